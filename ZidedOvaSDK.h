@@ -1,0 +1,4 @@
+#pragma once
+// The one header a host includes.
+
+#include "core/ZidedOvaSDKVersion.h"

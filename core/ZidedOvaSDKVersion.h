@@ -1,0 +1,5 @@
+#pragma once
+
+namespace zidedova {
+const char* sdkVersion();
+}

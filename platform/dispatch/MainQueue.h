@@ -1,0 +1,121 @@
+#pragma once
+// The main queue: one serial run loop on which every screen, listener and
+// completion of the component runs. Other threads only post to it.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <queue>
+#include <thread>
+#include <vector>
+
+namespace zidedova::dispatch {
+
+// Seconds on a monotonic time line.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double now() const = 0;
+};
+
+class SteadyClock final : public Clock {
+public:
+    double now() const override;
+};
+
+// Time moves only when a test says so.
+class ManualClock final : public Clock {
+public:
+    double now() const override;
+    void advance(double seconds);
+
+private:
+    mutable std::mutex mutex_;
+    double now_ = 0;
+};
+
+class MainQueue {
+public:
+    using Work = std::function<void()>;
+
+    static MainQueue& main();
+
+    // Thread-safe; never runs `work` inline.
+    void async(Work work);
+    // Runs `work` once the queue's clock has moved `delaySeconds` on.
+    void asyncAfter(double delaySeconds, Work work);
+
+    // Runs until stop() is called.
+    void run();
+    void stop();
+    // Runs everything that is due (including work posted while running) and
+    // returns without waiting for later timers. Returns the number of items run.
+    size_t runUntilIdle();
+    // Pumps until `done()` holds or `timeoutSeconds` of real time have passed,
+    // sleeping while nothing is due and waking when another thread posts.
+    bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
+
+    bool isMainThread() const;
+    // The thread that pumps the queue becomes the main thread.
+    void adoptCurrentThread();
+
+    const Clock& clock() const { return *clock_; }
+    double now() const { return clock_->now(); }
+    // Replaces the clock; pending delayed work keeps its due time on the new clock's line.
+    void setClock(std::shared_ptr<Clock> clock);
+    // Installs a manual clock starting at 0 and returns it.
+    std::shared_ptr<ManualClock> useManualClock();
+    void useSteadyClock();
+
+    // Drops everything queued (tests use it between cases).
+    void discardPending();
+    size_t pendingCount() const;
+    // Due time of the earliest queued item, if any.
+    std::optional<double> nextDueTime() const;
+
+private:
+    MainQueue();
+    struct Item {
+        double due;
+        uint64_t sequence;
+        Work work;
+    };
+    struct Later {
+        bool operator()(const Item& a, const Item& b) const {
+            return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+        }
+    };
+    bool runOne();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::priority_queue<Item, std::vector<Item>, Later> items_;
+    uint64_t sequence_ = 0;
+    bool stopped_ = false;
+    std::thread::id mainThread_;
+    std::shared_ptr<Clock> clock_;
+};
+
+// A one-shot timer on the main queue's clock; invalidate() cancels it.
+class Timer : public std::enable_shared_from_this<Timer> {
+public:
+    static std::shared_ptr<Timer> scheduledTimer(double interval, std::function<void()> block);
+    void invalidate();
+    bool isValid() const { return valid_; }
+
+private:
+    Timer() = default;
+    std::function<void()> block_;
+    bool valid_ = true;
+};
+
+}  // namespace zidedova::dispatch
+
+namespace zidedova {
+// The one way the component hops to the main queue: always deferred.
+void runOnMainQueue(std::function<void()> work);
+}  // namespace zidedova

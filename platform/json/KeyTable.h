@@ -1,0 +1,54 @@
+#pragma once
+// Records convert to and from JSON through an explicit table of keys, in the
+// record's key order. A record declares
+//
+//     static auto keyTable() {
+//         return std::tuple{json::field("id", &Card::id), json::field("name", &Card::name)};
+//     }
+//
+// and platform/json/Codec.h (included by sources only) does the rest:
+// `std::optional<T>`/`std::shared_ptr<T>` members are optional, every other
+// member is required unless declared with `json::defaulted` (absent or null
+// keeps the member's default).
+//
+// A record with rules of its own instead declares
+//     static std::optional<T> fromJson(const json::Json&, json::DecodeContext&);
+//     json::Json toJson() const;
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <tuple>
+
+namespace zidedova::json {
+
+using Json = nlohmann::ordered_json;
+
+enum class Presence { automatic, defaulted };
+
+template <class R, class M>
+struct Field {
+    const char* key;
+    M R::*member;
+    Presence presence;
+};
+
+template <class R, class M>
+constexpr Field<R, M> field(const char* key, M R::*member) {
+    return {key, member, Presence::automatic};
+}
+
+template <class R, class M>
+constexpr Field<R, M> defaulted(const char* key, M R::*member) {
+    return {key, member, Presence::defaulted};
+}
+
+// Why a body did not decode. It names where and what kind was expected, never
+// a value of the body: bodies carry account numbers, tokens and codes.
+struct DecodeError {
+    std::string path;      // "paymentMethods[2].fees"; empty for the whole body
+    std::string expected;  // "a number", "a value" (missing key), "valid JSON"
+    std::string description() const;
+};
+
+}  // namespace zidedova::json

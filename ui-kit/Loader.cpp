@@ -1,0 +1,15 @@
+#include "ui-kit/Loader.h"
+
+#include "platform/ui/ProgressHUD.h"
+
+namespace zidedova {
+
+Loader& Loader::shared() {
+    static Loader loader;
+    return loader;
+}
+
+void Loader::show() { ui::ProgressHUD::show(); }
+void Loader::hide() { ui::ProgressHUD::dismiss(); }
+
+}  // namespace zidedova
