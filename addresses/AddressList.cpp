@@ -108,7 +108,7 @@ std::shared_ptr<AddressList> AddressList::create(
 
 std::string AddressList::addressToDisplay() const {
     std::string shown;
-    auto parts = splitLine(address.value_or(""));
+    auto parts = splitLine(address ? std::string_view(*address) : std::string_view());
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) shown += ',';
         shown += parts[i];
@@ -117,8 +117,7 @@ std::string AddressList::addressToDisplay() const {
 }
 
 std::string AddressList::linePart(size_t index) const {
-    const std::string& line = address ? *address : std::string();
-    auto parts = splitLine(line);
+    auto parts = splitLine(address ? std::string_view(*address) : std::string_view());
     if (index >= parts.size()) return "";
     std::string_view part = parts[index];
     // The separator is written with a blank on each side; those blanks are
