@@ -313,12 +313,14 @@ struct Coder<T> {
     }
 };
 
-// Decodes a whole body. A null body fails unless `T` is optional.
+// Decodes a whole body. A null body fails unless `T` is a std::optional: a
+// reference record (`std::shared_ptr<R>`) decoded from "null" is a failure,
+// not an absent record.
 template <class T>
 std::optional<T> decode(const Json& j, DecodeError* error = nullptr) {
     DecodeContext c;
     T value{};
-    bool ok = (j.is_null() && !IsOptional<T>::value) ? c.fail("a value") : decodeValue(j, value, c);
+    bool ok = (j.is_null() && !IsStdOptional<T>::value) ? c.fail("a value") : decodeValue(j, value, c);
     if (!ok) {
         if (error) *error = c.error.value_or(DecodeError{"", "a value"});
         return std::nullopt;

@@ -82,3 +82,11 @@ TEST(RecordCodec, EncodesPresentFieldsInKeyOrder) {
     EXPECT_EQ(decoded->best->name, "gold");
     EXPECT_FALSE(decoded->count);
 }
+
+TEST(RecordCodec, AWholeNullBodyIsNoRecord) {
+    EXPECT_FALSE(json::decodeText<std::shared_ptr<Tier>>("null"));
+    EXPECT_FALSE(json::decodeText<Tier>("null"));
+    auto absent = json::decodeText<std::optional<Tier>>("null");
+    ASSERT_TRUE(absent);
+    EXPECT_FALSE(*absent);
+}
