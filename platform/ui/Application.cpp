@@ -54,12 +54,9 @@ void Application::open(const std::string& url, std::function<void(bool)> complet
 }
 
 void Application::reset() {
-    auto windows = windows_;
+    // Dropped without appearance callbacks: whatever the screens report to may be gone already.
     windows_.clear();
     keyWindow_.reset();
-    for (auto& w : windows) {
-        w->setRootViewController(nullptr);
-    }
     schemes_ = defaultSchemes();
     opened_.clear();
     handler_ = nullptr;

@@ -36,7 +36,8 @@ public:
     using OpenURLHandler = std::function<bool(const std::string& url)>;
     void setOpenURLHandler(OpenURLHandler handler) { handler_ = std::move(handler); }
 
-    // Back to no windows, nothing opened and the default schemes (tests).
+    // Back to no windows (released without appearance callbacks), nothing
+    // opened and the default schemes (tests).
     void reset();
 
 private:
