@@ -7,7 +7,7 @@
 namespace zidedova::location {
 
 struct MapsServiceSettings {
-    std::string baseAddress = "https://maps.googleapis.com";
+    std::string baseAddress;  // set by the host, e.g. "https://maps.example.com"
     std::string key;
 
     static MapsServiceSettings& shared() {
