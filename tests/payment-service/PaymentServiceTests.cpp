@@ -390,3 +390,15 @@ TEST_F(PaymentService, NoSecretReachesTheConsole) {
         EXPECT_EQ(result.error->message->find(secret), std::string::npos) << secret;
     }
 }
+
+TEST_F(PaymentService, ABodyWithoutADictionaryFormCompletesOnceAndSendsNothing) {
+    ChargeResult result;
+    PaymentInfo::postCharge(std::nullopt, "zidedova-api/api/payments/charge", result.completion());
+    EXPECT_EQ(result.calls, 0);  // never inline
+    waitFor(result.calls);
+    EXPECT_EQ(result.calls, 1);
+    EXPECT_FALSE(result.reply);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->errorCode, 9944);
+    EXPECT_TRUE(server.requests().empty());
+}
