@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+
 #include "core/RazuzSDKConfigurationManager.h"
 #include "platform/ui/ProgressHUD.h"
 
@@ -60,6 +62,14 @@ TEST_F(Configuration, LoadStoresTheAddressOnTheSharedInstanceAndMasksTheOverlay)
     EXPECT_EQ(configuration.serverAddress, std::nullopt);
     configuration.appLanguage = "ar-eg";
     EXPECT_EQ(other.getAppLanguage(), "ar-eg");
+}
+
+TEST_F(Configuration, PropertyListIsTheFallbackAfterALaunchWithoutAddress) {
+    configuration.loadConfigurations("https://given/");
+    ASSERT_EQ(configuration.configurationsDictionary.count("serverAddress"), 1u);
+    configuration.serverAddress.reset();  // a later launch without a base address
+    EXPECT_EQ(configuration.getServerAddress(),
+              std::any_cast<std::string>(configuration.configurationsDictionary["serverAddress"]));
 }
 
 }  // namespace
