@@ -5,6 +5,7 @@
 #include "core/PaymentConstants.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/ui/KeyboardManager.h"
 #include "platform/ui/ProgressHUD.h"
 
 namespace zidedova {
@@ -29,6 +30,7 @@ std::any anyValue(const json::Json& value) {
 void RazuzSDKConfigurationManager::loadConfigurations(std::optional<std::string> address) {
     shared().serverAddress = std::move(address);
     ui::ProgressHUD::setDefaultMaskType(ui::ProgressHUD::MaskType::black);
+    ui::KeyboardManager::shared().enable = true;
     auto path = foundation::Bundle::framework().pathForResource("Configuration", "plist");
     if (!path) return;
     // A list that cannot be read as a dictionary leaves the previous one in place.

@@ -5,6 +5,7 @@
 #include <any>
 
 #include "core/RazuzSDKConfigurationManager.h"
+#include "platform/ui/KeyboardManager.h"
 #include "platform/ui/ProgressHUD.h"
 
 namespace zidedova {
@@ -52,11 +53,13 @@ TEST_F(Configuration, ServerAddressAlwaysEndsWithASeparator) {
 
 TEST_F(Configuration, LoadStoresTheAddressOnTheSharedInstanceAndMasksTheOverlay) {
     ui::ProgressHUD::reset();
+    ui::KeyboardManager::shared().reset();
     RazuzSDKConfigurationManager other;
     other.loadConfigurations("https://given/");
     EXPECT_EQ(configuration.serverAddress, "https://given/");
     EXPECT_EQ(other.getServerAddress(), "https://given/");
     EXPECT_EQ(ui::ProgressHUD::defaultMaskType(), ui::ProgressHUD::MaskType::black);
+    EXPECT_TRUE(ui::KeyboardManager::shared().enable);
 
     configuration.loadConfigurations(std::nullopt);
     EXPECT_EQ(configuration.serverAddress, std::nullopt);
