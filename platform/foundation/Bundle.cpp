@@ -69,8 +69,13 @@ std::optional<std::string> Bundle::pathForResource(std::string_view name, std::s
     if (name.empty() || !isSafeComponent(name) || !isSafeComponent(type)) return std::nullopt;
     std::string directory = bundlePath();
     if (directory.empty()) return std::nullopt;
-    std::string path = directory + "/" + std::string(name);
-    if (!type.empty()) path += "." + std::string(type);
+    std::string path = directory;
+    path += '/';
+    path.append(name);
+    if (!type.empty()) {
+        path += '.';
+        path.append(type);
+    }
     if (!isRegularFile(path)) return std::nullopt;
     return path;
 }

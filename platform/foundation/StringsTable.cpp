@@ -31,9 +31,9 @@ class Utf16Writer {
 public:
     explicit Utf16Writer(std::string& out) : out_(out) {}
     void put(uint16_t unit) {
-        if (pendingHigh_) {
-            uint16_t high = *pendingHigh_;
-            pendingHigh_.reset();
+        if (pendingHigh_ != 0) {
+            uint16_t high = pendingHigh_;
+            pendingHigh_ = 0;
             if (unit >= 0xDC00 && unit <= 0xDFFF) {
                 appendUtf8(out_, 0x10000 + ((uint32_t(high) - 0xD800) << 10) + (unit - 0xDC00));
                 return;
@@ -47,13 +47,13 @@ public:
         }
     }
     void finish() {
-        if (pendingHigh_) appendUtf8(out_, 0xFFFD);
-        pendingHigh_.reset();
+        if (pendingHigh_ != 0) appendUtf8(out_, 0xFFFD);
+        pendingHigh_ = 0;
     }
 
 private:
     std::string& out_;
-    std::optional<uint16_t> pendingHigh_;
+    uint16_t pendingHigh_ = 0;  // a high surrogate waiting for its pair; 0 = none
 };
 
 std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool bigEndian) {

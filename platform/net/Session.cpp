@@ -164,9 +164,15 @@ Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(methodName(request.method)).c_str());
             break;
     }
-    if (request.body && request.method != HTTPMethod::get && request.method != HTTPMethod::head) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body->data());
+    // POST, PUT and PATCH always state their length ("Content-Length: 0" without a body).
+    bool sendsBody = request.body ? request.method != HTTPMethod::get && request.method != HTTPMethod::head
+                                  : request.method == HTTPMethod::post || request.method == HTTPMethod::put ||
+                                        request.method == HTTPMethod::patch;
+    if (sendsBody) {
+        static const char nothing[] = "";
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body ? request.body->size() : 0));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body ? request.body->data() : nothing);
     }
 
     // Exactly the caller's headers: blank out what libcurl would add on its own.
@@ -177,7 +183,7 @@ Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
     }
     if (!request.headers.contains("Accept")) list = curl_slist_append(list, "Accept:");
     if (!request.headers.contains("Expect")) list = curl_slist_append(list, "Expect:");
-    if (request.body && !request.headers.contains("Content-Type")) list = curl_slist_append(list, "Content-Type:");
+    if (sendsBody && !request.headers.contains("Content-Type")) list = curl_slist_append(list, "Content-Type:");
     transfer->headerList = list;
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
 
