@@ -1,0 +1,41 @@
+#pragma once
+// The settings the host gives at launch and the framework's "Configuration"
+// property list: which server address requests go to, which language is in force.
+
+#include <any>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace zidedova {
+
+enum class GetAddressMode { oldWay, newWay };
+
+class RazuzSDKConfigurationManager {
+public:
+    // An independent instance; the component itself uses shared().
+    RazuzSDKConfigurationManager() = default;
+    static RazuzSDKConfigurationManager& shared();
+
+    // The "Configuration" property list's entries (texts, numbers, booleans as
+    // std::string, int64_t, double, bool; anything else as json::Json).
+    std::map<std::string, std::any> configurationsDictionary;
+    std::optional<std::string> serverAddress;
+    std::optional<std::string> appLanguage;
+    std::optional<std::string> currency;
+    bool enable3Ds = false;
+    bool authCaptureModePayment = false;
+    GetAddressMode getAddressMode = GetAddressMode::oldWay;
+
+    // Stores `address` on the shared instance, sets the progress overlay's
+    // black mask and reads "Configuration" into this instance.
+    void loadConfigurations(std::optional<std::string> address);
+
+    // The launch address, else the property list's "serverAddress", else "".
+    // A non-empty address always ends with "/" so that paths can be appended.
+    std::string getServerAddress() const;
+    // The launch language, else "EN".
+    std::string getAppLanguage() const;
+};
+
+}  // namespace zidedova
