@@ -20,6 +20,7 @@ public:
 
 class RoundedCornerCell : public ui::TableViewCell, public CellConfigurable {
 public:
+    using ui::TableViewCell::TableViewCell;
     static std::string cellIdentifier() { return "RoundedCornerCell"; }
 
     void awakeFromNib() override;

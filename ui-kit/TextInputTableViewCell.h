@@ -47,6 +47,7 @@ public:
 
 class TextInputTableViewCell : public ui::TableViewCell, public CellConfigurable, public ui::TextFieldDelegate {
 public:
+    using ui::TableViewCell::TableViewCell;
     static std::string cellIdentifier() { return "TextInputTableViewCell"; }
 
     void awakeFromNib() override;

@@ -36,6 +36,7 @@ public:
 
 class TextOnlyTableViewCell : public ui::TableViewCell, public CellConfigurable {
 public:
+    using ui::TableViewCell::TableViewCell;
     static std::string cellIdentifier() { return "TextOnlyTableViewCell"; }
 
     void setup(const std::shared_ptr<RowViewModel>& viewModel) override;
