@@ -129,8 +129,13 @@ TEST(DictionaryText, RendersValuesAndTreatsNullAsEmpty) {
     EXPECT_EQ(stringValue(dictionary, "b"), "1");
 }
 
-TEST(LocalizedText, AMissingKeyShowsAsTheKey) {
+TEST(LocalizedText, LooksUpTheDeviceLanguageAndShowsAMissingKeyAsTheKey) {
+    foundation::Locale::setCurrent("ar_EG");
+    EXPECT_EQ(Localized::string("Cancel"), "إلغاء");
+    foundation::Locale::setCurrent("en_US");
+    EXPECT_EQ(Localized::string("Cancel"), "Cancel");
     EXPECT_EQ(Localized::string("no_such_key_anywhere"), "no_such_key_anywhere");
+    foundation::Locale::setCurrent("");
 }
 
 }  // namespace
