@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/Console.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Image.h"
@@ -136,6 +137,20 @@ TEST(LocalizedText, LooksUpTheDeviceLanguageAndShowsAMissingKeyAsTheKey) {
     EXPECT_EQ(Localized::string("Cancel"), "Cancel");
     EXPECT_EQ(Localized::string("no_such_key_anywhere"), "no_such_key_anywhere");
     foundation::Locale::setCurrent("");
+}
+
+}  // namespace
+}  // namespace zidedova
+
+namespace zidedova {
+namespace {
+
+TEST(UnexpectedRowModel, StopsDebugBuildsAndPrintsOneLineOtherwise) {
+    console::Capture capture;
+    EXPECT_DEBUG_DEATH(reportUnexpectedViewModelType("QRCodeCellViewModel"), "Unexpected view model type");
+#ifdef NDEBUG
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"Unexpected view model type: QRCodeCellViewModel"});
+#endif
 }
 
 }  // namespace
