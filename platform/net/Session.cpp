@@ -125,7 +125,7 @@ void Session::start(Request request, Completion completion) {
             header.name.find(':') != std::string::npos) {
             deliver(std::move(completion),
                     Response{std::nullopt, std::nullopt,
-                             Error{std::string(SessionErrorDomain), SessionError::invalidURL,
+                             Error{std::string(SessionErrorDomain), SessionError::invalidHeader,
                                    "A request header is not a valid header line."}});
             return;
         }
