@@ -53,7 +53,7 @@ json::Json chargeBody() {
 
 const std::string kReply =
     R"({"type":"ChargeResponse","referenceNumber":"963455","merchantRefNumber":"99263646",)"
-    R"("orderAmount":752.5,"paymentAmount":752.5,"fawryFees":0,"paymentMethod":"CARD",)"
+    R"("orderAmount":752.5,"paymentAmount":752.5,"razuzFees":0,"paymentMethod":"CARD",)"
     R"("orderStatus":"PAID","statusCode":200,"statusDescription":"Operation done successfully"})";
 
 test::FakePlatformServer& server() {

@@ -18,7 +18,7 @@ std::string merchantReply() {
     reply["type"] = "MerchantInfoResponse";
     reply["shippingStatus"] = "Shippment";
     json::Json methods = json::Json::array();
-    const char* codes[] = {"PayUsingCC", "MWALLET", "PAYATFAWRY", "VALU", "Loyalty", "CashAccount", "CashOnDelivery",
+    const char* codes[] = {"PayUsingCC", "MWALLET", "DirIvUvado", "VALU", "Loyalty", "CashAccount", "CashOnDelivery",
                            "BankInstallments"};
     for (int m = 0; m < 20; ++m) {
         json::Json tiers = json::Json::array();
