@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+
 #include "core/RazuzSDKConfigurationManager.h"
+#include "platform/ui/KeyboardManager.h"
 #include "platform/ui/ProgressHUD.h"
 
 namespace zidedova {
@@ -50,16 +53,26 @@ TEST_F(Configuration, ServerAddressAlwaysEndsWithASeparator) {
 
 TEST_F(Configuration, LoadStoresTheAddressOnTheSharedInstanceAndMasksTheOverlay) {
     ui::ProgressHUD::reset();
+    ui::KeyboardManager::shared().reset();
     RazuzSDKConfigurationManager other;
     other.loadConfigurations("https://given/");
     EXPECT_EQ(configuration.serverAddress, "https://given/");
     EXPECT_EQ(other.getServerAddress(), "https://given/");
     EXPECT_EQ(ui::ProgressHUD::defaultMaskType(), ui::ProgressHUD::MaskType::black);
+    EXPECT_TRUE(ui::KeyboardManager::shared().enable);
 
     configuration.loadConfigurations(std::nullopt);
     EXPECT_EQ(configuration.serverAddress, std::nullopt);
     configuration.appLanguage = "ar-eg";
     EXPECT_EQ(other.getAppLanguage(), "ar-eg");
+}
+
+TEST_F(Configuration, PropertyListIsTheFallbackAfterALaunchWithoutAddress) {
+    configuration.loadConfigurations("https://given/");
+    ASSERT_EQ(configuration.configurationsDictionary.count("serverAddress"), 1u);
+    configuration.serverAddress.reset();  // a later launch without a base address
+    EXPECT_EQ(configuration.getServerAddress(),
+              std::any_cast<std::string>(configuration.configurationsDictionary["serverAddress"]));
 }
 
 }  // namespace
