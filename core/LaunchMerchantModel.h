@@ -8,10 +8,6 @@
 #include "core/PaymentConstants.h"
 #include "platform/json/KeyTable.h"
 
-namespace zidedova::json {
-class DecodeContext;
-}
-
 namespace zidedova {
 
 class LaunchMerchantModel {

@@ -15,10 +15,6 @@
 #include "platform/json/KeyTable.h"
 #include "ui-kit/Style.h"
 
-namespace zidedova::json {
-class DecodeContext;
-}
-
 namespace zidedova {
 
 class RazuzLaunchModel;

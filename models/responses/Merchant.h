@@ -15,10 +15,6 @@
 #include "models/responses/PaymentMethods.h"
 #include "platform/json/KeyTable.h"
 
-namespace zidedova::json {
-class DecodeContext;
-}
-
 namespace zidedova {
 
 struct ConfigParams {

@@ -23,6 +23,7 @@
 namespace zidedova::json {
 
 using Json = nlohmann::ordered_json;
+class DecodeContext;
 
 enum class Presence { automatic, defaulted };
 

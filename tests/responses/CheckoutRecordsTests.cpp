@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,7 +9,7 @@
 #include "checkout/CartDetails.h"
 #include "checkout/InstallmentPlansData.h"
 #include "models/responses/AppID.h"
-#include "models/responses/RawValue.h"
+#include "core/RawValue.h"
 #include "tests/responses/DecodeCases.h"
 
 using namespace zidedova;
@@ -117,12 +119,12 @@ TEST(BundledResources, DecodeAsTheirRecords) {
 
 namespace {
 enum class Shade { light, dark };
-std::string_view rawValue(Shade s) { return s == Shade::light ? "lightMode" : "darkMode"; }
 }  // namespace
 
 template <>
-struct zidedova::RawValueCases<Shade> {
-    static constexpr Shade all[] = {Shade::light, Shade::dark};
+struct zidedova::RawValues<Shade> {
+    static constexpr std::array<std::pair<Shade, std::string_view>, 2> table{
+        {{Shade::light, "lightMode"}, {Shade::dark, "darkMode"}}};
 };
 
 TEST(RawValue, FindsTheCaseByItsExactText) {
