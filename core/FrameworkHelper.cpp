@@ -19,6 +19,7 @@
 #include "loyalty/LoyaltyInfo.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
+#include "ui-kit/CustomerInputViewController.h"
 
 namespace zidedova {
 
@@ -136,7 +137,7 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
         return;
     }
 
-    auto [controller, screen] = makeScreen<CustomerInputScreen>(kMerchantStoryboard, "CustomerInputViewController");
+    auto [controller, screen] = makeScreen<CustomerInputViewController>(kMerchantStoryboard, "CustomerInputViewController");
     if (!screen) return;
     std::weak_ptr<FrameworkHelper> weakSelf = weak_from_this();
     screen->loginBtnAction = [weakSelf, completionBlock, onPreCompletionHandler, errorBlock, onSuccessHandler,

@@ -12,15 +12,6 @@
 
 namespace zidedova {
 
-// The contact-details screen ("Merchant" / "CustomerInputViewController").
-class CustomerInputScreen {
-public:
-    virtual ~CustomerInputScreen() = default;
-
-    // Run when the customer confirms the contact details.
-    std::function<void()> loginBtnAction;
-};
-
 // The checkout screen ("Merchant" / "PaymentDetailsViewController").
 class PaymentDetailsScreen {
 public:

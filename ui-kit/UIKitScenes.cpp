@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "checkout/CheckoutHeaderView.h"
 #include "checkout/ChoosePaymentMethodHeader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "ui-kit/CustomerInputViewController.h"
 #include "ui-kit/DeletePopUpViewController.h"
 #include "ui-kit/Localized.h"
 #include "ui-kit/PickerViewController.h"
@@ -107,6 +109,38 @@ void loadDeletePopUp(ui::ViewController& controller) {
     popUp.setView(root);
 }
 
+void loadCustomerInput(ui::ViewController& controller) {
+    auto& screen = static_cast<CustomerInputViewController&>(controller);
+    auto bounds = screenBounds();
+    const double width = bounds.width();
+    auto root = ui::make<ui::View>(bounds);
+    root->setBackgroundColor(ui::Color::white());
+    auto header = ui::make<ui::View>(Rect(0, 0, width, 120));
+    auto login = ui::make<ui::Label>(Rect(20, 140, width - 40, 30));
+    login->setText("Login");
+    auto email = ui::make<ui::TextField>(Rect(20, 190, width - 40, 44));
+    email->setPlaceholder("Email");
+    email->setKeyboardType(ui::KeyboardType::emailAddress);
+    auto mobile = ui::make<ui::TextField>(Rect(20, 250, width - 40, 44));
+    mobile->setPlaceholder("Mobile Number");
+    mobile->setKeyboardType(ui::KeyboardType::phonePad);
+    auto next = actionButton(screen, Rect(20, 320, width - 40, 50), &CustomerInputViewController::loginBtnTapped);
+    next->setTitle("Continue", ui::ControlState::normal);
+    auto cancel = actionButton(screen, Rect(20, 380, width - 40, 50), &CustomerInputViewController::cancelBtn);
+    cancel->setTitle(Localized::string("Cancel"), ui::ControlState::normal);
+    for (const auto& view : {std::shared_ptr<ui::View>(header), std::shared_ptr<ui::View>(login),
+                             std::shared_ptr<ui::View>(email), std::shared_ptr<ui::View>(mobile),
+                             std::shared_ptr<ui::View>(next), std::shared_ptr<ui::View>(cancel)}) {
+        root->addSubview(view);
+    }
+    screen.headerView = header;
+    screen.loginLabel = login;
+    screen.emailTextField = email;
+    screen.mobileNumberTextField = mobile;
+    screen.loginBtn = next;
+    screen.setView(root);
+}
+
 std::vector<std::shared_ptr<ui::View>> textOnlyCell(const std::shared_ptr<ui::Responder>&) {
     auto cell = ui::make<TextOnlyTableViewCell>();
     auto base = ui::make<ui::View>(Rect(0, 0, 390, 44));
@@ -142,6 +176,28 @@ std::vector<std::shared_ptr<ui::View>> roundedCornerCell(const std::shared_ptr<u
     return {ui::make<RoundedCornerCell>(Rect(0, 0, 390, 20))};
 }
 
+std::vector<std::shared_ptr<ui::View>> checkoutHeader(const std::shared_ptr<ui::Responder>&) {
+    auto header = ui::make<CheckoutHeaderView>(Rect(0, 0, 390, 80));
+    auto addMarker = [&](double x, const char* title, std::weak_ptr<ui::View>& marker,
+                         std::weak_ptr<ui::ImageView>& tick, std::weak_ptr<ui::Label>& label) {
+        auto circle = ui::make<ui::View>(Rect(x, 10, 30, 30));
+        auto image = ui::make<ui::ImageView>(ImageClass::image("tick"));
+        image->setFrame(Rect(5, 5, 20, 20));
+        circle->addSubview(image);
+        auto text = ui::make<ui::Label>(Rect(x - 35, 45, 100, 24));
+        text->setText(std::string(title));
+        text->setTextAlignment(ui::TextAlignment::center);
+        header->addSubview(circle);
+        header->addSubview(text);
+        marker = circle;
+        tick = image;
+        label = text;
+    };
+    addMarker(100, "Address", header->stageOneView, header->stageOneTick, header->stageOneTitle);
+    addMarker(260, "Payment", header->stageTwoView, header->stageTwoTick, header->stageTwoTitle);
+    return {header};
+}
+
 std::vector<std::shared_ptr<ui::View>> choosePaymentMethodHeader(const std::shared_ptr<ui::Responder>&) {
     auto header = ui::make<ChoosePaymentMethodHeader>(Rect(0, 0, 390, 40));
     auto base = ui::make<ui::View>(Rect(0, 0, 390, 40));
@@ -174,10 +230,13 @@ void registerUIKitScenes() {
     ui::Storyboard::registerScene("Main", "PickerItemViewController", sceneOf<PickerItemViewController>(loadPicker));
     ui::Storyboard::registerScene("Main", "DeletePopUpViewController",
                                   sceneOf<DeletePopUpViewController>(loadDeletePopUp));
+    ui::Storyboard::registerScene("Merchant", "CustomerInputViewController",
+                                  sceneOf<CustomerInputViewController>(loadCustomerInput));
 
     ui::Nib::registerNib("TextOnlyTableViewCell", textOnlyCell);
     ui::Nib::registerNib("TextInputTableViewCell", textInputCell);
     ui::Nib::registerNib("RoundedCornerCell", roundedCornerCell);
+    ui::Nib::registerNib("CheckoutHeaderView", checkoutHeader);
     ui::Nib::registerNib("ChoosePaymentMethodHeader", choosePaymentMethodHeader);
 }
 

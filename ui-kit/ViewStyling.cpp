@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/SDKInitializeModel.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/View.h"
 
@@ -11,6 +12,16 @@ void roundCorners(ui::View& view, ui::RectCorner corners, double radius) {
     auto mask = std::make_shared<ui::ShapeLayer>();
     mask->path = ui::RoundedRectPath{view.bounds(), corners, ui::Size{radius, radius}};
     view.layer().mask = mask;
+}
+
+void addShadow(ui::View& view) {
+    const auto& style = SDKInitializeModel::shared().style;
+    auto& layer = view.layer();
+    layer.masksToBounds = false;
+    layer.shadowColor = style ? std::optional<ui::Color>(style->tertiaryColor()) : std::nullopt;
+    layer.shadowOffset = ui::Size{0, 0};
+    layer.shadowOpacity = 0.5f;
+    layer.shadowRadius = 2.0;
 }
 
 void applyShadow(ui::Layer& layer, ui::Color color, float alpha, double x, double y, double blur, double spread) {

@@ -13,6 +13,7 @@
 #include "core/SDKInitializeModel.h"
 #include "loyalty/LoyaltyInfo.h"
 #include "tests/entry/EntryFixture.h"
+#include "ui-kit/CustomerInputViewController.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -107,10 +108,10 @@ TEST_F(CustomerCaches, ContactDetailsTypedOnTheCustomerInputScreenMakeANewOwner)
     Who anonymous{"M-1", "", "", ""};
     relaunch(modelFor(anonymous, false));
     fillCaches();  // left by an earlier customer of this merchant's device
-    auto input = presentedBy<StandInCustomerInput>(host);
+    auto input = presentedBy<CustomerInputViewController>(host);
     ASSERT_TRUE(input);
-    SDKInitializeModel::shared().customer->customerMobile = "01000000009";
-    input->confirm();
+    continueAs(*input, "someone@example.com", "01000000009");
+    ASSERT_TRUE(input->presentedViewController());
     EXPECT_TRUE(cachesEmpty());
 
     // The next anonymous launch is someone else again.

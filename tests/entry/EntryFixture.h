@@ -14,9 +14,13 @@
 #include "core/FrameworkHelper.h"
 #include "core/LaunchScreens.h"
 #include "platform/dispatch/MainQueue.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/UIDriver.h"
+#include "ui-kit/CustomerInputViewController.h"
+#include "ui-kit/UIKitScenes.h"
 
 namespace zidedova::test {
 
@@ -25,14 +29,6 @@ class StandInScreen : public ui::ViewController {
 public:
     void viewWillAppear(bool animated) override { appearedAnimated = animated; }
     std::optional<bool> appearedAnimated;
-};
-
-class StandInCustomerInput : public StandInScreen, public CustomerInputScreen {
-public:
-    // What the customer does on the real screen: types the details and continues.
-    void confirm() {
-        if (loginBtnAction) loginBtnAction();
-    }
 };
 
 class StandInPaymentDetails : public StandInScreen, public PaymentDetailsScreen {};
@@ -99,7 +95,8 @@ struct CardCallbacks {
 class EntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerStandIn<StandInCustomerInput>("Merchant", "CustomerInputViewController");
+        registerUIKitScenes();  // the customer-input screen, as a person uses it
+        registered_.emplace_back("Merchant", "CustomerInputViewController");
         registerStandIn<StandInPaymentDetails>("Merchant", "PaymentDetailsViewController");
         registerStandIn<StandInAddCard>("CardDetails", "AddCardViewController");
         registerStandIn<StandInSavedCards>("CardDetails", "SavedCardsViewController");
@@ -144,6 +141,13 @@ protected:
                                             callbacks.completion.block(), callbacks.preCompletion.block(),
                                             callbacks.error.block(), callbacks.paymentCompleted.block(),
                                             callbacks.success.block());
+    }
+
+    // Types the contact details on the customer-input screen and continues.
+    void continueAs(CustomerInputViewController& screen, const std::string& email, const std::string& mobile) {
+        ui.type(screen.emailTextField.lock(), email);
+        ui.type(screen.mobileNumberTextField.lock(), mobile);
+        ui.tap(screen.loginBtn.lock());
     }
 
     template <class T>

@@ -12,7 +12,9 @@
 #include "core/RazuzSDKConfigurationManager.h"
 #include "core/SDKInitializeModel.h"
 #include "models/responses/PaymentChargeResponse.h"
+#include "platform/ui/TextField.h"
 #include "tests/entry/EntryFixture.h"
+#include "ui-kit/CustomerInputViewController.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -74,17 +76,23 @@ TEST_F(CheckoutLaunch, CustomerInputComesFirstAndTheCheckoutOpensOverItOnContinu
     CheckoutCallbacks callbacks;
     launchCheckout(callbacks, launchModel(false));
 
-    auto input = presentedBy<StandInCustomerInput>(host);
+    auto input = presentedBy<CustomerInputViewController>(host);
     ASSERT_TRUE(input);
-    EXPECT_EQ(input->appearedAnimated, true);
     EXPECT_EQ(FrameworkHelper::shared().baseController, input);
-    ui.drain();
+    EXPECT_FALSE(input->presentedViewController());
+
+    continueAs(*input, "not an address", "01000000000");  // refused by the screen: nothing opens
+    EXPECT_FALSE(input->presentedViewController());
     EXPECT_EQ(callbacks.total(), 0u);
 
-    input->confirm();
+    input->emailTextField.lock()->setText("");
+    input->mobileNumberTextField.lock()->setText("");
+    continueAs(*input, "new@example.com", "01234567890");
     auto screen = presentedBy<StandInPaymentDetails>(input);
     ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->appearedAnimated, true);
     EXPECT_TRUE(screen->anonymousMode);
+    EXPECT_EQ(SDKInitializeModel::shared().customer->customerEmail, "new@example.com");
     ASSERT_EQ(callbacks.completion.count(), 1u);
     EXPECT_EQ(callbacks.completion.calls[0], RazuzSDKStatusCode::success);
 
@@ -95,6 +103,17 @@ TEST_F(CheckoutLaunch, CustomerInputComesFirstAndTheCheckoutOpensOverItOnContinu
     EXPECT_EQ(callbacks.success.count(), 1u);
     EXPECT_EQ(callbacks.paymentCompleted.count(), 1u);
     EXPECT_EQ(callbacks.preCompletion.count(), 0u);
+}
+
+TEST_F(CheckoutLaunch, CancellingTheCustomerInputClosesItAndTellsTheHostNothing) {
+    CheckoutCallbacks callbacks;
+    launchCheckout(callbacks, launchModel(false));
+    auto input = presentedBy<CustomerInputViewController>(host);
+    ASSERT_TRUE(input);
+    input->cancelBtn();
+    ui.drain();
+    EXPECT_FALSE(host->presentedViewController());
+    EXPECT_EQ(callbacks.total(), 0u);
 }
 
 TEST_F(CheckoutLaunch, MissingCheckoutScreenReports204AndStillBindsTheStreams) {

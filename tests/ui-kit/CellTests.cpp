@@ -8,6 +8,7 @@
 #include "platform/ui/TextField.h"
 #include "tests/ui-kit/UIKitFixture.h"
 #include "ui-kit/DesignableView.h"
+#include "ui-kit/IntrinsicTableView.h"
 #include "ui-kit/RoundedCornerCell.h"
 #include "ui-kit/SectionViewModel.h"
 #include "ui-kit/SelfSizingCollectionView.h"
@@ -159,6 +160,20 @@ TEST_F(CellTest, ACellIgnoresARowOfAnotherType) {
     shown->setup(std::make_shared<RoundedCornerCellViewModel>(ui::Color::white()));
     EXPECT_EQ(shown->titleLabel.lock()->text(), "Keep");
     EXPECT_EQ(shown->viewModel, text);
+}
+
+TEST_F(CellTest, AnIntrinsicTableGrowsToItsRowsAfterReloading) {
+    auto intrinsic = ui::make<IntrinsicTableView>(ui::Rect(0, 0, 390, 10));
+    intrinsic->registerNib(ui::Nib("RoundedCornerCell"), "RoundedCornerCell");
+    intrinsic->setRowHeight(44);
+    intrinsic->setDataSource(dataSource);
+    root->view()->addSubview(intrinsic);
+    dataSource->rows = {std::make_shared<RoundedCornerCellViewModel>(ui::Color::white()),
+                        std::make_shared<RoundedCornerCellViewModel>(ui::Color::white())};
+    const int before = intrinsic->invalidateIntrinsicContentSizeCount();
+    intrinsic->reloadData();
+    EXPECT_GT(intrinsic->invalidateIntrinsicContentSizeCount(), before);
+    EXPECT_EQ(intrinsic->intrinsicContentSize().height, 88);
 }
 
 class SectionHeaderTest : public test::UIKitFixture {
