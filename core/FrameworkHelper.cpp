@@ -150,7 +150,7 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
                                    onPaymentCompletedHandler);
     };
     baseController = controller;
-    on->present(controller, true);
+    if (on) on->present(controller, true);
 }
 
 void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*isAnimating*/, bool isMock,
@@ -208,7 +208,7 @@ void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on
     if (!screen) return;
     screen->isCardTokenizer = true;
     screen->setupAddCardView("", [] {}, std::move(errorBlock), std::move(onAddedNewCard), std::move(dismissBlock));
-    on->present(controller, true);
+    if (on) on->present(controller, true);
 }
 
 void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
@@ -224,7 +224,7 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
     if (!screen) return;
     screen->errorBlock = std::move(errorBlock);
     screen->onAddNewCard = std::move(onAddedNewCard);
-    on->present(controller, true);
+    if (on) on->present(controller, true);
 }
 
 void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> merchant, std::string orderRefNum,
