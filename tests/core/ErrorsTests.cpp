@@ -1,10 +1,15 @@
 // The server's error body read leniently, and the kinds of transport failures.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "core/ErrorObject.h"
 #include "core/NetworkError.h"
 #include "core/RazuzError.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/net/Error.h"
 
 namespace zidedova {
@@ -78,8 +83,18 @@ TEST(NetworkErrorKind, FollowsTheURLLoadingCodes) {
     EXPECT_EQ(makeNetworkError(net::Error{std::string(net::SessionErrorDomain), -1001, ""}), NetworkError::Unknown);
 }
 
-TEST(NetworkErrorKind, DescriptionFallsBackToItsKey) {
-    EXPECT_EQ(description(NetworkError::ConnectionLost), "NetworkError_ConnectionLost");
+TEST(NetworkErrorKind, DescriptionIsLookedUpByCaseName) {
+    auto directory = std::filesystem::temp_directory_path() / ("network-error-texts-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory / "Base.lproj");
+    std::ofstream(directory / "Base.lproj" / "Target.strings") << "\"NetworkError_ConnectionLost\" = \"Connection lost\";\n";
+    std::string previous = foundation::Bundle::framework().bundlePath();
+    foundation::Bundle::setFrameworkPath(directory.string());
+
+    EXPECT_EQ(description(NetworkError::ConnectionLost), "Connection lost");
+    EXPECT_EQ(description(NetworkError::NotReachedServer), "NetworkError_NotReachedServer");
+
+    foundation::Bundle::setFrameworkPath(previous);
+    std::filesystem::remove_all(directory);
 }
 
 }  // namespace

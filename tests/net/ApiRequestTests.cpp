@@ -275,6 +275,15 @@ TEST_F(ApiRequestTest, TransportFailuresCarryTheirKind) {
     }
 }
 
+TEST_F(ApiRequestTest, HeaderValuesCannotAddHeaderLines) {
+    server.route("GET", "/p", FakeReply::json(200, "{}"));
+    auto outcome = call(HTTPMethod::get, "p", std::nullopt, false,
+                        {{"Authorization", "Bearer abc\r\nX-Injected: 1"}});
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->networkError, NetworkError::Unknown);
+    EXPECT_EQ(server.requestCount("GET", "/p"), 0u);
+}
+
 TEST_F(ApiRequestTest, ConsoleLinesCarryNoSecrets) {
     server.route("DELETE", "/zidedova-api/api/customers/addresses/5", FakeReply::json(404, R"({"description":"card 4111111111111111"})"));
     server.route("GET", "/g", FakeReply::text(500, "<p>signature=ABCDEF0123</p>"));

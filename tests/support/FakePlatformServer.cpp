@@ -138,6 +138,9 @@ FakePlatformServer::FakePlatformServer() : impl_(std::make_unique<Impl>()) {
     // One connection may serve a whole test run.
     impl->server.set_keep_alive_max_count(1000000);
     impl->server.set_keep_alive_timeout(60);
+    // Headers and body go out in separate writes; without this each reply
+    // waits for the client's delayed acknowledgement.
+    impl->server.set_tcp_nodelay(true);
     auto handler = [impl](const httplib::Request& req, httplib::Response& res) { impl->handle(req, res); };
     impl->server.Get(".*", handler);
     impl->server.Post(".*", handler);
