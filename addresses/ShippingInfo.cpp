@@ -7,4 +7,6 @@ ShippingInfo& ShippingInfo::shared() {
     return instance;
 }
 
+void ShippingInfo::resetCustomerState() { *this = ShippingInfo(); }
+
 }  // namespace zidedova

@@ -12,6 +12,10 @@ class ShippingInfo {
 public:
     static ShippingInfo& shared();
 
+    // Forgets everything kept for the current merchant and customer; a launch
+    // for another merchant or customer calls it.
+    void resetCustomerState();
+
     std::shared_ptr<Courier> selectedCourier;
 
 private:

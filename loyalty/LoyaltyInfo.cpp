@@ -7,4 +7,6 @@ LoyaltyInfo& LoyaltyInfo::shared() {
     return instance;
 }
 
+void LoyaltyInfo::resetCustomerState() { *this = LoyaltyInfo(); }
+
 }  // namespace zidedova

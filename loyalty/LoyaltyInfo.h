@@ -16,6 +16,10 @@ class LoyaltyInfo {
 public:
     static LoyaltyInfo& shared();
 
+    // Forgets everything kept for the current merchant and customer; a launch
+    // for another merchant or customer calls it.
+    void resetCustomerState();
+
     std::optional<CustomerLoyaltyInfo> customerInfo;
     std::optional<double> loyaltyPoints;          // points to redeem; may be fractional
     std::optional<double> loyaltyPointsMonetary;  // the money entered for them

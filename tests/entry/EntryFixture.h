@@ -1,0 +1,165 @@
+#pragma once
+// Stand-in screens registered under the storyboard names the launches use, a
+// host screen to launch from, and recorders for the host's callbacks.
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/FrameworkHelper.h"
+#include "core/LaunchScreens.h"
+#include "platform/dispatch/MainQueue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "tests/support/UIDriver.h"
+#include "ui-kit/CustomerInputViewController.h"
+#include "ui-kit/UIKitScenes.h"
+
+namespace zidedova::test {
+
+// Remembers whether it was last shown with animation.
+class StandInScreen : public ui::ViewController {
+public:
+    void viewWillAppear(bool animated) override { appearedAnimated = animated; }
+    std::optional<bool> appearedAnimated;
+};
+
+class StandInPaymentDetails : public StandInScreen, public PaymentDetailsScreen {};
+
+class StandInAddCard : public StandInScreen, public AddCardScreen {
+public:
+    void setupAddCardView(std::string nibName, std::function<void()> successBlock,
+                          std::function<void(std::shared_ptr<RazuzError>)> errorBlock,
+                          std::function<void(SavedCard)> addedNewCard, std::function<void()> dismissBlock) override {
+        setupCalls++;
+        this->nibName = std::move(nibName);
+        this->successBlock = std::move(successBlock);
+        this->errorBlock = std::move(errorBlock);
+        this->addedNewCard = std::move(addedNewCard);
+        this->dismissBlock = std::move(dismissBlock);
+    }
+    int setupCalls = 0;
+    std::optional<std::string> nibName;
+    std::function<void()> successBlock;
+    std::function<void(std::shared_ptr<RazuzError>)> errorBlock;
+    std::function<void(SavedCard)> addedNewCard;
+    std::function<void()> dismissBlock;
+};
+
+class StandInSavedCards : public StandInScreen, public SavedCardsScreen {};
+
+// Counts the calls of one host callback and keeps their arguments; fails the
+// test when a call arrives off the main thread.
+template <class Arg>
+struct Recorder {
+    std::vector<Arg> calls;
+    std::function<void(Arg)> block() {
+        return [this](Arg value) {
+            EXPECT_TRUE(dispatch::MainQueue::main().isMainThread());
+            calls.push_back(std::move(value));
+        };
+    }
+    size_t count() const { return calls.size(); }
+};
+
+// The five callbacks of a checkout launch.
+struct CheckoutCallbacks {
+    Recorder<std::optional<RazuzSDKStatusCode>> completion;
+    Recorder<std::shared_ptr<RazuzError>> preCompletion;
+    Recorder<std::shared_ptr<RazuzError>> error;
+    Recorder<std::any> paymentCompleted;
+    Recorder<std::any> success;
+    size_t total() const {
+        return completion.count() + preCompletion.count() + error.count() + paymentCompleted.count() +
+               success.count();
+    }
+};
+
+// The three callbacks of a card launch.
+struct CardCallbacks {
+    Recorder<std::shared_ptr<RazuzError>> error;
+    Recorder<SavedCard> addedCard;
+    int dismissals = 0;
+    std::function<void()> dismiss() {
+        return [this] { dismissals++; };
+    }
+};
+
+class EntryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerUIKitScenes();  // the customer-input screen, as a person uses it
+        registered_.emplace_back("Merchant", "CustomerInputViewController");
+        registerStandIn<StandInPaymentDetails>("Merchant", "PaymentDetailsViewController");
+        registerStandIn<StandInAddCard>("CardDetails", "AddCardViewController");
+        registerStandIn<StandInSavedCards>("CardDetails", "SavedCardsViewController");
+        host = std::make_shared<ui::ViewController>();
+        ui.show(host);
+    }
+
+    void TearDown() override {
+        for (auto& [storyboard, identifier] : registered_) ui::Storyboard::unregisterScene(storyboard, identifier);
+        // The shared entry outlives the test: drop what this test's launches left in it.
+        auto& helper = FrameworkHelper::shared();
+        helper.disposeBag = rx::DisposeBag();
+        helper.baseController = nullptr;
+        helper.successCardBlock = nullptr;
+        helper.errorCardBlock = nullptr;
+        helper.onPaymentCompletedBlock = nullptr;
+        ui.drain();
+    }
+
+    template <class Screen>
+    void registerStandIn(const std::string& storyboard, const std::string& identifier) {
+        ui::Storyboard::registerScene(storyboard, identifier, [] { return std::make_shared<Screen>(); });
+        registered_.emplace_back(storyboard, identifier);
+    }
+
+    // A scene made as a plain controller, which is not the screen a launch expects.
+    static void replaceWithPlainController(const std::string& storyboard, const std::string& identifier) {
+        ui::Storyboard::registerScene(storyboard, identifier, [] { return std::make_shared<ui::ViewController>(); });
+    }
+
+    void launchCheckout(CheckoutCallbacks& callbacks, std::shared_ptr<RazuzLaunchModel> model = nullptr,
+                        bool isAnimating = true) {
+        FrameworkHelper::shared().launchAnonymousSDK(
+            host, isAnimating, false, std::nullopt, nullptr, std::move(model), "http://127.0.0.1:1/", "en-gb", "EGP",
+            false, false, callbacks.completion.block(), callbacks.preCompletion.block(), callbacks.error.block(),
+            callbacks.paymentCompleted.block(), callbacks.success.block());
+    }
+
+    void launchAVL(CheckoutCallbacks& callbacks, std::shared_ptr<RazuzLaunchModel> model = nullptr) {
+        FrameworkHelper::shared().launchAVL(host, true, false, std::nullopt, nullptr, std::move(model),
+                                            "http://127.0.0.1:1/", "en-gb", "EGP", false,
+                                            callbacks.completion.block(), callbacks.preCompletion.block(),
+                                            callbacks.error.block(), callbacks.paymentCompleted.block(),
+                                            callbacks.success.block());
+    }
+
+    // Types the contact details on the customer-input screen and continues.
+    void continueAs(CustomerInputViewController& screen, const std::string& email, const std::string& mobile) {
+        ui.type(screen.emailTextField.lock(), email);
+        ui.type(screen.mobileNumberTextField.lock(), mobile);
+        ui.tap(screen.loginBtn.lock());
+    }
+
+    template <class T>
+    std::shared_ptr<T> presentedBy(const std::shared_ptr<ui::ViewController>& presenter) const {
+        return std::dynamic_pointer_cast<T>(presenter->presentedViewController());
+    }
+
+    UIDriver ui;
+    std::shared_ptr<ui::ViewController> host;
+
+private:
+    std::vector<std::pair<std::string, std::string>> registered_;
+};
+
+}  // namespace zidedova::test

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "core/FrameworkHelper.h"
+#include "core/LaunchMerchantModel.h"
+#include "core/RazuzLaunchModel.h"
+#include "core/RazuzSDKConfigurationManager.h"
+#include "core/SDKInitializeModel.h"
+#include "models/responses/PaymentChargeResponse.h"
+#include "tests/entry/EntryFixture.h"
+#include "tests/support/FakePlatformServer.h"
+
+using namespace zidedova;
+using namespace zidedova::test;
+
+namespace {
+
+constexpr const char* kCheckPath = "/zidedova-api/api/mobile-wallet/check-payment";
+
+class StatusCheck : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
+        RazuzSDKConfigurationManager::shared().appLanguage = "en-gb";
+    }
+
+    // Runs a status check and waits until it has answered.
+    void check(const std::string& merchantCode) {
+        merchant = std::make_shared<LaunchMerchantModel>(merchantCode, "ref-1", "secure-key");
+        FrameworkHelper::shared().checkPaymentStatus(merchant, "ORD-1", errors.block(), results.block());
+        ASSERT_TRUE(ui.pump().runUntil([&] { return errors.count() + results.count() > 0; }));
+        ui.drain();
+    }
+
+    FakePlatformServer server;
+    std::shared_ptr<LaunchMerchantModel> merchant;
+    Recorder<std::shared_ptr<RazuzError>> errors;
+    Recorder<std::any> results;
+};
+
+}  // namespace
+
+TEST_F(StatusCheck, ResultReachesTheSuccessHandlerUnchangedAndTheMerchantReplacesTheCheckouts) {
+    CheckoutCallbacks checkout;
+    auto checkoutMerchant = std::make_shared<LaunchMerchantModel>("CHECKOUT", "ref-0", "other-key");
+    auto model = std::make_shared<RazuzLaunchModel>(nullptr, checkoutMerchant, std::nullopt, std::nullopt);
+    launchCheckout(checkout, model);
+    RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
+
+    server.route("POST", kCheckPath,
+                 FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R-9","paymentAmount":12.5})"));
+    check("M-STATUS");
+
+    EXPECT_EQ(SDKInitializeModel::shared().merchant, merchant);
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].query, "source=SDK_IOS");
+    EXPECT_EQ(sent[0].jsonBody().value("merchantAccount", ""), "M-STATUS");
+    EXPECT_EQ(sent[0].jsonBody().value("orderRefNo", ""), "ORD-1");
+
+    EXPECT_EQ(errors.count(), 0u);
+    ASSERT_EQ(results.count(), 1u);
+    auto reply = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(results.calls[0]);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->referenceNumber, "R-9");
+    EXPECT_EQ(reply->paymentAmount, 12.5);
+    EXPECT_EQ(checkout.total(), 1u);  // the checkout's callbacks hear nothing of it
+}
+
+TEST_F(StatusCheck, ServerFailureReachesTheErrorBlockOnce) {
+    server.route("POST", kCheckPath,
+                 FakeReply::json(200, R"({"statusCode":404,"statusDescription":"Payment not found"})"));
+    check("M-1");
+
+    EXPECT_EQ(server.requestCount("POST", kCheckPath), 1u);
+    EXPECT_EQ(results.count(), 0u);
+    ASSERT_EQ(errors.count(), 1u);
+    ASSERT_TRUE(errors.calls[0]);
+    EXPECT_EQ(errors.calls[0]->message, "Payment not found");
+}
+
+TEST_F(StatusCheck, UnreadableRepliesAreAskedForAgainUpToThreeTimes) {
+    struct Case {
+        int unreadableReplies;
+        size_t expectedPosts;
+        bool succeeds;
+    };
+    for (auto c : {Case{1, 2, true}, Case{3, 3, false}}) {
+        SCOPED_TRACE(c.unreadableReplies);
+        server.clearRequests();
+        errors.calls.clear();
+        results.calls.clear();
+        std::atomic<int> served = 0;
+        server.route("POST", kCheckPath, [&served, c](const RecordedRequest&) {
+            if (served++ < c.unreadableReplies) return FakeReply::json(200, "not json");
+            return FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R-1"})");
+        });
+        check("M-1");
+
+        EXPECT_EQ(server.requestCount("POST", kCheckPath), c.expectedPosts);
+        EXPECT_EQ(results.count(), c.succeeds ? 1u : 0u);
+        EXPECT_EQ(errors.count(), c.succeeds ? 0u : 1u);
+        if (!c.succeeds) {
+            EXPECT_EQ(errors.calls.at(0)->message, "Response could not be parsed");
+        }
+    }
+}
