@@ -69,6 +69,11 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 struct IsOptional<std::shared_ptr<T>> : std::true_type {};
 
+template <class T>
+struct IsStdOptional : std::false_type {};
+template <class T>
+struct IsStdOptional<std::optional<T>> : std::true_type {};
+
 // Decodes a present, non-null value into `out`.
 template <class T>
 bool decodeValue(const Json& j, T& out, DecodeContext& c) {
@@ -206,7 +211,9 @@ struct Coder<std::vector<T>> {
         for (const auto& element : j) {
             DecodeContext::Scope scope(c, index++);
             T value{};
-            if constexpr (IsOptional<T>::value) {
+            // Only a list of optionals holds nulls; a list of shared records
+            // never hands its readers a null element.
+            if constexpr (IsStdOptional<T>::value) {
                 if (!Coder<T>::decode(element, value, c)) return false;
             } else {
                 if (element.is_null()) return c.fail("a value");

@@ -1,0 +1,24 @@
+// Uses the installed package the way a host would.
+#include <ZidedOvaSDK.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/crypto/Sha256.h"
+#include "platform/foundation/Bundle.h"
+
+int main() {
+    using namespace zidedova;
+    std::string digest = crypto::sha256Hex("abc", false);
+    if (digest != "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad") {
+        std::fprintf(stderr, "unexpected digest\n");
+        return 1;
+    }
+    foundation::Bundle::setFrameworkPath(INSTALLED_RESOURCES_DIR);
+    if (!foundation::Bundle::framework().pathForResource("README", "md")) {
+        std::fprintf(stderr, "installed resources not found\n");
+        return 1;
+    }
+    std::printf("ZidedOvaSDK %s\n", sdkVersion());
+    return 0;
+}

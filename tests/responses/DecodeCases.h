@@ -1,0 +1,46 @@
+#pragma once
+// A table of reply bodies and whether (and where) each fails to decode.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/json/Codec.h"
+
+namespace zidedova::test {
+
+struct DecodeCase {
+    std::string body;
+    // nullptr: the body decodes; otherwise the key path of the failure ("" = the whole body).
+    const char* failsAt = nullptr;
+};
+
+template <class T>
+void expectDecodeCases(const std::vector<DecodeCase>& cases) {
+    for (const auto& c : cases) {
+        json::DecodeError error;
+        auto record = json::decodeText<T>(c.body, &error);
+        if (c.failsAt == nullptr) {
+            EXPECT_TRUE(record.has_value()) << c.body << "\n  " << error.description();
+        } else {
+            EXPECT_FALSE(record.has_value()) << c.body;
+            if (!record) {
+                EXPECT_EQ(error.path, c.failsAt) << c.body;
+            }
+        }
+    }
+}
+
+// Decodes `body` and encodes the record again.
+template <class T>
+std::string reencode(const std::string& body) {
+    auto record = json::decodeText<T>(body);
+    EXPECT_TRUE(record.has_value()) << body;
+    return record ? json::encode(*record).dump() : std::string();
+}
+
+// The same JSON text without the blanks between tokens.
+inline std::string compact(const std::string& text) { return json::Json::parse(text).dump(); }
+
+}  // namespace zidedova::test
