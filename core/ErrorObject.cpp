@@ -20,7 +20,9 @@ std::optional<int64_t> integerFromString(std::string_view text) {
     for (char ch : text)
         if (ch < '0' || ch > '9') return std::nullopt;
     // Parse with the sign so that the most negative value fits.
-    std::string digits = negative ? "-" + std::string(text) : std::string(text);
+    std::string digits;
+    if (negative) digits += '-';
+    digits.append(text);
     int64_t value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;

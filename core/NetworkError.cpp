@@ -1,5 +1,7 @@
 #include "core/NetworkError.h"
 
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Locale.h"
 #include "platform/net/Error.h"
 
 namespace zidedova {
@@ -51,7 +53,11 @@ std::string_view caseName(NetworkError kind) {
 
 std::string description(NetworkError kind) {
     std::string key = "NetworkError_" + std::string(caseName(kind));
-    return key;
+    // The device's language, as a bundle names its folders ("en_US" -> "en-US").
+    std::string language = foundation::Locale::current();
+    for (char& ch : language)
+        if (ch == '_') ch = '-';
+    return foundation::Bundle::framework().localizedString(key, key, "Target", language);
 }
 
 }  // namespace zidedova

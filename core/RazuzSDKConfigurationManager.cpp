@@ -1,6 +1,11 @@
 #include "core/RazuzSDKConfigurationManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/PaymentConstants.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/ui/KeyboardManager.h"
 #include "platform/ui/ProgressHUD.h"
 
 namespace zidedova {
@@ -10,9 +15,29 @@ RazuzSDKConfigurationManager& RazuzSDKConfigurationManager::shared() {
     return instance;
 }
 
+namespace {
+
+std::any anyValue(const json::Json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return value.get<bool>();
+    if (value.is_number_integer()) return value.get<int64_t>();
+    if (value.is_number_float()) return value.get<double>();
+    return value;
+}
+
+}  // namespace
+
 void RazuzSDKConfigurationManager::loadConfigurations(std::optional<std::string> address) {
     shared().serverAddress = std::move(address);
     ui::ProgressHUD::setDefaultMaskType(ui::ProgressHUD::MaskType::black);
+    ui::KeyboardManager::shared().enable = true;
+    auto path = foundation::Bundle::framework().pathForResource("Configuration", "plist");
+    if (!path) return;
+    // A list that cannot be read as a dictionary leaves the previous one in place.
+    auto list = foundation::readPropertyList(*path);
+    if (!list || !list->is_object()) return;
+    configurationsDictionary.clear();
+    for (auto it = list->begin(); it != list->end(); ++it) configurationsDictionary[it.key()] = anyValue(it.value());
 }
 
 std::string RazuzSDKConfigurationManager::getServerAddress() const {

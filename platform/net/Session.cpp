@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <set>
 #include <vector>
 
@@ -21,6 +22,13 @@ struct Session::Transfer {
     ~Transfer() {
         if (headerList) curl_slist_free_all(headerList);
         if (easy) curl_easy_cleanup(easy);
+    }
+    // Hands the handle back for another transfer (a reset handle keeps its buffers).
+    CURL* releaseHandle() {
+        CURL* handle = easy;
+        easy = nullptr;
+        curl_easy_reset(handle);
+        return handle;
     }
 };
 
@@ -92,10 +100,7 @@ Session::Session() {
 }
 
 Session::~Session() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
+    stopping_.store(true);
     if (worker_.joinable()) {
         curl_multi_wakeup(static_cast<CURLM*>(multi_));
         worker_.join();
@@ -120,7 +125,7 @@ void Session::start(Request request, Completion completion) {
             header.name.find(':') != std::string::npos) {
             deliver(std::move(completion),
                     Response{std::nullopt, std::nullopt,
-                             Error{std::string(SessionErrorDomain), SessionError::invalidURL,
+                             Error{std::string(SessionErrorDomain), SessionError::invalidHeader,
                                    "A request header is not a valid header line."}});
             return;
         }
@@ -131,13 +136,20 @@ void Session::start(Request request, Completion completion) {
     {
         std::lock_guard lock(mutex_);
         incoming_.push_back(std::move(transfer));
+        pending_.store(true);
         if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (sleeping_.load()) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
-    CURL* easy = curl_easy_init();
+    CURL* easy = nullptr;
+    if (!idleHandles_.empty()) {
+        easy = static_cast<CURL*>(idleHandles_.back());
+        idleHandles_.pop_back();
+    } else {
+        easy = curl_easy_init();
+    }
     transfer->easy = easy;
     const Request& request = transfer->request;
 
@@ -164,9 +176,15 @@ Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(methodName(request.method)).c_str());
             break;
     }
-    if (request.body && request.method != HTTPMethod::get && request.method != HTTPMethod::head) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body->data());
+    // POST, PUT and PATCH always state their length ("Content-Length: 0" without a body).
+    bool sendsBody = request.body ? request.method != HTTPMethod::get && request.method != HTTPMethod::head
+                                  : request.method == HTTPMethod::post || request.method == HTTPMethod::put ||
+                                        request.method == HTTPMethod::patch;
+    if (sendsBody) {
+        static const char nothing[] = "";
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body ? request.body->size() : 0));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body ? request.body->data() : nothing);
     }
 
     // Exactly the caller's headers: blank out what libcurl would add on its own.
@@ -177,7 +195,7 @@ Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
     }
     if (!request.headers.contains("Accept")) list = curl_slist_append(list, "Accept:");
     if (!request.headers.contains("Expect")) list = curl_slist_append(list, "Expect:");
-    if (request.body && !request.headers.contains("Content-Type")) list = curl_slist_append(list, "Content-Type:");
+    if (sendsBody && !request.headers.contains("Content-Type")) list = curl_slist_append(list, "Content-Type:");
     transfer->headerList = list;
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
 
@@ -199,38 +217,59 @@ void Session::finish(Transfer* raw, int resultCode) {
         // curl_easy_strerror names the kind only; the URL and the bodies stay out of it.
         response.error = Error{std::string(URLErrorDomain), urlErrorCode(result), curl_easy_strerror(result)};
     }
+    if (idleHandles_.size() < 8) idleHandles_.push_back(transfer->releaseHandle());
     deliver(std::move(transfer->completion), std::move(response));
 }
 
 void Session::run() {
+    using Clock = std::chrono::steady_clock;
+    // After any activity the worker keeps checking for a while instead of
+    // sleeping: the next request of a sequence, and the reply of a near
+    // server, then cost no thread wake-up.
+    constexpr auto spinWindow = std::chrono::microseconds(500);
     auto* multi = static_cast<CURLM*>(multi_);
     std::set<Transfer*> active;
-    while (true) {
-        std::deque<std::unique_ptr<Transfer>> starting;
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) break;
-            starting.swap(incoming_);
+    auto lastActivity = Clock::now();
+    while (!stopping_.load()) {
+        if (pending_.load()) {
+            std::deque<std::unique_ptr<Transfer>> starting;
+            {
+                std::lock_guard lock(mutex_);
+                pending_.store(false);
+                starting.swap(incoming_);
+            }
+            for (auto& transfer : starting) active.insert(begin(std::move(transfer)));
+            lastActivity = Clock::now();
         }
-        for (auto& transfer : starting) active.insert(begin(std::move(transfer)));
-
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            Transfer* transfer = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-            active.erase(transfer);
-            finish(transfer, message->data.result);
+        if (!active.empty()) {
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                Transfer* transfer = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+                active.erase(transfer);
+                finish(transfer, message->data.result);
+                lastActivity = Clock::now();
+            }
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (Clock::now() - lastActivity < spinWindow) {
+            if (!active.empty()) curl_multi_poll(multi, nullptr, 0, 0, nullptr);
+            continue;
+        }
+        sleeping_.store(true);
+        if (!pending_.load() && !stopping_.load()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        sleeping_.store(false);
+        lastActivity = Clock::now();
     }
     // Shutting down (process exit): transfers still in flight are dropped without a callback.
     for (Transfer* transfer : active) {
         curl_multi_remove_handle(multi, transfer->easy);
         delete transfer;
     }
+    for (void* handle : idleHandles_) curl_easy_cleanup(static_cast<CURL*>(handle));
+    idleHandles_.clear();
 }
 
 }  // namespace zidedova::net

@@ -3,12 +3,14 @@
 // only thread the component creates), connections kept alive and reused per
 // host. Every completion runs on the main queue, exactly once.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/net/HTTPTypes.h"
 
@@ -38,8 +40,11 @@ private:
 
     std::mutex mutex_;
     std::deque<std::unique_ptr<Transfer>> incoming_;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> pending_{false};   // incoming_ holds work
+    std::atomic<bool> sleeping_{false};  // the worker is (about to be) blocked in poll
     void* multi_ = nullptr;
+    std::vector<void*> idleHandles_;  // worker thread only
     std::thread worker_;
 };
 

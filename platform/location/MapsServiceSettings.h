@@ -1,0 +1,19 @@
+#pragma once
+// Where the maps web service (reverse geocoding, place search) is reached and
+// with which key. A host configures both; the key has no built-in value.
+
+#include <string>
+
+namespace zidedova::location {
+
+struct MapsServiceSettings {
+    std::string baseAddress = "https://maps.googleapis.com";
+    std::string key;
+
+    static MapsServiceSettings& shared() {
+        static MapsServiceSettings* settings = new MapsServiceSettings();
+        return *settings;
+    }
+};
+
+}  // namespace zidedova::location

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace zidedova::ui {
+
+// The keyboard-avoidance manager: headless, so only its settings are kept.
+class KeyboardManager {
+public:
+    static KeyboardManager& shared() {
+        static KeyboardManager* manager = new KeyboardManager();
+        return *manager;
+    }
+    bool enable = false;
+    bool enableAutoToolbar = true;
+    bool shouldResignOnTouchOutside = false;
+
+    void reset() { *this = KeyboardManager(); }
+
+private:
+    KeyboardManager() = default;
+};
+
+}  // namespace zidedova::ui

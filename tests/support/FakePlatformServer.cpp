@@ -1,0 +1,199 @@
+#include "tests/support/FakePlatformServer.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace zidedova::test {
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Hands each accepted connection to a thread pool, counting them.
+class CountingQueue : public httplib::TaskQueue {
+public:
+    CountingQueue(std::atomic<size_t>& counter) : pool_(8), counter_(counter) {}
+    void enqueue(std::function<void()> fn) override {
+        ++counter_;
+        pool_.enqueue(std::move(fn));
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+private:
+    httplib::ThreadPool pool_;
+    std::atomic<size_t>& counter_;
+};
+
+// The server library lets an idle keep-alive connection wait out its whole
+// timeout before it stops; shutting down our side of those sockets ends the wait.
+void shutDownAcceptedSockets(int port) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        int fd = std::atoi(entry->d_name);
+        if (fd <= 2 || fd == dirfd(dir)) continue;
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+        if (address.sin_family != AF_INET || ntohs(address.sin_port) != port) continue;
+        sockaddr_in peer{};
+        socklen_t peerLength = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;  // not connected
+        shutdown(fd, SHUT_RDWR);
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
+FakeReply FakeReply::json(int status, std::string body) {
+    return FakeReply{status, {{"Content-Type", "application/json"}}, std::move(body)};
+}
+
+FakeReply FakeReply::text(int status, std::string body, std::string contentType) {
+    return FakeReply{status, {{"Content-Type", std::move(contentType)}}, std::move(body)};
+}
+
+FakeReply FakeReply::empty(int status) { return FakeReply{status, {}, {}}; }
+
+std::optional<std::string> RecordedRequest::header(const std::string& name) const {
+    for (const auto& [key, value] : headers)
+        if (sameName(key, name)) return value;
+    return std::nullopt;
+}
+
+nlohmann::ordered_json RecordedRequest::jsonBody() const {
+    return nlohmann::ordered_json::parse(body, nullptr, false);
+}
+
+struct FakePlatformServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    mutable std::mutex mutex;
+    std::condition_variable stopped;
+    bool stopping = false;
+    std::map<std::pair<std::string, std::string>, Responder> routes;
+    std::vector<RecordedRequest> requests;
+    std::atomic<size_t> connections{0};
+
+    void handle(const httplib::Request& req, httplib::Response& res) {
+        RecordedRequest recorded;
+        recorded.method = req.method;
+        auto question = req.target.find('?');
+        recorded.path = req.target.substr(0, question);
+        if (question != std::string::npos) recorded.query = req.target.substr(question + 1);
+        for (const auto& [name, value] : req.headers) {
+            if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT")
+                continue;
+            recorded.headers.emplace_back(name, value);
+        }
+        recorded.body = req.body;
+
+        Responder responder;
+        {
+            std::lock_guard lock(mutex);
+            requests.push_back(recorded);
+            auto it = routes.find({recorded.method, recorded.path});
+            if (it != routes.end()) responder = it->second;
+        }
+        FakeReply reply = responder ? responder(recorded) : FakeReply::empty(404);
+
+        if (reply.delaySeconds > 0) {
+            std::unique_lock lock(mutex);
+            stopped.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [this] { return stopping; });
+        }
+        res.status = reply.status;
+        std::string contentType;
+        for (const auto& [name, value] : reply.headers) {
+            if (sameName(name, "Content-Type")) contentType = value;
+            res.set_header(name, value);
+        }
+        if (reply.dropConnection) {
+            auto half = std::make_shared<std::string>(reply.body.substr(0, reply.body.size() / 2));
+            size_t length = reply.body.size() + 16;
+            res.set_content_provider(length, contentType, [half](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset == 0 && !half->empty()) sink.write(half->data(), half->size());
+                return false;  // closes the connection short of the promised length
+            });
+            return;
+        }
+        res.body = reply.body;
+    }
+};
+
+FakePlatformServer::FakePlatformServer() : impl_(std::make_unique<Impl>()) {
+    auto* impl = impl_.get();
+    impl->server.new_task_queue = [impl] { return new CountingQueue(impl->connections); };
+    // One connection may serve a whole test run.
+    impl->server.set_keep_alive_max_count(1000000);
+    impl->server.set_keep_alive_timeout(60);
+    // Headers and body go out in separate writes; without this each reply
+    // waits for the client's delayed acknowledgement.
+    impl->server.set_tcp_nodelay(true);
+    auto handler = [impl](const httplib::Request& req, httplib::Response& res) { impl->handle(req, res); };
+    impl->server.Get(".*", handler);
+    impl->server.Post(".*", handler);
+    impl->server.Put(".*", handler);
+    impl->server.Patch(".*", handler);
+    impl->server.Delete(".*", handler);
+    impl->server.Options(".*", handler);
+    port_ = impl->server.bind_to_any_port("127.0.0.1");
+    impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+    // stop() only reaches a server that is already running.
+    while (!impl->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakePlatformServer::~FakePlatformServer() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->stopped.notify_all();
+    impl_->server.stop();
+    shutDownAcceptedSockets(port_);
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+std::string FakePlatformServer::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+void FakePlatformServer::route(const std::string& method, const std::string& path, FakeReply reply) {
+    route(method, path, Responder([reply = std::move(reply)](const RecordedRequest&) { return reply; }));
+}
+
+void FakePlatformServer::route(const std::string& method, const std::string& path, Responder responder) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->routes[{method, path}] = std::move(responder);
+}
+
+std::vector<RecordedRequest> FakePlatformServer::requests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->requests;
+}
+
+size_t FakePlatformServer::requestCount(const std::string& method, const std::string& path) const {
+    std::lock_guard lock(impl_->mutex);
+    size_t count = 0;
+    for (const auto& request : impl_->requests)
+        if (request.method == method && request.path == path) ++count;
+    return count;
+}
+
+size_t FakePlatformServer::connectionCount() const { return impl_->connections.load(); }
+
+void FakePlatformServer::clearRequests() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->requests.clear();
+}
+
+}  // namespace zidedova::test

@@ -1,0 +1,99 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 (an ephemeral port) standing in for the
+// payment platform in tests. Script replies per method and path, then assert
+// on what went over the wire:
+//
+//     test::FakePlatformServer server;   // listening once constructed
+//     server.route("POST", "/zidedova-api/api/payments/charge",
+//                  test::FakeReply::json(200, R"({"statusCode":200})"));
+//     RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
+//     … make the call, pump the main queue …
+//     auto sent = server.requests().back();   // method, path, query, headers, body
+//
+// A request without a route gets 404 with an empty body (and is recorded).
+// Everything is thread-safe; the destructor stops the server and cuts short
+// any reply that is still waiting out its delay.
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace zidedova::test {
+
+struct FakeReply {
+    int status = 200;
+    // Sent as given; no Content-Type is added when none is listed.
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    // Seconds to wait before answering (a server that is slow or never answers).
+    double delaySeconds = 0;
+    // Sends the status line, the headers and half of the body, then closes the
+    // connection (a server that goes away mid-reply).
+    bool dropConnection = false;
+
+    // Content-Type "application/json".
+    static FakeReply json(int status, std::string body);
+    // Any content type, "text/html" by default.
+    static FakeReply text(int status, std::string body, std::string contentType = "text/html");
+    // No body, no Content-Type.
+    static FakeReply empty(int status);
+};
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;   // as sent, without the query
+    std::string query;  // raw, as sent, without "?"
+    // As received, grouped by name (the server library keeps them by name);
+    // the server's own pseudo-headers (REMOTE_ADDR, …) are left out.
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+
+    // The first header of that name (case-insensitive).
+    std::optional<std::string> header(const std::string& name) const;
+    // The body parsed as JSON; a discarded value when it is not JSON.
+    nlohmann::ordered_json jsonBody() const;
+};
+
+class FakePlatformServer {
+public:
+    using Responder = std::function<FakeReply(const RecordedRequest&)>;
+
+    FakePlatformServer();
+    ~FakePlatformServer();
+    FakePlatformServer(const FakePlatformServer&) = delete;
+    FakePlatformServer& operator=(const FakePlatformServer&) = delete;
+
+    // "http://127.0.0.1:<port>/", ready for paths to be appended.
+    std::string baseURL() const;
+    int port() const { return port_; }
+
+    // Replaces the reply for `method` (upper case) and `path` (starting with "/").
+    void route(const std::string& method, const std::string& path, FakeReply reply);
+    // Computes each reply from the request (retries, echoes, counters).
+    void route(const std::string& method, const std::string& path, Responder responder);
+
+    std::vector<RecordedRequest> requests() const;
+    size_t requestCount(const std::string& method, const std::string& path) const;
+    // TCP connections accepted so far.
+    size_t connectionCount() const;
+    // Forgets the recorded requests (routes stay).
+    void clearRequests();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    int port_ = 0;
+};
+
+}  // namespace zidedova::test
