@@ -2,6 +2,7 @@
 
 #include "addresses/AddressList.h"
 #include "addresses/Governorate.h"
+#include "core/RazuzSDKConfigurationManager.h"
 
 namespace zidedova {
 
@@ -26,7 +27,8 @@ std::shared_ptr<AddAddressParams> AddAddressParams::create(
     const std::optional<std::string>& apartment, const std::optional<std::string>& landmark,
     std::optional<std::string> receiverName, std::optional<std::string> receiverMobile, bool isDefaultAddress,
     std::optional<std::string> addressTypeCode, std::optional<std::string> addressTypeId,
-    std::optional<int64_t> addressId, const std::optional<std::string>& appLanguage) {
+    std::optional<int64_t> addressId) {
+    const auto appLanguage = RazuzSDKConfigurationManager::shared().appLanguage;
     auto record = std::make_shared<AddAddressParams>();
     auto governorateNode = nodeIn<Governorate>(governorate);
     auto cityNode = nodeIn<City>(city);

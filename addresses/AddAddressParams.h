@@ -58,15 +58,15 @@ public:
 
     // governorate, city, area and street hold std::shared_ptr<Governorate>,
     // <City>, <Area> and <Street>; when one is missing or of another kind the
-    // record stays empty. The names are taken in appLanguage. A negative
-    // addressId is not sent.
+    // record stays empty. The names are taken in the configured application
+    // language. A negative addressId is not sent.
     static std::shared_ptr<AddAddressParams> create(
         const std::any& governorate, const std::any& city, const std::any& area, const std::any& street,
         const std::optional<std::string>& building, const std::optional<std::string>& floor,
         const std::optional<std::string>& apartment, const std::optional<std::string>& landmark,
         std::optional<std::string> receiverName, std::optional<std::string> receiverMobile, bool isDefaultAddress,
         std::optional<std::string> addressTypeCode, std::optional<std::string> addressTypeId,
-        std::optional<int64_t> addressId, const std::optional<std::string>& appLanguage);
+        std::optional<int64_t> addressId);
 
     static auto keyTable() {
         return std::tuple{json::field("latitude", &AddAddressParams::latitude),

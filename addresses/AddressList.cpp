@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "addresses/Governorate.h"
+#include "core/RazuzSDKConfigurationManager.h"
 
 namespace zidedova {
 
@@ -63,6 +64,10 @@ std::string composeAddressLine(const std::array<std::string, 8>& parts) {
     return line;
 }
 
+std::string KeyDetails::nameToDisplay() const {
+    return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage);
+}
+
 std::string KeyDetails::nameToDisplay(const std::optional<std::string>& appLanguage) const {
     return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);
 }
@@ -73,8 +78,8 @@ std::shared_ptr<AddressList> AddressList::create(
     std::optional<std::string> receiverName, std::optional<double> latitude, std::optional<double> longitude,
     std::optional<std::string> receiverMobile, const std::optional<std::string>& building,
     const std::optional<std::string>& floor, const std::optional<std::string>& apartment,
-    const std::optional<std::string>& landmark, std::optional<std::string> addressType,
-    const std::optional<std::string>& appLanguage) {
+    const std::optional<std::string>& landmark, std::optional<std::string> addressType) {
+    const auto appLanguage = RazuzSDKConfigurationManager::shared().appLanguage;
     auto record = std::make_shared<AddressList>();
     auto governorateNode = nodeIn<Governorate>(governorate);
     auto cityNode = nodeIn<City>(city);

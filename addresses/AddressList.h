@@ -27,6 +27,8 @@ struct KeyDetails {
     std::optional<std::string> namePrimaryLang;
     std::optional<std::string> nameSecondaryLang;
 
+    // In the configured application language.
+    std::string nameToDisplay() const;
     std::string nameToDisplay(const std::optional<std::string>& appLanguage) const;
 
     static auto keyTable() {
@@ -60,7 +62,8 @@ public:
     // Builds an address in memory from the lookup nodes the customer picked.
     // governorate, city, area and street hold std::shared_ptr<Governorate>,
     // <City>, <Area> and <Street>; without a governorate, city and area of
-    // those kinds the record stays empty. The names are taken in appLanguage.
+    // those kinds the record stays empty. The names are taken once, in the
+    // configured application language.
     static std::shared_ptr<AddressList> create(std::optional<bool> isDefault, std::optional<int64_t> id,
                                                const std::any& governorate, const std::any& city, const std::any& area,
                                                const std::any& street, std::optional<bool> isDefaultAddress,
@@ -71,8 +74,7 @@ public:
                                                const std::optional<std::string>& floor,
                                                const std::optional<std::string>& apartment,
                                                const std::optional<std::string>& landmark,
-                                               std::optional<std::string> addressType,
-                                               const std::optional<std::string>& appLanguage);
+                                               std::optional<std::string> addressType);
 
     // The line with every "$#!$" shown as ",".
     std::string addressToDisplay() const;

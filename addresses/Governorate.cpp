@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/RazuzSDKConfigurationManager.h"
+
 namespace zidedova {
 
 std::string lookupDisplayName(const std::optional<std::string>& namePrimaryLang,
@@ -18,6 +20,8 @@ Street::Street(std::optional<std::string> code, std::optional<std::string> name,
       namePrimaryLang(std::move(namePrimaryLang)),
       nameSecondaryLang(std::move(nameSecondaryLang)) {}
 
+std::string Street::nameToDisplay() const { return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage); }
+
 std::string Street::nameToDisplay(const std::optional<std::string>& appLanguage) const {
     return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);
 }
@@ -30,6 +34,8 @@ Area::Area(std::optional<std::string> code, std::optional<std::string> name,
       namePrimaryLang(std::move(namePrimaryLang)),
       nameSecondaryLang(std::move(nameSecondaryLang)),
       street(std::move(street)) {}
+
+std::string Area::nameToDisplay() const { return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage); }
 
 std::string Area::nameToDisplay(const std::optional<std::string>& appLanguage) const {
     return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);
@@ -44,6 +50,8 @@ City::City(std::optional<std::string> code, std::optional<std::string> name,
       nameSecondaryLang(std::move(nameSecondaryLang)),
       area(std::move(area)) {}
 
+std::string City::nameToDisplay() const { return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage); }
+
 std::string City::nameToDisplay(const std::optional<std::string>& appLanguage) const {
     return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);
 }
@@ -56,6 +64,8 @@ Governorate::Governorate(std::optional<std::string> code, std::optional<std::str
       namePrimaryLang(std::move(namePrimaryLang)),
       nameSecondaryLang(std::move(nameSecondaryLang)),
       cities(std::move(cities)) {}
+
+std::string Governorate::nameToDisplay() const { return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage); }
 
 std::string Governorate::nameToDisplay(const std::optional<std::string>& appLanguage) const {
     return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);

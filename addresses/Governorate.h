@@ -33,6 +33,8 @@ public:
                     std::optional<std::string> namePrimaryLang = std::nullopt,
                     std::optional<std::string> nameSecondaryLang = std::nullopt);
 
+    // In the configured application language.
+    std::string nameToDisplay() const;
     std::string nameToDisplay(const std::optional<std::string>& appLanguage) const;
 
     static auto keyTable() {
@@ -56,6 +58,8 @@ public:
                   std::optional<std::string> nameSecondaryLang = std::nullopt,
                   std::optional<std::vector<std::shared_ptr<Street>>> street = std::nullopt);
 
+    // In the configured application language.
+    std::string nameToDisplay() const;
     std::string nameToDisplay(const std::optional<std::string>& appLanguage) const;
 
     static auto keyTable() {
@@ -82,6 +86,8 @@ public:
                   std::optional<std::string> nameSecondaryLang = std::nullopt,
                   std::optional<std::vector<std::shared_ptr<Area>>> area = std::nullopt);
 
+    // In the configured application language.
+    std::string nameToDisplay() const;
     std::string nameToDisplay(const std::optional<std::string>& appLanguage) const;
 
     static auto keyTable() {
@@ -110,6 +116,8 @@ public:
                          std::optional<std::string> nameSecondaryLang = std::nullopt,
                          std::optional<std::vector<std::shared_ptr<City>>> cities = std::nullopt);
 
+    // In the configured application language.
+    std::string nameToDisplay() const;
     std::string nameToDisplay(const std::optional<std::string>& appLanguage) const;
 
     static auto keyTable() {

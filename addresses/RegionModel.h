@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "core/RazuzSDKConfigurationManager.h"
 #include "platform/json/KeyTable.h"
 
 namespace zidedova {
@@ -25,6 +26,10 @@ struct RegionModel {
     std::optional<std::string> nameAr;
     std::optional<std::string> nameEn;
 
+    // In the configured application language.
+    const std::optional<std::string>& nameToDisplay() const {
+        return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage);
+    }
     const std::optional<std::string>& nameToDisplay(const std::optional<std::string>& appLanguage) const {
         return arabicOrEnglishName(nameAr, nameEn, appLanguage);
     }
@@ -42,6 +47,10 @@ struct AreaModel {
     std::optional<std::string> nameEn;
     std::optional<RegionModel> region;
 
+    // In the configured application language.
+    const std::optional<std::string>& nameToDisplay() const {
+        return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage);
+    }
     const std::optional<std::string>& nameToDisplay(const std::optional<std::string>& appLanguage) const {
         return arabicOrEnglishName(nameAr, nameEn, appLanguage);
     }
@@ -60,6 +69,10 @@ struct DistrictModel {
     std::optional<std::string> nameEn;
     std::optional<AreaModel> area;
 
+    // In the configured application language.
+    const std::optional<std::string>& nameToDisplay() const {
+        return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage);
+    }
     const std::optional<std::string>& nameToDisplay(const std::optional<std::string>& appLanguage) const {
         return arabicOrEnglishName(nameAr, nameEn, appLanguage);
     }

@@ -3,8 +3,10 @@
 #include <functional>
 
 #include "addresses/Courier.h"
+#include "addresses/AddressList.h"
 #include "addresses/Governorate.h"
 #include "addresses/RegionModel.h"
+#include "core/RazuzSDKConfigurationManager.h"
 #include "platform/json/Codec.h"
 
 using namespace zidedova;
@@ -91,12 +93,17 @@ TEST(GovernorateRecords, DisplayNameFollowsTheLanguageExactly) {
         {"en-gb", "التحرير", ""},
         {"ar-eg", "التحرير", ""},
     };
+    auto& configuration = RazuzSDKConfigurationManager::shared();
+    const auto saved = configuration.appLanguage;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language.value_or("(none)"));
-        EXPECT_EQ(both.nameToDisplay(c.language), c.both);
-        EXPECT_EQ(primaryOnly.nameToDisplay(c.language), c.primaryOnly);
-        EXPECT_EQ(Governorate(std::nullopt, std::nullopt, "Tahrir", "التحرير").nameToDisplay(c.language), c.both);
+        configuration.appLanguage = c.language;
+        EXPECT_EQ(both.nameToDisplay(), c.both);
+        EXPECT_EQ(primaryOnly.nameToDisplay(), c.primaryOnly);
+        EXPECT_EQ(Governorate(std::nullopt, std::nullopt, "Tahrir", "التحرير").nameToDisplay(), c.both);
+        EXPECT_EQ((KeyDetails{1, "T", "Tahrir", "التحرير"}.nameToDisplay()), c.both);
     }
+    configuration.appLanguage = saved;
 }
 
 TEST(GovernorateRecords, EncodePresentFieldsInKeyOrderAndNoId) {

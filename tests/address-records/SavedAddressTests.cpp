@@ -4,6 +4,7 @@
 #include "addresses/AddressList.h"
 #include "addresses/Governorate.h"
 #include "addresses/LocationModel.h"
+#include "core/RazuzSDKConfigurationManager.h"
 #include "platform/json/Codec.h"
 
 using namespace zidedova;
@@ -22,13 +23,25 @@ struct Places {
     }
 };
 
+// Sets the configured language for a test and puts the old one back.
+class LanguageScope {
+public:
+    explicit LanguageScope(std::optional<std::string> language)
+        : saved_(RazuzSDKConfigurationManager::shared().appLanguage) {
+        RazuzSDKConfigurationManager::shared().appLanguage = std::move(language);
+    }
+    ~LanguageScope() { RazuzSDKConfigurationManager::shared().appLanguage = saved_; }
+
+private:
+    std::optional<std::string> saved_;
+};
+
 std::shared_ptr<AddressList> buildAddress(const Places& p, const std::optional<std::string>& building,
                                           const std::optional<std::string>& floor,
                                           const std::optional<std::string>& apartment,
-                                          const std::optional<std::string>& landmark,
-                                          const std::optional<std::string>& language = "EN") {
+                                          const std::optional<std::string>& landmark) {
     return AddressList::create(true, 42, p.governorate, p.city, p.area, p.street, false, "Mona", 30.05, 31.2,
-                               "01000000000", building, floor, apartment, landmark, "HOME", language);
+                               "01000000000", building, floor, apartment, landmark, "HOME");
 }
 
 }  // namespace
@@ -114,6 +127,7 @@ TEST(SavedAddress, ShowsAndSplitsTheLine) {
 }
 
 TEST(SavedAddress, EditingAndSavingAgainKeepsThePartsAsTyped) {
+    LanguageScope noLanguage(std::nullopt);
     Places places;
     auto first = buildAddress(places, "5", "2", std::nullopt, "near the mosque");
     EXPECT_EQ(first->address, "Cairo $#!$ Nasr City $#!$ Zone 7 $#!$ Abbas $#!$ 5 $#!$ 2 $#!$  $#!$ near the mosque");
@@ -126,6 +140,7 @@ TEST(SavedAddress, EditingAndSavingAgainKeepsThePartsAsTyped) {
 }
 
 TEST(SavedAddress, BuildsFromTheLookupNodes) {
+    LanguageScope english("EN");
     Places places;
     auto address = buildAddress(places, "5", "2", "9", "gate");
     EXPECT_EQ(address->isDefault, true);
@@ -143,16 +158,20 @@ TEST(SavedAddress, BuildsFromTheLookupNodes) {
     EXPECT_FALSE(address->street->id);  // "S9" is no number
 
     // Names are taken once, in the language of the moment.
-    auto arabic = buildAddress(places, "5", std::nullopt, std::nullopt, std::nullopt, "ar-eg");
+    std::shared_ptr<AddressList> arabic;
+    {
+        LanguageScope arabicLanguage("ar-eg");
+        arabic = buildAddress(places, "5", std::nullopt, std::nullopt, std::nullopt);
+    }
     EXPECT_EQ(arabic->city->namePrimaryLang, "مدينة نصر");
-    EXPECT_EQ(arabic->city->nameToDisplay("EN"), "مدينة نصر");
+    EXPECT_EQ(arabic->city->nameToDisplay(), "مدينة نصر");
     EXPECT_EQ(arabic->addressToDisplay(), "القاهرة , مدينة نصر , الحي السابع , عباس , 5 ,  ,  , ");
 
     // Without a street the fourth part is empty.
     auto noStreet = AddressList::create(std::nullopt, std::nullopt, places.governorate, places.city, places.area,
                                         std::any(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                         std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                        std::nullopt, "EN");
+                                        std::nullopt);
     EXPECT_EQ(noStreet->address, "Cairo $#!$ Nasr City $#!$ Zone 7 $#!$  $#!$  $#!$  $#!$  $#!$ ");
     EXPECT_FALSE(noStreet->street);
 }
@@ -164,7 +183,7 @@ TEST(SavedAddress, PlacesOfTheWrongKindLeaveTheRecordEmpty) {
     const std::any nullCity = std::shared_ptr<City>();
     for (const auto* city : {&missing, &wrongKind, &nullCity}) {
         auto address = AddressList::create(true, 42, places.governorate, *city, places.area, places.street, true,
-                                           "Mona", 1.0, 2.0, "010", "5", "2", "9", "gate", "HOME", "EN");
+                                           "Mona", 1.0, 2.0, "010", "5", "2", "9", "gate", "HOME");
         EXPECT_EQ(json::encode(*address).dump(), "{}");
     }
 }
@@ -191,9 +210,10 @@ TEST(SavedAddress, PairIdsComeFromTheNodeCode) {
 }
 
 TEST(AddressRequest, BuildsTheWireBody) {
+    LanguageScope english("EN");
     Places places;
     auto body = AddAddressParams::create(places.governorate, places.city, places.area, places.street, "5", "2", "9",
-                                         "gate", "Mona", "010", true, "HOME", "1", 0, "EN");
+                                         "gate", "Mona", "010", true, "HOME", "1", 0);
     EXPECT_EQ(body->landmark, std::nullopt);  // travels only inside the line
     EXPECT_EQ(json::encode(*body).dump(),
               R"({"city":{"id":"12","code":"12"},"area":{"id":"0","code":"123"},"street":{"id":"99","code":"S9"},)"
@@ -202,9 +222,10 @@ TEST(AddressRequest, BuildsTheWireBody) {
               R"("address":"Cairo $#!$ Nasr City $#!$ Zone 7 $#!$ Abbas $#!$ 5 $#!$ 2 $#!$ 9 $#!$ gate",)"
               R"("addressType":{"id":"1","code":"HOME"}})");
 
+    LanguageScope lowerCaseEnglish("en");  // not "EN": the secondary names
     auto bare = AddAddressParams::create(places.governorate, places.city, places.area, places.street, std::nullopt,
                                          std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false,
-                                         std::nullopt, std::nullopt, -1, "en");
+                                         std::nullopt, std::nullopt, -1);
     EXPECT_EQ(bare->address, "القاهرة $#!$ مدينة نصر $#!$ الحي السابع $#!$ عباس $#!$  $#!$  $#!$  $#!$ ");
     EXPECT_EQ(json::encode(*bare).dump().find("\"id\":-1"), std::string::npos);
     EXPECT_EQ(json::encode(*bare->addressTypee).dump(), "{}");
@@ -216,7 +237,7 @@ TEST(AddressRequest, MissingOrWrongPlacesGiveAnEmptyBody) {
     const std::any cityAsStreet = places.city;
     for (const auto* street : {&noStreet, &cityAsStreet}) {
         auto body = AddAddressParams::create(places.governorate, places.city, places.area, *street, "5", "2", "9",
-                                             "gate", "Mona", "010", true, "HOME", "1", 3, "EN");
+                                             "gate", "Mona", "010", true, "HOME", "1", 3);
         EXPECT_EQ(json::encode(*body).dump(), "{}");
     }
 }
