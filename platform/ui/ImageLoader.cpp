@@ -5,12 +5,8 @@
 
 namespace zidedova::ui {
 
-namespace {
-// Stand-in until a fetcher is installed: nothing can be fetched.
-void fetchNothing(const std::string&, std::function<void(std::optional<std::string>)> done) {
-    runOnMainQueue([done = std::move(done)] { done(std::nullopt); });
-}
-}  // namespace
+// Defined beside the web engine, with the other users of the HTTP session.
+void fetchImageOverSession(const std::string& url, std::function<void(std::optional<std::string>)> done);
 
 ImageLoader& ImageLoader::shared() {
     static ImageLoader* loader = new ImageLoader();
@@ -44,7 +40,7 @@ void ImageLoader::load(const std::string& url, std::function<void(std::shared_pt
         return;
     }
     ++fetchCount_;
-    auto fetch = fetcher_ ? fetcher_ : Fetcher(fetchNothing);
+    auto fetch = fetcher_ ? fetcher_ : Fetcher(fetchImageOverSession);
     fetch(url, [this, url, completion = std::move(completion)](std::optional<std::string> bytes) {
         // Fetchers may answer from another thread; the cache is touched on the main queue only.
         runOnMainQueue([this, url, completion, bytes = std::move(bytes)]() mutable {

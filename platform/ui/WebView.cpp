@@ -1,26 +1,11 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/dispatch/MainQueue.h"
+#include "platform/ui/HTTPWebEngine.h"
 
 namespace zidedova::ui {
 
 namespace {
-// Used until an engine with a network session is installed: every load fails
-// before it commits.
-class NoNetworkEngine final : public WebViewEngine {
-public:
-    void load(WebView& web, const URLRequest& request) override {
-        std::weak_ptr<View> weak = web.weak_from_this();
-        web.beginNavigationHop(NavigationAction{request}, [weak](std::shared_ptr<WebNavigation> nav) {
-            if (!nav) return;
-            runOnMainQueue([weak, nav] {
-                if (auto view = std::static_pointer_cast<WebView>(weak.lock()))
-                    view->failProvisionalNavigation(*nav, WebError{"WebView", -1, "No network session for web pages"});
-            });
-        });
-    }
-};
-
 WebView::EngineFactory& defaultFactory() {
     static WebView::EngineFactory factory;
     return factory;
@@ -39,7 +24,7 @@ void WebView::setDefaultEngineFactory(EngineFactory factory) { defaultFactory() 
 const std::shared_ptr<WebViewEngine>& WebView::engine() {
     if (!engine_) {
         if (defaultFactory()) engine_ = defaultFactory()();
-        if (!engine_) engine_ = std::make_shared<NoNetworkEngine>();
+        if (!engine_) engine_ = std::make_shared<HTTPWebEngine>();
     }
     return engine_;
 }
@@ -83,6 +68,7 @@ std::shared_ptr<WebNavigation> WebView::startProvisionalNavigation(const std::st
     auto nav = std::make_shared<WebNavigation>(WebNavigation{nextNavigation_++, url, isRedirect});
     url_ = url;
     loading_ = true;
+    current_ = nav;
     if (auto d = navigationDelegate_.lock()) d->didStartProvisionalNavigation(*this, *nav);
     return nav;
 }
@@ -93,7 +79,11 @@ void WebView::beginNavigationHop(const NavigationAction& action, std::function<v
         auto self = std::static_pointer_cast<WebView>(weak.lock());
         if (!self) return;
         if (!allowed) {
-            if (!action.isRedirect) self->loading_ = false;
+            // Refusing a redirect interrupts the navigation it belongs to.
+            if (action.isRedirect && self->current_) {
+                auto interrupted = self->current_;
+                self->failProvisionalNavigation(*interrupted, WebError{"WebKitErrorDomain", 102, "Frame load interrupted"});
+            }
             if (then) then(nullptr);
             return;
         }

@@ -3,7 +3,7 @@
 // each navigation step back through the view; the view tells its navigation
 // delegate in the platform's order: decide policy, provisional start (again
 // for every redirect hop, after its own policy decision), commit, finish —
-// or a failure.
+// or a failure. A refused redirect fails the provisional navigation (102).
 
 #include <functional>
 #include <memory>
@@ -91,7 +91,8 @@ public:
 
     explicit WebView(Rect frame = {}, WebViewConfiguration configuration = {});
 
-    // The engine new web views get; an empty factory restores the built-in one.
+    // The engine new web views get; an empty factory restores the built-in one,
+    // which loads over the HTTP session (HTTPWebEngine).
     static void setDefaultEngineFactory(EngineFactory factory);
     const std::shared_ptr<WebViewEngine>& engine();
     void setEngine(std::shared_ptr<WebViewEngine> engine) { engine_ = std::move(engine); }
@@ -134,6 +135,7 @@ private:
     std::optional<std::string> url_;
     bool loading_ = false;
     uint64_t nextNavigation_ = 1;
+    std::shared_ptr<WebNavigation> current_;
     std::vector<URLRequest> requests_;
     std::vector<std::string> scripts_;
 };

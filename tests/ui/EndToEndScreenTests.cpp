@@ -18,7 +18,7 @@
 using namespace zidedova;
 using namespace zidedova::ui;
 
-// A throwaway screen made only of toolkit pieces: a table of rows, each with a
+// A throwaway screen made only of toolkit classes: a table of rows, each with a
 // text field and a button; the button asks for a name in an alert and the
 // answer becomes a new row.
 namespace {

@@ -1,0 +1,29 @@
+#pragma once
+// The loyalty state of the current checkout: the customer's cached loyalty
+// information, the points chosen for redemption and the applied coupon. The
+// charge builders read it; the checkout and the loyalty screens write it.
+// Main thread only.
+
+#include <memory>
+#include <optional>
+
+#include "models/requests/PromoCodeParams.h"
+#include "models/responses/CustomerLoyaltyInfo.h"
+
+namespace zidedova {
+
+class LoyaltyInfo {
+public:
+    static LoyaltyInfo& shared();
+
+    std::optional<CustomerLoyaltyInfo> customerInfo;
+    std::optional<double> loyaltyPoints;          // points to redeem; may be fractional
+    std::optional<double> loyaltyPointsMonetary;  // the money entered for them
+    std::shared_ptr<PromoCodeParams> voucher;     // the applied coupon
+    std::optional<double> discountAmount;
+
+private:
+    LoyaltyInfo() = default;
+};
+
+}  // namespace zidedova

@@ -1,0 +1,48 @@
+#include "models/requests/PromoCodeParams.h"
+
+#include "core/PaymentConstants.h"
+#include "core/RazuzSDKConfigurationManager.h"
+#include "core/SDKInitializeModel.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/URL.h"
+
+namespace zidedova {
+
+PurchaseItemsParamsModel::PurchaseItemsParamsModel(const ChargeItemsParamsModel& item)
+    : itemSKU(item.itemId),
+      quantity(item.quantity),
+      price(item.price),
+      description(item.charge_description),
+      itemId(item.itemId),
+      addons(item.addons) {}
+
+PromoCodeParams::PromoCodeParams(std::optional<std::string> coupon, std::optional<std::string> partnerId,
+                                 std::optional<double> purchaseAmount) {
+    language = RazuzSDKConfigurationManager::shared().appLanguage.value_or(std::string(AppLanguage::English));
+    if (coupon) this->coupon = foundation::uppercased(*coupon);
+    this->partnerId = std::move(partnerId);
+    purchaseItems.emplace();
+    if (const auto& items = SDKInitializeModel::shared().chargeItems) {
+        for (const auto& item : *items) {
+            if (item) purchaseItems->push_back(std::make_shared<PurchaseItemsParamsModel>(*item));
+        }
+    }
+    this->purchaseAmount = purchaseAmount.value_or(0);
+}
+
+std::string makeCouponValidationURL() {
+    std::string text =
+        RazuzSDKConfigurationManager::shared().getServerAddress() + "zidedova-api/api/merchant/promo/coupons/validate";
+    if (!net::URL::fromString(text)) return "";
+    auto components = net::URLComponents::fromString(text);
+    if (!components) return "";
+    const auto& merchant = SDKInitializeModel::shared().merchant;
+    std::string code = merchant && merchant->merchantCode ? *merchant->merchantCode : "";
+    // The value is encoded once, as a query value; a "+" would read as a space.
+    std::string item = "merchantAccNo=" + net::percentEncode(code, "-._~!$'()*,;:@/?");
+    auto& query = components->percentEncodedQuery;
+    query = query && !query->empty() ? *query + "&" + item : item;
+    return components->string();
+}
+
+}  // namespace zidedova

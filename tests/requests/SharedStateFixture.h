@@ -1,0 +1,37 @@
+#pragma once
+// Puts the process-wide launch, configuration, loyalty and shipping state back
+// to how a fresh process has it, before and after each test.
+
+#include <gtest/gtest.h>
+
+#include "addresses/ShippingInfo.h"
+#include "core/RazuzSDKConfigurationManager.h"
+#include "core/SDKInitializeModel.h"
+#include "loyalty/LoyaltyInfo.h"
+
+namespace zidedova::test {
+
+inline void resetSharedState() {
+    SDKInitializeModel::shared() = SDKInitializeModel();
+    auto& loyalty = LoyaltyInfo::shared();
+    loyalty.customerInfo.reset();
+    loyalty.loyaltyPoints.reset();
+    loyalty.loyaltyPointsMonetary.reset();
+    loyalty.voucher.reset();
+    loyalty.discountAmount.reset();
+    ShippingInfo::shared().selectedCourier.reset();
+    auto& configuration = RazuzSDKConfigurationManager::shared();
+    configuration.serverAddress.reset();
+    configuration.appLanguage.reset();
+    configuration.currency.reset();
+    configuration.enable3Ds = false;
+    configuration.authCaptureModePayment = false;
+}
+
+class SharedStateTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetSharedState(); }
+    void TearDown() override { resetSharedState(); }
+};
+
+}  // namespace zidedova::test

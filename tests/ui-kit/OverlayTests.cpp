@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextField.h"
+#include "tests/ui-kit/UIKitFixture.h"
+#include "ui-kit/DeletePopUpViewController.h"
+#include "ui-kit/PickerViewController.h"
+#include "ui-kit/XIBHandlerViewController.h"
+
+namespace zidedova {
+namespace {
+
+class OverlayTest : public test::UIKitFixture {
+protected:
+    template <class C>
+    std::shared_ptr<C> presented() {
+        return std::dynamic_pointer_cast<C>(root->presentedViewController());
+    }
+};
+
+TEST_F(OverlayTest, DismissOrPopPopsAPushedScreenAndDismissesAPresentedRoot) {
+    auto first = std::make_shared<BaseViewController>();
+    auto second = std::make_shared<BaseViewController>();
+    auto navigation = ui::NavigationController::create(first);
+    root->present(navigation, false);
+    navigation->pushViewController(second, false);
+
+    EXPECT_FALSE(isModal(*second));
+    second->dismissOrPop();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(root->presentedViewController(), navigation);
+
+    EXPECT_TRUE(isModal(*first));
+    first->dismissOrPop();
+    EXPECT_FALSE(root->presentedViewController());
+
+    // With no navigation controller and no presenter a screen counts as modal.
+    EXPECT_TRUE(isModal(BaseViewController()));
+}
+
+TEST_F(OverlayTest, TextFieldAlertHandsBackTheTappedIndexAndTheTrimmedText) {
+    std::vector<std::pair<size_t, std::string>> answers;
+    root->showTextFieldAlert(std::string("CVV"), std::string("Enter the code"), std::string("CVV"),
+                             ui::KeyboardType::numberPad, {"Cancel", "Pay"},
+                             [&](size_t index, const std::string& text) { answers.emplace_back(index, text); }, true);
+    auto alert = presented<ui::AlertController>();
+    ASSERT_TRUE(alert);
+    ASSERT_EQ(alert->textFields().size(), 1u);
+    auto field = alert->textFields().front();
+    EXPECT_TRUE(field->isSecureTextEntry());
+    EXPECT_EQ(field->keyboardType(), ui::KeyboardType::numberPad);
+    EXPECT_EQ(field->placeholder(), "CVV");
+    ASSERT_EQ(alert->actions().size(), 2u);
+    EXPECT_EQ(alert->actions()[1]->title(), "Pay");
+    field->setText("  123\n");
+    alert->tapAction(1);
+    pump.drain();
+
+    root->showTextFieldAlert(std::nullopt, std::nullopt, std::nullopt, ui::KeyboardType::defaultType, {"OK"},
+                             [&](size_t index, const std::string& text) { answers.emplace_back(index, text); });
+    presented<ui::AlertController>()->tapAction(0);
+    pump.drain();
+    EXPECT_EQ(answers, (std::vector<std::pair<size_t, std::string>>{{1, "123"}, {0, ""}}));
+}
+
+TEST_F(OverlayTest, SettingsAlertOpensTheSettingsOnlyWhenTheyCanBeOpened) {
+    auto& application = ui::Application::shared();
+    application.setOpenableSchemes({});
+    root->showSettingsAlert(std::string("Location Permissions Denied"), std::string("need_location_access_message"));
+    auto alert = presented<ui::AlertController>();
+    ASSERT_TRUE(alert);
+    ASSERT_EQ(alert->actions().size(), 2u);
+    EXPECT_EQ(alert->actions()[0]->title(), "Cancel");
+    EXPECT_EQ(alert->actions()[0]->style(), ui::AlertAction::Style::cancel);
+    EXPECT_EQ(alert->actions()[1]->title(), "Settings");
+    alert->tapAction(1);
+    pump.drain();
+    EXPECT_TRUE(application.openedURLs().empty());
+
+    application.setOpenableSchemes({"app-settings"});
+    root->showSettingsAlert(std::nullopt, std::nullopt);
+    presented<ui::AlertController>()->tapAction(1);
+    pump.drain();
+    EXPECT_EQ(application.openedURLs(), std::vector<std::string>{ui::Application::openSettingsURLString});
+}
+
+TEST_F(OverlayTest, PickerPreselectsTheFirstEqualEntryAndTheCrossHandsItBack) {
+    struct Case {
+        std::optional<std::string> selected;
+        int expectedRow;
+    } cases[] = {{std::string("Giza"), 1}, {std::string("Alex"), 2}, {std::string("Aswan"), 0}, {std::nullopt, 0}};
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, int>> chosen;
+        PickerViewController::present(root, {std::string("Cairo"), std::string("Giza"), std::string("Alex"),
+                                             std::string("Giza"), std::string("Alex")},
+                                      c.selected, [&](const std::string& text, int index) { chosen.emplace_back(text, index); });
+        EXPECT_FALSE(root->presentedViewController());  // made on a later turn
+        pump.drain();
+        auto picker = presented<PickerViewController>();
+        ASSERT_TRUE(picker);
+        auto wheel = picker->picker.lock();
+        ASSERT_TRUE(wheel);
+        EXPECT_EQ(wheel->selectedRow(0), c.expectedRow);
+        picker->crossTapped();
+        pump.drain();
+        EXPECT_FALSE(root->presentedViewController());
+        ASSERT_EQ(chosen.size(), 1u);
+        EXPECT_EQ(chosen.front().second, c.expectedRow);
+    }
+}
+
+TEST_F(OverlayTest, PickerRowsShowTheirTextsAndAnAbsentEntryComesBackEmpty) {
+    std::vector<std::pair<std::string, int>> chosen;
+    PickerItemViewController::present(root, {std::string("Cash"), std::nullopt}, std::nullopt,
+                                      [&](const std::string& text, int index) { chosen.emplace_back(text, index); });
+    pump.drain();
+    auto picker = std::dynamic_pointer_cast<PickerItemViewController>(root->presentedViewController());
+    ASSERT_TRUE(picker);
+    auto wheel = picker->picker.lock();
+    auto row = std::dynamic_pointer_cast<ui::Label>(wheel->viewForRow(0, 0));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(), "Cash");
+    EXPECT_EQ(row->frame().height(), 48);
+    EXPECT_EQ(row->textAlignment(), ui::TextAlignment::center);
+    wheel->spinTo(1);
+    picker->crossTapped();
+    pump.drain();
+    EXPECT_EQ(chosen, (std::vector<std::pair<std::string, int>>{{"", 1}}));
+}
+
+TEST_F(OverlayTest, AnEmptyPickerOrATouchAboveTheCardClosesWithoutAChoice) {
+    bool called = false;
+    PickerViewController::present(root, {}, std::nullopt, [&](const std::string&, int) { called = true; });
+    pump.drain();
+    presented<PickerViewController>()->crossTapped();
+    pump.drain();
+    EXPECT_FALSE(root->presentedViewController());
+
+    PickerViewController::present(root, {std::string("A")}, std::nullopt, [&](const std::string&, int) { called = true; });
+    pump.drain();
+    auto picker = presented<PickerViewController>();
+    auto card = picker->containerView.lock();
+    ASSERT_TRUE(card);
+    touchEnded(*picker, card, {20, 0});  // on the card's top edge: stays
+    pump.drain();
+    EXPECT_EQ(root->presentedViewController(), picker);
+    touchEnded(*picker, card, {20, 5});  // inside the card: stays
+    pump.drain();
+    EXPECT_EQ(root->presentedViewController(), picker);
+    touchEnded(*picker, card, {20, -1});  // above it: closes
+    pump.drain();
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_FALSE(called);
+}
+
+TEST_F(OverlayTest, TheBackdropDimsThePresenterAndATouchOnItClosesTheOverlay) {
+    bool closed = false;
+    PickerViewController::present(root, {std::string("A")}, std::nullopt, [](const std::string&, int) {});
+    pump.drain();
+    auto picker = presented<PickerViewController>();
+    picker->dismissCompletion = [&] { closed = true; };
+    auto backdrop = picker->xibHandler();
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(backdrop->view()->superview(), root->view());
+    EXPECT_EQ(backdrop->view()->alpha(), 1);
+    EXPECT_EQ(picker->modalPresentationStyle(), ui::ModalPresentationStyle::overFullScreen);
+    auto card = picker->containerView.lock();
+    ASSERT_TRUE(card->layer().mask);
+    EXPECT_EQ(card->layer().mask->path->corners, ui::RectCorner::topLeft | ui::RectCorner::topRight);
+    EXPECT_EQ(card->layer().mask->path->cornerRadii, (ui::Size{30, 30}));
+
+    touchEnded(*backdrop, backdrop->view(), {10, 10});
+    pump.drain();
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_FALSE(backdrop->view()->superview());
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(OverlayTest, TheOverlayIsNotMadeWhenItsSceneIsMissing) {
+    ui::Storyboard::unregisterScene("Main", "PickerViewController");
+    PickerViewController::present(root, {std::string("A")}, std::nullopt, [](const std::string&, int) {});
+    pump.drain();
+    EXPECT_FALSE(root->presentedViewController());
+}
+
+TEST_F(OverlayTest, DeletePopUpRunsTheCallbackOnceBeforeClosing) {
+    int taps = 0;
+    bool openWhenCalled = false;
+    DeletePopUpViewController::present(root, std::string("delete_card_title"), std::string("Sure?"), std::nullopt,
+                                       [&] {
+                                           ++taps;
+                                           openWhenCalled = root->presentedViewController() != nullptr;
+                                       });
+    pump.drain();
+    auto card = presented<DeletePopUpViewController>();
+    ASSERT_TRUE(card);
+    auto button = card->removeButton.lock();
+    EXPECT_FALSE(button->title(ui::ControlState::normal));  // no title given
+    EXPECT_EQ(card->titleLabel.lock()->text(), "delete_card_title");
+    EXPECT_EQ(card->subTitleLabel.lock()->text(), "Sure?");
+    EXPECT_EQ(card->deleteImageView.lock()->image()->name(), "delete_popup");  // the layout's picture
+    button->sendActions(ui::ControlEvent::touchUpInside);
+    pump.drain();
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(openWhenCalled);
+    EXPECT_FALSE(root->presentedViewController());
+}
+
+TEST_F(OverlayTest, DeletePopUpVariantWithoutAnImageShowsAnEmptyOneAndTheCrossCallsNothing) {
+    int taps = 0;
+    DeletePopUpViewController::present(root, std::string("Offer"), std::string("Take it"), std::string("Accept"), nullptr,
+                                       [&] { ++taps; });
+    pump.drain();
+    auto card = presented<DeletePopUpViewController>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->removeButton.lock()->title(ui::ControlState::normal), "Accept");
+    auto image = card->deleteImageView.lock()->image();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->isEmpty());
+    card->crossButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+    pump.drain();
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(taps, 0);
+}
+
+}  // namespace
+}  // namespace zidedova

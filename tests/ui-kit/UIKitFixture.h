@@ -1,0 +1,42 @@
+#pragma once
+// A window with a plain screen on it, the kit's scenes registered and the
+// main queue under a manual clock.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "tests/support/MainQueuePump.h"
+#include "ui-kit/BaseViewController.h"
+#include "ui-kit/UIKitScenes.h"
+
+namespace zidedova::test {
+
+class UIKitFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerUIKitScenes();
+        window = ui::make<ui::Window>();
+        root = std::make_shared<BaseViewController>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        pump.drain();
+        ui::Application::shared().reset();
+    }
+
+    // Ends a touch at a point of `view` (in its own coordinates) on `responder`.
+    static void touchEnded(ui::Responder& responder, const std::shared_ptr<ui::View>& view, ui::Point point) {
+        ui::TouchSet touches{ui::Touch(view, view->convertToWindow(point))};
+        responder.touchesEnded(touches, ui::Event{});
+    }
+
+    MainQueuePump pump;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<BaseViewController> root;
+};
+
+}  // namespace zidedova::test

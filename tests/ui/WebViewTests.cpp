@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/HTTPWebEngine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/WebView.h"
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/UIDriver.h"
+
+using namespace zidedova;
+using namespace zidedova::ui;
+
+namespace {
+
+// Records each callback with the address the web view shows at that moment.
+class NavigationLog : public WebNavigationDelegate {
+public:
+    std::vector<std::string> events;
+    std::string cancelPrefix;  // navigations to addresses starting with this are refused
+
+    void decidePolicyFor(WebView& web, const NavigationAction& action,
+                         std::function<void(NavigationActionPolicy)> decide) override {
+        events.push_back(std::string(action.isRedirect ? "policy redirect " : "policy ") + path(action.request.url));
+        bool cancel = !cancelPrefix.empty() && path(action.request.url).rfind(cancelPrefix, 0) == 0;
+        decide(cancel ? NavigationActionPolicy::cancel : NavigationActionPolicy::allow);
+    }
+    void didStartProvisionalNavigation(WebView& web, const WebNavigation&) override {
+        events.push_back("start " + path(web.url().value_or("")));
+    }
+    void didCommit(WebView& web, const WebNavigation&) override { events.push_back("commit " + path(web.url().value_or(""))); }
+    void didFinish(WebView& web, const WebNavigation&) override { events.push_back("finish " + path(web.url().value_or(""))); }
+    void didFailProvisionalNavigation(WebView&, const WebNavigation&, const WebError& e) override {
+        events.push_back("fail " + std::to_string(e.code));
+    }
+
+    std::string base;
+    std::string path(const std::string& url) const {
+        return !base.empty() && url.rfind(base, 0) == 0 ? "/" + url.substr(base.size()) : url;
+    }
+};
+
+}  // namespace
+
+TEST(WebView, EngineFollowsARedirectChainReportingEveryHopInOrder) {
+    test::UIDriver ui;
+    test::FakePlatformServer server;
+    std::string base = server.baseURL();
+    server.route("GET", "/issuer/start", test::FakeReply{302, {{"Location", "step?x=1"}}, ""});
+    server.route("GET", "/issuer/step", test::FakeReply{301, {{"Location", base + "return/done?statusCode=200"}}, ""});
+    server.route("GET", "/return/done", test::FakeReply::text(200, "<html>done</html>"));
+
+    auto web = std::make_shared<WebView>(Rect(0, 0, 390, 600));
+    auto log = std::make_shared<NavigationLog>();
+    log->base = base;
+    web->setNavigationDelegate(log);
+    web->load(URLRequest{base + "issuer/start"});
+    ASSERT_TRUE(ui.pump().runUntil([&] { return !web->isLoading(); }));
+
+    EXPECT_EQ(log->events, (std::vector<std::string>{
+                               "policy /issuer/start",
+                               "start /issuer/start",
+                               "policy redirect /issuer/step?x=1",
+                               "start /issuer/step?x=1",
+                               "policy redirect /return/done?statusCode=200",
+                               "start /return/done?statusCode=200",
+                               "commit /return/done?statusCode=200",
+                               "finish /return/done?statusCode=200",
+                           }));
+    EXPECT_EQ(web->url(), base + "return/done?statusCode=200");
+    EXPECT_EQ(server.requestCount("GET", "/return/done"), 1u);
+    EXPECT_EQ(server.requests().at(1).query, "x=1");
+}
+
+TEST(WebView, ARefusedHopIsNeverFetchedAndFailuresEndTheLoad) {
+    test::UIDriver ui;
+    test::FakePlatformServer server;
+    std::string base = server.baseURL();
+    server.route("GET", "/a", test::FakeReply{302, {{"Location", "/return?statusCode=200"}}, ""});
+    auto web = std::make_shared<WebView>();
+    auto log = std::make_shared<NavigationLog>();
+    log->base = base;
+    log->cancelPrefix = "/return";
+    web->setNavigationDelegate(log);
+    web->load(URLRequest{base + "a"});
+    ASSERT_TRUE(ui.pump().runUntil([&] { return !web->isLoading(); }));
+    ui.drain();
+    EXPECT_EQ(log->events, (std::vector<std::string>{"policy /a", "start /a", "policy redirect /return?statusCode=200",
+                                                     "fail 102"}));
+    EXPECT_EQ(server.requestCount("GET", "/return"), 0u);
+
+    // A scheme the engine does not fetch fails before it commits.
+    log->events.clear();
+    log->cancelPrefix.clear();
+    web->load(URLRequest{"ftp://example.invalid/x"});
+    ui.drain();
+    EXPECT_EQ(log->events.back(), "fail -1002");
+    EXPECT_FALSE(web->isLoading());
+
+    EXPECT_EQ(HTTPWebEngine::resolve("https://h/a/b?q", "c"), "https://h/a/c");
+    EXPECT_EQ(HTTPWebEngine::resolve("https://h/a/b", "//other/x"), "https://other/x");
+    EXPECT_EQ(HTTPWebEngine::resolve("https://h/a/b", "/x"), "https://h/x");
+}
+
+TEST(WebView, ATestCanDriveNavigationsByHand) {
+    test::UIDriver ui;
+    auto engine = std::make_shared<test::ManualWebEngine>();
+    auto web = std::make_shared<WebView>();
+    web->setEngine(engine);
+    auto log = std::make_shared<NavigationLog>();
+    web->setNavigationDelegate(log);
+    web->load(URLRequest{"https://issuer/page"});
+    EXPECT_TRUE(engine->redirect("https://shop/return?statusCode=200"));
+    engine->finish();
+    EXPECT_EQ(log->events, (std::vector<std::string>{"policy https://issuer/page", "start https://issuer/page",
+                                                     "policy redirect https://shop/return?statusCode=200",
+                                                     "start https://shop/return?statusCode=200",
+                                                     "commit https://shop/return?statusCode=200",
+                                                     "finish https://shop/return?statusCode=200"}));
+    web->evaluateJavaScript("document.title");
+    EXPECT_EQ(web->evaluatedScripts(), std::vector<std::string>{"document.title"});
+    EXPECT_EQ(engine->requests().size(), 1u);
+}
+
+TEST(ImageView, ImagesByAddressComeOverTheHTTPSession) {
+    test::UIDriver ui;
+    test::FakePlatformServer server;
+    server.route("GET", "/p.png", test::FakeReply::text(200, "PNGDATA", "image/png"));
+    server.route("GET", "/gone.png", test::FakeReply::empty(404));
+    auto view = std::make_shared<ImageView>();
+    auto missing = std::make_shared<ImageView>();
+    int done = 0;
+    view->setImage(server.baseURL() + "p.png", nullptr, [&](std::shared_ptr<Image>) { ++done; });
+    missing->setImage(server.baseURL() + "gone.png", nullptr, [&](std::shared_ptr<Image>) { ++done; });
+    ASSERT_TRUE(ui.pump().runUntil([&] { return done == 2; }));
+    ASSERT_TRUE(view->image());
+    EXPECT_EQ(view->image()->data(), "PNGDATA");
+    EXPECT_FALSE(missing->image());
+}

@@ -1,0 +1,27 @@
+#include "ui-kit/Style.h"
+
+#include "core/PaymentConstants.h"
+#include "core/RazuzSDKConfigurationManager.h"
+#include "ui-kit/ThemeColors.h"
+
+namespace zidedova {
+
+namespace {
+const ui::Color& lazyColor(std::optional<ui::Color>& cache, const std::optional<std::string>& hex,
+                           std::string_view fallback) {
+    if (!cache) cache = colorWithHexString(hex && !hex->empty() ? std::string_view(*hex) : fallback);
+    return *cache;
+}
+}  // namespace
+
+Style::Style() {
+    auto language = RazuzSDKConfigurationManager::shared().appLanguage.value_or(std::string(AppLanguage::English));
+    clientName_ = language == AppLanguage::Arabic ? "زارفي" : "Razuz";
+}
+
+const ui::Color& Style::primaryColor() const { return lazyColor(primaryColor_, primaryColorHex, "016891"); }
+const ui::Color& Style::secondaryColor() const { return lazyColor(secondaryColor_, secondaryColorHex, "ffd401"); }
+const ui::Color& Style::tertiaryColor() const { return lazyColor(tertiaryColor_, tertiaryColorHex, "016891"); }
+const ui::Color& Style::headerColor() const { return lazyColor(headerColor_, headerColorHex, "016891"); }
+
+}  // namespace zidedova
