@@ -2,6 +2,7 @@
 
 #include "addresses/AddAddressParams.h"
 #include "addresses/AddressList.h"
+#include "addresses/Governorate.h"
 #include "core/APIHeader.h"
 #include "core/ApiManager.h"
 #include "core/ErrorCode.h"
@@ -55,8 +56,7 @@ void AddressInfo::addAddress(const std::any& governorate, const std::any& city, 
     }
     auto params = AddAddressParams::create(governorate, city, area, street, building, floor, apartment, landmark,
                                            std::move(receiverName), std::move(receiverMobile), isDefaultAddress,
-                                           std::move(addressTypeCode), std::move(addressTypeId), addressId,
-                                           RazuzSDKConfigurationManager::shared().appLanguage);
+                                           std::move(addressTypeCode), std::move(addressTypeId), addressId);
     auto body = params ? asDictionary(*params) : std::nullopt;
     if (!body) {
         runOnMainQueue([completion = std::move(completion)] {
