@@ -274,4 +274,10 @@ TEST_F(ChargeBodies, IntegersAndNumbersKeepTheirKindOnTheWire) {
     EXPECT_TRUE(cash["enable3DS"].is_boolean());
     EXPECT_EQ(send([](auto done) { PaymentInfo::shared().payCashOnDelivery(99.999, nullptr, charged(done)); })["amount"],
               99.999);
+
+    // A beneficiary-wallet charge without 3-D Secure never says "enable3DS": false.
+    Body avl = send([](auto done) {
+        PaymentInfo::shared().payWithAVL(std::nullopt, false, 10, "S", "P", "B", "W", charged(done));
+    });
+    EXPECT_FALSE(avl.contains("enable3DS") || avl.contains("authCaptureModePayment") || avl.contains("returnUrl"));
 }
