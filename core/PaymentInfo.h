@@ -11,6 +11,7 @@
 #include <string>
 
 #include "addresses/AddressList.h"
+#include "checkout/valUInstallmentsPlans.h"
 #include "core/RazuzError.h"
 #include "models/responses/CardDetails.h"
 #include "models/responses/PaymentChargeResponse.h"
@@ -48,6 +49,39 @@ public:
     void payWithSelectedCard(const std::optional<SavedCard>& card, std::string cvv, int64_t installmentPlanId,
                              std::optional<double> amount, bool enable3DS, std::shared_ptr<AddressList> address,
                              ChargeCompletion completion);
+
+    // Every other payment method. Each posts its body to the charge path and
+    // hands back the decoded charge result.
+
+    // Callers pass attempt 1; an unreadable reply is asked for again, with a
+    // freshly built body, while the attempt is below 3.
+    void payByRefNumber(std::optional<double> amount, std::shared_ptr<AddressList> address, int attempt,
+                        ChargeCompletion completion);
+    // A request to pay sent to the wallet number, exactly as typed.
+    void payByWallet(std::optional<std::string> walletNumber, std::optional<double> amount,
+                     std::shared_ptr<AddressList> address, ChargeCompletion completion);
+    // The same wallet charge without a wallet number, completed by a QR code.
+    void payByWalletQRCode(std::optional<double> amount, std::shared_ptr<AddressList> address,
+                           ChargeCompletion completion);
+    // Asks the installment lender for its plans; the reply is the lender's plan record.
+    using LenderPlansCompletion =
+        std::function<void(std::shared_ptr<valUInstallmentsPlans> plans, std::shared_ptr<RazuzError> error)>;
+    void fetchValUInstallments(const std::string& valuCustomerCode, std::optional<double> amount,
+                               LenderPlansCompletion completion);
+    void payByValU(const std::string& valuCustomerCode, std::shared_ptr<valUInstallmentsPlans> installments,
+                   std::optional<TenureList> plan, std::optional<std::string> otp, std::optional<double> amount,
+                   std::shared_ptr<AddressList> address, ChargeCompletion completion);
+    // A card payment into the launch's beneficiary wallet.
+    void payWithAVL(const std::optional<SavedCard>& card, std::optional<bool> enable3DS, std::optional<double> amount,
+                    std::optional<std::string> senderName, std::optional<std::string> transactionPurpose,
+                    std::optional<std::string> beneficiaryName, std::optional<std::string> beneficiaryWalletNumber,
+                    ChargeCompletion completion);
+    void payWithLoyalty(std::optional<double> amount, std::shared_ptr<AddressList> address,
+                        ChargeCompletion completion);
+    void payCashOnDelivery(std::optional<double> amount, std::shared_ptr<AddressList> address,
+                           ChargeCompletion completion);
+    void payWithCashAccount(std::optional<double> amount, std::shared_ptr<AddressList> address,
+                            ChargeCompletion completion);
 
     // Building blocks of every charge operation: post a body (a request
     // record made into a dictionary; none completes with the invalid-request
