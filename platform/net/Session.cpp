@@ -95,6 +95,9 @@ Session& Session::shared() {
 }
 
 Session::Session() {
+    // Made first so that it outlives the session at exit: the worker may
+    // still post a reply while the session shuts down.
+    dispatch::MainQueue::main();
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
 }

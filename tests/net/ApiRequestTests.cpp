@@ -184,12 +184,14 @@ TEST_F(ApiRequestTest, GetSendsParametersInTheQueryAndNoBody) {
 TEST_F(ApiRequestTest, OtherMethodsSendTheParametersAsJSONBody) {
     server.route("POST", "/p", FakeReply::json(200, "{}"));
     server.route("PUT", "/p", FakeReply::json(200, "{}"));
-    call(HTTPMethod::post, "p", json::Json{{"z", 1}, {"a", "b"}});
+    call(HTTPMethod::post, "p",
+         json::Json{{"z", 1}, {"a", "b"}, {"amount", 752.0}, {"fee", 2.5}, {"items", json::Json::array({json::Json{{"price", 10.0}}})}});
     call(HTTPMethod::put, "p", json::Json::object());
     call(HTTPMethod::post, "p", std::nullopt, false, {});
     auto sent = server.requests();
     ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[0].body, R"({"z":1,"a":"b"})");
+    // Whole numbers go out as integers: "752", never "752.0".
+    EXPECT_EQ(sent[0].body, R"({"z":1,"a":"b","amount":752,"fee":2.5,"items":[{"price":10}]})");
     EXPECT_EQ(sent[1].body, "{}");
     EXPECT_EQ(sent[2].body, "");
     EXPECT_EQ(sent[2].header("Content-Length"), "0");
