@@ -3,7 +3,6 @@
 #include "core/ReferenceDateCoding.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -37,16 +36,14 @@ const std::optional<Style>& RazuzLaunchModel::style() {
     return style_;
 }
 
-auto RazuzLaunchModel::headFields() {
+auto RazuzLaunchModel::fields() {
     using M = RazuzLaunchModel;
-    return std::tuple{json::field("customer", &M::customer_), json::field("merchant", &M::merchant_),
+    return std::tuple{json::field("customer", &M::customer_),
+                      json::field("merchant", &M::merchant_),
                       json::field("chargeItems", &M::chargeItems_),
-                      json::field("shippingAddress", &M::shippingAddress_)};
-}
-
-auto RazuzLaunchModel::tailFields() {
-    using M = RazuzLaunchModel;
-    return std::tuple{json::field("beId", &M::beId_),
+                      json::field("shippingAddress", &M::shippingAddress_),
+                      json::field("scheduledTime", &M::scheduledTime_),
+                      json::field("beId", &M::beId_),
                       json::field("signature", &M::signature_),
                       json::field("skipReceipt", &M::skipReceipt),
                       json::field("skipCustomerInput", &M::skipCustomerInput),
@@ -63,31 +60,14 @@ std::optional<RazuzLaunchModel> RazuzLaunchModel::fromJson(const json::Json& j, 
         return std::nullopt;
     }
     RazuzLaunchModel m;
-    auto decodeAll = [&](const auto& fields) {
-        return std::apply([&](const auto&... f) { return (json::decodeField(j, m, f, c) && ...); }, fields);
-    };
-    if (!decodeAll(headFields())) return std::nullopt;
-    auto it = j.find("scheduledTime");
-    if (it != j.end() && !it->is_null()) {
-        m.scheduledTime_ = decodeReferenceDate(*it);
-        if (!m.scheduledTime_) {
-            json::DecodeContext::Scope scope(c, "scheduledTime");
-            c.fail("a number");
-            return std::nullopt;
-        }
-    }
-    if (!decodeAll(tailFields())) return std::nullopt;
+    bool decoded = std::apply([&](const auto&... f) { return (json::decodeField(j, m, f, c) && ...); }, fields());
+    if (!decoded) return std::nullopt;
     return m;
 }
 
 json::Json RazuzLaunchModel::toJson() const {
     json::Json o = json::Json::object();
-    auto encodeAll = [&](const auto& fields) {
-        std::apply([&](const auto&... f) { (json::encodeField(o, *this, f), ...); }, fields);
-    };
-    encodeAll(headFields());
-    if (scheduledTime_) o["scheduledTime"] = encodeReferenceDate(*scheduledTime_);
-    encodeAll(tailFields());
+    std::apply([&](const auto&... f) { (json::encodeField(o, *this, f), ...); }, fields());
     return o;
 }
 

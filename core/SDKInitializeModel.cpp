@@ -3,7 +3,6 @@
 #include "core/APIHeader.h"
 #include "core/RazuzLaunchModel.h"
 #include "core/ReferenceDateCoding.h"
-#include "platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -43,16 +42,15 @@ void SDKInitializeModel::configure(const std::shared_ptr<RazuzLaunchModel>& m, b
     paymentWithCardToken = m ? m->paymentWithCardToken : std::nullopt;
 }
 
-auto SDKInitializeModel::headFields() {
+auto SDKInitializeModel::fields() {
     using M = SDKInitializeModel;
-    return std::tuple{json::field("customer", &M::customer), json::field("merchant", &M::merchant),
-                      json::field("chargeItems", &M::chargeItems), json::field("isMock", &M::isMock),
-                      json::field("shippingAddress", &M::shippingAddress)};
-}
-
-auto SDKInitializeModel::tailFields() {
-    using M = SDKInitializeModel;
-    return std::tuple{json::field("beId", &M::beId),
+    return std::tuple{json::field("customer", &M::customer),
+                      json::field("merchant", &M::merchant),
+                      json::field("chargeItems", &M::chargeItems),
+                      json::field("isMock", &M::isMock),
+                      json::field("shippingAddress", &M::shippingAddress),
+                      json::field("scheduledTime", &M::scheduledTime),
+                      json::field("beId", &M::beId),
                       json::field("style", &M::style),
                       json::field("skipReceipt", &M::skipReceipt),
                       json::field("skipCustomerInput", &M::skipCustomerInput),
@@ -70,31 +68,14 @@ std::optional<SDKInitializeModel> SDKInitializeModel::fromJson(const json::Json&
         return std::nullopt;
     }
     SDKInitializeModel m;
-    auto decodeAll = [&](const auto& fields) {
-        return std::apply([&](const auto&... f) { return (json::decodeField(j, m, f, c) && ...); }, fields);
-    };
-    if (!decodeAll(headFields())) return std::nullopt;
-    auto it = j.find("scheduledTime");
-    if (it != j.end() && !it->is_null()) {
-        m.scheduledTime = decodeReferenceDate(*it);
-        if (!m.scheduledTime) {
-            json::DecodeContext::Scope scope(c, "scheduledTime");
-            c.fail("a number");
-            return std::nullopt;
-        }
-    }
-    if (!decodeAll(tailFields())) return std::nullopt;
+    bool decoded = std::apply([&](const auto&... f) { return (json::decodeField(j, m, f, c) && ...); }, fields());
+    if (!decoded) return std::nullopt;
     return m;
 }
 
 json::Json SDKInitializeModel::toJson() const {
     json::Json o = json::Json::object();
-    auto encodeAll = [&](const auto& fields) {
-        std::apply([&](const auto&... f) { (json::encodeField(o, *this, f), ...); }, fields);
-    };
-    encodeAll(headFields());
-    if (scheduledTime) o["scheduledTime"] = encodeReferenceDate(*scheduledTime);
-    encodeAll(tailFields());
+    std::apply([&](const auto&... f) { (json::encodeField(o, *this, f), ...); }, fields());
     return o;
 }
 

@@ -53,8 +53,7 @@ public:
     json::Json toJson() const;
 
 private:
-    static auto headFields();  // the keys before "scheduledTime"
-    static auto tailFields();  // the keys after it
+    static auto fields();  // the JSON keys, in order
 };
 
 }  // namespace zidedova

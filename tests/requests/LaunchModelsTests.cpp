@@ -162,3 +162,28 @@ TEST_F(LaunchModels, ConfiguringSharesTheModelsObjects) {
     EXPECT_EQ(state.merchant, model->merchant());
     EXPECT_FALSE(state.paymentWithCardToken);  // absent, not false
 }
+
+TEST_F(LaunchModels, LaunchStateJsonWritesEveryFlagAndReadsItsDateBack) {
+    SDKInitializeModel state;
+    EXPECT_EQ(json::encode(state),
+              Json::parse(R"({"isMock":false,"skipReceipt":true,"skipCustomerInput":true,"allowVoucher":false})"));
+
+    state.merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", "k");
+    state.merchant->paymentMethod = PaymentMethod::card;
+    state.scheduledTime = std::chrono::system_clock::time_point(std::chrono::milliseconds(1709474709120));
+    state.beId = "BE1";
+    Json encoded = json::encode(state);
+    std::vector<std::string> keys;
+    for (auto it = encoded.begin(); it != encoded.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"merchant", "isMock", "scheduledTime", "beId", "skipReceipt",
+                                              "skipCustomerInput", "allowVoucher"}));
+    EXPECT_EQ(encoded["merchant"]["paymentMethod"], "PayUsingCC");
+    EXPECT_NEAR(encoded["scheduledTime"].get<double>(), 731167509.12, 1e-6);
+
+    auto decoded = json::decode<SDKInitializeModel>(encoded);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->scheduledTime, state.scheduledTime);
+    EXPECT_EQ(decoded->merchant->paymentMethod, PaymentMethod::card);
+    encoded["scheduledTime"] = "2024-03-03";
+    EXPECT_FALSE(json::decode<SDKInitializeModel>(encoded));
+}
