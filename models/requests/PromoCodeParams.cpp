@@ -4,7 +4,7 @@
 #include "core/RazuzSDKConfigurationManager.h"
 #include "core/SDKInitializeModel.h"
 #include "platform/foundation/Text.h"
-#include "platform/net/URL.h"
+#include "models/requests/QueryURL.h"
 
 namespace zidedova {
 
@@ -33,16 +33,9 @@ PromoCodeParams::PromoCodeParams(std::optional<std::string> coupon, std::optiona
 std::string makeCouponValidationURL() {
     std::string text =
         RazuzSDKConfigurationManager::shared().getServerAddress() + "zidedova-api/api/merchant/promo/coupons/validate";
-    if (!net::URL::fromString(text)) return "";
-    auto components = net::URLComponents::fromString(text);
-    if (!components) return "";
     const auto& merchant = SDKInitializeModel::shared().merchant;
     std::string code = merchant && merchant->merchantCode ? *merchant->merchantCode : "";
-    // The value is encoded once, as a query value; a "+" would read as a space.
-    std::string item = "merchantAccNo=" + net::percentEncode(code, "-._~!$'()*,;:@/?");
-    auto& query = components->percentEncodedQuery;
-    query = query && !query->empty() ? *query + "&" + item : item;
-    return components->string();
+    return urlWithEncodedQuery(text, {{"merchantAccNo", encodeQueryValue(code)}});
 }
 
 }  // namespace zidedova

@@ -4,7 +4,7 @@
 
 namespace zidedova {
 
-std::string encodeQueryValue(std::string_view value) { return net::percentEncode(value, "-._~!$'()*,;:@/?"); }
+std::string encodeQueryValue(std::string_view value) { return net::percentEncodeQueryValue(value); }
 
 std::string urlWithEncodedQuery(std::string_view address, const std::vector<EncodedQueryItem>& items) {
     if (!net::URL::fromString(address)) return "";

@@ -68,6 +68,7 @@ std::string percentEncode(std::string_view text, std::string_view allowedPunctua
 }
 
 std::string percentEncodeQueryItem(std::string_view text) { return percentEncode(text, "-._~!$'()*+,;:@/?"); }
+std::string percentEncodeQueryValue(std::string_view text) { return percentEncode(text, "-._~!$'()*,;:@/?"); }
 
 std::optional<std::string> percentDecode(std::string_view text) {
     std::string out;

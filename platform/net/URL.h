@@ -18,6 +18,9 @@ struct URLQueryItem {
 std::string percentEncode(std::string_view text, std::string_view allowedPunctuation);
 // Query names and values: letters, digits and -._~!$'()*+,;:@/? stay.
 std::string percentEncodeQueryItem(std::string_view text);
+// A query value as a server reads it: the query-item set without "+", which
+// would otherwise arrive as a space.
+std::string percentEncodeQueryValue(std::string_view text);
 // Decodes "%XX"; a malformed escape gives nothing.
 std::optional<std::string> percentDecode(std::string_view text);
 
