@@ -7,21 +7,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
+#include "ui-kit/Helpers.h"
 #include "ui-kit/Localized.h"
 
 namespace zidedova {
-
-namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string trimmed(const std::string& text) {
-    auto begin = std::find_if_not(text.begin(), text.end(), isBlank);
-    auto end = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
-    return begin < end ? std::string(begin, end) : std::string();
-}
-
-}  // namespace
 
 bool isModal(const ui::ViewController& controller) {
     auto navigation = controller.navigationController();
@@ -71,7 +60,7 @@ void BaseViewController::showTextFieldAlert(const std::optional<std::string>& ti
             actions[index], ui::AlertAction::Style::defaultStyle, [weakAlert, index, handler](ui::AlertAction&) {
                 std::string text;
                 if (auto alert = weakAlert.lock(); alert && !alert->textFields().empty()) {
-                    text = trimmed(alert->textFields().front()->textOrEmpty());
+                    text = trimmingWhitespaceAndNewlines(alert->textFields().front()->textOrEmpty());
                 }
                 if (handler) handler(index, text);
             }));

@@ -36,7 +36,41 @@ std::string numberText(double value) {
     return std::string(buffer, result.ptr);
 }
 
+bool isWhitespaceOrNewline(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The code point of a UTF-8 sequence; U+FFFD (not white space) when malformed.
+char32_t decode(std::string_view bytes) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0x80) return lead;
+    const size_t length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || bytes.size() != length) return 0xFFFD;
+    char32_t c = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+    return c;
+}
+
+bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 }  // namespace
+
+std::string_view trimmingWhitespaceAndNewlines(std::string_view text) {
+    while (!text.empty()) {
+        size_t length = 1;
+        while (length < text.size() && isContinuation(text[length])) ++length;
+        if (!isWhitespaceOrNewline(decode(text.substr(0, length)))) break;
+        text.remove_prefix(length);
+    }
+    while (!text.empty()) {
+        size_t start = text.size() - 1;
+        while (start > 0 && isContinuation(text[start])) --start;
+        if (!isWhitespaceOrNewline(decode(text.substr(start)))) break;
+        text.remove_suffix(text.size() - start);
+    }
+    return text;
+}
 
 std::string toString(std::chrono::system_clock::time_point date, std::string_view withFormat) {
     return foundation::formatDate(date, withFormat);

@@ -28,6 +28,11 @@ std::string formatDate(double milliseconds, std::string_view format);
 // base64 alphabet (line breaks, blanks) are skipped.
 std::shared_ptr<ui::Image> imageFromBase64DataURI(std::string_view dataURI);
 
+// `text` without white space and line breaks at either end: the Unicode
+// space separators (the no-break space too), tabs and the line and paragraph
+// separators, as a person's keyboard or a paste may leave them.
+std::string_view trimmingWhitespaceAndNewlines(std::string_view text);
+
 // The value under `key` as text: text as it is, a number as its decimal text;
 // a missing key, a null or a dictionary that is not an object give "".
 std::string stringValue(const nlohmann::ordered_json& dictionary, const std::string& forKey);

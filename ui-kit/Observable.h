@@ -38,7 +38,9 @@ public:
     // Sets the listener and calls it at once with the current value.
     void bind(Listener listener) {
         state_->valueChanged = std::move(listener);
-        if (state_->valueChanged) state_->valueChanged(state_->value);
+        if (!state_->valueChanged) return;
+        auto current = state_->valueChanged;  // as in a notification: the listener may replace itself
+        current(state_->value);
     }
 
 private:

@@ -4,14 +4,13 @@
 #include <limits>
 #include <optional>
 
+#include "ui-kit/Helpers.h"
 #include "ui-kit/ThemeManager.h"
 #include "ui-kit/ThemeStyle.h"
 
 namespace zidedova {
 
 namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -29,11 +28,10 @@ ui::Color themed(std::optional<ui::Color> ThemeStyle::*field, std::string_view f
 }  // namespace
 
 ui::Color colorWithHexString(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    text = trimmingWhitespaceAndNewlines(text);
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);
     // The scanner skips blanks before the number and takes an optional "0x".
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    text = trimmingWhitespaceAndNewlines(text);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && hexDigit(text[2]) >= 0) {
         text.remove_prefix(2);
     }

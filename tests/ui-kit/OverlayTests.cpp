@@ -67,7 +67,14 @@ TEST_F(OverlayTest, TextFieldAlertHandsBackTheTappedIndexAndTheTrimmedText) {
                              [&](size_t index, const std::string& text) { answers.emplace_back(index, text); });
     presented<ui::AlertController>()->tapAction(0);
     pump.drain();
-    EXPECT_EQ(answers, (std::vector<std::pair<size_t, std::string>>{{1, "123"}, {0, ""}}));
+
+    // A pasted code may bring no-break and ideographic spaces along.
+    root->showTextFieldAlert(std::nullopt, std::nullopt, std::nullopt, ui::KeyboardType::numberPad, {"OK"},
+                             [&](size_t index, const std::string& text) { answers.emplace_back(index, text); }, true);
+    presented<ui::AlertController>()->textFields().front()->setText("\u00A0482913\u3000");
+    presented<ui::AlertController>()->tapAction(0);
+    pump.drain();
+    EXPECT_EQ(answers, (std::vector<std::pair<size_t, std::string>>{{1, "123"}, {0, ""}, {0, "482913"}}));
 }
 
 TEST_F(OverlayTest, SettingsAlertOpensTheSettingsOnlyWhenTheyCanBeOpened) {

@@ -26,6 +26,7 @@ TEST(HexColor, ParsesTextAsThePlatformScannerDoes) {
         {"#44B0A0", rgb(68, 176, 160)},
         {"44B0A0", rgb(68, 176, 160)},
         {"  #44b0a0\n", rgb(68, 176, 160)},
+        {"\u00A0# 44B0A0\u2028", rgb(68, 176, 160)},  // Unicode blanks around and after "#" too
         {"#ccccc", rgb(12, 204, 204)},      // five digits: one number, red from its first digit only
         {"FFF", rgb(0, 15, 255)},           // no length test
         {"FF0000FF", rgb(0, 0, 255)},       // eight digits lose their first two
