@@ -19,7 +19,6 @@ public:
     explicit Observable(T initial = T{}) : state_(std::make_shared<State>(State{std::move(initial), {}})) {}
 
     const T& value() const { return state_->value; }
-    T& mutableValue() { return state_->value; }
 
     void setValue(T value) {
         state_->value = std::move(value);
