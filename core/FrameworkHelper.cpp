@@ -140,14 +140,19 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
     auto [controller, screen] = makeScreen<CustomerInputViewController>(kMerchantStoryboard, "CustomerInputViewController");
     if (!screen) return;
     std::weak_ptr<FrameworkHelper> weakSelf = weak_from_this();
-    screen->loginBtnAction = [weakSelf, completionBlock, onPreCompletionHandler, errorBlock, onSuccessHandler,
-                              onPaymentCompletedHandler] {
+    auto bindings = std::make_shared<std::vector<rx::Disposable>>();
+    screen->loginBtnAction = [weakSelf, bindings, completionBlock, onPreCompletionHandler, errorBlock,
+                              onSuccessHandler, onPaymentCompletedHandler] {
         auto self = weakSelf.lock();
         if (!self) return;
+        // The screen is shown again when the checkout over it closes; continuing
+        // once more must not bind the host's callbacks a second time, or every
+        // later outcome would reach them twice.
+        for (auto& binding : *bindings) binding.dispose();
         // The customer may now be someone else than the caches belong to.
         self->resetCachesIfCustomerChanged();
-        self->launchPaymentDetails(false, completionBlock, onPreCompletionHandler, errorBlock, onSuccessHandler,
-                                   onPaymentCompletedHandler);
+        *bindings = self->openPaymentDetails(false, completionBlock, onPreCompletionHandler, errorBlock,
+                                             onSuccessHandler, onPaymentCompletedHandler);
     };
     baseController = controller;
     if (on) on->present(controller, true);
@@ -172,6 +177,14 @@ void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*i
 void FrameworkHelper::launchPaymentDetails(bool avlMode, CompletionBlock completionBlock,
                                            ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                                            ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler) {
+    openPaymentDetails(avlMode, std::move(completionBlock), std::move(onPreCompletionHandler), std::move(errorBlock),
+                       std::move(onSuccessHandler), std::move(onPaymentCompletedHandler));
+}
+
+std::vector<rx::Disposable> FrameworkHelper::openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
+                                                                ErrorBlock onPreCompletionHandler,
+                                                                ErrorBlock errorBlock, ValueBlock onSuccessHandler,
+                                                                ValueBlock onPaymentCompletedHandler) {
     auto [controller, screen] = makeScreen<PaymentDetailsScreen>(kMerchantStoryboard, "PaymentDetailsViewController");
     if (screen) {
         screen->avlMode = avlMode;
@@ -184,16 +197,19 @@ void FrameworkHelper::launchPaymentDetails(bool avlMode, CompletionBlock complet
     }
 
     auto main = rx::MainScheduler::instance();
-    disposeBag.insert(error.observeOn(main).subscribe([errorBlock](const std::shared_ptr<RazuzError>& value) {
-        if (errorBlock) errorBlock(value);
-    }));
-    disposeBag.insert(success.observeOn(main).subscribe([onSuccessHandler](const std::any& value) {
-        if (onSuccessHandler) onSuccessHandler(value);
-    }));
-    disposeBag.insert(
+    std::vector<rx::Disposable> bindings{
+        error.observeOn(main).subscribe([errorBlock](const std::shared_ptr<RazuzError>& value) {
+            if (errorBlock) errorBlock(value);
+        }),
+        success.observeOn(main).subscribe([onSuccessHandler](const std::any& value) {
+            if (onSuccessHandler) onSuccessHandler(value);
+        }),
         paymentCompleted.observeOn(main).subscribe([onPaymentCompletedHandler](const std::any& value) {
             if (onPaymentCompletedHandler) onPaymentCompletedHandler(value);
-        }));
+        }),
+    };
+    for (const auto& binding : bindings) disposeBag.insert(binding);
+    return bindings;
 }
 
 void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on,

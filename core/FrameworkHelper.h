@@ -108,6 +108,10 @@ private:
 
     struct Settings;
     void applySettings(const Settings& settings);
+    // launchPaymentDetails, returning the subscriptions it added to the bag.
+    std::vector<rx::Disposable> openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
+                                                   ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
+                                                   ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler);
     // Clears what the loyalty, shipping and checkout holders cached for one
     // customer when the launch state now names another merchant or customer.
     void resetCachesIfCustomerChanged();

@@ -105,6 +105,32 @@ TEST_F(CheckoutLaunch, CustomerInputComesFirstAndTheCheckoutOpensOverItOnContinu
     EXPECT_EQ(callbacks.preCompletion.count(), 0u);
 }
 
+TEST_F(CheckoutLaunch, ContinuingAgainAfterTheCheckoutClosesStillReportsEachOutcomeOnce) {
+    CheckoutCallbacks callbacks;
+    launchCheckout(callbacks, launchModel(false));
+    auto input = presentedBy<CustomerInputViewController>(host);
+    ASSERT_TRUE(input);
+    continueAs(*input, "new@example.com", "01234567890");
+    ASSERT_TRUE(presentedBy<StandInPaymentDetails>(input));
+
+    // The checkout closes the way it does when a payment is over: the
+    // customer-input screen it was presented from is shown again.
+    FrameworkHelper::shared().baseController->dismiss(true);
+    ui.drain();
+    ASSERT_EQ(host->presentedViewController(), input);
+    ASSERT_FALSE(input->presentedViewController());
+
+    ui.tap(input->loginBtn.lock());
+    ASSERT_TRUE(presentedBy<StandInPaymentDetails>(input));
+    EXPECT_EQ(callbacks.completion.count(), 2u);  // the checkout came up twice
+
+    pushOutcomes(114);
+    ui.drain();
+    EXPECT_EQ(callbacks.error.count(), 1u);
+    EXPECT_EQ(callbacks.success.count(), 1u);
+    EXPECT_EQ(callbacks.paymentCompleted.count(), 1u);
+}
+
 TEST_F(CheckoutLaunch, CancellingTheCustomerInputClosesItAndTellsTheHostNothing) {
     CheckoutCallbacks callbacks;
     launchCheckout(callbacks, launchModel(false));

@@ -161,3 +161,17 @@ TEST(PublishSubject, MainSchedulerDeliveryIsInlineOnMainAndOrderedOtherwise) {
     pump.drain();
     EXPECT_EQ(seen.size(), 3u);
 }
+
+TEST(PublishSubject, DeliveryDroppedWithThePendingWorkDoesNotHoldBackLaterOnes) {
+    test::MainQueuePump pump;
+    rx::PublishSubject<int> subject;
+    std::vector<int> seen;
+    auto subscription =
+        subject.observeOn(rx::MainScheduler::instance()).subscribe([&](int v) { seen.push_back(v); });
+    std::thread([&] { subject.onNext(1); }).join();
+    dispatch::MainQueue::main().discardPending();
+
+    subject.onNext(2);  // nothing queued or running any more: delivered at once
+    EXPECT_EQ(seen, (std::vector<int>{2}));
+    subscription.dispose();
+}
