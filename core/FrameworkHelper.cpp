@@ -20,6 +20,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "ui-kit/CustomerInputViewController.h"
+#include "ui-kit/UIKitScenes.h"
 
 namespace zidedova {
 
@@ -90,7 +91,11 @@ struct FrameworkHelper::Settings {
 
 FrameworkHelper& FrameworkHelper::shared() {
     // Lives for the process; held by a shared_ptr so that actions can hold it weakly.
-    static auto* instance = new std::shared_ptr<FrameworkHelper>(new FrameworkHelper());
+    static auto* instance = [] {
+        // The launches make the component's screens from the registries: fill them once.
+        registerUIKitScenes();
+        return new std::shared_ptr<FrameworkHelper>(new FrameworkHelper());
+    }();
     return **instance;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/crypto/Sha256.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/Storyboard.h"
 
 int main() {
     using namespace zidedova;
@@ -17,6 +18,12 @@ int main() {
     foundation::Bundle::setFrameworkPath(INSTALLED_RESOURCES_DIR);
     if (!foundation::Bundle::framework().pathForResource("README", "md")) {
         std::fprintf(stderr, "installed resources not found\n");
+        return 1;
+    }
+    // The entry fills the screen registries itself: a host registers nothing.
+    FrameworkHelper::shared();
+    if (!ui::Storyboard("Merchant").instantiateViewController("CustomerInputViewController")) {
+        std::fprintf(stderr, "the customer-input screen cannot be made\n");
         return 1;
     }
     std::printf("ZidedOvaSDK %s\n", sdkVersion());
