@@ -9,12 +9,6 @@ namespace zidedova {
 namespace {
 
 template <class Node>
-std::shared_ptr<Node> nodeIn(const std::any& value) {
-    auto node = std::any_cast<std::shared_ptr<Node>>(&value);
-    return node ? *node : nullptr;
-}
-
-template <class Node>
 AddressTypee placePair(const Node& node) {
     return AddressTypee{node.id ? std::to_string(*node.id) : "0", node.code};
 }
@@ -30,10 +24,10 @@ std::shared_ptr<AddAddressParams> AddAddressParams::create(
     std::optional<int64_t> addressId) {
     const auto appLanguage = RazuzSDKConfigurationManager::shared().appLanguage;
     auto record = std::make_shared<AddAddressParams>();
-    auto governorateNode = nodeIn<Governorate>(governorate);
-    auto cityNode = nodeIn<City>(city);
-    auto areaNode = nodeIn<Area>(area);
-    auto streetNode = nodeIn<Street>(street);
+    auto governorateNode = lookupNode<Governorate>(governorate);
+    auto cityNode = lookupNode<City>(city);
+    auto areaNode = lookupNode<Area>(area);
+    auto streetNode = lookupNode<Street>(street);
     if (!governorateNode || !cityNode || !areaNode || !streetNode) return record;
 
     record->address = composeAddressLine({governorateNode->nameToDisplay(appLanguage),

@@ -12,12 +12,6 @@ namespace {
 
 constexpr std::string_view kSeparatorMark = "$#!$";
 
-template <class Node>
-std::shared_ptr<Node> nodeIn(const std::any& value) {
-    auto node = std::any_cast<std::shared_ptr<Node>>(&value);
-    return node ? *node : nullptr;
-}
-
 // A whole decimal integer with an optional sign, in the 64-bit range.
 std::optional<int64_t> decimalInteger(std::string_view text) {
     if (!text.empty() && text.front() == '+') {
@@ -81,16 +75,16 @@ std::shared_ptr<AddressList> AddressList::create(
     const std::optional<std::string>& landmark, std::optional<std::string> addressType) {
     const auto appLanguage = RazuzSDKConfigurationManager::shared().appLanguage;
     auto record = std::make_shared<AddressList>();
-    auto governorateNode = nodeIn<Governorate>(governorate);
-    auto cityNode = nodeIn<City>(city);
-    auto areaNode = nodeIn<Area>(area);
+    auto governorateNode = lookupNode<Governorate>(governorate);
+    auto cityNode = lookupNode<City>(city);
+    auto areaNode = lookupNode<Area>(area);
     if (!governorateNode || !cityNode || !areaNode) return record;
 
     record->governorate = keyDetails(*governorateNode, appLanguage);
     record->city = keyDetails(*cityNode, appLanguage);
     record->area = keyDetails(*areaNode, appLanguage);
     std::string streetName;
-    if (auto streetNode = nodeIn<Street>(street)) {
+    if (auto streetNode = lookupNode<Street>(street)) {
         record->street = keyDetails(*streetNode, appLanguage);
         streetName = *record->street->namePrimaryLang;
     }

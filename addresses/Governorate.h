@@ -3,6 +3,7 @@
 // streets. Nodes are shared: the lookup cache and the address form hold the
 // same instances.
 
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,13 @@ namespace zidedova {
 std::string lookupDisplayName(const std::optional<std::string>& namePrimaryLang,
                               const std::optional<std::string>& nameSecondaryLang,
                               const std::optional<std::string>& appLanguage);
+
+// The node an untyped place argument holds: a std::shared_ptr<Node>, else null.
+template <class Node>
+std::shared_ptr<Node> lookupNode(const std::any& value) {
+    auto node = std::any_cast<std::shared_ptr<Node>>(&value);
+    return node ? *node : nullptr;
+}
 
 class Street {
 public:

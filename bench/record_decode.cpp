@@ -19,7 +19,7 @@ std::string merchantReply() {
     reply["shippingStatus"] = "Shippment";
     json::Json methods = json::Json::array();
     const char* codes[] = {"PayUsingCC", "MWALLET", "DirIvUvado", "VALU", "Loyalty", "CashAccount", "CashOnDelivery",
-                           "BankInstallments"};
+                           "Installment"};
     for (int m = 0; m < 20; ++m) {
         json::Json tiers = json::Json::array();
         for (int t = 0; t < 4; ++t) {

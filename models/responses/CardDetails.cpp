@@ -25,6 +25,25 @@ std::string SavedCard::description() const {
 
 std::ostream& operator<<(std::ostream& out, const SavedCard& card) { return out << card.description(); }
 
+std::ostream& operator<<(std::ostream& out, const CardDetails& reply) {
+    out << "CardDetails(cardDetails: ";
+    if (reply.cardDetails) {
+        out << *reply.cardDetails;
+    } else {
+        out << "nil";
+    }
+    out << ", statusCode: " << (reply.statusCode ? std::to_string(*reply.statusCode) : "nil")
+        << ", statusDescription: " << text(reply.statusDescription) << ", type: " << text(reply.type) << ", cards: ";
+    if (reply.cards) {
+        out << '[';
+        for (size_t i = 0; i < reply.cards->size(); ++i) out << (i ? ", " : "") << (*reply.cards)[i];
+        out << ']';
+    } else {
+        out << "nil";
+    }
+    return out << ", nextAction: " << (reply.nextAction ? "present" : "nil") << ')';
+}
+
 CardDetails::CardDetails(std::optional<SavedCard> cardDetails, std::optional<int64_t> statusCode,
                          std::optional<std::string> statusDescription, std::optional<std::string> type,
                          std::optional<std::vector<SavedCard>> cards)

@@ -67,4 +67,7 @@ public:
     }
 };
 
+// Its cards shown as SavedCard shows them.
+std::ostream& operator<<(std::ostream& out, const CardDetails& reply);
+
 }  // namespace zidedova

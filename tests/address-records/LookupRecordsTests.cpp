@@ -166,8 +166,8 @@ TEST(RegionRecords, ArabicNameOnlyForArEg) {
 TEST(CourierRecords, DecodeTheCourierList) {
     using Couriers = std::vector<std::shared_ptr<Courier>>;
     runDecodeCases<Couriers>({
-        {R"([{"code":"ARX","name":"Aramex","deliveryDataModel":[{"name":"Express","shippingFees":25,"code":"E",
-              "cashOnDeliveryExtraFees":5.5,"courierCode":"ARX","codFeesViolatedAllowedRange":true,
+        {R"([{"code":"CR1","name":"Courier One","deliveryDataModel":[{"name":"Express","shippingFees":25,"code":"E",
+              "cashOnDeliveryExtraFees":5.5,"courierCode":"CR1","codFeesViolatedAllowedRange":true,
               "totalAmount":130.25,"tax":14}]}])",
          true,
          [](const Couriers& c) {
@@ -191,7 +191,7 @@ TEST(CourierRecords, EncodeOnlyPresentFields) {
     option.shippingFees = 25;
     EXPECT_EQ(json::encode(option).dump(), R"({"name":"Express","shippingFees":25.0})");
 
-    Courier courier("ARX", "Aramex", std::vector{std::make_shared<DeliveryDataModel>(option)});
+    Courier courier("CR1", "Courier One", std::vector{std::make_shared<DeliveryDataModel>(option)});
     EXPECT_EQ(json::encode(courier).dump(),
-              R"({"code":"ARX","name":"Aramex","deliveryDataModel":[{"name":"Express","shippingFees":25.0}]})");
+              R"({"code":"CR1","name":"Courier One","deliveryDataModel":[{"name":"Express","shippingFees":25.0}]})");
 }

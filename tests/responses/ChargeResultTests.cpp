@@ -20,10 +20,10 @@ const std::string fullCharge = R"({
   "taxes":1.5,"branchServiceFees":0.75})";
 
 const std::string fullCardReply = R"({
-  "card":{"brand":"VISA","creationDate":1690000000000,"lastFourDigits":"1111","token":"tok-1",
+  "card":{"brand":"Visa Card","creationDate":1690000000000,"lastFourDigits":"1111","token":"tok-1",
           "cardNumber":"4111111111111111","cardExpiryMonth":"12","cardExpiryYear":"29","cvv":"123"},
   "statusCode":200,"statusDescription":"Saved","type":"CardResponse",
-  "cards":[{"token":"tok-1"},{"brand":"MC","creationDate":5,"lastFourDigits":"4444","token":"tok-2"}],
+  "cards":[{"token":"tok-1"},{"brand":"MasterCard","creationDate":5,"lastFourDigits":"4444","token":"tok-2"}],
   "nextAction":{"redirectUrl":"https://3ds.example.com/card","type":"REDIRECT"}})";
 }  // namespace
 
@@ -152,14 +152,14 @@ TEST(SavedCardsReply, TextFormNeverShowsTheCardNumberOrCvv) {
     auto reply = json::decodeText<CardDetails>(fullCardReply);
     ASSERT_TRUE(reply && reply->cardDetails);
     std::ostringstream out;
-    out << *reply->cardDetails;
+    out << *reply;  // the reply with its stored card, as a failing assertion would print it
     const std::string text = out.str();
     EXPECT_EQ(text.find("4111111111111111"), std::string::npos) << text;
     EXPECT_EQ(text.find("411111"), std::string::npos) << text;
     EXPECT_EQ(text.find("123"), std::string::npos) << text;
     EXPECT_EQ(text.find("tok-1"), std::string::npos) << text;
     EXPECT_NE(text.find("************1111"), std::string::npos) << text;
-    EXPECT_NE(text.find("VISA"), std::string::npos) << text;
+    EXPECT_NE(text.find("Visa Card"), std::string::npos) << text;
 
     // A decode error of a card body names the place, not the digits.
     json::DecodeError error;
