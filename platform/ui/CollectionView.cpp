@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/dispatch/MainQueue.h"
-
 namespace zidedova::ui {
 
 const std::shared_ptr<View>& CollectionViewCell::contentView() {
@@ -24,46 +22,16 @@ void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewFlowL
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier, const IndexPath&) {
-    auto& pool = reusePool_[identifier];
-    if (!pool.empty()) {
-        auto cell = pool.back();
-        pool.pop_back();
-        ++cell->reuseCount_;
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto nib = nibs_.find(identifier);
-    if (nib == nibs_.end()) return nullptr;
-    for (auto& view : nib->second.instantiate()) {
-        if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(view)) {
-            cell->setReuseIdentifier(identifier);
-            return cell;
-        }
-    }
-    return nullptr;
+    if (auto cell = cells_.reuse(identifier)) return cell;
+    return cells_.instantiate(identifier);
 }
 
 void CollectionView::invalidateContent() {
     for (auto& section : sections_) {
-        for (auto& cell : section) {
-            if (!cell) continue;
-            cell->removeFromSuperview();
-            cell->setSelected(false);
-            if (cell->reuseIdentifier()) reusePool_[*cell->reuseIdentifier()].push_back(cell);
-        }
+        for (auto& cell : section) cells_.recycle(cell);
     }
     sections_.clear();
-    stale_ = true;
-    setNeedsLayout();
-    if (layoutScheduled_ || !window()) return;
-    layoutScheduled_ = true;
-    std::weak_ptr<View> weak = weak_from_this();
-    runOnMainQueue([weak] {
-        auto self = std::static_pointer_cast<CollectionView>(weak.lock());
-        if (!self) return;
-        self->layoutScheduled_ = false;
-        self->ensureLoaded();
-    });
+    layoutPass_.invalidate();
 }
 
 void CollectionView::reloadData() {
@@ -73,14 +41,7 @@ void CollectionView::reloadData() {
 
 void CollectionView::layoutSubviews() { ensureLoaded(); }
 
-void CollectionView::ensureLoaded() {
-    if (stale_ && !materialising_) materialise();
-}
-
-void CollectionView::materialise() {
-    materialising_ = true;
-    stale_ = false;
-    auto keepAlive = weak_from_this().lock();
+Size CollectionView::materialise() {
     auto ds = dataSource_.lock();
     auto d = delegate_.lock();
     const auto& L = *layout_;
@@ -135,8 +96,7 @@ void CollectionView::materialise() {
         built.push_back(std::move(items));
     }
     sections_ = std::move(built);
-    materialising_ = false;
-    setContentSize(vertical ? Size{bounds().width(), extent} : Size{extent, bounds().height()});
+    return vertical ? Size{bounds().width(), extent} : Size{extent, bounds().height()};
 }
 
 int CollectionView::numberOfSections() {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/LayoutPass.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/ReusePool.h"
 #include "platform/ui/ScrollView.h"
 
 namespace zidedova::ui {
@@ -29,7 +31,7 @@ public:
     int reuseCount() const { return reuseCount_; }
 
 private:
-    friend class CollectionView;
+    template <class> friend class ReusePool;
     std::shared_ptr<View> contentView_;
     std::optional<std::string> reuseIdentifier_;
     bool selected_ = false;
@@ -79,8 +81,8 @@ public:
     const std::shared_ptr<CollectionViewFlowLayout>& collectionViewLayout() const { return layout_; }
     void setCollectionViewLayout(std::shared_ptr<CollectionViewFlowLayout> layout);
 
-    void registerNib(const Nib& nib, const std::string& identifier) { nibs_.insert_or_assign(identifier, nib); }
-    bool isRegistered(const std::string& identifier) const { return nibs_.count(identifier) > 0; }
+    void registerNib(const Nib& nib, const std::string& identifier) { cells_.registerNib(nib, identifier); }
+    bool isRegistered(const std::string& identifier) const { return cells_.isRegistered(identifier); }
     std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& identifier, const IndexPath& indexPath);
 
     virtual void reloadData();
@@ -99,19 +101,16 @@ public:
 
 private:
     void invalidateContent();
-    void ensureLoaded();
-    void materialise();
+    void ensureLoaded() { layoutPass_.ensureLoaded(); }
+    Size materialise();
 
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> delegate_;
     std::shared_ptr<CollectionViewFlowLayout> layout_;
-    std::map<std::string, Nib> nibs_;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> reusePool_;
+    ReusePool<CollectionViewCell> cells_;
     std::vector<std::vector<std::shared_ptr<CollectionViewCell>>> sections_;
     std::set<IndexPath> selected_;
-    bool stale_ = true;
-    bool layoutScheduled_ = false;
-    bool materialising_ = false;
+    LayoutPass layoutPass_{*this, [this] { return materialise(); }};
     int reloadDataCount_ = 0;
 };
 

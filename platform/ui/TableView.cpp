@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/dispatch/MainQueue.h"
-
 namespace zidedova::ui {
 
 double TableViewDelegate::heightForRowAt(TableView& table, const IndexPath&) { return table.rowHeightSetting(); }
@@ -25,57 +23,21 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
-    auto& pool = reusePool_[identifier];
-    if (!pool.empty()) {
-        auto cell = pool.back();
-        pool.pop_back();
-        ++cell->reuseCount_;
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto nib = nibs_.find(identifier);
-    if (nib == nibs_.end()) return nullptr;
-    for (auto& view : nib->second.instantiate()) {
-        if (auto cell = std::dynamic_pointer_cast<TableViewCell>(view)) {
-            cell->setReuseIdentifier(identifier);
-            if (cell->bounds().width() != bounds().width())
-                cell->setFrame(Rect(cell->frame().origin, Size{bounds().width(), cell->bounds().height()}));
-            return cell;
-        }
-    }
-    return nullptr;
-}
-
-void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
-    if (!cell) return;
-    cell->removeFromSuperview();
-    cell->setSelected(false);
-    if (cell->reuseIdentifier()) reusePool_[*cell->reuseIdentifier()].push_back(cell);
+    if (auto cell = cells_.reuse(identifier)) return cell;
+    auto cell = cells_.instantiate(identifier);
+    if (cell && cell->bounds().width() != bounds().width())
+        cell->setFrame(Rect(cell->frame().origin, Size{bounds().width(), cell->bounds().height()}));
+    return cell;
 }
 
 void TableView::invalidateContent() {
     for (auto& section : sections_) {
         if (section.header) section.header->removeFromSuperview();
         if (section.footer) section.footer->removeFromSuperview();
-        for (auto& row : section.rows) enqueue(row.cell);
+        for (auto& row : section.rows) cells_.recycle(row.cell);
     }
     sections_.clear();
-    stale_ = true;
-    setNeedsLayout();
-    scheduleLayout();
-}
-
-void TableView::scheduleLayout() {
-    // As the platform's run loop does, a table on screen lays out on the next turn.
-    if (layoutScheduled_ || !window()) return;
-    layoutScheduled_ = true;
-    std::weak_ptr<View> weak = weak_from_this();
-    runOnMainQueue([weak] {
-        auto self = std::static_pointer_cast<TableView>(weak.lock());
-        if (!self) return;
-        self->layoutScheduled_ = false;
-        self->ensureLoaded();
-    });
+    layoutPass_.invalidate();
 }
 
 void TableView::reloadData() {
@@ -93,14 +55,7 @@ void TableView::deleteRows(const std::vector<IndexPath>& indexPaths) {
 
 void TableView::layoutSubviews() { ensureLoaded(); }
 
-void TableView::ensureLoaded() {
-    if (stale_ && !materialising_) materialise();
-}
-
-void TableView::materialise() {
-    materialising_ = true;
-    stale_ = false;
-    auto keepAlive = weak_from_this().lock();
+Size TableView::materialise() {
     auto ds = dataSource_.lock();
     auto d = delegate_.lock();
     std::vector<Section> built;
@@ -157,8 +112,7 @@ void TableView::materialise() {
     }
     if (tableFooterView_) y += tableFooterView_->bounds().height();
     sections_ = std::move(built);
-    materialising_ = false;
-    setContentSize(Size{width, y});
+    return Size{width, y};
 }
 
 int TableView::numberOfSections() {

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/LayoutPass.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/ReusePool.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -73,8 +75,8 @@ public:
     std::shared_ptr<TableViewDataSourcePrefetching> prefetchDataSource() const { return prefetchDataSource_.lock(); }
 
     // Cells of `identifier` come from this layout file.
-    void registerNib(const Nib& nib, const std::string& identifier) { nibs_.insert_or_assign(identifier, nib); }
-    bool isRegistered(const std::string& identifier) const { return nibs_.count(identifier) > 0; }
+    void registerNib(const Nib& nib, const std::string& identifier) { cells_.registerNib(nib, identifier); }
+    bool isRegistered(const std::string& identifier) const { return cells_.isRegistered(identifier); }
     // A reused cell when one is free (prepareForReuse is called), else a new
     // one from the registered layout; null for an unregistered identifier.
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier, const IndexPath& indexPath);
@@ -150,21 +152,16 @@ private:
         std::vector<Row> rows;
     };
     void invalidateContent();
-    void ensureLoaded();
-    void materialise();
-    void enqueue(const std::shared_ptr<TableViewCell>& cell);
-    void scheduleLayout();
+    void ensureLoaded() { layoutPass_.ensureLoaded(); }
+    Size materialise();
 
     Style style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;
     std::weak_ptr<TableViewDataSourcePrefetching> prefetchDataSource_;
-    std::map<std::string, Nib> nibs_;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool_;
+    ReusePool<TableViewCell> cells_;
     std::vector<Section> sections_;
-    bool stale_ = true;
-    bool layoutScheduled_ = false;
-    bool materialising_ = false;
+    LayoutPass layoutPass_{*this, [this] { return materialise(); }};
     int reloadDataCount_ = 0;
     std::set<IndexPath> selected_;
     std::optional<IndexPath> lastScrolledTo_;

@@ -10,6 +10,9 @@
 
 namespace zidedova::ui {
 
+template <class Cell>
+class ReusePool;
+
 class TableViewCell : public View {
 public:
     enum class SelectionStyle { none, blue, gray, defaultStyle };
@@ -39,7 +42,7 @@ public:
     Size sizeThatFits(Size size) const override { return Size{size.width, bounds().height()}; }
 
 private:
-    friend class TableView;
+    template <class> friend class ReusePool;
     std::shared_ptr<View> contentView_;
     std::optional<std::string> reuseIdentifier_;
     SelectionStyle selectionStyle_ = SelectionStyle::defaultStyle;
