@@ -181,3 +181,36 @@ TEST(Collection, FlowLayoutPlacesItemsInRowsAndSizesTheContent) {
     EXPECT_EQ(collection->numberOfItems(0), 0);
     Nib::unregisterNib("Tile");
 }
+
+TEST(Collection, ReloadOnScreenReusesCellsOnTheNextTurnOfTheQueue) {
+    test::UIDriver ui;
+    Nib::registerNib("Tile", [](const std::shared_ptr<Responder>&) {
+        return std::vector<std::shared_ptr<View>>{std::make_shared<Tile>()};
+    });
+    auto collection = std::make_shared<CollectionView>();
+    auto tiles = std::make_shared<Tiles>();
+    collection->setDataSource(tiles);
+    collection->registerNib(Nib("Tile"), "Tile");
+    tiles->count = 2;
+    auto screen = std::make_shared<ViewController>();
+    screen->view()->addSubview(collection);
+    ui.show(screen);
+    auto first = collection->visibleCells();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(collection->contentSize().height, 50);
+
+    tiles->count = 7;  // six tiles fit on a line
+    collection->reloadData();
+    EXPECT_EQ(collection->contentSize().height, 50);
+    ui.drain();
+    EXPECT_EQ(collection->contentSize().height, 50 + 10 + 50) << "laid out by the queue, not by a read";
+    auto shown = collection->visibleCells();
+    ASSERT_EQ(shown.size(), 7u);
+    for (auto& cell : shown) {
+        bool reused = std::find(first.begin(), first.end(), cell) != first.end();
+        EXPECT_EQ(cell->reuseCount(), reused ? 1 : 0);
+    }
+    for (auto& cell : first) EXPECT_NE(std::find(shown.begin(), shown.end(), cell), shown.end()) << "both cells came back";
+    EXPECT_EQ(collection->dequeueReusableCell("Unregistered", {0, 0}), nullptr);
+    Nib::unregisterNib("Tile");
+}
