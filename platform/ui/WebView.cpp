@@ -31,11 +31,21 @@ const std::shared_ptr<WebViewEngine>& WebView::engine() {
 
 void WebView::load(const URLRequest& request) {
     requests_.push_back(request);
-    auto e = engine();
-    e->load(*this, request);
+    loading_ = true;
+    // As on the platform, the delegate hears of the navigation only after load
+    // returns, so an owner can finish its own set-up first.
+    uint64_t generation = ++loadGeneration_;
+    std::weak_ptr<View> weak = weak_from_this();
+    runOnMainQueue([weak, request, generation] {
+        auto self = std::static_pointer_cast<WebView>(weak.lock());
+        if (!self || self->loadGeneration_ != generation) return;
+        auto e = self->engine();
+        e->load(*self, request);
+    });
 }
 
 void WebView::stopLoading() {
+    ++loadGeneration_;
     auto e = engine();
     e->stopLoading(*this);
     loading_ = false;

@@ -103,6 +103,8 @@ public:
     std::shared_ptr<WebUIDelegate> uiDelegate() const { return uiDelegate_.lock(); }
     void setUIDelegate(std::weak_ptr<WebUIDelegate> d) { uiDelegate_ = std::move(d); }
 
+    // Starts loading on the next turn of the main queue; a later load or
+    // stopLoading before then replaces it.
     void load(const URLRequest& request);
     void stopLoading();
     // The address of the current (or provisional) page.
@@ -135,6 +137,7 @@ private:
     std::optional<std::string> url_;
     bool loading_ = false;
     uint64_t nextNavigation_ = 1;
+    uint64_t loadGeneration_ = 0;
     std::shared_ptr<WebNavigation> current_;
     std::vector<URLRequest> requests_;
     std::vector<std::string> scripts_;

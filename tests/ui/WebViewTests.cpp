@@ -57,6 +57,7 @@ TEST(WebView, EngineFollowsARedirectChainReportingEveryHopInOrder) {
     log->base = base;
     web->setNavigationDelegate(log);
     web->load(URLRequest{base + "issuer/start"});
+    EXPECT_TRUE(log->events.empty()) << "the delegate hears nothing before load returns";
     ASSERT_TRUE(ui.pump().runUntil([&] { return !web->isLoading(); }));
 
     EXPECT_EQ(log->events, (std::vector<std::string>{
@@ -112,6 +113,9 @@ TEST(WebView, ATestCanDriveNavigationsByHand) {
     auto log = std::make_shared<NavigationLog>();
     web->setNavigationDelegate(log);
     web->load(URLRequest{"https://issuer/page"});
+    EXPECT_TRUE(log->events.empty()) << "the delegate hears nothing before load returns";
+    EXPECT_TRUE(web->isLoading());
+    ui.drain();
     EXPECT_TRUE(engine->redirect("https://shop/return?statusCode=200"));
     engine->finish();
     EXPECT_EQ(log->events, (std::vector<std::string>{"policy https://issuer/page", "start https://issuer/page",
@@ -122,6 +126,13 @@ TEST(WebView, ATestCanDriveNavigationsByHand) {
     web->evaluateJavaScript("document.title");
     EXPECT_EQ(web->evaluatedScripts(), std::vector<std::string>{"document.title"});
     EXPECT_EQ(engine->requests().size(), 1u);
+
+    // Stopped before it started: the engine never sees it.
+    web->load(URLRequest{"https://issuer/other"});
+    web->stopLoading();
+    ui.drain();
+    EXPECT_EQ(engine->requests().size(), 1u);
+    EXPECT_FALSE(web->isLoading());
 }
 
 TEST(ImageView, ImagesByAddressComeOverTheHTTPSession) {
