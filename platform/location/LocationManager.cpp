@@ -10,7 +10,8 @@ namespace {
 class ServicesDisabledProvider final : public LocationProvider {
 public:
     bool locationServicesEnabled() const override { return false; }
-    AuthorizationStatus authorizationStatus() const override { return AuthorizationStatus::notDetermined; }
+    // With services off the platform reports the application as not allowed.
+    AuthorizationStatus authorizationStatus() const override { return AuthorizationStatus::denied; }
 };
 
 std::shared_ptr<LocationProvider>& installed() {

@@ -2,7 +2,8 @@
 // Location services. A manager reports fixes, failures and authorisation
 // changes to its delegate (held weakly) on the main queue. Where fixes come
 // from is a provider that a host or a test installs; the default one reports
-// location services as disabled, so nothing is ever delivered.
+// location services as disabled and the application as not allowed, so
+// nothing is ever delivered.
 
 #include <memory>
 #include <string>

@@ -242,6 +242,7 @@ TEST(Location, FixesComeFromTheInstalledProviderOnlyWhileUpdating) {
     using namespace location;
     test::UIDriver ui;
     EXPECT_FALSE(LocationManager::locationServicesEnabled()) << "the default provider has nothing to give";
+    EXPECT_EQ(LocationManager::authorizationStatus(), AuthorizationStatus::denied);
 
     auto provider = std::make_shared<ManualLocationProvider>();
     LocationManager::setProvider(provider);
