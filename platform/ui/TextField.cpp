@@ -79,9 +79,11 @@ bool TextField::pressReturn() {
     auto keepAlive = weak_from_this().lock();
     bool answer = true;
     if (auto d = delegate_.lock()) answer = d->textFieldShouldReturn(*this);
+    // A delegate that answers no keeps the return key from doing anything.
+    if (!answer) return false;
     sendActions(ControlEvent::primaryActionTriggered);
     sendActions(ControlEvent::editingDidEndOnExit);
-    return answer;
+    return true;
 }
 
 bool TextField::becomeFirstResponder() {

@@ -148,3 +148,26 @@ TEST(TextField, OnlyOneFieldEditsAtATime) {
     second->removeFromSuperview();
     EXPECT_FALSE(second->isEditing()) << "a field leaving the screen stops editing";
 }
+
+TEST(TextField, TheReturnKeyDoesItsDefaultOnlyWhenTheDelegateAgrees) {
+    test::UIDriver ui;
+    struct Answer : TextFieldDelegate {
+        bool yes = false;
+        int asked = 0;
+        bool textFieldShouldReturn(TextField&) override {
+            ++asked;
+            return yes;
+        }
+    };
+    auto answer = std::make_shared<Answer>();
+    auto field = std::make_shared<TextField>();
+    field->setDelegate(answer);
+    int exits = 0;
+    field->addAction(ControlEvent::editingDidEndOnExit, [&](Control&) { ++exits; });
+    EXPECT_FALSE(field->pressReturn());
+    EXPECT_EQ(exits, 0);
+    answer->yes = true;
+    EXPECT_TRUE(field->pressReturn());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(answer->asked, 2);
+}
