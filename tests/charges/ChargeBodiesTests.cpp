@@ -281,3 +281,96 @@ TEST_F(ChargeBodies, IntegersAndNumbersKeepTheirKindOnTheWire) {
     });
     EXPECT_FALSE(avl.contains("enable3DS") || avl.contains("authCaptureModePayment") || avl.contains("returnUrl"));
 }
+
+TEST_F(ChargeBodies, DeliveryOptionNeedsAnExactDeliveryServiceAndACourierWithOptions) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> serviceType;
+        std::shared_ptr<Courier> courier;  // null: none selected
+        bool sendsOption;
+    };
+    auto withOptions = std::make_shared<Courier>("C", "Fast", std::vector{std::make_shared<DeliveryDataModel>()});
+    withOptions->deliveryDataModelObjects->front()->name = "Express";
+    const Case cases[] = {
+        {"DELIVERY with a courier", "DELIVERY", withOptions, true},
+        {"lower-case service type", "delivery", withOptions, false},
+        {"pickup", "PICKUP", withOptions, false},
+        {"no service type", std::nullopt, withOptions, false},
+        {"a courier without options", "DELIVERY",
+         std::make_shared<Courier>("C", "Fast", std::vector<std::shared_ptr<DeliveryDataModel>>{}), false},
+        {"a courier whose options are absent", "DELIVERY", std::make_shared<Courier>("C", "Fast", std::nullopt),
+         false},
+        {"no courier", "DELIVERY", nullptr, false},
+    };
+    const std::pair<const char*, Send> charges[] = {
+        {"cash on delivery", [](auto done) { PaymentInfo::shared().payCashOnDelivery(1, nullptr, charged(done)); }},
+        {"reference number", [](auto done) { PaymentInfo::shared().payByRefNumber(1, nullptr, 1, charged(done)); }},
+        {"cash account", [](auto done) { PaymentInfo::shared().payWithCashAccount(1, nullptr, charged(done)); }},
+        {"loyalty", [](auto done) { PaymentInfo::shared().payWithLoyalty(1, nullptr, charged(done)); }},
+        {"wallet", [](auto done) { PaymentInfo::shared().payByWalletQRCode(1, nullptr, charged(done)); }},
+        {"lender", [](auto done) {
+             PaymentInfo::shared().payByValU("V", nullptr, std::nullopt, "1", 1, nullptr, charged(done));
+         }},
+    };
+    for (const auto& c : cases) {
+        auto merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", "key-9");
+        merchant->serviceType = c.serviceType;
+        SDKInitializeModel::shared().merchant = merchant;
+        ShippingInfo::shared().selectedCourier = c.courier;
+        for (const auto& [name, charge] : charges) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            Body body = send(charge);
+            EXPECT_EQ(body.contains("selectedDeliveryType"), c.sendsOption);
+            if (c.sendsOption) {
+                EXPECT_EQ(body["selectedDeliveryType"], Body::parse(R"({"name":"Express"})"));
+            }
+        }
+    }
+}
+
+TEST_F(ChargeBodies, PointsAndAccountsFollowTheLoyaltyState) {
+    struct Case {
+        const char* name;
+        std::optional<double> points;
+        std::optional<double> monetary;
+        const char* walletAccounts;  // the customer's accounts; null: no customer information
+        const char* expected;        // the loyalty keys of the cash-account body
+    };
+    const Case cases[] = {
+        {"whole points stay whole", 12.0, 40, R"([{"accountTypeCode":"LYA"},{"accountTypeCode":"SDA","balance":1}])",
+         R"({"loyaltyPoints":12,"loyaltyPointsMonetary":40,"loyaltyAccount":{"accountTypeCode":"LYA"},
+             "cashAccount":{"accountTypeCode":"SDA","balance":1}})"},
+        {"no points: no points account, the cash balance still goes", 0, 0,
+         R"([{"accountTypeCode":"LYA"},{"accountTypeCode":"SDA","balance":1},{"accountTypeCode":"SDA","balance":2}])",
+         R"({"cashAccount":{"accountTypeCode":"SDA","balance":1}})"},
+        {"points without a points account", 3.5, std::nullopt, R"([{"accountTypeCode":"lya"}])",
+         R"({"loyaltyPoints":4})"},
+        {"points without customer information", 1, 2, nullptr, R"({"loyaltyPoints":1,"loyaltyPointsMonetary":2})"},
+    };
+    const char* loyaltyKeys[] = {"loyaltyPoints", "loyaltyPointsMonetary", "loyaltyAccount", "cashAccount"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& loyalty = LoyaltyInfo::shared();
+        loyalty.loyaltyPoints = c.points;
+        loyalty.loyaltyPointsMonetary = c.monetary;
+        loyalty.customerInfo.reset();
+        if (c.walletAccounts) {
+            loyalty.customerInfo = json::decodeText<CustomerLoyaltyInfo>(
+                std::string(R"({"walletAccounts":)") + c.walletAccounts + "}");
+            ASSERT_TRUE(loyalty.customerInfo);
+        }
+        const Body expected = Body::parse(c.expected);
+        Body cash = send([](auto done) { PaymentInfo::shared().payWithCashAccount(1, nullptr, charged(done)); });
+        Body points = send([](auto done) { PaymentInfo::shared().payWithLoyalty(1, nullptr, charged(done)); });
+        for (const char* key : loyaltyKeys) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(cash.value(key, Body()), expected.value(key, Body()));
+            // The loyalty charge carries the same points, but never the cash balance.
+            if (std::string(key) == "cashAccount") {
+                EXPECT_FALSE(points.contains(key));
+            } else {
+                EXPECT_EQ(points.value(key, Body()), expected.value(key, Body()));
+            }
+        }
+    }
+}
