@@ -62,12 +62,12 @@ std::optional<ErrorObject> ErrorObject::fromJson(const json::Json& body) {
 }
 
 std::optional<ErrorObject> ErrorObject::decode(std::string_view bytes, json::DecodeError* error) {
-    json::Json body = json::Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (body.is_discarded()) {
+    auto body = json::parseText(bytes);
+    if (!body) {
         if (error) *error = json::DecodeError{"", "valid JSON"};
         return std::nullopt;
     }
-    auto object = fromJson(body);
+    auto object = fromJson(*body);
     if (!object && error) *error = json::DecodeError{"", "an object"};
     return object;
 }

@@ -6,6 +6,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -52,8 +53,14 @@ UDate toUDate(Date date) {
 }  // namespace
 
 Date dateFromMilliseconds(double milliseconds) {
-    auto duration = std::chrono::duration<double, std::milli>(milliseconds);
-    return Date(std::chrono::duration_cast<Date::duration>(duration));
+    // Times come from reply bodies: one beyond what a Date holds (about 292
+    // years either side of 1970) is held at the nearest end instead of
+    // overflowing the conversion, and NaN counts as 0.
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    const double limit = std::chrono::duration_cast<Milliseconds>(Date::duration::max()).count() * 0.999;
+    if (std::isnan(milliseconds)) milliseconds = 0;
+    milliseconds = std::clamp(milliseconds, -limit, limit);
+    return Date(std::chrono::duration_cast<Date::duration>(Milliseconds(milliseconds)));
 }
 
 std::string formatDate(Date date, std::string_view pattern, std::string_view localeId, std::string_view timeZoneId) {

@@ -13,7 +13,8 @@ namespace zidedova::foundation {
 
 using Date = std::chrono::system_clock::time_point;
 
-// `milliseconds` since 1970-01-01 00:00 UTC, fractions kept (1500 -> 1.5 s).
+// `milliseconds` since 1970-01-01 00:00 UTC, fractions kept (1500 -> 1.5 s);
+// beyond the range of a Date (about 292 years either side), the nearest end.
 Date dateFromMilliseconds(double milliseconds);
 
 // An empty locale or time zone identifier means the current one (Locale.h).

@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "platform/foundation/Files.h"
+#include "platform/json/Codec.h"
 
 namespace zidedova::foundation {
 
@@ -73,9 +74,9 @@ void UserDefaults::load() {
     if (directory_.empty()) return;
     auto bytes = readFileBytes(directory_ + "/" + kFileName);
     if (!bytes) return;
-    auto parsed = json::Json::parse(*bytes, nullptr, false);
+    auto parsed = json::parseText(*bytes);
     // A damaged file starts an empty store rather than failing the host.
-    if (parsed.is_object()) *values_ = std::move(parsed);
+    if (parsed && parsed->is_object()) *values_ = std::move(*parsed);
 }
 
 void UserDefaults::persist() const {
@@ -87,7 +88,9 @@ void UserDefaults::persist() const {
     // mkstemp creates the file with mode 0600: the store is the user's alone.
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) return;
-    std::string bytes = values_->dump(2);
+    // A text that is not UTF-8 is stored with U+FFFD in place of its bad bytes
+    // rather than failing the write.
+    std::string bytes = values_->dump(2, ' ', false, json::Json::error_handler_t::replace);
     bytes += '\n';
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;

@@ -130,9 +130,10 @@ struct Coder<T> {
         if (j.is_number_float()) {
             double v = j.get<double>();
             // 5.0 is an integer; 5.5 is not.
-            if (!std::isfinite(v) || std::trunc(v) != v || v < static_cast<double>(std::numeric_limits<T>::min()) ||
-                v >= static_cast<double>(std::numeric_limits<T>::max()))
-                return c.fail("an integer");
+            if (!std::isfinite(v) || std::trunc(v) != v) return c.fail("an integer");
+            // T's range is [min, 2^digits): both ends are exact doubles, unlike max itself.
+            const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            if (v < static_cast<double>(std::numeric_limits<T>::min()) || v >= end) return c.fail("an integer in range");
             out = static_cast<T>(v);
             return true;
         }
@@ -328,15 +329,24 @@ std::optional<T> decode(const Json& j, DecodeError* error = nullptr) {
     return value;
 }
 
+// Deepest nesting of arrays and objects that text from outside may have.
+// Copying, comparing and writing JSON values recurse once per level, so a
+// body of a hundred thousand "[" would otherwise exhaust the stack.
+inline constexpr size_t kMaxNestingDepth = 512;
+
+// Parses text from outside (reply bodies, stored files); nothing when it is not
+// JSON or nests deeper than kMaxNestingDepth.
+std::optional<Json> parseText(std::string_view text);
+
 // Parses and decodes text; text that is not JSON fails with "valid JSON".
 template <class T>
 std::optional<T> decodeText(std::string_view text, DecodeError* error = nullptr) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
+    std::optional<Json> parsed = parseText(text);
+    if (!parsed) {
         if (error) *error = DecodeError{"", "valid JSON"};
         return std::nullopt;
     }
-    return decode<T>(j, error);
+    return decode<T>(*parsed, error);
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "platform/net/ResponseSerialization.h"
 
+#include "platform/json/Codec.h"
 #include "platform/net/URL.h"
 
 namespace zidedova::net {
@@ -88,12 +89,12 @@ DataResponse<nlohmann::ordered_json> serializeJSON(Request request, Response res
                                        "Response could not be serialized, input data was nil or zero length.");
         }
     } else {
-        auto value = nlohmann::ordered_json::parse(*reply.data, nullptr, false);
-        if (value.is_discarded()) {
+        auto value = json::parseText(*reply.data);
+        if (!value) {
             reply.error = sessionError(SessionError::responseSerializationFailed,
                                        "JSON could not be serialized: the data is not valid JSON.");
         } else {
-            reply.value = std::move(value);
+            reply.value = std::move(*value);
         }
     }
     return reply;

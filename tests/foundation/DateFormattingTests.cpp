@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/foundation/DateFormatting.h"
 #include "platform/foundation/Locale.h"
 
@@ -45,6 +47,10 @@ TEST_F(DeviceSettings, MillisecondsKeepTheirFractionFromTheEpoch) {
     EXPECT_EQ(formatDate(dateFromMilliseconds(1500), "HH:mm:ss.SSS", "en_US", "UTC"), "00:00:01.500");
     EXPECT_EQ(formatDate(dateFromMilliseconds(-1), "yyyy-MM-dd HH:mm:ss.SSS", "en_US", "UTC"),
               "1969-12-31 23:59:59.999");
+    // Times from a body that no date can hold stay at the ends of the range.
+    EXPECT_GT(dateFromMilliseconds(1e300), dateFromMilliseconds(9e12));
+    EXPECT_LT(dateFromMilliseconds(-1e300), dateFromMilliseconds(-9e12));
+    EXPECT_EQ(dateFromMilliseconds(std::nan("")), dateFromMilliseconds(0));
 }
 
 TEST_F(DeviceSettings, EmptyIdentifiersUseTheDevicesLocaleAndTimeZone) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <plist/plist.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -47,9 +48,7 @@ const char* kExpected = R"({
   "big": 9007199254740993
 })";
 
-std::string toBinary(std::string_view xml) {
-    plist_t root = nullptr;
-    plist_from_xml(xml.data(), uint32_t(xml.size()), &root);
+std::string toBinary(plist_t root) {
     char* bytes = nullptr;
     uint32_t length = 0;
     plist_to_bin(root, &bytes, &length);
@@ -57,6 +56,24 @@ std::string toBinary(std::string_view xml) {
     plist_to_bin_free(bytes);
     plist_free(root);
     return binary;
+}
+
+std::string toBinary(std::string_view xml) {
+    plist_t root = nullptr;
+    plist_from_xml(xml.data(), uint32_t(xml.size()), &root);
+    return toBinary(root);
+}
+
+// `depth` arrays, each inside the one before.
+std::string nestedArrays(int depth) {
+    plist_t root = plist_new_array();
+    plist_t inner = root;
+    for (int i = 1; i < depth; ++i) {
+        plist_t next = plist_new_array();
+        plist_array_append_item(inner, next);
+        inner = next;
+    }
+    return toBinary(root);
 }
 
 }  // namespace
@@ -93,4 +110,42 @@ TEST(PropertyList, ReadsFilesAndRefusesWhatIsNotAPropertyList) {
     EXPECT_FALSE(readPropertyList(dir.path()).has_value());
     EXPECT_FALSE(parsePropertyList("").has_value());
     EXPECT_FALSE(parsePropertyList("bplist00garbage").has_value());
+}
+
+TEST(PropertyList, HostileFilesAreRefusedWithoutHarm) {
+    // Every truncation of a binary list, and a few stray bytes in it.
+    std::string binary = toBinary(kXml);
+    for (size_t length = 0; length < binary.size(); ++length) {
+        EXPECT_FALSE(parsePropertyList(binary.substr(0, length)).has_value()) << length;
+    }
+    for (size_t at = 0; at < binary.size(); ++at) {
+        std::string damaged = binary;
+        damaged[at] = char(0xFF);
+        parsePropertyList(damaged);
+    }
+
+    // Nesting: within the limit reads, beyond it is refused instead of exhausting the stack.
+    EXPECT_TRUE(parsePropertyList(nestedArrays(500)).has_value());
+    EXPECT_FALSE(parsePropertyList(nestedArrays(513)).has_value());
+    EXPECT_FALSE(parsePropertyList(nestedArrays(100000)).has_value());
+
+    // A UTF-16 text (non-ASCII) holding U+0000, as a value and as a key.
+    for (bool asKey : {false, true}) {
+        plist_t root = plist_new_dict();
+        plist_dict_set_item(root, asKey ? "\u0627X" : "k", plist_new_string(asKey ? "v" : "\u0627X"));
+        std::string withZero = toBinary(root);
+        withZero[withZero.find('X')] = '\0';
+        EXPECT_FALSE(parsePropertyList(withZero).has_value()) << asKey;
+    }
+
+    // A NUL byte inside an XML text.
+    auto xml = parsePropertyList(std::string("<plist version=\"1.0\"><string>a\0b</string></plist>", 47));
+    ASSERT_TRUE(xml.has_value());
+    EXPECT_EQ(xml->get<std::string>().substr(0, 1), "a");
+}
+
+TEST(PropertyList, APipeInPlaceOfAFileIsNotWaitedOn) {
+    test::TempDirectory dir;
+    ASSERT_EQ(::mkfifo(dir.file("Style.plist").c_str(), 0600), 0);
+    EXPECT_FALSE(readPropertyList(dir.file("Style.plist")).has_value());
 }

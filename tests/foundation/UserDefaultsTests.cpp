@@ -77,3 +77,17 @@ TEST(UserDefaults, ConvertsBetweenKindsAndSurvivesADamagedFile) {
     EXPECT_EQ(defaults.string("missing"), std::nullopt);
     EXPECT_EQ(UserDefaults(dir.path()).string("text"), "12.5");
 }
+
+TEST(UserDefaults, HostileStoresAndTextsDoNotFailTheHost) {
+    test::TempDirectory dir;
+    dir.write("UserDefaults.json", "{\"deep\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    UserDefaults defaults(dir.path());
+    EXPECT_FALSE(defaults.hasKey("deep"));
+
+    // Bytes that are not UTF-8 reach the file as U+FFFD instead of failing the write.
+    defaults.set("name", std::string("Caf\xE9"));
+    defaults.set("city", "Cairo");
+    UserDefaults reread(dir.path());
+    EXPECT_EQ(reread.string("name"), "Caf\xEF\xBF\xBD");
+    EXPECT_EQ(reread.string("city"), "Cairo");
+}

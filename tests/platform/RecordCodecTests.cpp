@@ -19,10 +19,12 @@ struct Reply {
     std::vector<Tier> tiers;
     std::shared_ptr<Tier> best;
     std::optional<std::string> note;
+    std::optional<Json> extra;
     static auto keyTable() {
         return std::tuple{json::field("id", &Reply::id), json::field("count", &Reply::count),
                           json::field("active", &Reply::active), json::defaulted("tiers", &Reply::tiers),
-                          json::field("best", &Reply::best), json::field("note", &Reply::note)};
+                          json::field("best", &Reply::best), json::field("note", &Reply::note),
+                          json::field("extra", &Reply::extra)};
     }
 };
 }  // namespace
@@ -43,7 +45,11 @@ TEST(RecordCodec, DecodesByTheStrictRules) {
         {R"({"id":null})", false, "id"},                    // null fails a required field
         {R"({"id":"1"})", false, "id"},                     // a number sent as text fails the record
         {R"({"id":1.5})", false, "id"},
+        {R"({"id":1,"count":2147483647.0})", true, ""},    // the largest 32-bit integer, sent as a double
+        {R"({"id":-9223372036854775808.0})", true, ""},
         {R"({"id":1,"count":3000000000})", false, "count"}, // out of the 32-bit range
+        {R"({"id":1,"count":2147483648.0})", false, "count"},
+        {R"({"id":9223372036854775808.0})", false, "id"},
         {R"({"id":1,"active":1})", false, "active"},        // no coercion to bool
         {R"({"id":1,"tiers":[{"tierName":"a"},{"amount":"2","tierName":"b"}]})", false, "tiers[1].amount"},
         {R"({"id":1,"tiers":[null]})", false, "tiers[0]"},
@@ -89,4 +95,21 @@ TEST(RecordCodec, AWholeNullBodyIsNoRecord) {
     auto absent = json::decodeText<std::optional<Tier>>("null");
     ASSERT_TRUE(absent);
     EXPECT_FALSE(*absent);
+}
+
+TEST(RecordCodec, RefusesBodiesNestedTooDeeplyToHandle) {
+    const auto nested = [](size_t depth) {
+        return R"({"id":1,"extra":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    auto deepest = json::decodeText<Reply>(nested(json::kMaxNestingDepth));
+    ASSERT_TRUE(deepest);
+    EXPECT_TRUE(deepest->extra->is_array());
+
+    json::DecodeError error;
+    EXPECT_FALSE(json::decodeText<Reply>(nested(json::kMaxNestingDepth + 1), &error));
+    EXPECT_EQ(error.expected, "valid JSON");
+    // Far beyond the limit: a copy of such a value would have exhausted the stack.
+    EXPECT_FALSE(json::decodeText<Reply>(nested(200000)));
+    // Brackets inside texts are not nesting.
+    EXPECT_TRUE(json::decodeText<Reply>(R"({"id":1,"note":")" + std::string(5000, '[') + R"(\"["})"));
 }
