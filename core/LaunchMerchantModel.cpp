@@ -15,20 +15,11 @@ auto fields() {
 }  // namespace
 
 std::optional<LaunchMerchantModel> LaunchMerchantModel::fromJson(const json::Json& j, json::DecodeContext& c) {
-    if (!j.is_object()) {
-        c.fail("an object");
-        return std::nullopt;
-    }
     LaunchMerchantModel m;
-    bool decoded = std::apply([&](const auto&... f) { return (json::decodeField(j, m, f, c) && ...); }, fields());
-    if (!decoded) return std::nullopt;
+    if (!json::decodeFields(j, m, c, fields())) return std::nullopt;
     return m;
 }
 
-json::Json LaunchMerchantModel::toJson() const {
-    json::Json o = json::Json::object();
-    std::apply([&](const auto&... f) { (json::encodeField(o, *this, f), ...); }, fields());
-    return o;
-}
+json::Json LaunchMerchantModel::toJson() const { return json::encodeFields(*this, fields()); }
 
 }  // namespace zidedova

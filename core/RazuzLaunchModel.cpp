@@ -55,20 +55,11 @@ auto RazuzLaunchModel::fields() {
 }
 
 std::optional<RazuzLaunchModel> RazuzLaunchModel::fromJson(const json::Json& j, json::DecodeContext& c) {
-    if (!j.is_object()) {
-        c.fail("an object");
-        return std::nullopt;
-    }
     RazuzLaunchModel m;
-    bool decoded = std::apply([&](const auto&... f) { return (json::decodeField(j, m, f, c) && ...); }, fields());
-    if (!decoded) return std::nullopt;
+    if (!json::decodeFields(j, m, c, fields())) return std::nullopt;
     return m;
 }
 
-json::Json RazuzLaunchModel::toJson() const {
-    json::Json o = json::Json::object();
-    std::apply([&](const auto&... f) { (json::encodeField(o, *this, f), ...); }, fields());
-    return o;
-}
+json::Json RazuzLaunchModel::toJson() const { return json::encodeFields(*this, fields()); }
 
 }  // namespace zidedova

@@ -278,16 +278,19 @@ void encodeField(Json& object, const R& record, const Field<R, M>& f) {
 }
 
 // Decodes the keys of `R`'s table from `object` into `record`.
-template <KeyTableRecord R>
-bool decodeFields(const Json& object, R& record, DecodeContext& c) {
+// Decodes the keys of `table` from `object` into `record`. Records whose table
+// is private pass it themselves; others go through R::keyTable().
+template <class R, class Table>
+bool decodeFields(const Json& object, R& record, DecodeContext& c, const Table& table) {
     if (!object.is_object()) return c.fail("an object");
-    return std::apply([&](const auto&... fields) { return (decodeField(object, record, fields, c) && ...); },
-                      R::keyTable());
+    return std::apply([&](const auto&... fields) { return (decodeField(object, record, fields, c) && ...); }, table);
 }
 
-template <KeyTableRecord R>
-void encodeFields(Json& object, const R& record) {
-    std::apply([&](const auto&... fields) { (encodeField(object, record, fields), ...); }, R::keyTable());
+template <class R, class Table>
+Json encodeFields(const R& record, const Table& table) {
+    Json object = Json::object();
+    std::apply([&](const auto&... fields) { (encodeField(object, record, fields), ...); }, table);
+    return object;
 }
 
 template <class T>
@@ -300,16 +303,14 @@ struct Coder<T> {
             out = std::move(*value);
             return true;
         } else {
-            return decodeFields(j, out, c);
+            return decodeFields(j, out, c, T::keyTable());
         }
     }
     static Json encode(const T& v) {
         if constexpr (CustomRecord<T>) {
             return v.toJson();
         } else {
-            Json object = Json::object();
-            encodeFields(object, v);
-            return object;
+            return encodeFields(v, T::keyTable());
         }
     }
 };
