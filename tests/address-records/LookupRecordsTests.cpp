@@ -8,38 +8,19 @@
 #include "addresses/RegionModel.h"
 #include "core/RazuzSDKConfigurationManager.h"
 #include "platform/json/Codec.h"
+#include "tests/support/DecodeChecks.h"
 
 using namespace zidedova;
 
 namespace {
 
-template <class T>
-struct DecodeCase {
-    DecodeCase(const char* body, bool decodes, std::function<void(const T&)> check = nullptr)
-        : body(body), decodes(decodes), check(std::move(check)) {}
-    const char* body;
-    bool decodes;
-    std::function<void(const T&)> check;
-};
-
-template <class T>
-void runDecodeCases(const std::vector<DecodeCase<T>>& cases) {
-    for (const auto& c : cases) {
-        auto decoded = json::decodeText<T>(c.body);
-        EXPECT_EQ(decoded.has_value(), c.decodes) << c.body;
-        if (decoded && c.check) {
-            SCOPED_TRACE(c.body);
-            c.check(*decoded);
-        }
-    }
-}
 
 using Governorates = std::vector<std::shared_ptr<Governorate>>;
 
 }  // namespace
 
 TEST(GovernorateRecords, DecodeTheTreeByItsOwnKeys) {
-    runDecodeCases<Governorates>({
+    test::runDecodeChecks<Governorates>({
         {R"([{"code":"C","name":"Cairo","namePrimaryLang":"Cairo","nameSecondaryLang":"القاهرة","id":5,
               "cityDataModels":[{"code":"N","id":7,"areaDataModels":[{"code":"M","id":8,
                   "streetDataModels":[{"code":"S1","namePrimaryLang":"Tahrir","id":9}]}]}]}])",
@@ -123,7 +104,7 @@ TEST(GovernorateRecords, EncodePresentFieldsInKeyOrderAndNoId) {
 }
 
 TEST(RegionRecords, DecodeFlatListsWithTheirParents) {
-    runDecodeCases<std::vector<RegionModel>>({
+    test::runDecodeChecks<std::vector<RegionModel>>({
         {R"([{"id":1,"code":"R","nameAr":"القاهرة","nameEn":"Cairo","extra":true},{}])", true,
          [](const std::vector<RegionModel>& r) {
              EXPECT_EQ(r[0].id, 1);
@@ -133,7 +114,7 @@ TEST(RegionRecords, DecodeFlatListsWithTheirParents) {
         {R"([{"id":"1"}])", false},
         {R"([{"nameEn":5}])", false},
     });
-    runDecodeCases<std::vector<AreaModel>>({
+    test::runDecodeChecks<std::vector<AreaModel>>({
         {R"([{"id":2,"region":null},{"id":3,"region":{}}])", true,
          [](const std::vector<AreaModel>& a) {
              EXPECT_FALSE(a[0].region);
@@ -143,7 +124,7 @@ TEST(RegionRecords, DecodeFlatListsWithTheirParents) {
         {R"([{"region":{"id":1.5}}])", false},
         {R"([{"region":[]}])", false},
     });
-    runDecodeCases<std::vector<DistrictModel>>({
+    test::runDecodeChecks<std::vector<DistrictModel>>({
         {R"([{"id":4,"area":{"id":3,"region":{"id":1,"nameEn":"Cairo"}}}])", true,
          [](const std::vector<DistrictModel>& d) {
              EXPECT_EQ(d[0].area->region->nameEn, "Cairo");
@@ -165,7 +146,7 @@ TEST(RegionRecords, ArabicNameOnlyForArEg) {
 
 TEST(CourierRecords, DecodeTheCourierList) {
     using Couriers = std::vector<std::shared_ptr<Courier>>;
-    runDecodeCases<Couriers>({
+    test::runDecodeChecks<Couriers>({
         {R"([{"code":"CR1","name":"Courier One","deliveryDataModel":[{"name":"Express","shippingFees":25,"code":"E",
               "cashOnDeliveryExtraFees":5.5,"courierCode":"CR1","codFeesViolatedAllowedRange":true,
               "totalAmount":130.25,"tax":14}]}])",

@@ -6,36 +6,12 @@
 #include "loyalty/CustomerVouchersHistoryModel.h"
 #include "loyalty/ProgramVouchersModel.h"
 #include "platform/json/Codec.h"
+#include "tests/support/DecodeChecks.h"
 
 using namespace zidedova;
 
-namespace {
-
-template <class T>
-struct DecodeCase {
-    DecodeCase(const char* body, bool decodes, std::function<void(const T&)> check = nullptr)
-        : body(body), decodes(decodes), check(std::move(check)) {}
-    const char* body;
-    bool decodes;
-    std::function<void(const T&)> check;
-};
-
-template <class T>
-void runDecodeCases(const std::vector<DecodeCase<T>>& cases) {
-    for (const auto& c : cases) {
-        auto decoded = json::decodeText<T>(c.body);
-        EXPECT_EQ(decoded.has_value(), c.decodes) << c.body;
-        if (decoded && c.check) {
-            SCOPED_TRACE(c.body);
-            c.check(*decoded);
-        }
-    }
-}
-
-}  // namespace
-
 TEST(PointsHistory, DecodesAPage) {
-    runDecodeCases<CustomerPointsHistoryModel>({
+    test::runDecodeChecks<CustomerPointsHistoryModel>({
         {R"({"resultCount":31,"loyaltyTransactionModels":[{"id":1,"transactionStatus":{"id":2,"code":"EARN",
              "nameAr":"اكتساب","nameEn":"Earned"},"transactionDate":1700000000000,"amount":250.75,"points":12,
              "expiryDate":1800000000000,"readyToUseDate":1700000001000,"redemptionDate":null,
@@ -76,7 +52,7 @@ TEST(PointsHistory, DecodesAPage) {
 }
 
 TEST(VoucherHistory, DecodesAPage) {
-    runDecodeCases<CustomerVouchersHistoryModel>({
+    test::runDecodeChecks<CustomerVouchersHistoryModel>({
         {R"({"totalElements":2,"vouchers":[{"discountAmount":50,"giftDescription":"Coffee","couponId":9,
              "maskedCode":"AB**12","couponExpiry":1800000000000,"balanceBefore":100.5,"balanceAfter":50.5,
              "point":50,"creationDate":1700000000000,"status":"ACTIVE","discountType":"PERCENTAGE"}]})",
@@ -116,7 +92,7 @@ TEST(HistoryRecords, EncodePresentFieldsInKeyOrder) {
 
 TEST(ProgramVouchers, DecodesTheOfferList) {
     using Offers = std::vector<ProgramVouchersModel>;
-    runDecodeCases<Offers>({
+    test::runDecodeChecks<Offers>({
         {R"([{"id":11,"gift":{"description":"d","id":5,"nameAr":"هدية","nameEn":"Gift","descriptionEn":"de",
               "descriptionAr":"دا","loyaltyPointCost":500,"cashAmount":50,"giftType":"SOMETHING_NEW","budget":1000,
               "customerPrice":100,"aggregatorPrice":90,"partnerPrice":80,"consumedBudget":12.5,
