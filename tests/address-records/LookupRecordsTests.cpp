@@ -14,7 +14,6 @@ using namespace zidedova;
 
 namespace {
 
-
 using Governorates = std::vector<std::shared_ptr<Governorate>>;
 
 }  // namespace
