@@ -33,10 +33,12 @@ void setSink(Sink sink) {
 }
 
 Capture::Capture() {
-    setSink([this](std::string_view line) { lines_.emplace_back(line); });
+    std::lock_guard lock(sinkMutex());
+    previous_ = std::move(currentSink());
+    currentSink() = [this](std::string_view line) { lines_.emplace_back(line); };
 }
 
-Capture::~Capture() { setSink(nullptr); }
+Capture::~Capture() { setSink(std::move(previous_)); }
 
 bool Capture::contains(std::string_view fragment) const {
     for (const auto& line : lines_) {

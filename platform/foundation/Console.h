@@ -15,7 +15,7 @@ using Sink = std::function<void(std::string_view line)>;
 // Replaces the sink (standard output by default); an empty sink restores it.
 void setSink(Sink sink);
 
-// Collects the lines printed while it lives.
+// Collects the lines printed while it lives, then puts back the sink it replaced.
 class Capture {
 public:
     Capture();
@@ -28,6 +28,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    Sink previous_;
 };
 
 }  // namespace zidedova::console

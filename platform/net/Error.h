@@ -44,7 +44,6 @@ namespace SessionError {
 inline constexpr int64_t invalidURL = 1;
 inline constexpr int64_t responseValidationFailed = 2;
 inline constexpr int64_t responseSerializationFailed = 3;
-inline constexpr int64_t sessionDeinitialized = 4;
 inline constexpr int64_t invalidHeader = 5;
 }  // namespace SessionError
 

@@ -38,10 +38,6 @@ void HTTPHeaders::add(std::string name, std::string value) {
     headers_.push_back({std::move(name), std::move(value)});
 }
 
-void HTTPHeaders::remove(std::string_view name) {
-    std::erase_if(headers_, [&](const HTTPHeader& header) { return equalsIgnoringCase(header.name, name); });
-}
-
 std::optional<std::string> HTTPHeaders::value(std::string_view name) const {
     for (const auto& header : headers_)
         if (equalsIgnoringCase(header.name, name)) return header.value;

@@ -31,7 +31,6 @@ public:
 
     // Replaces the value of a header of the same name, else appends.
     void add(std::string name, std::string value);
-    void remove(std::string_view name);
     std::optional<std::string> value(std::string_view name) const;
     bool contains(std::string_view name) const { return value(name).has_value(); }
 

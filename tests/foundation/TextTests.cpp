@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/crypto/Sha256.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/Text.h"
 
 using namespace zidedova;
@@ -117,4 +118,23 @@ TEST(Format2f, RoundsTheBinaryValueWithAPointAndNoGrouping) {
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(format2f(value), expected) << expected;
     }
+}
+
+TEST(Console, CapturesNestAndGiveBackTheSinkTheyReplaced) {
+    std::vector<std::string> hostLines;
+    console::setSink([&](std::string_view line) { hostLines.emplace_back(line); });
+    {
+        console::Capture outer;
+        console::print("outer");
+        {
+            console::Capture inner;
+            console::print("inner");
+            EXPECT_EQ(inner.lines(), std::vector<std::string>{"inner"});
+        }
+        console::print("outer again");
+        EXPECT_EQ(outer.lines(), (std::vector<std::string>{"outer", "outer again"}));
+    }
+    console::print("host");
+    console::setSink(nullptr);
+    EXPECT_EQ(hostLines, std::vector<std::string>{"host"});
 }
