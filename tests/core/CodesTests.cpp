@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/ControllerType.h"
 #include "core/ErrorCode.h"
 #include "core/PaymentConstants.h"
@@ -80,3 +82,20 @@ TEST(Codes, PaymentMethodConvertsToAndFromJSONText) {
 
 }  // namespace
 }  // namespace zidedova
+
+namespace {
+enum class Shade { light, dark };
+}  // namespace
+
+template <>
+struct zidedova::RawValues<Shade> {
+    static constexpr std::array<std::pair<Shade, std::string_view>, 2> table{
+        {{Shade::light, "lightMode"}, {Shade::dark, "darkMode"}}};
+};
+
+TEST(RawValue, FindsTheCaseByItsExactText) {
+    EXPECT_EQ(zidedova::fromRawValue<Shade>("darkMode"), Shade::dark);
+    EXPECT_EQ(zidedova::fromRawValue<Shade>("lightMode"), Shade::light);
+    EXPECT_FALSE(zidedova::fromRawValue<Shade>("DarkMode"));
+    EXPECT_FALSE(zidedova::fromRawValue<Shade>(""));
+}

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,7 +7,6 @@
 #include "checkout/CartDetails.h"
 #include "checkout/InstallmentPlansData.h"
 #include "models/responses/AppID.h"
-#include "core/RawValue.h"
 #include "tests/responses/DecodeCases.h"
 
 using namespace zidedova;
@@ -115,21 +112,4 @@ TEST(BundledResources, DecodeAsTheirRecords) {
     ASSERT_TRUE(apps);
     EXPECT_FALSE(apps->empty());
     for (const auto& app : *apps) EXPECT_TRUE(app.name);
-}
-
-namespace {
-enum class Shade { light, dark };
-}  // namespace
-
-template <>
-struct zidedova::RawValues<Shade> {
-    static constexpr std::array<std::pair<Shade, std::string_view>, 2> table{
-        {{Shade::light, "lightMode"}, {Shade::dark, "darkMode"}}};
-};
-
-TEST(RawValue, FindsTheCaseByItsExactText) {
-    EXPECT_EQ(fromRawValue<Shade>("darkMode"), Shade::dark);
-    EXPECT_EQ(fromRawValue<Shade>("lightMode"), Shade::light);
-    EXPECT_FALSE(fromRawValue<Shade>("DarkMode"));
-    EXPECT_FALSE(fromRawValue<Shade>(""));
 }
