@@ -8,7 +8,7 @@
 #include "addresses/RegionModel.h"
 #include "core/RazuzSDKConfigurationManager.h"
 #include "platform/json/Codec.h"
-#include "tests/support/DecodeChecks.h"
+#include "tests/support/DecodeCases.h"
 
 using namespace zidedova;
 

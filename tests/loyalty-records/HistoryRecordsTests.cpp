@@ -6,7 +6,7 @@
 #include "loyalty/CustomerVouchersHistoryModel.h"
 #include "loyalty/ProgramVouchersModel.h"
 #include "platform/json/Codec.h"
-#include "tests/support/DecodeChecks.h"
+#include "tests/support/DecodeCases.h"
 
 using namespace zidedova;
 

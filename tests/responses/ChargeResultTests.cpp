@@ -4,7 +4,7 @@
 
 #include "models/responses/CardDetails.h"
 #include "models/responses/PaymentChargeResponse.h"
-#include "tests/responses/DecodeCases.h"
+#include "tests/support/DecodeCases.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

@@ -7,7 +7,7 @@
 #include "checkout/CartDetails.h"
 #include "checkout/InstallmentPlansData.h"
 #include "models/responses/AppID.h"
-#include "tests/responses/DecodeCases.h"
+#include "tests/support/DecodeCases.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

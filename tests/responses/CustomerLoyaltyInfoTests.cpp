@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "models/responses/CustomerLoyaltyInfo.h"
-#include "tests/responses/DecodeCases.h"
+#include "tests/support/DecodeCases.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

@@ -2,7 +2,7 @@
 
 #include "models/responses/PromoCodeResponseModel.h"
 #include "models/responses/VoucherSubmitionResponse.h"
-#include "tests/responses/DecodeCases.h"
+#include "tests/support/DecodeCases.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

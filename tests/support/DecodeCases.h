@@ -1,8 +1,10 @@
 #pragma once
-// A table of reply bodies and whether (and where) each fails to decode.
+// Tables of reply bodies: whether (and where) each fails to decode, or what
+// the decoded record must hold.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,27 @@ void expectDecodeCases(const std::vector<DecodeCase>& cases) {
             if (!record) {
                 EXPECT_EQ(error.path, c.failsAt) << c.body;
             }
+        }
+    }
+}
+
+template <class T>
+struct DecodeCheck {
+    DecodeCheck(const char* body, bool decodes, std::function<void(const T&)> check = nullptr)
+        : body(body), decodes(decodes), check(std::move(check)) {}
+    const char* body;
+    bool decodes;
+    std::function<void(const T&)> check;
+};
+
+template <class T>
+void runDecodeChecks(const std::vector<DecodeCheck<T>>& cases) {
+    for (const auto& c : cases) {
+        auto decoded = json::decodeText<T>(c.body);
+        EXPECT_EQ(decoded.has_value(), c.decodes) << c.body;
+        if (decoded && c.check) {
+            SCOPED_TRACE(c.body);
+            c.check(*decoded);
         }
     }
 }
