@@ -1,38 +1,16 @@
 #pragma once
 // The charge body that asks for a reference number to pay at an outlet.
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 
-#include "models/requests/ChargeBodyTypes.h"
-#include "platform/json/KeyTable.h"
+#include "models/requests/CashChargeFields.h"
 
 namespace zidedova {
 
-class PayByRefNumberParameters {
+class PayByRefNumberParameters : public CashChargeFields {
 public:
-    std::optional<std::string> merchantCode;
-    std::optional<std::string> merchantRefNum;
-    std::optional<std::string> customerProfileId;
-    std::optional<std::string> customerMobile;
-    std::optional<std::string> customerEmail;
-    std::optional<std::string> customerName;
-    std::optional<std::string> paymentMethod;
-    std::optional<double> amount;
-    std::optional<std::string> currencyCode;
-    std::optional<std::string> payment_description;
-    std::optional<ChargeItemList> chargeItems;
-    std::optional<std::string> signature;
-    std::optional<PayWithAddress> address;
-    DeliveryOption deliveryType;
-    std::optional<std::string> language;
-    std::optional<std::string> branchCode;
-    std::optional<std::string> serviceTypeCode;
-    std::optional<std::string> customerCif;
-    std::optional<std::string> scheduledTime;
-    CouponRecord voucher;
     std::optional<std::string> paymentSource;
 
     // Reads the launch state, the configuration, the applied coupon and the
@@ -43,28 +21,7 @@ public:
     std::string generateSignature() const;
 
     static auto keyTable() {
-        using R = PayByRefNumberParameters;
-        return std::tuple{json::field("merchantCode", &R::merchantCode),
-                          json::field("merchantRefNum", &R::merchantRefNum),
-                          json::field("customerProfileId", &R::customerProfileId),
-                          json::field("customerMobile", &R::customerMobile),
-                          json::field("customerEmail", &R::customerEmail),
-                          json::field("paymentMethod", &R::paymentMethod),
-                          json::field("amount", &R::amount),
-                          json::field("currencyCode", &R::currencyCode),
-                          json::field("description", &R::payment_description),
-                          json::field("chargeItems", &R::chargeItems),
-                          json::field("signature", &R::signature),
-                          json::field("selectedShippingAddress", &R::address),
-                          json::field("selectedDeliveryType", &R::deliveryType),
-                          json::field("customerName", &R::customerName),
-                          json::field("language", &R::language),
-                          json::field("serviceTypeCode", &R::serviceTypeCode),
-                          json::field("branchCode", &R::branchCode),
-                          json::field("customerCif", &R::customerCif),
-                          json::field("scheduledTime", &R::scheduledTime),
-                          json::field("couponValidationRequest", &R::voucher),
-                          json::field("paymentSource", &R::paymentSource)};
+        return std::tuple_cat(sharedKeys(), std::tuple{json::field("paymentSource", &PayByRefNumberParameters::paymentSource)});
     }
 };
 

@@ -252,8 +252,11 @@ struct Coder<std::map<std::string, T>> {
     }
 };
 
-template <class R, class M>
-bool decodeField(const Json& object, R& record, const Field<R, M>& f, DecodeContext& c) {
+// `Record` may be derived from the class that declares the member, so that
+// records sharing a base also share its keys.
+template <class Record, class R, class M>
+    requires std::derived_from<Record, R>
+bool decodeField(const Json& object, Record& record, const Field<R, M>& f, DecodeContext& c) {
     auto it = object.find(f.key);
     bool absent = it == object.end() || it->is_null();
     M& member = record.*(f.member);
@@ -271,8 +274,9 @@ bool decodeField(const Json& object, R& record, const Field<R, M>& f, DecodeCont
     return decodeValue(*it, member, c);
 }
 
-template <class R, class M>
-void encodeField(Json& object, const R& record, const Field<R, M>& f) {
+template <class Record, class R, class M>
+    requires std::derived_from<Record, R>
+void encodeField(Json& object, const Record& record, const Field<R, M>& f) {
     const M& member = record.*(f.member);
     if (isPresent(member)) object[f.key] = encodeValue(member);
 }
