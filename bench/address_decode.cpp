@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "addresses/AddressList.h"
-#include "platform/json/Codec.h"
+#include "zidedova/records/addresses/AddressList.h"
+#include "zidedova/platform/json/Codec.h"
 
 using namespace zidedova;
 

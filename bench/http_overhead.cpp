@@ -13,8 +13,8 @@
 #include <map>
 #include <memory>
 
-#include "core/BaseApiManager.h"
-#include "platform/dispatch/MainQueue.h"
+#include "zidedova/core/BaseApiManager.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
 #include "tests/support/FakePlatformServer.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "models/responses/Merchant.h"
-#include "platform/json/Codec.h"
+#include "zidedova/records/responses/Merchant.h"
+#include "zidedova/platform/json/Codec.h"
 
 using namespace zidedova;
 

@@ -2,12 +2,12 @@
 
 #include <functional>
 
-#include "addresses/Courier.h"
-#include "addresses/AddressList.h"
-#include "addresses/Governorate.h"
-#include "addresses/RegionModel.h"
-#include "core/RazuzSDKConfigurationManager.h"
-#include "platform/json/Codec.h"
+#include "zidedova/records/addresses/Courier.h"
+#include "zidedova/records/addresses/AddressList.h"
+#include "zidedova/records/addresses/Governorate.h"
+#include "zidedova/records/addresses/RegionModel.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/json/Codec.h"
 #include "tests/support/DecodeCases.h"
 
 using namespace zidedova;

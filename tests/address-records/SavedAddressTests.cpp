@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "addresses/AddAddressParams.h"
-#include "addresses/AddressList.h"
-#include "addresses/Governorate.h"
-#include "addresses/LocationModel.h"
-#include "core/RazuzSDKConfigurationManager.h"
-#include "platform/json/Codec.h"
+#include "zidedova/records/addresses/AddAddressParams.h"
+#include "zidedova/records/addresses/AddressList.h"
+#include "zidedova/records/addresses/Governorate.h"
+#include "zidedova/records/addresses/LocationModel.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/json/Codec.h"
 
 using namespace zidedova;
 

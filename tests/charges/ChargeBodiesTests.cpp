@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "core/PaymentConstants.h"
-#include "platform/crypto/Sha256.h"
+#include "zidedova/core/PaymentConstants.h"
+#include "zidedova/platform/crypto/Sha256.h"
 #include "tests/charges/ChargeFixture.h"
 
 using namespace zidedova;

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "core/PaymentInfo.h"
-#include "platform/json/Codec.h"
+#include "zidedova/services/PaymentInfo.h"
+#include "zidedova/platform/json/Codec.h"
 #include "tests/requests/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"

@@ -1,7 +1,7 @@
 // The charge operations' replies: decoding, errors and the reference-number
 // retry.
 
-#include "core/PaymentConstants.h"
+#include "zidedova/core/PaymentConstants.h"
 #include "tests/charges/ChargeFixture.h"
 
 using namespace zidedova;

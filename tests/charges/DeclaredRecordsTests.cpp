@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "models/requests/BillUploadRequestParams.h"
-#include "models/requests/ChargeWithCouponParams.h"
-#include "models/requests/CustomerLogin.h"
-#include "models/requests/GetInstallmentParams.h"
-#include "models/requests/PayWithClearCardParams.h"
-#include "models/requests/RequestParamsBase.h"
-#include "platform/json/Codec.h"
+#include "zidedova/records/requests/BillUploadRequestParams.h"
+#include "zidedova/records/requests/ChargeWithCouponParams.h"
+#include "zidedova/records/requests/CustomerLogin.h"
+#include "zidedova/records/requests/GetInstallmentParams.h"
+#include "zidedova/records/requests/PayWithClearCardParams.h"
+#include "zidedova/records/requests/RequestParamsBase.h"
+#include "zidedova/platform/json/Codec.h"
 
 using namespace zidedova;
 using json::Json;

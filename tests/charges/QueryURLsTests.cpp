@@ -1,10 +1,10 @@
 // The URLs whose input is their query: loyalty pages, program vouchers and
 // the bank installment plans, as the server receives them.
 
-#include "core/APIHeader.h"
-#include "core/BaseApiManager.h"
-#include "models/requests/GetInstallmentParams.h"
-#include "models/requests/LoyaltyQueryURLs.h"
+#include "zidedova/core/APIHeader.h"
+#include "zidedova/core/BaseApiManager.h"
+#include "zidedova/records/requests/GetInstallmentParams.h"
+#include "zidedova/records/requests/LoyaltyQueryURLs.h"
 #include "tests/charges/ChargeFixture.h"
 
 using namespace zidedova;

@@ -1,7 +1,7 @@
 // The courier search and shipping-fee bodies built from the launch state.
 
-#include "models/requests/FindCourierParams.h"
-#include "models/requests/ShippingFeeRequestParamsModel.h"
+#include "zidedova/records/requests/FindCourierParams.h"
+#include "zidedova/records/requests/ShippingFeeRequestParamsModel.h"
 #include "tests/charges/ChargeFixture.h"
 
 using namespace zidedova;

@@ -4,12 +4,12 @@
 
 #include <array>
 
-#include "core/ControllerType.h"
-#include "core/ErrorCode.h"
-#include "core/PaymentConstants.h"
-#include "core/RawValueCoder.h"
-#include "core/RazuzSDKStatusCode.h"
-#include "core/SDKMode.h"
+#include "zidedova/core/ControllerType.h"
+#include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/PaymentConstants.h"
+#include "zidedova/core/RawValueCoder.h"
+#include "zidedova/core/RazuzSDKStatusCode.h"
+#include "zidedova/core/SDKMode.h"
 
 namespace zidedova {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <any>
 
-#include "core/RazuzSDKConfigurationManager.h"
-#include "platform/ui/KeyboardManager.h"
-#include "platform/ui/ProgressHUD.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/ui/KeyboardManager.h"
+#include "zidedova/platform/ui/ProgressHUD.h"
 
 namespace zidedova {
 namespace {

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/ErrorObject.h"
-#include "core/NetworkError.h"
-#include "core/RazuzError.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/net/Error.h"
+#include "zidedova/core/ErrorObject.h"
+#include "zidedova/core/NetworkError.h"
+#include "zidedova/core/RazuzError.h"
+#include "zidedova/platform/foundation/Bundle.h"
+#include "zidedova/platform/net/Error.h"
 
 namespace zidedova {
 namespace {

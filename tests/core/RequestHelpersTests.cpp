@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/APIHeader.h"
-#include "core/BaseApiManager.h"
-#include "core/URLQueryItems.h"
+#include "zidedova/core/APIHeader.h"
+#include "zidedova/core/BaseApiManager.h"
+#include "zidedova/core/URLQueryItems.h"
 
 namespace zidedova {
 namespace {

@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "addresses/ShippingInfo.h"
-#include "core/FrameworkHelper.h"
-#include "core/LaunchCustomerModel.h"
-#include "core/LaunchMerchantModel.h"
-#include "core/RazuzLaunchModel.h"
-#include "core/SDKInitializeModel.h"
-#include "loyalty/LoyaltyInfo.h"
+#include "zidedova/records/addresses/ShippingInfo.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/records/launch/LaunchCustomerModel.h"
+#include "zidedova/records/launch/LaunchMerchantModel.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "tests/entry/EntryFixture.h"
-#include "ui-kit/CustomerInputViewController.h"
+#include "zidedova/ui-kit/CustomerInputViewController.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

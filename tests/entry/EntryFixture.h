@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "core/FrameworkHelper.h"
-#include "core/LaunchScreens.h"
-#include "platform/dispatch/MainQueue.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/ViewController.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/ui-kit/LaunchScreens.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/Storyboard.h"
+#include "zidedova/platform/ui/TextField.h"
+#include "zidedova/platform/ui/ViewController.h"
 #include "tests/support/UIDriver.h"
-#include "ui-kit/CustomerInputViewController.h"
-#include "ui-kit/UIKitScenes.h"
+#include "zidedova/ui-kit/CustomerInputViewController.h"
+#include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/records/responses/CardDetails.h"
 
 namespace zidedova::test {
 
@@ -95,7 +96,7 @@ struct CardCallbacks {
 class EntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerUIKitScenes();  // the customer-input screen, as a person uses it
+        registerComponentScenes();  // the customer-input screen, as a person uses it
         registered_.emplace_back("Merchant", "CustomerInputViewController");
         registerStandIn<StandInPaymentDetails>("Merchant", "PaymentDetailsViewController");
         registerStandIn<StandInAddCard>("CardDetails", "AddCardViewController");

@@ -5,16 +5,16 @@
 #include <set>
 #include <string>
 
-#include "core/FrameworkHelper.h"
-#include "core/LaunchCustomerModel.h"
-#include "core/LaunchMerchantModel.h"
-#include "core/RazuzLaunchModel.h"
-#include "core/RazuzSDKConfigurationManager.h"
-#include "core/SDKInitializeModel.h"
-#include "models/responses/PaymentChargeResponse.h"
-#include "platform/ui/TextField.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/records/launch/LaunchCustomerModel.h"
+#include "zidedova/records/launch/LaunchMerchantModel.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/records/responses/PaymentChargeResponse.h"
+#include "zidedova/platform/ui/TextField.h"
 #include "tests/entry/EntryFixture.h"
-#include "ui-kit/CustomerInputViewController.h"
+#include "zidedova/ui-kit/CustomerInputViewController.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "core/FrameworkHelper.h"
-#include "core/LaunchMerchantModel.h"
-#include "core/RazuzLaunchModel.h"
-#include "core/RazuzSDKConfigurationManager.h"
-#include "core/SDKInitializeModel.h"
-#include "models/responses/PaymentChargeResponse.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/records/launch/LaunchMerchantModel.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/records/responses/PaymentChargeResponse.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FakePlatformServer.h"
 

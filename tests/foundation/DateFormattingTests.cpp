@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/foundation/DateFormatting.h"
-#include "platform/foundation/Locale.h"
+#include "zidedova/platform/foundation/DateFormatting.h"
+#include "zidedova/platform/foundation/Locale.h"
 
 using namespace zidedova::foundation;
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/foundation/PropertyList.h"
+#include "zidedova/platform/foundation/PropertyList.h"
 #include "tests/foundation/TempDirectory.h"
 
 using namespace zidedova;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/StringsTable.h"
+#include "zidedova/platform/foundation/Bundle.h"
+#include "zidedova/platform/foundation/StringsTable.h"
 #include "tests/foundation/TempDirectory.h"
 
 using namespace zidedova;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/crypto/Sha256.h"
-#include "platform/foundation/Console.h"
-#include "platform/foundation/Text.h"
+#include "zidedova/platform/crypto/Sha256.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/foundation/Text.h"
 
 using namespace zidedova;
 using namespace zidedova::foundation;

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/foundation/UserDefaults.h"
+#include "zidedova/platform/foundation/UserDefaults.h"
 #include "tests/foundation/TempDirectory.h"
 
 using namespace zidedova;

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/crypto/Sha256.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/ui/Storyboard.h"
+#include "zidedova/platform/crypto/Sha256.h"
+#include "zidedova/platform/foundation/Bundle.h"
+#include "zidedova/platform/ui/Storyboard.h"
 
 int main() {
     using namespace zidedova;

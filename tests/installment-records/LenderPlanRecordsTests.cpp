@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "checkout/valUInstallmentsPlans.h"
-#include "platform/json/Codec.h"
+#include "zidedova/records/checkout/valUInstallmentsPlans.h"
+#include "zidedova/platform/json/Codec.h"
 
 using namespace zidedova;
 

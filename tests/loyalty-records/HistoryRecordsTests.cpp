@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "loyalty/CustomerPointsHistoryModel.h"
-#include "loyalty/CustomerVouchersHistoryModel.h"
-#include "loyalty/ProgramVouchersModel.h"
-#include "platform/json/Codec.h"
+#include "zidedova/records/loyalty/CustomerPointsHistoryModel.h"
+#include "zidedova/records/loyalty/CustomerVouchersHistoryModel.h"
+#include "zidedova/records/loyalty/ProgramVouchersModel.h"
+#include "zidedova/platform/json/Codec.h"
 #include "tests/support/DecodeCases.h"
 
 using namespace zidedova;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "loyalty/CreateVoucherModel.h"
-#include "platform/json/Codec.h"
+#include "zidedova/records/loyalty/CreateVoucherModel.h"
+#include "zidedova/platform/json/Codec.h"
 
 using namespace zidedova;
 

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "addresses/AddressList.h"
-#include "addresses/Governorate.h"
-#include "core/AddressInfo.h"
-#include "core/MerchantInfo.h"
-#include "models/responses/Merchant.h"
-#include "platform/foundation/Console.h"
+#include "zidedova/records/addresses/AddressList.h"
+#include "zidedova/records/addresses/Governorate.h"
+#include "zidedova/services/AddressInfo.h"
+#include "zidedova/services/MerchantInfo.h"
+#include "zidedova/records/responses/Merchant.h"
+#include "zidedova/platform/foundation/Console.h"
 #include "tests/requests/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"

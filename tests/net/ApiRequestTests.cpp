@@ -5,10 +5,10 @@
 
 #include <thread>
 
-#include "core/ApiManager.h"
-#include "core/BaseApiManager.h"
-#include "platform/dispatch/MainQueue.h"
-#include "platform/foundation/Console.h"
+#include "zidedova/core/ApiManager.h"
+#include "zidedova/core/BaseApiManager.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/foundation/Console.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"
 

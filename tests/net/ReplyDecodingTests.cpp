@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ApiManager.h"
-#include "platform/foundation/Console.h"
+#include "zidedova/core/ApiManager.h"
+#include "zidedova/platform/foundation/Console.h"
 
 namespace zidedova {
 namespace {

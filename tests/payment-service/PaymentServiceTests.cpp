@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "core/PaymentConstants.h"
-#include "core/PaymentInfo.h"
-#include "platform/crypto/Sha256.h"
-#include "platform/foundation/Console.h"
-#include "platform/json/Codec.h"
+#include "zidedova/core/PaymentConstants.h"
+#include "zidedova/services/PaymentInfo.h"
+#include "zidedova/platform/crypto/Sha256.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/json/Codec.h"
 #include "tests/requests/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"

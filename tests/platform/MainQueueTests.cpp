@@ -3,11 +3,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dispatch/MainQueue.h"
-#include "platform/rx/PublishSubject.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/rx/PublishSubject.h"
 #include "tests/support/MainQueuePump.h"
-#include "ui-kit/Loader.h"
-#include "ui-kit/Observable.h"
+#include "zidedova/ui-kit/Loader.h"
+#include "zidedova/ui-kit/Observable.h"
 
 using namespace zidedova;
 

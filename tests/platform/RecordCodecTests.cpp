@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/json/Codec.h"
+#include "zidedova/platform/json/Codec.h"
 
 using namespace zidedova;
 using json::Json;

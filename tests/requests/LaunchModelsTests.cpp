@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/RazuzLaunchModel.h"
-#include "core/SDKInitializeModel.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/json/Codec.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/platform/foundation/Bundle.h"
+#include "zidedova/platform/json/Codec.h"
 #include "tests/requests/SharedStateFixture.h"
 
 using namespace zidedova;

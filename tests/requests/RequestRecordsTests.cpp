@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "addresses/AddressList.h"
-#include "models/requests/CardDetailsModel.h"
-#include "models/requests/CardTokenizationParams.h"
-#include "models/requests/ChargeItemsParamsModel.h"
-#include "models/requests/PayWithAddress.h"
-#include "models/requests/PromoCodeParams.h"
-#include "platform/json/Codec.h"
+#include "zidedova/records/addresses/AddressList.h"
+#include "zidedova/records/requests/CardDetailsModel.h"
+#include "zidedova/records/requests/CardTokenizationParams.h"
+#include "zidedova/records/requests/ChargeItemsParamsModel.h"
+#include "zidedova/records/requests/PayWithAddress.h"
+#include "zidedova/records/requests/PromoCodeParams.h"
+#include "zidedova/platform/json/Codec.h"
 #include "tests/requests/SharedStateFixture.h"
 
 using namespace zidedova;

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "addresses/ShippingInfo.h"
-#include "core/RazuzSDKConfigurationManager.h"
-#include "core/SDKInitializeModel.h"
-#include "loyalty/LoyaltyInfo.h"
+#include "zidedova/records/addresses/ShippingInfo.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
 
 namespace zidedova::test {
 

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "models/requests/ChargePaymentParamsModel.h"
-#include "models/requests/PayWithSelectedCardParams.h"
-#include "models/requests/RequestSignature.h"
-#include "models/requests/VerifyR2PPaymentParams.h"
-#include "platform/crypto/Sha256.h"
+#include "zidedova/records/requests/ChargePaymentParamsModel.h"
+#include "zidedova/records/requests/PayWithSelectedCardParams.h"
+#include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/records/requests/VerifyR2PPaymentParams.h"
+#include "zidedova/platform/crypto/Sha256.h"
 #include "tests/requests/SharedStateFixture.h"
 
 using namespace zidedova;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/json/Codec.h"
+#include "zidedova/platform/json/Codec.h"
 #include "tests/requests/SharedStateFixture.h"
-#include "ui-kit/Style.h"
+#include "zidedova/records/launch/Style.h"
 
 using namespace zidedova;
 using json::Json;

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "models/responses/CardDetails.h"
-#include "models/responses/PaymentChargeResponse.h"
+#include "zidedova/records/responses/CardDetails.h"
+#include "zidedova/records/responses/PaymentChargeResponse.h"
 #include "tests/support/DecodeCases.h"
 
 using namespace zidedova;

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "checkout/CartDetails.h"
-#include "checkout/InstallmentPlansData.h"
-#include "models/responses/AppID.h"
+#include "zidedova/records/checkout/CartDetails.h"
+#include "zidedova/records/checkout/InstallmentPlansData.h"
+#include "zidedova/records/responses/AppID.h"
 #include "tests/support/DecodeCases.h"
 
 using namespace zidedova;

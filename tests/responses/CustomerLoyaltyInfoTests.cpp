@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "models/responses/CustomerLoyaltyInfo.h"
+#include "zidedova/records/responses/CustomerLoyaltyInfo.h"
 #include "tests/support/DecodeCases.h"
 
 using namespace zidedova;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "models/responses/Merchant.h"
+#include "zidedova/records/responses/Merchant.h"
 #include "tests/support/DecodeCases.h"
 
 using namespace zidedova;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "models/responses/PromoCodeResponseModel.h"
-#include "models/responses/VoucherSubmitionResponse.h"
+#include "zidedova/records/responses/PromoCodeResponseModel.h"
+#include "zidedova/records/responses/VoucherSubmitionResponse.h"
 #include "tests/support/DecodeCases.h"
 
 using namespace zidedova;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/json/Codec.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova::test {
 

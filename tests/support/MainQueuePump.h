@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/dispatch/MainQueue.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
 
 namespace zidedova::test {
 

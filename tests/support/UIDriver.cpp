@@ -1,13 +1,13 @@
 #include "tests/support/UIDriver.h"
 
-#include "platform/location/LocationManager.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/ImageLoader.h"
-#include "platform/ui/KeyboardManager.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Pasteboard.h"
-#include "platform/ui/ProgressHUD.h"
+#include "zidedova/platform/location/LocationManager.h"
+#include "zidedova/platform/ui/Application.h"
+#include "zidedova/platform/ui/GestureRecognizer.h"
+#include "zidedova/platform/ui/ImageLoader.h"
+#include "zidedova/platform/ui/KeyboardManager.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/Pasteboard.h"
+#include "zidedova/platform/ui/ProgressHUD.h"
 
 namespace zidedova::test {
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/AlertController.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/WebView.h"
-#include "platform/ui/Window.h"
+#include "zidedova/platform/ui/AlertController.h"
+#include "zidedova/platform/ui/CollectionView.h"
+#include "zidedova/platform/ui/Control.h"
+#include "zidedova/platform/ui/TableView.h"
+#include "zidedova/platform/ui/TextField.h"
+#include "zidedova/platform/ui/ViewController.h"
+#include "zidedova/platform/ui/WebView.h"
+#include "zidedova/platform/ui/Window.h"
 #include "tests/support/MainQueuePump.h"
 
 namespace zidedova::test {

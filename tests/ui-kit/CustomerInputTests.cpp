@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "checkout/CheckoutHeaderView.h"
-#include "core/FrameworkHelper.h"
-#include "core/SDKInitializeModel.h"
-#include "platform/foundation/Console.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/TextField.h"
+#include "zidedova/checkout/CheckoutHeaderView.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/ImageView.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/Storyboard.h"
+#include "zidedova/platform/ui/TextField.h"
 #include "tests/ui-kit/UIKitFixture.h"
-#include "ui-kit/CustomerInputViewController.h"
-#include "ui-kit/Toast.h"
-#include "ui-kit/ViewStyling.h"
+#include "zidedova/ui-kit/CustomerInputViewController.h"
+#include "zidedova/ui-kit/Toast.h"
+#include "zidedova/ui-kit/ViewStyling.h"
 
 namespace zidedova {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tests/support/MainQueuePump.h"
-#include "ui-kit/Observable.h"
+#include "zidedova/ui-kit/Observable.h"
 
 namespace zidedova {
 namespace {

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/PickerView.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/TextField.h"
+#include "zidedova/platform/ui/AlertController.h"
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/Image.h"
+#include "zidedova/platform/ui/ImageView.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/NavigationController.h"
+#include "zidedova/platform/ui/PickerView.h"
+#include "zidedova/platform/ui/Storyboard.h"
+#include "zidedova/platform/ui/TextField.h"
 #include "tests/ui-kit/UIKitFixture.h"
-#include "ui-kit/DeletePopUpViewController.h"
-#include "ui-kit/PickerViewController.h"
-#include "ui-kit/XIBHandlerViewController.h"
+#include "zidedova/ui-kit/DeletePopUpViewController.h"
+#include "zidedova/ui-kit/PickerViewController.h"
+#include "zidedova/ui-kit/XIBHandlerViewController.h"
 
 namespace zidedova {
 namespace {

@@ -2,16 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/foundation/Console.h"
-#include "platform/foundation/Locale.h"
-#include "platform/foundation/Text.h"
-#include "platform/ui/Image.h"
-#include "ui-kit/Helpers.h"
-#include "ui-kit/Localized.h"
-#include "ui-kit/SectionViewModel.h"
-#include "ui-kit/ThemeColors.h"
-#include "ui-kit/ThemeManager.h"
-#include "ui-kit/ThemeStyle.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/foundation/Locale.h"
+#include "zidedova/platform/foundation/Text.h"
+#include "zidedova/platform/ui/Image.h"
+#include "zidedova/ui-kit/Helpers.h"
+#include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/SectionViewModel.h"
+#include "zidedova/ui-kit/ThemeColors.h"
+#include "zidedova/ui-kit/ThemeManager.h"
+#include "zidedova/ui-kit/ThemeStyle.h"
 
 namespace zidedova {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/foundation/Console.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/Label.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/ui/ActivityIndicatorView.h"
+#include "zidedova/platform/ui/GestureRecognizer.h"
+#include "zidedova/platform/ui/Label.h"
 #include "tests/ui-kit/UIKitFixture.h"
-#include "ui-kit/Toast.h"
+#include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
 namespace {

@@ -6,18 +6,18 @@
 
 #include <memory>
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
+#include "zidedova/platform/ui/Application.h"
+#include "zidedova/platform/ui/Window.h"
 #include "tests/support/MainQueuePump.h"
-#include "ui-kit/BaseViewController.h"
-#include "ui-kit/UIKitScenes.h"
+#include "zidedova/ui-kit/BaseViewController.h"
+#include "zidedova/entry/ComponentScenes.h"
 
 namespace zidedova::test {
 
 class UIKitFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerUIKitScenes();
+        registerComponentScenes();
         window = ui::make<ui::Window>();
         root = std::make_shared<BaseViewController>();
         window->setRootViewController(root);

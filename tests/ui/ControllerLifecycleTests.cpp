@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/AlertController.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewController.h"
+#include "zidedova/platform/ui/AlertController.h"
+#include "zidedova/platform/ui/NavigationController.h"
+#include "zidedova/platform/ui/ViewController.h"
 #include "tests/support/UIDriver.h"
 
 using namespace zidedova;

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Nib.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
+#include "zidedova/platform/ui/AlertController.h"
+#include "zidedova/platform/ui/Application.h"
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/Nib.h"
+#include "zidedova/platform/ui/Storyboard.h"
+#include "zidedova/platform/ui/TableView.h"
+#include "zidedova/platform/ui/TextField.h"
 #include "tests/support/UIDriver.h"
-#include "ui-kit/BaseViewModel.h"
-#include "ui-kit/Observable.h"
+#include "zidedova/ui-kit/BaseViewModel.h"
+#include "zidedova/ui-kit/Observable.h"
 
 using namespace zidedova;
 using namespace zidedova::ui;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Nib.h"
-#include "platform/ui/TableView.h"
+#include "zidedova/platform/ui/CollectionView.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/Nib.h"
+#include "zidedova/platform/ui/TableView.h"
 #include "tests/support/UIDriver.h"
 
 using namespace zidedova;

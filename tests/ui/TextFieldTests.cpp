@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/TextField.h"
+#include "zidedova/platform/ui/TextField.h"
 #include "tests/support/UIDriver.h"
 
 using namespace zidedova;

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/location/LocationManager.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/ImageLoader.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PickerView.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RadioButton.h"
-#include "platform/ui/WebView.h"
+#include "zidedova/platform/location/LocationManager.h"
+#include "zidedova/platform/ui/Application.h"
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/GestureRecognizer.h"
+#include "zidedova/platform/ui/ImageLoader.h"
+#include "zidedova/platform/ui/ImageView.h"
+#include "zidedova/platform/ui/Image.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/PickerView.h"
+#include "zidedova/platform/ui/ProgressHUD.h"
+#include "zidedova/platform/ui/RadioButton.h"
+#include "zidedova/platform/ui/WebView.h"
 #include "tests/support/UIDriver.h"
 
 using namespace zidedova;

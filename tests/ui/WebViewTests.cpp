@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/HTTPWebEngine.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/WebView.h"
+#include "zidedova/platform/ui/HTTPWebEngine.h"
+#include "zidedova/platform/ui/Image.h"
+#include "zidedova/platform/ui/ImageView.h"
+#include "zidedova/platform/ui/WebView.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/UIDriver.h"
 

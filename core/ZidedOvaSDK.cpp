@@ -1,5 +1,0 @@
-#include "core/ZidedOvaSDKVersion.h"
-
-namespace zidedova {
-const char* sdkVersion() { return "0.1.0"; }
-}  // namespace zidedova

@@ -1,0 +1,108 @@
+#include "zidedova/core/ApiManager.h"
+
+#include <cmath>
+
+#include "zidedova/core/ErrorCode.h"
+
+namespace zidedova {
+
+namespace {
+
+std::optional<json::Json> textKeyedDictionary(const std::optional<json::Json>& value) {
+    if (value && value->is_object()) return value;
+    return std::nullopt;
+}
+
+// A "statusCode" member that is an integer other than 200 marks a failure.
+bool reportsFailure(const json::Json& dictionary) {
+    auto it = dictionary.find("statusCode");
+    if (it == dictionary.end()) return false;
+    if (it->is_number_integer() || it->is_number_unsigned()) return *it != 200;
+    if (it->is_number_float()) {
+        double number = it->get<double>();
+        return std::trunc(number) == number && number != 200;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<RazuzError> ApiManager::transportError(const net::Error& failure) {
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::responseCouldNotBeParsed),
+                                        rawValue(ErrorMessages::responseCouldNotBeParsed), makeNetworkError(failure));
+}
+
+std::shared_ptr<RazuzError> ApiManager::unreadableReplyError() {
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::responseCouldNotBeParsed),
+                                        rawValue(ErrorMessages::responseCouldNotBeParsed), std::nullopt);
+}
+
+void ApiManager::completeWithErrorBody(const std::optional<std::string>& data, const ApiCompletion& completion) {
+    if (!data) {
+        completion(std::nullopt, std::nullopt, unreadableReplyError());
+        return;
+    }
+    json::DecodeError decodeError;
+    auto body = ErrorObject::decode(*data, &decodeError);
+    if (!body) {
+        console::print("*** ERROR *** " + decodeError.description());
+        completion(std::nullopt, data, unreadableReplyError());
+        return;
+    }
+    completion(std::nullopt, data, std::make_shared<RazuzError>(body->errorCode(), body->errorMessage(), std::nullopt));
+}
+
+void ApiManager::handleJSONResponse(const net::DataResponse<json::Json>& reply, const ApiCompletion& completion) {
+    if (reply.error) {
+        console::print("RESPONSE ERROR: " + reply.error->description);
+        completion(std::nullopt, reply.data, transportError(*reply.error));
+        return;
+    }
+    if (!reply.response || reply.response->statusCode != 200) {
+        completeWithErrorBody(reply.data, completion);
+        return;
+    }
+    auto dictionary = textKeyedDictionary(reply.value);
+    if (!dictionary) {
+        completion(std::nullopt, reply.data, nullptr);
+        return;
+    }
+    if (reportsFailure(*dictionary)) {
+        completeWithErrorBody(reply.data, completion);
+        return;
+    }
+    completion(std::move(dictionary), reply.data, nullptr);
+}
+
+void ApiManager::handleStringResponse(const net::DataResponse<std::string>& reply, const ApiCompletion& completion) {
+    if (reply.error) {
+        console::print("RESPONSE ERROR: " + reply.error->description);
+        completion(std::nullopt, reply.data, transportError(*reply.error));
+        return;
+    }
+    if (reply.response && reply.response->statusCode == 200) {
+        completion(json::Json{{"value", reply.value.value_or(std::string())}}, reply.data, nullptr);
+        return;
+    }
+    // A failed status without a body is not a success either.
+    completeWithErrorBody(reply.data, completion);
+}
+
+void ApiManager::handleDeleteResponse(const net::DataResponse<json::Json>& reply, const ApiCompletion& completion) {
+    console::print("Delete Response: " + net::debugDescription(reply));
+    if (!reply.response) {
+        auto failure = reply.error.value_or(
+            net::Error{std::string(net::URLErrorDomain), net::URLError::unknown, "No response."});
+        completion(std::nullopt, reply.data, transportError(failure));
+        return;
+    }
+    int status = reply.response->statusCode;
+    // Every status that passed the 200..<299 validation is a success (a 204 included).
+    if (status >= 200 && status < 299) {
+        completion(std::nullopt, reply.data, nullptr);
+        return;
+    }
+    completeWithErrorBody(reply.data, completion);
+}
+
+}  // namespace zidedova

@@ -1,0 +1,54 @@
+#pragma once
+// Reply handling: turns serialised replies into (dictionary, bytes, error) and
+// reply bytes into records. Sources only.
+
+#include <string>
+
+#include "zidedova/core/BaseApiManager.h"
+#include "zidedova/core/ErrorObject.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/json/Codec.h"
+#include "zidedova/platform/net/DataResponse.h"
+
+namespace zidedova {
+
+// Exactly one of the two is present.
+template <class T>
+struct DecodedReply {
+    std::optional<T> record;
+    std::shared_ptr<RazuzError> error;
+};
+
+class ApiManager : public BaseApiManager {
+public:
+    static void handleJSONResponse(const net::DataResponse<json::Json>& reply, const ApiCompletion& completion);
+    static void handleStringResponse(const net::DataResponse<std::string>& reply, const ApiCompletion& completion);
+    static void handleDeleteResponse(const net::DataResponse<json::Json>& reply, const ApiCompletion& completion);
+
+    // 102, "Response could not be parsed", with the failure's kind.
+    static std::shared_ptr<RazuzError> transportError(const net::Error& failure);
+    // 102, "Response could not be parsed", no kind.
+    static std::shared_ptr<RazuzError> unreadableReplyError();
+
+    // What every service does with a completed call: the error if one came,
+    // else the record decoded from the bytes, else the unreadable-reply error
+    // (printing "*** ERROR *** …" first when `printDecodingError`).
+    template <class T>
+    static DecodedReply<T> decodeReply(const std::optional<std::string>& data, std::shared_ptr<RazuzError> error,
+                                       bool printDecodingError = false) {
+        if (error) return {std::nullopt, std::move(error)};
+        if (!data) return {std::nullopt, unreadableReplyError()};
+        json::DecodeError decodeError;
+        auto record = json::decodeText<T>(*data, &decodeError);
+        if (!record) {
+            if (printDecodingError) console::print("*** ERROR *** " + decodeError.description());
+            return {std::nullopt, unreadableReplyError()};
+        }
+        return {std::move(record), nullptr};
+    }
+
+private:
+    static void completeWithErrorBody(const std::optional<std::string>& data, const ApiCompletion& completion);
+};
+
+}  // namespace zidedova

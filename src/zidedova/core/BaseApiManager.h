@@ -1,0 +1,49 @@
+#pragma once
+// The one function through which every server call goes. Sources only: it
+// brings in the JSON library.
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "zidedova/core/RazuzError.h"
+#include "zidedova/platform/json/Codec.h"
+#include "zidedova/platform/net/HTTPTypes.h"
+
+namespace zidedova {
+
+// The reply as a dictionary or none, its raw bytes or none, and an error or
+// none. Runs exactly once, on the main queue.
+using ApiCompletion = std::function<void(std::optional<json::Json> dictionary, std::optional<std::string> data,
+                                         std::shared_ptr<RazuzError> error)>;
+
+class BaseApiManager {
+public:
+    // GET sends the parameters in the query; other methods as the JSON body
+    // ({} for an empty dictionary, no body for none). Validation, serialisation
+    // and reply handler follow from the method (and, for methods other than
+    // GET, PUT and DELETE, from `isStringResponse`).
+    static void request(const std::string& url, net::HTTPMethod method, std::optional<json::Json> parameters,
+                        net::HTTPHeaders headers, bool isStringResponse, ApiCompletion completion);
+
+    // Seconds each request may take; 300 unless the host sets another.
+    static double requestTimeout();
+    static void setRequestTimeout(double seconds);
+};
+
+// Whether a value holds NaN or an infinity anywhere (JSON has no form for them).
+bool containsNonFiniteNumber(const json::Json& value);
+
+// A request record as the dictionary that goes on the wire; none when the
+// record's JSON form is not an object or holds a number JSON cannot carry.
+template <class Record>
+std::optional<json::Json> asDictionary(const Record& record) {
+    json::Json value = json::encode(record);
+    if (!value.is_object() || containsNonFiniteNumber(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace zidedova

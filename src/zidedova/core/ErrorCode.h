@@ -1,0 +1,65 @@
+#pragma once
+// The component's own error codes and the standard texts that go with them.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "zidedova/core/RawValue.h"
+
+namespace zidedova {
+
+enum class ErrorCode {
+    success,
+    unauthorized,
+    responseCouldNotBeParsed,
+    parametersMissing,
+    internalServerError,
+    noInternet,
+    userCancelled,
+    invalidRequest,
+    validationFailed,
+    failed,
+};
+
+template <>
+struct RawValues<ErrorCode> {
+    static constexpr std::array<std::pair<ErrorCode, int64_t>, 10> table{{
+        {ErrorCode::success, 200},
+        {ErrorCode::unauthorized, 101},
+        {ErrorCode::responseCouldNotBeParsed, 102},
+        {ErrorCode::parametersMissing, 103},
+        {ErrorCode::internalServerError, 104},
+        {ErrorCode::noInternet, 105},
+        {ErrorCode::userCancelled, 106},
+        {ErrorCode::invalidRequest, 9944},
+        {ErrorCode::validationFailed, 110},
+        {ErrorCode::failed, 114},
+    }};
+};
+
+enum class ErrorMessages {
+    responseCouldNotBeParsed,
+    interNetNotAvailable,
+    internalServerError,
+    unauthorized,
+    parametersMissing,
+    userCancelled,
+    invalidRequest,
+};
+
+template <>
+struct RawValues<ErrorMessages> {
+    static constexpr std::array<std::pair<ErrorMessages, std::string_view>, 7> table{{
+        {ErrorMessages::responseCouldNotBeParsed, "Response could not be parsed"},
+        {ErrorMessages::interNetNotAvailable, "Internet not available"},
+        {ErrorMessages::internalServerError, "Could not connect with server"},
+        {ErrorMessages::unauthorized, "Unauthorized Access"},
+        {ErrorMessages::parametersMissing, "Parameters missing"},
+        {ErrorMessages::userCancelled, "User has cancelled the flow"},
+        {ErrorMessages::invalidRequest, "Invalid Request"},
+    }};
+};
+
+}  // namespace zidedova

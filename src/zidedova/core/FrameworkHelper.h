@@ -1,0 +1,122 @@
+#pragma once
+// The one object through which a host starts the component: the checkout and
+// card launches, the payment status check and merchant reference numbers. The
+// screens report outcomes through its three streams and present from (or
+// dismiss) its base controller. Main thread only.
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zidedova/core/RazuzError.h"
+#include "zidedova/core/RazuzSDKStatusCode.h"
+#include "zidedova/platform/rx/Disposable.h"
+#include "zidedova/platform/rx/PublishSubject.h"
+
+namespace zidedova::ui {
+class NavigationController;
+class ViewController;
+}  // namespace zidedova::ui
+
+namespace zidedova {
+
+class LaunchMerchantModel;
+class RazuzLaunchModel;
+struct SavedCard;
+
+class FrameworkHelper : public std::enable_shared_from_this<FrameworkHelper> {
+public:
+    using CompletionBlock = std::function<void(std::optional<RazuzSDKStatusCode>)>;
+    using ErrorBlock = std::function<void(std::shared_ptr<RazuzError>)>;
+    // An empty std::any is an absent value.
+    using ValueBlock = std::function<void(std::any)>;
+    using AddedCardBlock = std::function<void(SavedCard)>;
+    using DismissBlock = std::function<void()>;
+
+    // Made on first use, never replaced.
+    static FrameworkHelper& shared();
+
+    FrameworkHelper(const FrameworkHelper&) = delete;
+    FrameworkHelper& operator=(const FrameworkHelper&) = delete;
+
+    // The checkout, after the customer-input screen unless the launch model
+    // skips it. `isAnimating`, `customViewNib` and `customViewController` have
+    // no effect: every presentation is animated.
+    void launchAnonymousSDK(std::shared_ptr<ui::ViewController> on, bool isAnimating, bool isMock,
+                            std::optional<std::string> customViewNib,
+                            std::shared_ptr<ui::ViewController> customViewController,
+                            std::shared_ptr<RazuzLaunchModel> launchModel, std::optional<std::string> baseURL,
+                            std::optional<std::string> appLanguage, std::optional<std::string> currency,
+                            bool enable3Ds, bool authCaptureModePayment, CompletionBlock completionBlock,
+                            ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
+                            ValueBlock onPaymentCompletedHandler, ValueBlock onSuccessHandler);
+
+    // The checkout in beneficiary-wallet mode. Keeps the subscriptions of an
+    // earlier launch, so outcomes then reach both launches' callbacks.
+    void launchAVL(std::shared_ptr<ui::ViewController> on, bool isAnimating, bool isMock,
+                   std::optional<std::string> customViewNib, std::shared_ptr<ui::ViewController> customViewController,
+                   std::shared_ptr<RazuzLaunchModel> launchModel, std::optional<std::string> baseURL,
+                   std::optional<std::string> appLanguage, std::optional<std::string> currency, bool enable3Ds,
+                   CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
+                   ValueBlock onPaymentCompletedHandler, ValueBlock onSuccessHandler);
+
+    // The add-card screen in tokenizer mode.
+    void launchCardTokenizer(std::shared_ptr<ui::ViewController> on, std::shared_ptr<RazuzLaunchModel> launchModel,
+                             std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
+                             std::optional<std::string> currency, bool enable3Ds, ErrorBlock errorBlock,
+                             AddedCardBlock onAddedNewCard, DismissBlock dismissBlock);
+
+    // The saved-cards screen.
+    void launchCardManager(std::shared_ptr<ui::ViewController> on, std::shared_ptr<RazuzLaunchModel> launchModel,
+                           std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
+                           std::optional<std::string> currency, bool enable3Ds, ErrorBlock errorBlock,
+                           AddedCardBlock onAddedNewCard, DismissBlock dismissBlock);
+
+    // Asks the server for the status of a wallet payment; `merchant` becomes
+    // the launch state's merchant. The result (a shared_ptr<PaymentChargeResponse>
+    // in the std::any) or the error arrives on the main queue.
+    void checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> merchant, std::string orderRefNum,
+                            ErrorBlock errorBlock, ValueBlock onSuccessHandler);
+
+    // Ten characters from A-Z and 0-9, drawn from the operating system's random source.
+    std::string getMerchantReferenceNumber() const;
+
+    // Opens the checkout screen and binds the streams to the callbacks; the
+    // checkout launches and the customer-input screen's continue action use it.
+    void launchPaymentDetails(bool avlMode, CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler,
+                              ErrorBlock errorBlock, ValueBlock onSuccessHandler,
+                              ValueBlock onPaymentCompletedHandler);
+
+    std::shared_ptr<ui::NavigationController> navigationController;  // no operation sets it
+    // What the component's next screen is presented from.
+    std::shared_ptr<ui::ViewController> baseController;
+    rx::PublishSubject<std::shared_ptr<RazuzError>> error;
+    rx::PublishSubject<std::any> success;
+    // The outcome of every payment attempt, success or failure.
+    rx::PublishSubject<std::any> paymentCompleted;
+    rx::DisposeBag disposeBag;
+    // The last checkout launch's callbacks; kept, never called.
+    ValueBlock successCardBlock;
+    ErrorBlock errorCardBlock;
+    ValueBlock onPaymentCompletedBlock;
+
+private:
+    FrameworkHelper() = default;
+
+    struct Settings;
+    void applySettings(const Settings& settings);
+    // launchPaymentDetails, returning the subscriptions it added to the bag.
+    std::vector<rx::Disposable> openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
+                                                   ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
+                                                   ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler);
+    // Clears what the loyalty, shipping and checkout holders cached for one
+    // customer when the launch state now names another merchant or customer.
+    void resetCachesIfCustomerChanged();
+
+    std::optional<std::vector<std::string>> cachesOwner_;
+};
+
+}  // namespace zidedova

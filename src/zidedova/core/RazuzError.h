@@ -1,0 +1,25 @@
+#pragma once
+// The one error record handed between the component's parts and to the host.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "zidedova/core/NetworkError.h"
+
+namespace zidedova {
+
+class RazuzError {
+public:
+    RazuzError(std::optional<int64_t> errorCode, std::optional<std::string> message,
+               std::optional<NetworkError> networkError)
+        : errorCode(errorCode), message(std::move(message)), networkError(networkError) {}
+
+    std::optional<int64_t> errorCode;
+    std::optional<std::string> message;
+    // Present only when the failure came from the transport.
+    std::optional<NetworkError> networkError;
+};
+
+}  // namespace zidedova

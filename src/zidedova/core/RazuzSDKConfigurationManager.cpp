@@ -1,0 +1,63 @@
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "zidedova/core/PaymentConstants.h"
+#include "zidedova/platform/foundation/Bundle.h"
+#include "zidedova/platform/foundation/PropertyList.h"
+#include "zidedova/platform/ui/KeyboardManager.h"
+#include "zidedova/platform/ui/ProgressHUD.h"
+
+namespace zidedova {
+
+RazuzSDKConfigurationManager& RazuzSDKConfigurationManager::shared() {
+    static RazuzSDKConfigurationManager instance;
+    return instance;
+}
+
+namespace {
+
+std::any anyValue(const json::Json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return value.get<bool>();
+    if (value.is_number_integer()) return value.get<int64_t>();
+    if (value.is_number_float()) return value.get<double>();
+    return value;
+}
+
+}  // namespace
+
+void RazuzSDKConfigurationManager::loadConfigurations(std::optional<std::string> address) {
+    shared().serverAddress = std::move(address);
+    ui::ProgressHUD::setDefaultMaskType(ui::ProgressHUD::MaskType::black);
+    ui::KeyboardManager::shared().enable = true;
+    auto path = foundation::Bundle::framework().pathForResource("Configuration", "plist");
+    if (!path) return;
+    // A list that cannot be read as a dictionary leaves the previous one in place.
+    auto list = foundation::readPropertyList(*path);
+    if (!list || !list->is_object()) return;
+    configurationsDictionary.clear();
+    for (auto it = list->begin(); it != list->end(); ++it) configurationsDictionary[it.key()] = anyValue(it.value());
+}
+
+std::string RazuzSDKConfigurationManager::getServerAddress() const {
+    const auto& configuration = shared();
+    std::string address;
+    if (configuration.serverAddress) {
+        address = *configuration.serverAddress;
+    } else if (auto it = configuration.configurationsDictionary.find("serverAddress");
+               it != configuration.configurationsDictionary.end()) {
+        if (const auto* text = std::any_cast<std::string>(&it->second)) address = *text;
+    }
+    // Paths are appended directly; without the separator "https://host" would
+    // become "https://hostzidedova-api/…".
+    if (!address.empty() && address.back() != '/') address += '/';
+    return address;
+}
+
+std::string RazuzSDKConfigurationManager::getAppLanguage() const {
+    const auto& configuration = shared();
+    return configuration.appLanguage.value_or(std::string(AppLanguage::English));
+}
+
+}  // namespace zidedova

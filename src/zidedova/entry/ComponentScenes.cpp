@@ -1,0 +1,13 @@
+#include "zidedova/entry/ComponentScenes.h"
+
+#include "zidedova/checkout/CheckoutScenes.h"
+#include "zidedova/ui-kit/UIKitScenes.h"
+
+namespace zidedova {
+
+void registerComponentScenes() {
+    registerUIKitScenes();
+    registerCheckoutScenes();
+}
+
+}  // namespace zidedova

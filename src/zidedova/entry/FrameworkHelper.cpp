@@ -1,0 +1,283 @@
+#include "zidedova/core/FrameworkHelper.h"
+
+#include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/records/responses/CardDetails.h"
+
+#include <sys/random.h>
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "zidedova/records/addresses/ShippingInfo.h"
+#include "zidedova/records/launch/LaunchMerchantModel.h"
+#include "zidedova/ui-kit/LaunchScreens.h"
+#include "zidedova/services/PaymentInfo.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/platform/ui/Storyboard.h"
+#include "zidedova/platform/ui/ViewController.h"
+#include "zidedova/ui-kit/CustomerInputViewController.h"
+
+namespace zidedova {
+
+namespace {
+
+constexpr const char* kMerchantStoryboard = "Merchant";
+constexpr const char* kCardDetailsStoryboard = "CardDetails";
+
+template <class Screen>
+std::pair<std::shared_ptr<ui::ViewController>, Screen*> makeScreen(const char* storyboard, const char* identifier) {
+    auto controller = ui::Storyboard(storyboard).instantiateViewController(identifier);
+    auto* screen = dynamic_cast<Screen*>(controller.get());
+    if (!screen) return {nullptr, nullptr};
+    return {std::move(controller), screen};
+}
+
+// Fills `out` from the kernel's random source; false when it is unavailable.
+bool osRandomBytes(unsigned char* out, size_t size) {
+    size_t filled = 0;
+    while (filled < size) {
+        ssize_t got = getrandom(out + filled, size - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        filled += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+unsigned char randomByte() {
+    unsigned char byte = 0;
+    if (osRandomBytes(&byte, 1)) return byte;
+    static std::random_device device("/dev/urandom");
+    return static_cast<unsigned char>(device());
+}
+
+std::string textOrEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
+
+// Whose caches the loyalty and shipping holders keep: the merchant and the
+// customer as the launch state names them now (the customer-input screen may
+// have written the e-mail and mobile of an anonymous customer).
+std::vector<std::string> currentCustomerIdentity() {
+    const auto& state = SDKInitializeModel::shared();
+    std::vector<std::string> identity(4);
+    if (state.merchant) identity[0] = textOrEmpty(state.merchant->merchantCode);
+    if (state.customer) {
+        identity[1] = textOrEmpty(state.customer->customerProfileId);
+        identity[2] = textOrEmpty(state.customer->customerMobile);
+        identity[3] = textOrEmpty(state.customer->customerEmail);
+    }
+    return identity;
+}
+
+}  // namespace
+
+struct FrameworkHelper::Settings {
+    std::shared_ptr<ui::ViewController> on;
+    std::shared_ptr<RazuzLaunchModel> launchModel;
+    bool isMock = false;
+    std::optional<std::string> baseURL;
+    std::optional<std::string> appLanguage;
+    bool storesCurrency = false;
+    std::optional<std::string> currency;
+    bool enable3Ds = false;
+    std::optional<bool> authCaptureModePayment;  // absent: left as it was
+};
+
+FrameworkHelper& FrameworkHelper::shared() {
+    // Lives for the process; held by a shared_ptr so that actions can hold it weakly.
+    static auto* instance = [] {
+        // The launches make the component's screens from the registries: fill them once.
+        registerComponentScenes();
+        return new std::shared_ptr<FrameworkHelper>(new FrameworkHelper());
+    }();
+    return **instance;
+}
+
+void FrameworkHelper::applySettings(const Settings& settings) {
+    auto& configuration = RazuzSDKConfigurationManager::shared();
+    configuration.serverAddress = settings.baseURL;
+    configuration.appLanguage = settings.appLanguage;
+    if (settings.storesCurrency) configuration.currency = settings.currency;
+    configuration.enable3Ds = settings.enable3Ds;
+    if (settings.authCaptureModePayment) configuration.authCaptureModePayment = *settings.authCaptureModePayment;
+    SDKInitializeModel::shared().configure(settings.launchModel, settings.isMock);
+    resetCachesIfCustomerChanged();
+    baseController = settings.on;
+}
+
+void FrameworkHelper::resetCachesIfCustomerChanged() {
+    auto identity = currentCustomerIdentity();
+    if (cachesOwner_ && *cachesOwner_ == identity) return;
+    LoyaltyInfo::shared().resetCustomerState();
+    ShippingInfo::shared().resetCustomerState();
+    cachesOwner_ = std::move(identity);
+}
+
+void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on, bool /*isAnimating*/, bool isMock,
+                                         std::optional<std::string> /*customViewNib*/,
+                                         std::shared_ptr<ui::ViewController> /*customViewController*/,
+                                         std::shared_ptr<RazuzLaunchModel> launchModel,
+                                         std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
+                                         std::optional<std::string> currency, bool enable3Ds,
+                                         bool authCaptureModePayment, CompletionBlock completionBlock,
+                                         ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
+                                         ValueBlock onPaymentCompletedHandler, ValueBlock onSuccessHandler) {
+    disposeBag = rx::DisposeBag();
+    applySettings({on, std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage), true,
+                   std::move(currency), enable3Ds, authCaptureModePayment});
+    successCardBlock = onSuccessHandler;
+    errorCardBlock = errorBlock;
+    onPaymentCompletedBlock = onPaymentCompletedHandler;
+
+    if (SDKInitializeModel::shared().skipCustomerInput) {
+        launchPaymentDetails(false, std::move(completionBlock), std::move(onPreCompletionHandler),
+                             std::move(errorBlock), std::move(onSuccessHandler),
+                             std::move(onPaymentCompletedHandler));
+        return;
+    }
+
+    auto [controller, screen] = makeScreen<CustomerInputViewController>(kMerchantStoryboard, "CustomerInputViewController");
+    if (!screen) return;
+    std::weak_ptr<FrameworkHelper> weakSelf = weak_from_this();
+    auto bindings = std::make_shared<std::vector<rx::Disposable>>();
+    screen->loginBtnAction = [weakSelf, bindings, completionBlock, onPreCompletionHandler, errorBlock,
+                              onSuccessHandler, onPaymentCompletedHandler] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        // The screen is shown again when the checkout over it closes; continuing
+        // once more must not bind the host's callbacks a second time, or every
+        // later outcome would reach them twice.
+        for (auto& binding : *bindings) binding.dispose();
+        // The customer may now be someone else than the caches belong to.
+        self->resetCachesIfCustomerChanged();
+        *bindings = self->openPaymentDetails(false, completionBlock, onPreCompletionHandler, errorBlock,
+                                             onSuccessHandler, onPaymentCompletedHandler);
+    };
+    baseController = controller;
+    if (on) on->present(controller, true);
+}
+
+void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*isAnimating*/, bool isMock,
+                                std::optional<std::string> /*customViewNib*/,
+                                std::shared_ptr<ui::ViewController> /*customViewController*/,
+                                std::shared_ptr<RazuzLaunchModel> launchModel, std::optional<std::string> baseURL,
+                                std::optional<std::string> appLanguage, std::optional<std::string> currency,
+                                bool enable3Ds, CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler,
+                                ErrorBlock errorBlock, ValueBlock onPaymentCompletedHandler,
+                                ValueBlock onSuccessHandler) {
+    applySettings({on, std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage), true,
+                   std::move(currency), enable3Ds, std::nullopt});
+    successCardBlock = onSuccessHandler;
+    errorCardBlock = errorBlock;
+    launchPaymentDetails(true, std::move(completionBlock), std::move(onPreCompletionHandler), std::move(errorBlock),
+                         std::move(onSuccessHandler), std::move(onPaymentCompletedHandler));
+}
+
+void FrameworkHelper::launchPaymentDetails(bool avlMode, CompletionBlock completionBlock,
+                                           ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
+                                           ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler) {
+    openPaymentDetails(avlMode, std::move(completionBlock), std::move(onPreCompletionHandler), std::move(errorBlock),
+                       std::move(onSuccessHandler), std::move(onPaymentCompletedHandler));
+}
+
+std::vector<rx::Disposable> FrameworkHelper::openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
+                                                                ErrorBlock onPreCompletionHandler,
+                                                                ErrorBlock errorBlock, ValueBlock onSuccessHandler,
+                                                                ValueBlock onPaymentCompletedHandler) {
+    auto [controller, screen] = makeScreen<PaymentDetailsScreen>(kMerchantStoryboard, "PaymentDetailsViewController");
+    if (screen) {
+        screen->avlMode = avlMode;
+        screen->anonymousMode = !avlMode;
+        if (baseController) baseController->present(controller, true);
+        if (completionBlock) completionBlock(RazuzSDKStatusCode::success);
+    } else if (onPreCompletionHandler) {
+        onPreCompletionHandler(std::make_shared<RazuzError>(rawValue(RazuzSDKStatusCode::contollerNotFound),
+                                                            "Requested Controller Not Found", std::nullopt));
+    }
+
+    auto main = rx::MainScheduler::instance();
+    std::vector<rx::Disposable> bindings{
+        error.observeOn(main).subscribe([errorBlock](const std::shared_ptr<RazuzError>& value) {
+            if (errorBlock) errorBlock(value);
+        }),
+        success.observeOn(main).subscribe([onSuccessHandler](const std::any& value) {
+            if (onSuccessHandler) onSuccessHandler(value);
+        }),
+        paymentCompleted.observeOn(main).subscribe([onPaymentCompletedHandler](const std::any& value) {
+            if (onPaymentCompletedHandler) onPaymentCompletedHandler(value);
+        }),
+    };
+    for (const auto& binding : bindings) disposeBag.insert(binding);
+    return bindings;
+}
+
+void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on,
+                                          std::shared_ptr<RazuzLaunchModel> launchModel,
+                                          std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
+                                          std::optional<std::string> /*currency*/, bool enable3Ds,
+                                          ErrorBlock errorBlock, AddedCardBlock onAddedNewCard,
+                                          DismissBlock dismissBlock) {
+    applySettings({on, std::move(launchModel), false, std::move(baseURL), std::move(appLanguage), false,
+                   std::nullopt, enable3Ds, std::nullopt});
+    auto [controller, screen] = makeScreen<AddCardScreen>(kCardDetailsStoryboard, "AddCardViewController");
+    if (!screen) return;
+    screen->isCardTokenizer = true;
+    screen->setupAddCardView("", [] {}, std::move(errorBlock), std::move(onAddedNewCard), std::move(dismissBlock));
+    if (on) on->present(controller, true);
+}
+
+void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
+                                        std::shared_ptr<RazuzLaunchModel> launchModel,
+                                        std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
+                                        std::optional<std::string> /*currency*/, bool enable3Ds,
+                                        ErrorBlock errorBlock, AddedCardBlock onAddedNewCard,
+                                        DismissBlock /*dismissBlock*/) {
+    applySettings({on, std::move(launchModel), false, std::move(baseURL), std::move(appLanguage), false,
+                   std::nullopt, enable3Ds, std::nullopt});
+    disposeBag = rx::DisposeBag();
+    auto [controller, screen] = makeScreen<SavedCardsScreen>(kCardDetailsStoryboard, "SavedCardsViewController");
+    if (!screen) return;
+    screen->errorBlock = std::move(errorBlock);
+    screen->onAddNewCard = std::move(onAddedNewCard);
+    if (on) on->present(controller, true);
+}
+
+void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> merchant, std::string orderRefNum,
+                                         ErrorBlock errorBlock, ValueBlock onSuccessHandler) {
+    SDKInitializeModel::shared().merchant = std::move(merchant);
+    PaymentInfo::shared().verifyPaymentStatus(
+        std::move(orderRefNum), 1,
+        [errorBlock = std::move(errorBlock), onSuccessHandler = std::move(onSuccessHandler)](
+            std::shared_ptr<PaymentChargeResponse> reply, std::shared_ptr<RazuzError> failure) {
+            if (failure) {
+                if (errorBlock) errorBlock(std::move(failure));
+            } else if (reply) {
+                if (onSuccessHandler) onSuccessHandler(std::any(std::move(reply)));
+            }
+        });
+}
+
+std::string FrameworkHelper::getMerchantReferenceNumber() const {
+    static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    // Bytes at or above the largest multiple of 36 are drawn again, so every
+    // character is equally likely.
+    constexpr unsigned limit = 256 - 256 % alphabet.size();
+    std::string reference;
+    reference.reserve(10);
+    while (reference.size() < 10) {
+        unsigned char byte = randomByte();
+        if (byte >= limit) continue;
+        reference.push_back(alphabet[byte % alphabet.size()]);
+    }
+    return reference;
+}
+
+}  // namespace zidedova

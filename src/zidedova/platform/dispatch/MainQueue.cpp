@@ -1,0 +1,178 @@
+#include "zidedova/platform/dispatch/MainQueue.h"
+
+namespace zidedova::dispatch {
+
+double SteadyClock::now() const {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double ManualClock::now() const {
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+void ManualClock::advance(double seconds) {
+    std::lock_guard lock(mutex_);
+    now_ += seconds;
+}
+
+MainQueue& MainQueue::main() {
+    static MainQueue* queue = new MainQueue();  // lives for the process; never destroyed mid-post
+    return *queue;
+}
+
+MainQueue::MainQueue() : mainThread_(std::this_thread::get_id()), clock_(std::make_shared<SteadyClock>()) {}
+
+void MainQueue::async(Work work) {
+    {
+        std::lock_guard lock(mutex_);
+        items_.push(Item{clock_->now(), sequence_++, std::move(work)});
+    }
+    wake_.notify_all();
+}
+
+void MainQueue::asyncAfter(double delaySeconds, Work work) {
+    {
+        std::lock_guard lock(mutex_);
+        double due = clock_->now() + (delaySeconds > 0 ? delaySeconds : 0);
+        items_.push(Item{due, sequence_++, std::move(work)});
+    }
+    wake_.notify_all();
+}
+
+bool MainQueue::runOne() {
+    Work work;
+    {
+        std::lock_guard lock(mutex_);
+        if (items_.empty() || items_.top().due > clock_->now()) return false;
+        work = std::move(const_cast<Item&>(items_.top()).work);
+        items_.pop();
+    }
+    if (work) work();
+    return true;
+}
+
+size_t MainQueue::runUntilIdle() {
+    adoptCurrentThread();
+    size_t count = 0;
+    while (runOne()) ++count;
+    return count;
+}
+
+bool MainQueue::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
+    adoptCurrentThread();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (true) {
+        while (runOne()) {
+            if (done()) return true;
+        }
+        if (done()) return true;
+        std::unique_lock lock(mutex_);
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        auto wakeAt = deadline;
+        if (!items_.empty()) {
+            double wait = items_.top().due - clock_->now();
+            auto next = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait < 0 ? 0 : wait);
+            if (next < wakeAt) wakeAt = next;
+        }
+        // Items due on a manual clock never become due by waiting: poll briefly instead.
+        auto cap = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+        if (cap < wakeAt) wakeAt = cap;
+        wake_.wait_until(lock, wakeAt);
+    }
+}
+
+void MainQueue::run() {
+    adoptCurrentThread();
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = false;
+    }
+    while (true) {
+        while (runOne()) {
+        }
+        std::unique_lock lock(mutex_);
+        if (stopped_) return;
+        if (items_.empty()) {
+            wake_.wait(lock);
+        } else {
+            double wait = items_.top().due - clock_->now();
+            if (wait > 0) wake_.wait_for(lock, std::chrono::duration<double>(wait < 0.02 ? wait : 0.02));
+        }
+    }
+}
+
+void MainQueue::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    wake_.notify_all();
+}
+
+bool MainQueue::isMainThread() const {
+    std::lock_guard lock(mutex_);
+    return std::this_thread::get_id() == mainThread_;
+}
+
+void MainQueue::adoptCurrentThread() {
+    std::lock_guard lock(mutex_);
+    mainThread_ = std::this_thread::get_id();
+}
+
+void MainQueue::setClock(std::shared_ptr<Clock> clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(clock);
+}
+
+std::shared_ptr<ManualClock> MainQueue::useManualClock() {
+    auto clock = std::make_shared<ManualClock>();
+    setClock(clock);
+    return clock;
+}
+
+void MainQueue::useSteadyClock() { setClock(std::make_shared<SteadyClock>()); }
+
+void MainQueue::discardPending() {
+    decltype(items_) dropped;
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(items_, dropped);
+    }
+}
+
+size_t MainQueue::pendingCount() const {
+    std::lock_guard lock(mutex_);
+    return items_.size();
+}
+
+std::optional<double> MainQueue::nextDueTime() const {
+    std::lock_guard lock(mutex_);
+    if (items_.empty()) return std::nullopt;
+    return items_.top().due;
+}
+
+std::shared_ptr<Timer> Timer::scheduledTimer(double interval, std::function<void()> block) {
+    std::shared_ptr<Timer> timer(new Timer());
+    timer->block_ = std::move(block);
+    // The queue keeps the timer alive until it fires, as a scheduled timer is kept by its run loop.
+    MainQueue::main().asyncAfter(interval, [timer] {
+        if (!timer->valid_) return;
+        timer->valid_ = false;
+        auto block = std::move(timer->block_);
+        if (block) block();
+    });
+    return timer;
+}
+
+void Timer::invalidate() {
+    valid_ = false;
+    block_ = nullptr;
+}
+
+}  // namespace zidedova::dispatch
+
+namespace zidedova {
+void runOnMainQueue(std::function<void()> work) { dispatch::MainQueue::main().async(std::move(work)); }
+}  // namespace zidedova

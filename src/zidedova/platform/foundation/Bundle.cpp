@@ -1,0 +1,127 @@
+#include "zidedova/platform/foundation/Bundle.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "zidedova/platform/foundation/Files.h"
+
+namespace zidedova::foundation {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Names come from our own code, but a name must never reach outside the bundle.
+bool isSafeComponent(std::string_view name) {
+    return name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::string defaultFrameworkPath() {
+    std::error_code error;
+#ifdef ZIDEDOVA_INSTALL_RESOURCES_DIR
+    if (fs::is_directory(ZIDEDOVA_INSTALL_RESOURCES_DIR, error)) return ZIDEDOVA_INSTALL_RESOURCES_DIR;
+#endif
+#ifdef ZIDEDOVA_BUILD_RESOURCES_DIR
+    return ZIDEDOVA_BUILD_RESOURCES_DIR;
+#else
+    return {};
+#endif
+}
+
+}  // namespace
+
+Bundle& Bundle::framework() {
+    static Bundle bundle(defaultFrameworkPath());
+    return bundle;
+}
+
+void Bundle::setFrameworkPath(std::string path) {
+    framework().setPath(path.empty() ? defaultFrameworkPath() : std::move(path));
+}
+
+Bundle& Bundle::main() {
+    static Bundle bundle;
+    return bundle;
+}
+
+void Bundle::setMainPath(std::string path) { main().setPath(std::move(path)); }
+
+Bundle::Bundle(std::string path) : path_(std::move(path)) {}
+
+void Bundle::setPath(std::string path) {
+    std::lock_guard lock(mutex_);
+    path_ = std::move(path);
+    tables_.clear();
+}
+
+std::string Bundle::bundlePath() const {
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+std::optional<std::string> Bundle::pathForResource(std::string_view name, std::string_view type) const {
+    if (name.empty() || !isSafeComponent(name) || !isSafeComponent(type)) return std::nullopt;
+    std::string directory = bundlePath();
+    if (directory.empty()) return std::nullopt;
+    std::string path = directory;
+    path += '/';
+    path.append(name);
+    if (!type.empty()) {
+        path += '.';
+        path.append(type);
+    }
+    if (!isRegularFile(path)) return std::nullopt;
+    return path;
+}
+
+std::optional<std::string> Bundle::contentsOfResource(std::string_view name, std::string_view type) const {
+    auto path = pathForResource(name, type);
+    if (!path) return std::nullopt;
+    return readFileBytes(*path);
+}
+
+const StringsTable* Bundle::table(const std::string& directory, const std::string& tableName) const {
+    // Called with mutex_ held.
+    std::string path = path_ + "/" + directory + "/" + tableName + ".strings";
+    auto found = tables_.find(path);
+    if (found == tables_.end()) {
+        std::optional<StringsTable> parsed;
+        if (auto bytes = readFileBytes(path)) parsed = parseStringsTable(*bytes);
+        found = tables_.emplace(path, std::move(parsed)).first;
+    }
+    return found->second ? &*found->second : nullptr;
+}
+
+std::string Bundle::localizedString(const std::string& key, const std::string& value, const std::string& table,
+                                    const std::string& language) const {
+    std::string fallback = value.empty() ? key : value;
+    std::string tableName = table.empty() ? "Localizable" : table;
+    if (!isSafeComponent(tableName) || !isSafeComponent(language)) return fallback;
+
+    std::vector<std::string> directories;
+    if (!language.empty()) {
+        directories.push_back(language + ".lproj");
+        size_t separator = language.find_first_of("-_");
+        if (separator != std::string::npos && separator > 0) {
+            directories.push_back(language.substr(0, separator) + ".lproj");
+        }
+    }
+    directories.push_back("Base.lproj");
+
+    std::lock_guard lock(mutex_);
+    if (path_.empty()) return fallback;
+    for (const auto& directory : directories) {
+        if (const StringsTable* entries = this->table(directory, tableName)) {
+            if (auto entry = entries->find(key); entry != entries->end()) return entry->second;
+        }
+    }
+    return fallback;
+}
+
+}  // namespace zidedova::foundation

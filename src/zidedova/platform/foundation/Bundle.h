@@ -1,0 +1,60 @@
+#pragma once
+// A directory of resources: the component's own ("framework") bundle, or the
+// host's main bundle.
+//
+// Layout of a bundle directory:
+//     <Name>.<type>                       resources read by name
+//     <language>.lproj/<Table>.strings    localisation tables ("Base.lproj" as fallback)
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "zidedova/platform/foundation/StringsTable.h"
+
+namespace zidedova::foundation {
+
+class Bundle {
+public:
+    // The component's resources directory: the path a host set, else the
+    // installed resources directory when it exists, else the source tree's.
+    static Bundle& framework();
+    static void setFrameworkPath(std::string path);
+
+    // The host's own resources directory; with none set it finds nothing.
+    static Bundle& main();
+    static void setMainPath(std::string path);
+
+    explicit Bundle(std::string path = {});
+    Bundle(const Bundle&) = delete;
+    Bundle& operator=(const Bundle&) = delete;
+
+    std::string bundlePath() const;
+
+    // "<bundle>/<name>.<type>" (or "<bundle>/<name>" with an empty type) when it
+    // is a regular file. Names with "/" or ".." are refused.
+    std::optional<std::string> pathForResource(std::string_view name, std::string_view type) const;
+    // The file's bytes.
+    std::optional<std::string> contentsOfResource(std::string_view name, std::string_view type) const;
+
+    // The entry for `key` in "<language>.lproj/<table>.strings", then in the
+    // language without its region ("ar-EG" -> "ar"), then in "Base.lproj";
+    // else `value`, or `key` when `value` is empty. An empty table means
+    // "Localizable". Tables are read once and kept.
+    std::string localizedString(const std::string& key, const std::string& value, const std::string& table,
+                                const std::string& language) const;
+
+private:
+    void setPath(std::string path);
+    const StringsTable* table(const std::string& directory, const std::string& table) const;
+
+    mutable std::mutex mutex_;
+    std::string path_;
+    // Keyed by "<directory>/<table>"; a table that is missing or unreadable is kept as nothing.
+    mutable std::map<std::string, std::optional<StringsTable>> tables_;
+};
+
+}  // namespace zidedova::foundation

@@ -1,0 +1,228 @@
+#include "zidedova/platform/foundation/Text.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace zidedova::foundation {
+
+namespace {
+
+bool isWhitespaceOrNewline(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The code point of a UTF-8 sequence; U+FFFD (not white space) when malformed.
+char32_t decode(std::string_view bytes) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0x80) return lead;
+    const size_t length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || bytes.size() != length) return 0xFFFD;
+    char32_t c = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+    return c;
+}
+
+bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string_view trimmingWhitespaceAndNewlines(std::string_view text) {
+    while (!text.empty()) {
+        size_t length = 1;
+        while (length < text.size() && isContinuation(text[length])) ++length;
+        if (!isWhitespaceOrNewline(decode(text.substr(0, length)))) break;
+        text.remove_prefix(length);
+    }
+    while (!text.empty()) {
+        size_t start = text.size() - 1;
+        while (start > 0 && isContinuation(text[start])) --start;
+        if (!isWhitespaceOrNewline(decode(text.substr(start)))) break;
+        text.remove_suffix(text.size() - start);
+    }
+    return text;
+}
+
+namespace {
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+}  // namespace
+
+std::string base64Encode(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        uint32_t n = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) | uint8_t(bytes[i + 2]);
+        out += kBase64Alphabet[(n >> 18) & 63];
+        out += kBase64Alphabet[(n >> 12) & 63];
+        out += kBase64Alphabet[(n >> 6) & 63];
+        out += kBase64Alphabet[n & 63];
+    }
+    size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
+        if (rest == 2) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        out += kBase64Alphabet[(n >> 18) & 63];
+        out += kBase64Alphabet[(n >> 12) & 63];
+        out += rest == 2 ? kBase64Alphabet[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::optional<std::string> base64Decode(std::string_view text, bool ignoreUnknownCharacters) {
+    std::string symbols;
+    symbols.reserve(text.size());
+    for (char c : text) {
+        if (base64Value(c) >= 0 || c == '=') {
+            symbols += c;
+        } else if (!ignoreUnknownCharacters) {
+            return std::nullopt;
+        }
+    }
+    if (symbols.size() % 4 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(symbols.size() / 4 * 3);
+    for (size_t i = 0; i < symbols.size(); i += 4) {
+        bool last = i + 4 == symbols.size();
+        int values[4];
+        int padding = 0;
+        for (int k = 0; k < 4; ++k) {
+            char c = symbols[i + k];
+            if (c == '=') {
+                // Padding only at the very end, and only in the last two places.
+                if (!last || k < 2) return std::nullopt;
+                ++padding;
+                values[k] = 0;
+            } else {
+                if (padding > 0) return std::nullopt;
+                values[k] = base64Value(c);
+            }
+        }
+        uint32_t n = (uint32_t(values[0]) << 18) | (uint32_t(values[1]) << 12) | (uint32_t(values[2]) << 6) | uint32_t(values[3]);
+        out += char((n >> 16) & 0xFF);
+        if (padding < 2) out += char((n >> 8) & 0xFF);
+        if (padding < 1) out += char(n & 0xFF);
+    }
+    return out;
+}
+
+std::string formatTemplate(std::string_view format, const std::vector<std::string>& args) {
+    std::string out;
+    out.reserve(format.size());
+    size_t next = 0;
+    size_t i = 0;
+    while (i < format.size()) {
+        char c = format[i];
+        if (c != '%' || i + 1 >= format.size()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        char d = format[i + 1];
+        if (d == '%') {
+            out += '%';
+            i += 2;
+            continue;
+        }
+        if (d == '@') {
+            if (next < args.size()) {
+                out += args[next++];
+            } else {
+                out.append(format.substr(i, 2));
+            }
+            i += 2;
+            continue;
+        }
+        // Positional "%n$@".
+        size_t j = i + 1;
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9') ++j;
+        if (j > i + 1 && j + 1 < format.size() && format[j] == '$' && format[j + 1] == '@') {
+            size_t position = 0;
+            auto [end, error] = std::from_chars(format.data() + i + 1, format.data() + j, position);
+            if (error == std::errc() && end == format.data() + j && position >= 1 && position <= args.size()) {
+                out += args[position - 1];
+            } else {
+                out.append(format.substr(i, j + 2 - i));
+            }
+            i = j + 2;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+std::string uppercased(std::string_view text) {
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
+    unicode.toUpper(icu::Locale::getRoot());
+    std::string out;
+    unicode.toUTF8String(out);
+    return out;
+}
+
+std::string doubleDescription(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
+
+    // The shortest round-trip digits, in scientific form: "-d.ddde±XX".
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string scientific(buffer, result.ptr);
+    size_t e = scientific.find('e');
+    int exponent = std::atoi(scientific.c_str() + e + 1);
+    if (exponent < -4 || exponent >= 16) return scientific;
+
+    std::string digits;
+    bool negative = scientific[0] == '-';
+    for (size_t k = negative ? 1 : 0; k < e; ++k) {
+        if (scientific[k] != '.') digits += scientific[k];
+    }
+    std::string out = negative ? "-" : "";
+    if (exponent < 0) {
+        out += "0.";
+        out.append(size_t(-exponent - 1), '0');
+        out += digits;
+        return out;
+    }
+    size_t integerDigits = size_t(exponent) + 1;
+    if (digits.size() <= integerDigits) {
+        out += digits;
+        out.append(integerDigits - digits.size(), '0');
+        out += ".0";
+    } else {
+        out.append(digits, 0, integerDigits);
+        out += '.';
+        out.append(digits, integerDigits);
+    }
+    return out;
+}
+
+std::string format2f(double value) {
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    // Large enough for the 309 integer digits of the largest double.
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace zidedova::foundation

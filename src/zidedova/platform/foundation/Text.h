@@ -1,0 +1,43 @@
+#pragma once
+// Text helpers: base64, the formatter for texts that come from tables, Unicode
+// upper-casing and the locale-independent renderings of doubles.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zidedova::foundation {
+
+// Standard alphabet, padded.
+std::string base64Encode(std::string_view bytes);
+// Padded standard base64 (length a multiple of 4 once skipped characters are
+// gone). With `ignoreUnknownCharacters`, characters outside the alphabet (line
+// breaks, spaces, ...) are skipped instead of failing the whole text.
+std::optional<std::string> base64Decode(std::string_view text, bool ignoreUnknownCharacters = false);
+
+// Fills a text template that may come from a localisation table. Only "%@"
+// (next argument), "%n$@" (argument n, from 1) and "%%" are substituted; any
+// other "%" sequence stays as it is, and a placeholder with no argument left
+// stays as it is too. The template is never handed to printf.
+std::string formatTemplate(std::string_view format, const std::vector<std::string>& args);
+
+// Full Unicode upper-case mapping with the root locale ("straße" -> "STRASSE"),
+// whatever the device's locale. Invalid UTF-8 sequences become U+FFFD.
+std::string uppercased(std::string_view text);
+
+// A double as the platform prints it: the shortest digits that read back to
+// the same double, ".0" after a whole number ("10.0"), exponent form below
+// 1e-4 and from 1e16 on ("1e-05", "1e+16"), "inf", "-inf", "nan".
+std::string doubleDescription(double value);
+
+// "%.2f" with a point as separator and no grouping, whatever the locale,
+// rounding the exact binary value (1.005 -> "1.00", 10.005 -> "10.01").
+std::string format2f(double value);
+
+// `text` without white space and line breaks at either end: the Unicode
+// space separators (the no-break space too), tabs and the line and paragraph
+// separators, as a person's keyboard or a paste may leave them.
+std::string_view trimmingWhitespaceAndNewlines(std::string_view text);
+
+}  // namespace zidedova::foundation

@@ -1,0 +1,89 @@
+#include "zidedova/platform/net/HTTPTypes.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zidedova::net {
+
+std::string_view methodName(HTTPMethod method) {
+    switch (method) {
+        case HTTPMethod::get: return "GET";
+        case HTTPMethod::post: return "POST";
+        case HTTPMethod::put: return "PUT";
+        case HTTPMethod::patch: return "PATCH";
+        case HTTPMethod::delete_: return "DELETE";
+        case HTTPMethod::head: return "HEAD";
+        case HTTPMethod::options: return "OPTIONS";
+    }
+    return "GET";
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+HTTPHeaders::HTTPHeaders(std::initializer_list<HTTPHeader> headers) {
+    for (const auto& header : headers) add(header.name, header.value);
+}
+
+void HTTPHeaders::add(std::string name, std::string value) {
+    for (auto& header : headers_) {
+        if (equalsIgnoringCase(header.name, name)) {
+            header.value = std::move(value);
+            return;
+        }
+    }
+    headers_.push_back({std::move(name), std::move(value)});
+}
+
+std::optional<std::string> HTTPHeaders::value(std::string_view name) const {
+    for (const auto& header : headers_)
+        if (equalsIgnoringCase(header.name, name)) return header.value;
+    return std::nullopt;
+}
+
+namespace {
+
+std::string trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string lowercased(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> HTTPURLResponse::mimeType() const {
+    auto contentType = headers.value("Content-Type");
+    if (!contentType) return std::nullopt;
+    std::string_view text = *contentType;
+    auto type = lowercased(trimmed(text.substr(0, text.find(';'))));
+    if (type.empty()) return std::nullopt;
+    return type;
+}
+
+std::optional<std::string> HTTPURLResponse::textEncodingName() const {
+    auto contentType = headers.value("Content-Type");
+    if (!contentType) return std::nullopt;
+    std::string_view rest = *contentType;
+    while (true) {
+        auto semicolon = rest.find(';');
+        if (semicolon == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(semicolon + 1);
+        auto parameter = rest.substr(0, rest.find(';'));
+        auto equals = parameter.find('=');
+        if (equals == std::string_view::npos) continue;
+        if (lowercased(trimmed(parameter.substr(0, equals))) != "charset") continue;
+        auto value = trimmed(parameter.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        return lowercased(value);
+    }
+}
+
+}  // namespace zidedova::net

@@ -1,0 +1,104 @@
+#include "zidedova/platform/net/ParameterEncoding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "zidedova/platform/net/URL.h"
+
+namespace zidedova::net {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Stricter than query items: "&", "=", "+" and the other delimiters are escaped.
+std::string escape(std::string_view text) { return percentEncode(text, "-._~/?"); }
+
+// A whole number held as a double is written as an integer ("752", not
+// "752.0"), as the platform's JSON writer and number formatting do.
+std::optional<int64_t> wholeNumber(const Json& value) {
+    if (!value.is_number_float()) return std::nullopt;
+    double number = value.get<double>();
+    if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) >= 1e15) return std::nullopt;
+    return static_cast<int64_t>(number);
+}
+
+bool holdsWholeNumber(const Json& value) {
+    if (wholeNumber(value)) return true;
+    if (value.is_structured()) {
+        for (const auto& element : value)
+            if (holdsWholeNumber(element)) return true;
+    }
+    return false;
+}
+
+Json withWholeNumbersAsIntegers(const Json& value) {
+    if (auto whole = wholeNumber(value)) return *whole;
+    if (!value.is_structured()) return value;
+    Json out = value.is_object() ? Json::object() : Json::array();
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = withWholeNumbersAsIntegers(it.value());
+    } else {
+        for (const auto& element : value) out.push_back(withWholeNumbersAsIntegers(element));
+    }
+    return out;
+}
+
+std::string scalarText(const Json& value) {
+    if (value.is_string()) return value.get_ref<const std::string&>();
+    if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
+    if (auto whole = wholeNumber(value)) return std::to_string(*whole);
+    if (value.is_null()) return "";
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void queryComponents(const std::string& key, const Json& value, std::vector<std::pair<std::string, std::string>>& out) {
+    if (value.is_object()) {
+        std::vector<std::string> keys;
+        for (auto it = value.begin(); it != value.end(); ++it) keys.push_back(it.key());
+        std::sort(keys.begin(), keys.end());
+        for (const auto& nested : keys) queryComponents(key + "[" + nested + "]", value.at(nested), out);
+    } else if (value.is_array()) {
+        for (const auto& element : value) queryComponents(key + "[]", element, out);
+    } else {
+        out.emplace_back(escape(key), escape(scalarText(value)));
+    }
+}
+
+}  // namespace
+
+std::optional<Error> encodeInURL(Request& request, const std::optional<Json>& parameters) {
+    if (!parameters || !parameters->is_object() || parameters->empty()) return std::nullopt;
+    auto components = URLComponents::fromString(request.url);
+    if (!components) {
+        return Error{std::string(SessionErrorDomain), SessionError::invalidURL, "URL is not valid."};
+    }
+    std::vector<std::string> keys;
+    for (auto it = parameters->begin(); it != parameters->end(); ++it) keys.push_back(it.key());
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& key : keys) queryComponents(key, parameters->at(key), pairs);
+    std::string query;
+    for (const auto& [name, value] : pairs) {
+        if (!query.empty()) query += '&';
+        query += name + "=" + value;
+    }
+    if (components->percentEncodedQuery && !components->percentEncodedQuery->empty()) {
+        components->percentEncodedQuery = *components->percentEncodedQuery + "&" + query;
+    } else {
+        components->percentEncodedQuery = query;
+    }
+    request.url = components->string();
+    return std::nullopt;
+}
+
+std::optional<Error> encodeAsJSON(Request& request, const std::optional<Json>& parameters) {
+    if (!parameters) return std::nullopt;
+    // Invalid UTF-8 in a text is replaced rather than thrown on.
+    const auto dump = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    request.body = holdsWholeNumber(*parameters) ? dump(withWholeNumbersAsIntegers(*parameters)) : dump(*parameters);
+    return std::nullopt;
+}
+
+}  // namespace zidedova::net

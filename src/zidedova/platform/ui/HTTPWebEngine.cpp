@@ -1,0 +1,108 @@
+#include "zidedova/platform/ui/HTTPWebEngine.h"
+
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/net/Error.h"
+#include "zidedova/platform/net/HTTPTypes.h"
+#include "zidedova/platform/net/Session.h"
+#include "zidedova/platform/net/URL.h"
+
+namespace zidedova::ui {
+
+namespace {
+bool isWebScheme(const std::string& url) {
+    auto parts = net::URLComponents::fromString(url);
+    if (!parts || !parts->scheme || !parts->host()) return false;
+    return *parts->scheme == "http" || *parts->scheme == "https";
+}
+
+WebError toWebError(const net::Error& e) { return WebError{e.domain, static_cast<int>(e.code), e.description}; }
+}  // namespace
+
+std::string HTTPWebEngine::resolve(const std::string& base, const std::string& location) {
+    if (auto target = net::URLComponents::fromString(location); target && target->scheme) return location;
+    auto parts = net::URLComponents::fromString(base);
+    if (!parts || !parts->scheme) return location;
+    std::string origin = *parts->scheme + ":";
+    if (location.rfind("//", 0) == 0) return origin + location;
+    if (parts->percentEncodedAuthority) origin += "//" + *parts->percentEncodedAuthority;
+    if (!location.empty() && location[0] == '/') return origin + location;
+    if (!location.empty() && location[0] == '?') return origin + parts->percentEncodedPath + location;
+    std::string path = parts->percentEncodedPath;
+    auto slash = path.rfind('/');
+    std::string directory = slash == std::string::npos ? "/" : path.substr(0, slash + 1);
+    return origin + directory + location;
+}
+
+void HTTPWebEngine::load(WebView& web, const URLRequest& request) {
+    uint64_t generation = ++generation_;
+    hop(web.weak_from_this(), request, false, 0, generation);
+}
+
+void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, bool isRedirect, int redirects,
+                        uint64_t generation) {
+    auto web = std::static_pointer_cast<WebView>(weakWeb.lock());
+    if (!web) return;
+    std::weak_ptr<HTTPWebEngine> weakSelf = weak_from_this();
+    NavigationAction action{request, NavigationType::other, isRedirect};
+    web->beginNavigationHop(action, [weakSelf, weakWeb, request, redirects, generation](std::shared_ptr<WebNavigation> nav) {
+        auto self = weakSelf.lock();
+        auto web = std::static_pointer_cast<WebView>(weakWeb.lock());
+        if (!self || !web || !nav || self->generation_ != generation) return;
+        if (!isWebScheme(request.url)) {
+            runOnMainQueue([weakWeb, nav] {
+                if (auto w = std::static_pointer_cast<WebView>(weakWeb.lock()))
+                    w->failProvisionalNavigation(*nav, WebError{std::string(net::URLErrorDomain),
+                                                                static_cast<int>(net::URLError::unsupportedURL),
+                                                                "unsupported URL"});
+            });
+            return;
+        }
+        net::Request http;
+        http.url = request.url;
+        http.method = net::HTTPMethod::get;
+        http.headers.add("Accept", "text/html,application/xhtml+xml,*/*");
+        http.timeoutInterval = request.timeoutInterval;
+        net::Session::shared().start(std::move(http), [weakSelf, weakWeb, nav, request, redirects, generation](net::Response reply) {
+            auto self = weakSelf.lock();
+            auto web = std::static_pointer_cast<WebView>(weakWeb.lock());
+            if (!self || !web || self->generation_ != generation) return;
+            if (reply.error) {
+                web->failProvisionalNavigation(*nav, toWebError(*reply.error));
+                return;
+            }
+            int status = reply.response ? reply.response->statusCode : 0;
+            auto location = reply.response ? reply.response->headers.value("Location") : std::nullopt;
+            if (status >= 300 && status < 400 && location) {
+                if (redirects >= maximumRedirects) {
+                    web->failProvisionalNavigation(*nav, WebError{std::string(net::URLErrorDomain), -1007,
+                                                                  "too many HTTP redirects"});
+                    return;
+                }
+                URLRequest next = request;
+                next.url = resolve(request.url, *location);
+                next.httpMethod = "GET";
+                self->hop(weakWeb, std::move(next), true, redirects + 1, generation);
+                return;
+            }
+            web->commitNavigation(*nav);
+            web->finishNavigation(*nav);
+        });
+    });
+}
+
+// The image loader's fetcher by default: a GET whose 2xx body is the image.
+void fetchImageOverSession(const std::string& url, std::function<void(std::optional<std::string>)> done) {
+    net::Request request;
+    request.url = url;
+    request.timeoutInterval = 60;
+    net::Session::shared().start(std::move(request), [done = std::move(done)](net::Response reply) {
+        int status = reply.response ? reply.response->statusCode : 0;
+        if (reply.error || status < 200 || status >= 300 || !reply.data) {
+            done(std::nullopt);
+        } else {
+            done(std::move(reply.data));
+        }
+    });
+}
+
+}  // namespace zidedova::ui

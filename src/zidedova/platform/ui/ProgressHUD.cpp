@@ -1,0 +1,52 @@
+#include "zidedova/platform/ui/ProgressHUD.h"
+
+#include "zidedova/platform/dispatch/MainQueue.h"
+
+namespace zidedova::ui {
+
+namespace {
+struct HUDState {
+    bool visible = false;
+    std::optional<std::string> status;
+    ProgressHUD::MaskType maskType = ProgressHUD::MaskType::none;
+    int shows = 0;
+    int dismisses = 0;
+    uint64_t generation = 0;  // a later show cancels a pending delayed dismissal
+};
+HUDState& hud() {
+    static HUDState state;
+    return state;
+}
+}  // namespace
+
+void ProgressHUD::show() {
+    hud().visible = true;
+    hud().status.reset();
+    ++hud().shows;
+    ++hud().generation;
+}
+void ProgressHUD::show(const std::string& status) {
+    show();
+    hud().status = status;
+}
+void ProgressHUD::dismiss() {
+    hud().visible = false;
+    hud().status.reset();
+    ++hud().dismisses;
+    ++hud().generation;
+}
+void ProgressHUD::dismiss(double delay) {
+    uint64_t generation = hud().generation;
+    dispatch::MainQueue::main().asyncAfter(delay, [generation] {
+        if (hud().generation == generation) dismiss();
+    });
+}
+void ProgressHUD::setDefaultMaskType(MaskType type) { hud().maskType = type; }
+bool ProgressHUD::isVisible() { return hud().visible; }
+const std::optional<std::string>& ProgressHUD::status() { return hud().status; }
+ProgressHUD::MaskType ProgressHUD::defaultMaskType() { return hud().maskType; }
+int ProgressHUD::showCount() { return hud().shows; }
+int ProgressHUD::dismissCount() { return hud().dismisses; }
+void ProgressHUD::reset() { hud() = HUDState{}; }
+
+}  // namespace zidedova::ui

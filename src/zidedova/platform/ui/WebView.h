@@ -1,0 +1,146 @@
+#pragma once
+// A headless web view. Pages are loaded by a pluggable engine, which reports
+// each navigation step back through the view; the view tells its navigation
+// delegate in the platform's order: decide policy, provisional start (again
+// for every redirect hop, after its own policy decision), commit, finish —
+// or a failure. A refused redirect fails the provisional navigation (102).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zidedova/platform/ui/View.h"
+
+namespace zidedova::ui {
+
+class WebView;
+
+struct URLRequest {
+    enum class CachePolicy { useProtocolCachePolicy, reloadIgnoringLocalCacheData, returnCacheDataElseLoad };
+    std::string url;
+    CachePolicy cachePolicy = CachePolicy::useProtocolCachePolicy;
+    double timeoutInterval = 60;
+    std::string httpMethod = "GET";
+};
+
+enum class NavigationActionPolicy { cancel, allow };
+enum class NavigationType { linkActivated, formSubmitted, backForward, reload, formResubmitted, other };
+
+struct NavigationAction {
+    URLRequest request;
+    NavigationType navigationType = NavigationType::other;
+    // A hop of a server redirect rather than a new navigation.
+    bool isRedirect = false;
+};
+
+// One navigation, as the delegate's callbacks identify it.
+struct WebNavigation {
+    uint64_t identifier = 0;
+    std::string url;
+    bool isRedirect = false;
+};
+
+struct WebError {
+    std::string domain;
+    int code = 0;
+    std::string message;
+};
+
+class WebNavigationDelegate {
+public:
+    virtual ~WebNavigationDelegate() = default;
+    // The handler must be called once; without a delegate every navigation is allowed.
+    virtual void decidePolicyFor(WebView& web, const NavigationAction& action,
+                                 std::function<void(NavigationActionPolicy)> decisionHandler) {
+        decisionHandler(NavigationActionPolicy::allow);
+    }
+    virtual void didStartProvisionalNavigation(WebView& web, const WebNavigation& navigation) {}
+    virtual void didCommit(WebView& web, const WebNavigation& navigation) {}
+    virtual void didFinish(WebView& web, const WebNavigation& navigation) {}
+    virtual void didFailProvisionalNavigation(WebView& web, const WebNavigation& navigation, const WebError& error) {}
+    virtual void didFail(WebView& web, const WebNavigation& navigation, const WebError& error) {}
+};
+
+// Script dialogs and new windows would go here; the component only sets it.
+class WebUIDelegate {
+public:
+    virtual ~WebUIDelegate() = default;
+};
+
+struct WebViewConfiguration {
+    bool javaScriptEnabled = true;
+};
+
+// Loads pages for a web view and reports each step through the view's
+// navigation steps below.
+class WebViewEngine {
+public:
+    virtual ~WebViewEngine() = default;
+    virtual void load(WebView& web, const URLRequest& request) = 0;
+    virtual void stopLoading(WebView& web) {}
+    // The default runs nothing and reports no result.
+    virtual void evaluateJavaScript(WebView& web, const std::string& script,
+                                    std::function<void(std::optional<std::string> result, std::optional<WebError>)> completion);
+};
+
+class WebView : public View {
+public:
+    using EngineFactory = std::function<std::shared_ptr<WebViewEngine>()>;
+
+    explicit WebView(Rect frame = {}, WebViewConfiguration configuration = {});
+
+    // The engine new web views get; an empty factory restores the built-in one,
+    // which loads over the HTTP session (HTTPWebEngine).
+    static void setDefaultEngineFactory(EngineFactory factory);
+    const std::shared_ptr<WebViewEngine>& engine();
+    void setEngine(std::shared_ptr<WebViewEngine> engine) { engine_ = std::move(engine); }
+    const WebViewConfiguration& configuration() const { return configuration_; }
+
+    std::shared_ptr<WebNavigationDelegate> navigationDelegate() const { return navigationDelegate_.lock(); }
+    void setNavigationDelegate(std::weak_ptr<WebNavigationDelegate> d) { navigationDelegate_ = std::move(d); }
+    std::shared_ptr<WebUIDelegate> uiDelegate() const { return uiDelegate_.lock(); }
+    void setUIDelegate(std::weak_ptr<WebUIDelegate> d) { uiDelegate_ = std::move(d); }
+
+    // Starts loading on the next turn of the main queue; a later load or
+    // stopLoading before then replaces it.
+    void load(const URLRequest& request);
+    void stopLoading();
+    // The address of the current (or provisional) page.
+    const std::optional<std::string>& url() const { return url_; }
+    bool isLoading() const { return loading_; }
+    const std::vector<URLRequest>& loadedRequests() const { return requests_; }
+
+    void evaluateJavaScript(const std::string& script,
+                            std::function<void(std::optional<std::string>, std::optional<WebError>)> completion = {});
+    const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+
+    // Navigation steps, reported by engines (and by tests driving a view).
+    // Asks the delegate; `then` runs once with whether the navigation may go on.
+    void decidePolicy(const NavigationAction& action, std::function<void(bool allowed)> then);
+    // The view now shows `url` provisionally; the delegate hears of it.
+    std::shared_ptr<WebNavigation> startProvisionalNavigation(const std::string& url, bool isRedirect);
+    // decidePolicy then, when allowed, startProvisionalNavigation; `then` gets
+    // the navigation, or null when it was cancelled.
+    void beginNavigationHop(const NavigationAction& action, std::function<void(std::shared_ptr<WebNavigation>)> then);
+    void commitNavigation(const WebNavigation& navigation);
+    void finishNavigation(const WebNavigation& navigation);
+    void failProvisionalNavigation(const WebNavigation& navigation, const WebError& error);
+    void failNavigation(const WebNavigation& navigation, const WebError& error);
+
+private:
+    WebViewConfiguration configuration_;
+    std::shared_ptr<WebViewEngine> engine_;
+    std::weak_ptr<WebNavigationDelegate> navigationDelegate_;
+    std::weak_ptr<WebUIDelegate> uiDelegate_;
+    std::optional<std::string> url_;
+    bool loading_ = false;
+    uint64_t nextNavigation_ = 1;
+    uint64_t loadGeneration_ = 0;
+    std::shared_ptr<WebNavigation> current_;
+    std::vector<URLRequest> requests_;
+    std::vector<std::string> scripts_;
+};
+
+}  // namespace zidedova::ui

@@ -1,0 +1,74 @@
+#include "zidedova/records/addresses/Governorate.h"
+
+#include <utility>
+
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+
+namespace zidedova {
+
+std::string lookupDisplayName(const std::optional<std::string>& namePrimaryLang,
+                              const std::optional<std::string>& nameSecondaryLang,
+                              const std::optional<std::string>& appLanguage) {
+    const auto& chosen = appLanguage.value_or("EN") == "EN" ? namePrimaryLang : nameSecondaryLang;
+    return chosen.value_or("");
+}
+
+Street::Street(std::optional<std::string> code, std::optional<std::string> name,
+               std::optional<std::string> namePrimaryLang, std::optional<std::string> nameSecondaryLang)
+    : code(std::move(code)),
+      name(std::move(name)),
+      namePrimaryLang(std::move(namePrimaryLang)),
+      nameSecondaryLang(std::move(nameSecondaryLang)) {}
+
+std::string Street::nameToDisplay() const { return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage); }
+
+std::string Street::nameToDisplay(const std::optional<std::string>& appLanguage) const {
+    return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);
+}
+
+Area::Area(std::optional<std::string> code, std::optional<std::string> name,
+           std::optional<std::string> namePrimaryLang, std::optional<std::string> nameSecondaryLang,
+           std::optional<std::vector<std::shared_ptr<Street>>> street)
+    : code(std::move(code)),
+      name(std::move(name)),
+      namePrimaryLang(std::move(namePrimaryLang)),
+      nameSecondaryLang(std::move(nameSecondaryLang)),
+      street(std::move(street)) {}
+
+std::string Area::nameToDisplay() const { return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage); }
+
+std::string Area::nameToDisplay(const std::optional<std::string>& appLanguage) const {
+    return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);
+}
+
+City::City(std::optional<std::string> code, std::optional<std::string> name,
+           std::optional<std::string> namePrimaryLang, std::optional<std::string> nameSecondaryLang,
+           std::optional<std::vector<std::shared_ptr<Area>>> area)
+    : code(std::move(code)),
+      name(std::move(name)),
+      namePrimaryLang(std::move(namePrimaryLang)),
+      nameSecondaryLang(std::move(nameSecondaryLang)),
+      area(std::move(area)) {}
+
+std::string City::nameToDisplay() const { return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage); }
+
+std::string City::nameToDisplay(const std::optional<std::string>& appLanguage) const {
+    return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);
+}
+
+Governorate::Governorate(std::optional<std::string> code, std::optional<std::string> name,
+                         std::optional<std::string> namePrimaryLang, std::optional<std::string> nameSecondaryLang,
+                         std::optional<std::vector<std::shared_ptr<City>>> cities)
+    : code(std::move(code)),
+      name(std::move(name)),
+      namePrimaryLang(std::move(namePrimaryLang)),
+      nameSecondaryLang(std::move(nameSecondaryLang)),
+      cities(std::move(cities)) {}
+
+std::string Governorate::nameToDisplay() const { return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage); }
+
+std::string Governorate::nameToDisplay(const std::optional<std::string>& appLanguage) const {
+    return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);
+}
+
+}  // namespace zidedova

@@ -1,0 +1,141 @@
+#pragma once
+// The governorate lookup tree: governorates hold cities, cities areas, areas
+// streets. Nodes are shared: the lookup cache and the address form hold the
+// same instances.
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "zidedova/platform/json/KeyTable.h"
+
+namespace zidedova {
+
+// The name a lookup entry shows: the primary-language name when the
+// application language is exactly "EN" (or unset), else the secondary one;
+// empty text when the chosen name is missing.
+std::string lookupDisplayName(const std::optional<std::string>& namePrimaryLang,
+                              const std::optional<std::string>& nameSecondaryLang,
+                              const std::optional<std::string>& appLanguage);
+
+// The node an untyped place argument holds: a std::shared_ptr<Node>, else null.
+template <class Node>
+std::shared_ptr<Node> lookupNode(const std::any& value) {
+    auto node = std::any_cast<std::shared_ptr<Node>>(&value);
+    return node ? *node : nullptr;
+}
+
+class Street {
+public:
+    std::optional<std::string> code;
+    std::optional<std::string> name;
+    std::optional<std::string> namePrimaryLang;
+    std::optional<std::string> nameSecondaryLang;
+    std::optional<int64_t> id;
+
+    explicit Street(std::optional<std::string> code = std::nullopt, std::optional<std::string> name = std::nullopt,
+                    std::optional<std::string> namePrimaryLang = std::nullopt,
+                    std::optional<std::string> nameSecondaryLang = std::nullopt);
+
+    // In the configured application language.
+    std::string nameToDisplay() const;
+    std::string nameToDisplay(const std::optional<std::string>& appLanguage) const;
+
+    static auto keyTable() {
+        return std::tuple{json::field("code", &Street::code), json::field("name", &Street::name),
+                          json::field("namePrimaryLang", &Street::namePrimaryLang),
+                          json::field("nameSecondaryLang", &Street::nameSecondaryLang), json::field("id", &Street::id)};
+    }
+};
+
+class Area {
+public:
+    std::optional<std::string> code;
+    std::optional<std::string> name;
+    std::optional<std::string> namePrimaryLang;
+    std::optional<std::string> nameSecondaryLang;
+    std::optional<std::vector<std::shared_ptr<Street>>> street;
+    std::optional<int64_t> id;
+
+    explicit Area(std::optional<std::string> code = std::nullopt, std::optional<std::string> name = std::nullopt,
+                  std::optional<std::string> namePrimaryLang = std::nullopt,
+                  std::optional<std::string> nameSecondaryLang = std::nullopt,
+                  std::optional<std::vector<std::shared_ptr<Street>>> street = std::nullopt);
+
+    // In the configured application language.
+    std::string nameToDisplay() const;
+    std::string nameToDisplay(const std::optional<std::string>& appLanguage) const;
+
+    static auto keyTable() {
+        return std::tuple{json::field("code", &Area::code),
+                          json::field("name", &Area::name),
+                          json::field("namePrimaryLang", &Area::namePrimaryLang),
+                          json::field("nameSecondaryLang", &Area::nameSecondaryLang),
+                          json::field("streetDataModels", &Area::street),
+                          json::field("id", &Area::id)};
+    }
+};
+
+class City {
+public:
+    std::optional<std::string> code;
+    std::optional<std::string> name;
+    std::optional<std::string> namePrimaryLang;
+    std::optional<std::string> nameSecondaryLang;
+    std::optional<std::vector<std::shared_ptr<Area>>> area;
+    std::optional<int64_t> id;
+
+    explicit City(std::optional<std::string> code = std::nullopt, std::optional<std::string> name = std::nullopt,
+                  std::optional<std::string> namePrimaryLang = std::nullopt,
+                  std::optional<std::string> nameSecondaryLang = std::nullopt,
+                  std::optional<std::vector<std::shared_ptr<Area>>> area = std::nullopt);
+
+    // In the configured application language.
+    std::string nameToDisplay() const;
+    std::string nameToDisplay(const std::optional<std::string>& appLanguage) const;
+
+    static auto keyTable() {
+        return std::tuple{json::field("code", &City::code),
+                          json::field("name", &City::name),
+                          json::field("namePrimaryLang", &City::namePrimaryLang),
+                          json::field("nameSecondaryLang", &City::nameSecondaryLang),
+                          json::field("areaDataModels", &City::area),
+                          json::field("id", &City::id)};
+    }
+};
+
+// code and the names are fixed once the node exists; cities and id may be
+// replaced by any holder.
+class Governorate {
+public:
+    std::optional<std::string> code;
+    std::optional<std::string> name;
+    std::optional<std::string> namePrimaryLang;
+    std::optional<std::string> nameSecondaryLang;
+    std::optional<std::vector<std::shared_ptr<City>>> cities;
+    std::optional<int64_t> id;
+
+    explicit Governorate(std::optional<std::string> code = std::nullopt, std::optional<std::string> name = std::nullopt,
+                         std::optional<std::string> namePrimaryLang = std::nullopt,
+                         std::optional<std::string> nameSecondaryLang = std::nullopt,
+                         std::optional<std::vector<std::shared_ptr<City>>> cities = std::nullopt);
+
+    // In the configured application language.
+    std::string nameToDisplay() const;
+    std::string nameToDisplay(const std::optional<std::string>& appLanguage) const;
+
+    static auto keyTable() {
+        return std::tuple{json::field("code", &Governorate::code),
+                          json::field("name", &Governorate::name),
+                          json::field("namePrimaryLang", &Governorate::namePrimaryLang),
+                          json::field("nameSecondaryLang", &Governorate::nameSecondaryLang),
+                          json::field("cityDataModels", &Governorate::cities),
+                          json::field("id", &Governorate::id)};
+    }
+};
+
+}  // namespace zidedova

@@ -1,0 +1,26 @@
+#include "zidedova/records/launch/Style.h"
+
+#include "zidedova/core/PaymentConstants.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+
+namespace zidedova {
+
+namespace {
+const ui::Color& lazyColor(std::optional<ui::Color>& cache, const std::optional<std::string>& hex,
+                           std::string_view fallback) {
+    if (!cache) cache = ui::colorWithHexString(hex && !hex->empty() ? std::string_view(*hex) : fallback);
+    return *cache;
+}
+}  // namespace
+
+Style::Style() {
+    auto language = RazuzSDKConfigurationManager::shared().appLanguage.value_or(std::string(AppLanguage::English));
+    clientName_ = language == AppLanguage::Arabic ? "زارفي" : "Razuz";
+}
+
+const ui::Color& Style::primaryColor() const { return lazyColor(primaryColor_, primaryColorHex, "016891"); }
+const ui::Color& Style::secondaryColor() const { return lazyColor(secondaryColor_, secondaryColorHex, "ffd401"); }
+const ui::Color& Style::tertiaryColor() const { return lazyColor(tertiaryColor_, tertiaryColorHex, "016891"); }
+const ui::Color& Style::headerColor() const { return lazyColor(headerColor_, headerColorHex, "016891"); }
+
+}  // namespace zidedova

@@ -1,0 +1,17 @@
+#include "zidedova/records/requests/PayByCashOnDeliveryParams.h"
+
+#include "zidedova/records/requests/CashChargeBody.h"
+#include "zidedova/records/requests/RequestSignature.h"
+
+namespace zidedova {
+
+PayByCashOnDeliveryParams::PayByCashOnDeliveryParams(std::optional<double> amount, const DeliveryAddress& address) {
+    fillCashChargeBody(*this, ChargeRequestFields::fromSharedState(), "CashOnDelivery", amount, address);
+    orderPlacementChannel = "app";
+}
+
+std::string PayByCashOnDeliveryParams::generateSignature() const {
+    return signChargeRequest("CashOnDelivery", amount);
+}
+
+}  // namespace zidedova

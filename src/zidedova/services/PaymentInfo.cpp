@@ -1,0 +1,164 @@
+#include "zidedova/services/PaymentInfo.h"
+
+#include "zidedova/core/APIHeader.h"
+#include "zidedova/core/ApiManager.h"
+#include "zidedova/core/ErrorCode.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/records/requests/ChargePaymentParamsModel.h"
+#include "zidedova/records/requests/InitPaymentParams.h"
+#include "zidedova/records/requests/PayWithSelectedCardParams.h"
+#include "zidedova/records/requests/PromoCodeParams.h"
+#include "zidedova/records/requests/VerifyR2PPaymentParams.h"
+
+namespace zidedova {
+
+namespace {
+
+constexpr int kLastAttempt = 3;
+
+std::string serverURL(const std::string& path) {
+    return RazuzSDKConfigurationManager::shared().getServerAddress() + path;
+}
+
+// A reply that was sent; hands the decoded charge result on.
+ApiCompletion decodingCharge(PaymentInfo::ChargeCompletion completion) {
+    return [completion = std::move(completion)](std::optional<json::Json>, std::optional<std::string> data,
+                                                std::shared_ptr<RazuzError> error) {
+        auto decoded = ApiManager::decodeReply<PaymentChargeResponse>(data, std::move(error));
+        if (decoded.error) {
+            completion(nullptr, std::move(decoded.error));
+        } else {
+            completion(std::make_shared<PaymentChargeResponse>(std::move(*decoded.record)), nullptr);
+        }
+    };
+}
+
+// Completes on the main queue, as a sent request would, without sending.
+template <class F>
+void failWithoutSending(F completion) {
+    runOnMainQueue([completion = std::move(completion)] { completion(PaymentInfo::invalidRequestError()); });
+}
+
+}  // namespace
+
+PaymentInfo& PaymentInfo::shared() {
+    static PaymentInfo instance;
+    return instance;
+}
+
+const std::string& PaymentInfo::checkPaymentPath() {
+    static const std::string path = "zidedova-api/api/mobile-wallet/check-payment?source=SDK_IOS";
+    return path;
+}
+
+std::shared_ptr<RazuzError> PaymentInfo::invalidRequestError() {
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::invalidRequest), rawValue(ErrorMessages::invalidRequest),
+                                        std::nullopt);
+}
+
+bool PaymentInfo::isRetryable(const std::shared_ptr<RazuzError>& error, int attempt) {
+    return error && error->message == rawValue(ErrorMessages::responseCouldNotBeParsed) && attempt < kLastAttempt;
+}
+
+void PaymentInfo::postCharge(std::optional<json::Json> body, const std::string& path, ChargeCompletion completion) {
+    if (!body) {
+        failWithoutSending([completion](auto error) { completion(nullptr, error); });
+        return;
+    }
+    BaseApiManager::request(serverURL(path), net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
+                            decodingCharge(std::move(completion)));
+}
+
+void PaymentInfo::postChargeWithRetry(std::optional<json::Json> body, const std::string& path, int attempt,
+                                      std::function<void(int)> resend, ChargeCompletion completion) {
+    if (!body) {
+        failWithoutSending([completion](auto error) { completion(nullptr, error); });
+        return;
+    }
+    auto decode = decodingCharge(completion);
+    BaseApiManager::request(
+        serverURL(path), net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
+        [attempt, resend = std::move(resend), decode = std::move(decode)](
+            std::optional<json::Json> dictionary, std::optional<std::string> data, std::shared_ptr<RazuzError> error) {
+            if (isRetryable(error, attempt)) {
+                resend(attempt + 1);
+                return;
+            }
+            decode(std::move(dictionary), std::move(data), std::move(error));
+        });
+}
+
+void PaymentInfo::initPayment(std::optional<double> amount, std::optional<std::string> signature,
+                              InitCompletion completion) {
+    auto body = asDictionary(InitPaymentParams(amount, std::move(signature)));
+    if (!body) {
+        failWithoutSending([completion](auto error) { completion(std::nullopt, error); });
+        return;
+    }
+    net::HTTPHeaders headers{{"Content-Type", "application/json"}};
+    BaseApiManager::request(
+        serverURL(initPath), net::HTTPMethod::post, std::move(body), std::move(headers), true,
+        [completion = std::move(completion)](std::optional<json::Json>, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            if (error) {
+                completion(std::nullopt, std::move(error));
+                return;
+            }
+            // The body is one JSON string literal, quotes included.
+            auto text = data ? json::decodeText<std::string>(*data) : std::nullopt;
+            if (!text) {
+                completion(std::nullopt, ApiManager::unreadableReplyError());
+                return;
+            }
+            completion(std::move(text), nullptr);
+        });
+}
+
+void PaymentInfo::checkPromoCode(std::optional<std::string> coupon, std::optional<std::string> partnerId,
+                                 std::optional<double> purchaseAmount, PromoCodeCompletion completion) {
+    std::string url = makeCouponValidationURL();
+    auto body = asDictionary(PromoCodeParams(std::move(coupon), std::move(partnerId), purchaseAmount));
+    if (!body) {
+        failWithoutSending([completion](auto error) { completion(PromoCodeResponseModel(), error); });
+        return;
+    }
+    BaseApiManager::request(url, net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
+                            [completion = std::move(completion)](std::optional<json::Json>,
+                                                                 std::optional<std::string> data,
+                                                                 std::shared_ptr<RazuzError> error) {
+                                auto decoded = ApiManager::decodeReply<PromoCodeResponseModel>(data, std::move(error));
+                                if (decoded.error) {
+                                    completion(PromoCodeResponseModel(), std::move(decoded.error));
+                                } else {
+                                    completion(std::move(*decoded.record), nullptr);
+                                }
+                            });
+}
+
+void PaymentInfo::verifyPaymentStatus(std::optional<std::string> orderRefNum, int attempt,
+                                      ChargeCompletion completion) {
+    auto body = asDictionary(VerifyR2PPaymentParams(orderRefNum));
+    auto resend = [orderRefNum, completion](int nextAttempt) {
+        PaymentInfo::shared().verifyPaymentStatus(orderRefNum, nextAttempt, completion);
+    };
+    postChargeWithRetry(std::move(body), checkPaymentPath(), attempt, std::move(resend), std::move(completion));
+}
+
+void PaymentInfo::chargePayment(std::optional<SavedCard> card, int64_t installmentPlanId, bool enable3DS,
+                                std::optional<double> amount, std::shared_ptr<AddressList> address,
+                                ChargeCompletion completion) {
+    auto body = asDictionary(ChargePaymentParamsModel(card, installmentPlanId, enable3DS, amount, address));
+    postCharge(std::move(body), chargePath, std::move(completion));
+}
+
+void PaymentInfo::payWithSelectedCard(const std::optional<SavedCard>& card, std::string cvv,
+                                      int64_t installmentPlanId, std::optional<double> amount, bool enable3DS,
+                                      std::shared_ptr<AddressList> address, ChargeCompletion completion) {
+    std::string token = card && card->token ? *card->token : "";
+    auto body = asDictionary(
+        PayWithSelectedCardParams(std::move(token), std::move(cvv), installmentPlanId, amount, enable3DS, address));
+    postCharge(std::move(body), chargePath, std::move(completion));
+}
+
+}  // namespace zidedova

@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers shared by many screens: dates as text, images sent as base64
+// data URIs, and text values out of dictionaries that may hold nulls.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+#include "zidedova/platform/foundation/Text.h"
+
+namespace zidedova::ui {
+class Image;
+}
+
+namespace zidedova {
+
+// The date in the device's locale and time zone, written with an ICU pattern.
+std::string toString(std::chrono::system_clock::time_point date, std::string_view withFormat);
+
+// A time stamp in milliseconds since 1970-01-01 00:00 UTC (fractions kept),
+// written with the pattern in the "en_US" locale (English digits, month names
+// and day period whatever the device language) and the device's time zone.
+std::string formatDate(double milliseconds, std::string_view format);
+
+// "header,base64" to an image; nothing when there is no comma, the base64 does
+// not decode or the bytes are not a known image format. Characters outside the
+// base64 alphabet (line breaks, blanks) are skipped.
+std::shared_ptr<ui::Image> imageFromBase64DataURI(std::string_view dataURI);
+
+using foundation::trimmingWhitespaceAndNewlines;
+
+// The value under `key` as text: text as it is, a number as its decimal text;
+// a missing key, a null or a dictionary that is not an object give "".
+std::string stringValue(const nlohmann::ordered_json& dictionary, const std::string& forKey);
+
+}  // namespace zidedova
