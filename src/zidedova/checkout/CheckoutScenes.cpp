@@ -5,10 +5,12 @@
 
 #include "zidedova/checkout/CheckoutHeaderView.h"
 #include "zidedova/checkout/ChoosePaymentMethodHeader.h"
+#include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
 #include "zidedova/platform/ui/Nib.h"
+#include "zidedova/platform/ui/TextField.h"
 #include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
@@ -54,11 +56,33 @@ std::vector<std::shared_ptr<ui::View>> choosePaymentMethodHeader(const std::shar
     return {header};
 }
 
+// Number across the row, expiry and CVV below it; 110 points high.
+std::vector<std::shared_ptr<ui::View>> creditCardCell(const std::shared_ptr<ui::Responder>&) {
+    auto cell = ui::make<CreditCardTableViewCell>(Rect(0, 0, 390, 110));
+    auto number = ui::make<ui::TextField>(Rect(16, 8, 358, 44));
+    number->setPlaceholder(std::string("Card number"));
+    auto expiry = ui::make<ui::TextField>(Rect(16, 58, 170, 44));
+    expiry->setPlaceholder(std::string("MM/YY"));
+    auto cvv = ui::make<ui::TextField>(Rect(204, 58, 170, 44));
+    cvv->setPlaceholder(std::string("CVV"));
+    // The CVV is a secret: never shown in the clear.
+    cvv->setSecureTextEntry(true);
+    for (const auto& field : {number, expiry, cvv}) {
+        field->setKeyboardType(ui::KeyboardType::numberPad);
+        cell->contentView()->addSubview(field);
+    }
+    cell->cardNumberTextField = number;
+    cell->expiryTextField = expiry;
+    cell->cvvTextField = cvv;
+    return {cell};
+}
+
 }  // namespace
 
 void registerCheckoutScenes() {
     ui::Nib::registerNib("CheckoutHeaderView", checkoutHeader);
     ui::Nib::registerNib("ChoosePaymentMethodHeader", choosePaymentMethodHeader);
+    ui::Nib::registerNib("CreditCardTableViewCell", creditCardCell);
 }
 
 }  // namespace zidedova

@@ -15,6 +15,7 @@
 #include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/records/launch/LaunchMerchantModel.h"
 #include "zidedova/ui-kit/LaunchScreens.h"
+#include "zidedova/services/InstallmentPlansInfo.h"
 #include "zidedova/services/PaymentInfo.h"
 #include "zidedova/records/launch/RazuzLaunchModel.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
@@ -118,6 +119,7 @@ void FrameworkHelper::resetCachesIfCustomerChanged() {
     if (cachesOwner_ && *cachesOwner_ == identity) return;
     LoyaltyInfo::shared().resetCustomerState();
     ShippingInfo::shared().resetCustomerState();
+    InstallmentPlansInfo::shared().resetCustomerState();
     cachesOwner_ = std::move(identity);
 }
 

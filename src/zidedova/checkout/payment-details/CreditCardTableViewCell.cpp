@@ -1,0 +1,87 @@
+#include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
+
+#include "zidedova/checkout/payment-details/CardInputRules.h"
+
+namespace zidedova {
+
+void CreditCardTableViewCell::awakeFromNib() {
+    ui::TableViewCell::awakeFromNib();
+    auto self = std::dynamic_pointer_cast<CreditCardTableViewCell>(shared_from_this());
+    std::weak_ptr<CreditCardTableViewCell> weak = self;
+    if (auto number = cardNumberTextField.lock()) {
+        number->addAction(ui::ControlEvent::editingChanged, [weak](ui::Control& sender) {
+            auto cell = weak.lock();
+            auto* field = dynamic_cast<ui::TextField*>(&sender);
+            if (cell && field) cell->reformatAsCardNumber(*field);
+        });
+    }
+    for (const auto* outlet : {&cardNumberTextField, &expiryTextField, &cvvTextField}) {
+        if (auto field = outlet->lock()) field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
+    }
+}
+
+void CreditCardTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
+    auto model = std::dynamic_pointer_cast<CreditCardTableCellViewModel>(row);
+    if (!model) return;
+    viewModel = model;
+    if (auto field = cardNumberTextField.lock()) field->setText(model->cardNumber);
+    if (auto field = expiryTextField.lock()) field->setText(model->expiryText());
+    if (auto field = cvvTextField.lock()) field->setText(model->cvv);
+    // A forgotten CVV leaves this cell's field too, unless the cell shows another row by then.
+    std::weak_ptr<CreditCardTableViewCell> weakCell =
+        std::dynamic_pointer_cast<CreditCardTableViewCell>(shared_from_this());
+    std::weak_ptr<CreditCardTableCellViewModel> weakModel = model;
+    model->cvvForgotten = [weakCell, weakModel] {
+        auto cell = weakCell.lock();
+        if (!cell || cell->viewModel != weakModel.lock()) return;
+        if (auto field = cell->cvvTextField.lock()) field->setText(std::nullopt);
+    };
+}
+
+void CreditCardTableViewCell::reformatAsCardNumber(ui::TextField& textField) {
+    if (viewModel) viewModel->reformatAsCardNumber(textField);
+}
+
+bool CreditCardTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui::Range range,
+                                                       const std::string& replacement) {
+    if (!viewModel) return false;
+    if (!cardinput::isDigitsOnly(replacement)) return false;
+    if (is(cardNumberTextField, field)) {
+        viewModel->previousTextFieldContent = field.text();
+        viewModel->previousSelection = field.selectedTextRange();
+        return true;
+    }
+    if (is(expiryTextField, field)) {
+        auto decision = cardinput::expiryChange(field.text(), range, replacement);
+        if (decision.text) field.setText(decision.text);
+        if (decision.caret) {
+            if (auto position = field.position(*decision.caret))
+                field.setSelectedTextRange(ui::TextRange{*position, *position});
+        }
+        return decision.accept;
+    }
+    if (is(cvvTextField, field)) return cardinput::cvvChange(field.textOrEmpty(), range, replacement);
+    return false;
+}
+
+void CreditCardTableViewCell::textFieldDidEndEditing(ui::TextField& field) {
+    if (!viewModel) return;
+    if (is(cardNumberTextField, field)) {
+        viewModel->cardNumber = field.text();
+    } else if (is(expiryTextField, field)) {
+        std::string text = field.textOrEmpty();
+        auto slash = text.find('/');
+        if (slash == std::string::npos) {
+            viewModel->month = text;
+        } else {
+            // Month and year are the first two parts, empty ones kept.
+            viewModel->month = text.substr(0, slash);
+            auto rest = text.substr(slash + 1);
+            viewModel->year = rest.substr(0, rest.find('/'));
+        }
+    } else if (is(cvvTextField, field)) {
+        viewModel->cvv = field.text();
+    }
+}
+
+}  // namespace zidedova

@@ -1,0 +1,177 @@
+#pragma once
+// The whole state of one checkout and the decisions made on it: the
+// merchant's methods and fees, the customer's loyalty record and choices, the
+// totals, the confirmation that turns a choice into exactly one charge, the
+// coupon and installment-plan requests, and one result stream per kind of
+// charge. The payment-details screen creates it, writes the customer's choices
+// into it, binds its observables and streams, and calls it. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zidedova/checkout/payment-details/PaymentInputPresenter.h"
+#include "zidedova/core/PaymentConstants.h"
+#include "zidedova/core/ControllerType.h"
+#include "zidedova/core/RazuzError.h"
+#include "zidedova/platform/rx/Disposable.h"
+#include "zidedova/platform/rx/PublishSubject.h"
+#include "zidedova/platform/ui/Color.h"
+#include "zidedova/records/addresses/AddressList.h"
+#include "zidedova/records/addresses/Courier.h"
+#include "zidedova/records/checkout/InstallmentPlansData.h"
+#include "zidedova/records/checkout/valUInstallmentsPlans.h"
+#include "zidedova/records/responses/CardDetails.h"
+#include "zidedova/records/responses/CustomerLoyaltyInfo.h"
+#include "zidedova/records/responses/Merchant.h"
+#include "zidedova/records/responses/PaymentChargeResponse.h"
+#include "zidedova/records/responses/PaymentMethods.h"
+#include "zidedova/records/responses/PromoCodeResponseModel.h"
+#include "zidedova/ui-kit/BaseViewModel.h"
+#include "zidedova/ui-kit/Observable.h"
+#include "zidedova/ui-kit/SectionViewModel.h"
+
+namespace zidedova {
+
+class CreditCardTableCellViewModel;
+class TextInputCellViewModel;
+
+class PaymentDetailsViewModel : public BaseViewModel, public std::enable_shared_from_this<PaymentDetailsViewModel> {
+public:
+    using ChargeReply = std::shared_ptr<PaymentChargeResponse>;
+
+    // Reads the launch state (service type) and the configuration (capture and
+    // 3-D Secure options): both must be in place before the checkout is made.
+    static std::shared_ptr<PaymentDetailsViewModel> create();
+    ~PaymentDetailsViewModel() override;
+
+    // ---- State ----
+    Observable<bool> isLoading{false};
+    Observable<std::vector<std::shared_ptr<SectionViewModel>>> sectionViewModels;
+    rx::PublishSubject<std::shared_ptr<RazuzError>> error;
+    Observable<std::shared_ptr<Merchant>> merchant{std::make_shared<Merchant>()};
+    std::shared_ptr<Merchant> merchantInfo = std::make_shared<Merchant>();
+    std::optional<SavedCard> selectedCard;
+    std::shared_ptr<PaymentMethods> selectedPaymentMethod;
+    Observable<WalletPaymentMethods> selectedWalletPaymentMethod{WalletPaymentMethods::none};
+    Observable<CustomerLoyaltyInfo> customerInfo;
+    // Set when the merchant arrives: one of its methods has the code "Installment".
+    bool isMerchantSupportsInstallments = false;
+    std::optional<InstallmentPlans> selectedInstallmentPlan;
+    std::optional<std::string> cvvForSelectedCard;
+    std::optional<std::string> otpForValUPayment;
+    bool avlMode = false;
+    double avlAmount = 0;
+    std::string avlSenderName;
+    Observable<std::string> avlTransactionPurpose;
+    bool anonymousMode = false;
+    Observable<bool> transactionPurposesTapped{false};
+    std::optional<std::string> serviceType;  // "PICKUP", "DELIVERY" or "DINING_IN"
+    Observable<double> discount{0};
+    Observable<bool> isVoucherApplied{false};
+    bool addVoucherDimmed = false;
+    bool loyaltyPointsDimmed = false;
+    rx::PublishSubject<SavedCard> selectedCardObserver;
+    const bool authCaptureModePayment;
+    bool enable3Ds;
+    rx::PublishSubject<ChargeReply> payByRefNumberResponse;
+    rx::PublishSubject<ChargeReply> payByLoyaltyResponse;  // nothing is sent on it
+    // Card, beneficiary-wallet, loyalty, cash-on-delivery and cash-account results.
+    rx::PublishSubject<ChargeReply> payBySelectedCardResponse;
+    Observable<std::vector<InstallmentPlansData>> installmentPlans;
+    rx::PublishSubject<ChargeReply> payByR2PResponse;
+    rx::PublishSubject<ChargeReply> payUsingQRCodeResponse;
+    rx::PublishSubject<PromoCodeResponseModel> promoCodeResponse;
+    std::optional<std::string> promoCode;
+    Observable<std::shared_ptr<valUInstallmentsPlans>> valUInstallmentsResponse{
+        std::make_shared<valUInstallmentsPlans>()};
+    std::optional<TenureList> selectedValUInstallmentPlan;
+    rx::PublishSubject<ChargeReply> payByValUResponse;
+    rx::DisposeBag disposable;
+    std::shared_ptr<AddressList> address;  // sent with every charge but the beneficiary-wallet one
+    std::shared_ptr<Courier> courier;      // its first delivery entry adds shipping fee and tax to the total
+    std::optional<ControllerType> controllerType = ControllerType::paymentMethods;
+    ui::Color cellBackgroundColor = ui::Color::clear();
+
+    // ---- Amounts ----
+    // Price × quantity of the launch items plus each add-on's price once per
+    // item; in beneficiary-wallet mode the items first become the one
+    // "item_AVL" item of `avlAmount`. Every charge sends this amount.
+    double itemsSubtotal();
+    // The fee the selected method adds to `amount`.
+    double calculateFees(std::optional<double> amount);
+    // Items, fee, item taxes and the courier's fee and tax: what the customer sees.
+    double getTotalAmount();
+
+    // ---- Loading ----
+    // The customer's loyalty record, from the shared cache or the server.
+    void getCustomerInfo();
+    void handleMerchantInfoResponse(std::shared_ptr<Merchant> merchant, std::shared_ptr<RazuzError> error);
+    void handleInitPaymentResponse(std::optional<std::string> result, std::shared_ptr<RazuzError> error);
+    void handleCouriersResponse(std::optional<std::vector<std::shared_ptr<Courier>>> couriers,
+                                std::shared_ptr<RazuzError> error, std::function<void()> then);
+
+    // ---- Confirmation ----
+    // The confirm button. Dispatches on the selected method's code; asks
+    // `presenter` for a missing CVV or one-time code; ignored while a charge of
+    // this view model is waiting for its reply.
+    void confirmPayment(const std::shared_ptr<TextInputCellViewModel>& mobileNumberRow,
+                        const std::shared_ptr<TextInputCellViewModel>& valuCustomerCodeRow,
+                        std::optional<std::string> cvv, std::optional<std::string> otp,
+                        const std::shared_ptr<CreditCardTableCellViewModel>& cardRow,
+                        const std::shared_ptr<PaymentInputPresenter>& presenter);
+    // Whether a charge has been sent and its reply has not arrived yet.
+    bool isChargeInFlight() const { return chargeInFlight_; }
+
+    // The charges. Each sends the items subtotal and reports on its result
+    // stream or on `error` (and, for some, to the host).
+    void dirIvUvado();
+    void payWithWalletRequestToPay(const std::string& mobileNumber);
+    void payWithWalletQRCode();
+    void payWithValU(const std::string& valuCustomerCode, const std::string& otp);
+    void payWithLoyalty();
+    void payCashOnDelivery();
+    void payWithCashAccount();
+    void payWithSelectedCard(const SavedCard& card, std::optional<std::string> cvv, int64_t installmentPlanId,
+                             bool enable3Ds);
+    void payWithCard(const SavedCard& card, int64_t installmentPlanId, bool enable3Ds);
+    void payAVL(const SavedCard& card, const std::string& senderName, const std::string& transactionPurpose);
+
+    // The typed card, when its lengths are acceptable; else a toast of the
+    // first failing check and none.
+    std::optional<SavedCard> validateCardFields(const std::shared_ptr<CreditCardTableCellViewModel>& cardRow);
+
+    // ---- Coupons and plans ----
+    void validateCoupon(const std::string& coupon);
+    void getValUInstallmentPlans(const std::string& valuCustomerCode);
+    // Only for a merchant with installments: from the shared cache when it
+    // holds plans, else from the server.
+    void getInstallmentPlans();
+
+    static constexpr const char* couponPartnerId = "646849";
+
+private:
+    PaymentDetailsViewModel();
+
+    // Where a failed charge is reported: to the host first and then on
+    // `error`, on `error` first and then to the host, or on `error` only.
+    enum class FailureRoute { hostFirst, errorFirst, errorOnly };
+    using ChargeHandler = std::function<void(ChargeReply, std::shared_ptr<RazuzError>)>;
+    // Marks a charge in flight and shows loading; the handler it returns ends
+    // both, forgets the charge's secrets, then publishes the success on
+    // `success` (clearing the shared loyalty record when asked) or routes the
+    // failure.
+    ChargeHandler beginCharge(rx::PublishSubject<ChargeReply> PaymentDetailsViewModel::*success, FailureRoute route,
+                              bool clearsLoyaltyCache = false);
+    void payWithCardBranch(const std::shared_ptr<CreditCardTableCellViewModel>& cardRow,
+                           const std::optional<std::string>& cvv, const std::shared_ptr<PaymentInputPresenter>& presenter);
+    void forgetCardSecrets();
+
+    bool chargeInFlight_ = false;
+    std::weak_ptr<CreditCardTableCellViewModel> chargedCardRow_;
+};
+
+}  // namespace zidedova

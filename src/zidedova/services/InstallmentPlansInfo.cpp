@@ -1,0 +1,33 @@
+#include "zidedova/services/InstallmentPlansInfo.h"
+
+#include "zidedova/core/APIHeader.h"
+#include "zidedova/core/ApiManager.h"
+#include "zidedova/records/requests/GetInstallmentParams.h"
+
+namespace zidedova {
+
+InstallmentPlansInfo& InstallmentPlansInfo::shared() {
+    static InstallmentPlansInfo instance;
+    return instance;
+}
+
+void InstallmentPlansInfo::resetCustomerState() { plansData.reset(); }
+
+void InstallmentPlansInfo::fetchInstallmentPlans(Completion completion) {
+    BaseApiManager::request(makeInstallmentPlansURL(), net::HTTPMethod::get, json::Json::object(),
+                            APIHeader::getHeaders(), false,
+                            [completion = std::move(completion)](std::optional<json::Json>,
+                                                                 std::optional<std::string> data,
+                                                                 std::shared_ptr<RazuzError> error) {
+                                auto reply =
+                                    ApiManager::decodeReply<std::vector<InstallmentPlansData>>(data, std::move(error));
+                                if (!reply.record) {
+                                    completion(std::nullopt, std::move(reply.error));
+                                    return;
+                                }
+                                InstallmentPlansInfo::shared().plansData = reply.record;
+                                completion(std::move(reply.record), nullptr);
+                            });
+}
+
+}  // namespace zidedova
