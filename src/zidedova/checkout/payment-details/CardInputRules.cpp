@@ -56,8 +56,8 @@ bool isDigitsOnly(const std::string& replacement) {
 }
 
 Decision expiryChange(const std::optional<std::string>& text, ui::Range range, const std::string& replacement) {
-    if (!text) return accepted();
-    const std::string& current = *text;
+    // A field without text is an empty one: a paste into it is laid out as a date too.
+    const std::string current = text.value_or("");
     auto changed = ui::replacingCharacters(current, range, replacement);
     if (!changed) return accepted();
     const std::string& next = *changed;

@@ -23,7 +23,7 @@ struct Decision {
     std::optional<int64_t> caret;
 };
 
-// The expiry field "MM/YY": a "/" follows the month at once, a digit typed into
+// The expiry field "MM/YY" (a field without text counts as empty): a "/" follows the month at once, a digit typed into
 // a full month goes to the front of the year, and the "/" is deleted only as
 // the last character. `text` is the field's text (none when it has none).
 Decision expiryChange(const std::optional<std::string>& text, ui::Range range, const std::string& replacement);
