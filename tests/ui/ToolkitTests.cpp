@@ -141,7 +141,8 @@ TEST(Controls, ButtonsFallBackToTheirNormalStateAndRadioGroupsKeepOneOn) {
     }
     options[0]->setOn(true);
     EXPECT_TRUE(log->events.empty()) << "turning on from code tells nobody";
-    EXPECT_TRUE(ui.tap(options[1]));
+    ui.showOnScreen(group);
+    EXPECT_ACCEPTED(ui.choose("Work"));
     EXPECT_EQ(log->events, (std::vector<std::string>{"-Home", "+Work"}));
     EXPECT_FALSE(options[0]->isOn());
     EXPECT_EQ(group->selectedButton(), options[1]);
