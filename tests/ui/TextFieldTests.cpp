@@ -79,7 +79,8 @@ TEST(TextField, EveryKeystrokeGoesThroughTheDelegate) {
 
 TEST(TextField, DeletionAndSelectionAreOfferedAsRanges) {
     Fixture f;
-    f.field->setText("1234");
+    TextField& fromCode = *f.field;  // the toolkit's rule for a screen setting text itself
+    fromCode.setText("1234");
     EXPECT_EQ(f.editingChanged, 0) << "text set from code sends nothing";
     f.ui.select(f.field, 1, 2);
     EXPECT_EQ(f.ui.deleteBackward(f.field).changes(), 1);
@@ -171,10 +172,11 @@ TEST(TextField, TheReturnKeyDoesItsDefaultOnlyWhenTheDelegateAgrees) {
     field->setDelegate(answer);
     int exits = 0;
     field->addAction(ControlEvent::editingDidEndOnExit, [&](Control&) { ++exits; });
-    EXPECT_FALSE(field->pressReturn());
+    ui.showOnScreen(field);
+    EXPECT_EQ(ui.pressReturn(field).changes(), 0);
     EXPECT_EQ(exits, 0);
     answer->yes = true;
-    EXPECT_TRUE(field->pressReturn());
+    EXPECT_EQ(ui.pressReturn(field).changes(), 1);
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(answer->asked, 2);
 }

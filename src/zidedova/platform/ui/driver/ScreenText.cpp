@@ -4,6 +4,7 @@
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/CollectionView.h"
+#include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/NavigationController.h"
 #include "zidedova/platform/ui/PickerView.h"
@@ -144,6 +145,8 @@ struct Reader {
         }
         if (auto* button = dynamic_cast<Button*>(&v)) {
             std::string title = buttonTitle(*button);
+            if (title.empty() && button->currentImage() && button->currentImage()->name())
+                title = "image " + *button->currentImage()->name();
             if (title.empty() && !button->accessibilityIdentifier().empty()) title = "#" + button->accessibilityIdentifier();
             if (title.empty()) title = "button";
             std::string s = "[" + title + "]";
@@ -270,8 +273,11 @@ std::string screenText() {
         std::optional<std::string> title = vc->title();
         if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc); nav && nav->topViewController())
             title = nav->topViewController()->title();
-        out += title ? "Screen \"" + *title + "\"\n" : "Screen\n";
-        if (auto view = vc->viewIfLoaded()) out += viewText(*view, 1);
+        std::string body;
+        if (auto view = vc->viewIfLoaded()) body = viewText(*view, 1);
+        // A screen left in view below the top one is shown only when it shows something.
+        if (body.empty() && i + 1 < chain.size()) continue;
+        out += (title ? "Screen \"" + *title + "\"\n" : "Screen\n") + body;
     }
     // Toasts: views put on the window that belong to no screen.
     for (auto& view : window->subviews()) {

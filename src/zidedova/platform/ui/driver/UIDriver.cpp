@@ -5,6 +5,7 @@
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/GestureRecognizer.h"
+#include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/Pasteboard.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/TextInput.h"
@@ -28,6 +29,8 @@ std::string describe(const View& view) {
                                                                       : "view";
     std::string text = dynamic_cast<const TextField*>(&view) ? "" : ownText(view);
     if (auto* field = dynamic_cast<const TextField*>(&view)) text = field->placeholder().value_or("");
+    if (auto* button = dynamic_cast<const Button*>(&view); button && text.empty() && button->currentImage())
+        text = "image " + button->currentImage()->name().value_or("");
     if (text.empty() && !view.accessibilityIdentifier().empty()) text = "#" + view.accessibilityIdentifier();
     return text.empty() ? kind : kind + " " + quoted(text);
 }
@@ -48,6 +51,10 @@ bool showsText(const View& v, const std::string& text, const std::string& lastLa
         if (field->attributedPlaceholder() && field->attributedPlaceholder()->string == text) return true;
     } else if (!ownText(v).empty() && ownText(v) == text) {
         return true;
+    }
+    // A button without a title is known by its picture.
+    if (auto* button = dynamic_cast<const Button*>(&v); button && ownText(v).empty()) {
+        if (auto image = button->currentImage(); image && image->name() == text) return true;
     }
     return takesLabel(v) && !lastLabel.empty() && lastLabel == text;
 }
@@ -271,7 +278,11 @@ ActResult UIDriver::byText(const std::string& text, std::shared_ptr<T>& out) con
 ActResult UIDriver::tap(const std::shared_ptr<Control>& control) {
     auto can = refuseUnreachable(control.get());
     if (!can) return can;
-    control->sendActions(ControlEvent::touchUpInside);
+    // A tap in a field puts the caret there (its delegate may turn editing down).
+    if (auto field = std::dynamic_pointer_cast<TextField>(control); field && !field->isEditing())
+        field->becomeFirstResponder();
+    else
+        control->sendActions(ControlEvent::touchUpInside);
     settle();
     return ActResult::accepted();
 }

@@ -145,7 +145,7 @@ public:
     // The row of the top screen's tables that shows every one of `texts`.
     FoundRow findRow(const std::vector<std::string>& texts) const;
 
-    // Actions on controls.
+    // Actions on controls. Tapping a field starts editing it.
     ActResult tap(const std::shared_ptr<Control>& control);
     ActResult tap(const std::string& buttonTitle);
     ActResult flip(const std::shared_ptr<Switch>& control);
