@@ -56,6 +56,7 @@ struct SandboxServer::Impl {
     }
 
     SandboxPlatform platform;
+    std::function<void(const std::string&)> log;
     httplib::Server server;
     std::thread thread;
 };
@@ -86,6 +87,18 @@ SandboxServer::SandboxServer(SandboxData data) : impl_(std::make_unique<Impl>(st
 }
 
 SandboxServer::~SandboxServer() { stop(); }
+
+void SandboxServer::setRequestLog(std::function<void(const std::string&)> log) {
+    impl_->log = std::move(log);
+    auto* impl = impl_.get();
+    impl->server.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
+        if (!impl->log) return;
+        // A 3-D Secure page's address is the key to that page.
+        std::string path = req.path;
+        if (path.rfind("/sandbox/3ds/", 0) == 0) path = "/sandbox/3ds/…";
+        impl->log(req.method + " " + path + " " + std::to_string(res.status));
+    });
+}
 
 bool SandboxServer::start(int port) {
     if (impl_->thread.joinable()) return true;

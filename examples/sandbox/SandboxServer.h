@@ -9,6 +9,7 @@
 //     …
 //     server.stop();                   // also done by the destructor
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ public:
     ~SandboxServer();
     SandboxServer(const SandboxServer&) = delete;
     SandboxServer& operator=(const SandboxServer&) = delete;
+
+    // Called with one line per answered request: method, path and status.
+    // Queries and bodies are left out, since they carry signatures and card data.
+    void setRequestLog(std::function<void(const std::string&)> log);
 
     // Listens on 127.0.0.1 only. False when the port cannot be had.
     bool start(int port);

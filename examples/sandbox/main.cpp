@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     SandboxServer server(std::move(*data));
+    server.setRequestLog([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
     if (!server.start(port)) {
         std::fprintf(stderr, "zidedova-sandbox: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
