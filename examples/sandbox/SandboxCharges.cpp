@@ -188,7 +188,7 @@ SandboxReply SandboxPlatform::charge(const Json& body) {
                                 textOf(body, "customerProfileId") + textOf(body, "paymentMethod") +
                                 amountText(numberOf(body, "amount")) + methodParts(body, returnAddress(*merchant)) +
                                 textOf(*merchant, "secureKey");
-    if (textOf(body, "signature") != digest(signed_, true))
+    if (!sameSignature(textOf(body, "signature"), digest(signed_, true)))
         return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
 
     const std::string method = textOf(body, "paymentMethod");
@@ -392,7 +392,7 @@ SandboxReply SandboxPlatform::checkPayment(const Json& body) {
     // This one check is signed in lower-case digits.
     auto expected = digest(order + textOf(body, "merchantAccount") + textOf(body, "lang") + textOf(*merchant, "secureKey"),
                            false);
-    if (textOf(body, "signature") != expected)
+    if (!sameSignature(textOf(body, "signature"), expected))
         return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
     auto code = textOf(*merchant, "merchantCode");
     std::string reference = order;
@@ -411,7 +411,8 @@ SandboxReply SandboxPlatform::savedCards(const Query& query) {
     const Json* merchant = findMerchant(queryValue(query, "merchantCode"));
     if (!merchant) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this code");
     auto profile = queryValue(query, "customerProfileId");
-    if (queryValue(query, "signature") != digest(queryValue(query, "merchantCode") + profile + textOf(*merchant, "secureKey"), true))
+    if (!sameSignature(queryValue(query, "signature"),
+                       digest(queryValue(query, "merchantCode") + profile + textOf(*merchant, "secureKey"), true)))
         return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
     Json* customer = customerByProfileId(profile);
     if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this profile id");
@@ -466,8 +467,8 @@ SandboxReply SandboxPlatform::deleteCard(const Query& query) {
     if (!merchant) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this code");
     auto profile = queryValue(query, "customerProfileId");
     auto token = queryValue(query, "cardToken");
-    if (queryValue(query, "signature") !=
-        digest(queryValue(query, "merchantCode") + profile + token + textOf(*merchant, "secureKey"), true))
+    if (!sameSignature(queryValue(query, "signature"),
+                       digest(queryValue(query, "merchantCode") + profile + token + textOf(*merchant, "secureKey"), true)))
         return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
     Json* customer = customerByProfileId(profile);
     if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this profile id");

@@ -62,6 +62,13 @@ double cents(double amount) { return std::round(amount * 100) / 100; }
 
 std::string digest(std::string_view text, bool upperCase) { return crypto::sha256Hex(text, upperCase); }
 
+bool sameSignature(std::string_view given, std::string_view expected) {
+    unsigned char difference = given.size() == expected.size() ? 0 : 1;
+    for (size_t i = 0; i < expected.size(); ++i)
+        difference |= static_cast<unsigned char>(expected[i] ^ (i < given.size() ? given[i] : 0));
+    return difference == 0;
+}
+
 namespace {
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';

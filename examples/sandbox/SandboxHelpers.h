@@ -36,6 +36,10 @@ double cents(double amount);
 // SHA-256 of the text as 64 hex digits.
 std::string digest(std::string_view text, bool upperCase);
 
+// Compares a signature that came with a request to the expected one, in a
+// time that does not tell how many leading characters matched.
+bool sameSignature(std::string_view given, std::string_view expected);
+
 // Percent escapes decoded; "+" is a blank only where a form says so.
 std::string percentDecode(std::string_view text, bool plusIsBlank);
 // Everything but unreserved characters escaped.

@@ -111,6 +111,12 @@ TEST_F(SandboxServices, EveryPaymentMethodIsPaidWithItsOwnResult) {
         {"saved card without 3-D Secure",
          [&](auto done) { PaymentInfo::shared().payWithSelectedCard(savedVisa, "123", 0, 250, true, nullptr, done); },
          [](const auto& r) { EXPECT_FALSE(r.nextAction); }},
+        {"card into a beneficiary's wallet",
+         [&](auto done) {
+             PaymentInfo::shared().payWithAVL(typed, false, 250, std::string("Nour Adel"), std::string("Family"),
+                                              std::string("Omar Adel"), std::string("01009876543"), done);
+         },
+         [](const auto& r) { EXPECT_EQ(r.paymentMethod, "CARD"); }},
         {"bank installments",
          [&](auto done) { PaymentInfo::shared().chargePayment(typed, 12, false, 600, nullptr, done); },
          [](const auto& r) { EXPECT_EQ(r.razuzFees, 18.0); }},
