@@ -62,7 +62,7 @@ Json keyDetails(const Json& node, const Json& governorates = Json()) {
     Json out = Json::object();
     if (!node.is_object()) return out;
     auto id = textOf(node, "id");
-    if (!id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (!id.empty() && id.size() <= 18 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); }))
         out["id"] = std::stoll(id);
     else if (auto number = integerOf(node, "id"))
         out["id"] = *number;
@@ -419,7 +419,8 @@ SandboxReply SandboxPlatform::pointsHistory(const Query& query, bool vouchers) {
     if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this mobile number");
     auto pageText = queryValue(query, "page");
     auto sizeText = queryValue(query, "size");
-    long page = std::max(0L, std::strtol(pageText.c_str(), nullptr, 10));
+    // Bounded, so that no page number can overflow the arithmetic below.
+    long page = std::clamp(std::strtol(pageText.c_str(), nullptr, 10), 0L, 1000000L);
     long size = std::clamp(std::strtol(sizeText.c_str(), nullptr, 10), 1L, 100L);
     if (sizeText.empty()) size = 10;
 
@@ -461,6 +462,7 @@ SandboxReply SandboxPlatform::buyVoucher(const Json& body) {
     int64_t now = nowMilliseconds();
     auto code = newToken("VCH").substr(0, 12);
     double amount = numberOf(body, "voucherAmount").value_or(numberOf(gift, "cashAmount").value_or(0));
+    if (!(amount >= 0 && amount <= 1e9)) return errorReply(400, "INVALID_AMOUNT", "The voucher amount is not valid");
     auto& history = (*customer)["vouchersHistory"];
     if (!history.is_array()) history = Json::array();
     history.insert(history.begin(), Json{{"discountAmount", amount},

@@ -259,6 +259,13 @@ TEST_F(SandboxCheckout, BadRequestsGetTheErrorBodyAndTheSandboxKeepsServing) {
                                  R"({"merchantCode":"sandbox-merchant","amount":"ten","signature":null})", 401},
                             Case{"GET", "/zidedova-api/api/no-such-thing", "", 404},
                             Case{"DELETE", "/zidedova-api/api/payments/charge", "", 404},
+                            Case{"GET", "/zidedova-api/api/merchant/promo/customer-points"
+                                        "?merchantAccNo=sandbox-merchant&mobileNo=01001234567&page=9223372036854775807",
+                                 "", 200},
+                            Case{"POST", "/zidedova-api/api/merchant/promo/vouchers/buy",
+                                 R"({"merchantAccountNumber":"sandbox-merchant","customerIdentifier":"01001234567",
+                                     "offerId":1,"voucherAmount":1e300})",
+                                 400},
                             Case{"POST", "/sandbox/3ds/unknown", "otp=1", 404}}) {
         httplib::Request request;
         request.method = bad.method;
@@ -268,7 +275,7 @@ TEST_F(SandboxCheckout, BadRequestsGetTheErrorBodyAndTheSandboxKeepsServing) {
         auto reply = c.send(request);
         ASSERT_TRUE(reply) << bad.path;
         EXPECT_EQ(reply->status, bad.status) << bad.method << " " << bad.path << " " << bad.body;
-        if (std::string(bad.path).rfind("/sandbox/", 0) == 0) continue;  // a page, not an API
+        if (std::string(bad.path).rfind("/sandbox/", 0) == 0 || bad.status == 200) continue;  // not an error body
         auto error = ErrorObject::fromJson(json::Json::parse(reply->body, nullptr, false));
         ASSERT_TRUE(error) << reply->body;
         EXPECT_EQ(error->errorCode(), bad.status);
