@@ -161,7 +161,9 @@ int64_t urlErrorCode(CURLcode code) {
         case CURLE_BAD_CONTENT_ENCODING: return URLError::cannotDecodeContentData;
         case CURLE_FILESIZE_EXCEEDED: return URLError::dataLengthExceedsMaximum;
         case CURLE_PEER_FAILED_VERIFICATION: return URLError::serverCertificateUntrusted;
-        case CURLE_SSL_CONNECT_ERROR: return URLError::secureConnectionFailed;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM: return URLError::secureConnectionFailed;
         default: return URLError::unknown;
     }
 }
