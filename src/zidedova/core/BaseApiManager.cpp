@@ -1,5 +1,7 @@
 #include "zidedova/core/BaseApiManager.h"
 
+#include "zidedova/platform/foundation/SharedState.h"
+
 #include <atomic>
 #include <cmath>
 
@@ -16,6 +18,8 @@ namespace {
 
 std::atomic<double>& timeoutSetting() {
     static std::atomic<double> seconds{300};
+    static const bool registered = SharedStateRegistry::add("BaseApiManager.requestTimeout", [] { seconds = 300; });
+    (void)registered;
     return seconds;
 }
 

@@ -1,5 +1,7 @@
 #include "zidedova/ui-kit/Toast.h"
 
+#include "zidedova/platform/foundation/SharedState.h"
+
 #include <algorithm>
 #include <any>
 
@@ -164,7 +166,10 @@ void showActivity(const std::shared_ptr<ui::View>& host, const std::shared_ptr<u
 }  // namespace
 
 ToastManager& ToastManager::shared() {
-    static ToastManager* manager = new ToastManager();  // lives for the process
+    static ToastManager* manager = [] {
+        SharedStateRegistry::add("ToastManager", [] { *manager = ToastManager(); });
+        return new ToastManager();  // lives for the process
+    }();
     return *manager;
 }
 
