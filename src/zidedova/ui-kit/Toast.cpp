@@ -175,8 +175,12 @@ ToastManager& ToastManager::shared() {
 
 std::shared_ptr<ui::View> toastViewForMessage(const ui::View& host, const std::optional<std::string>& message,
                                               const std::optional<std::string>& title,
-                                              const std::shared_ptr<ui::Image>& image, const ToastStyle& style) {
-    if (!message && !title && !image) return nullptr;
+                                              const std::shared_ptr<ui::Image>& image, const ToastStyle& style,
+                                              ToastError* error) {
+    if (!message && !title && !image) {
+        if (error) *error = ToastError::missingParameters;
+        return nullptr;
+    }
     const double width = host.bounds().width();
     const double height = host.bounds().height();
 
