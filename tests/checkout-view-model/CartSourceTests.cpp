@@ -5,6 +5,7 @@
 
 #include "zidedova/checkout/cart/CartDetailsAPI.h"
 #include "zidedova/platform/foundation/Bundle.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "tests/support/MainQueuePump.h"
 
@@ -24,7 +25,7 @@ protected:
     }
     void TearDown() override {
         foundation::Bundle::setFrameworkPath("");
-        SDKInitializeModel::shared().isMock = false;
+        resetSharedState();
         std::filesystem::remove_all(dir);
     }
     void writeCart(const std::string& text) { std::ofstream(dir / "mockCartList.json") << text; }

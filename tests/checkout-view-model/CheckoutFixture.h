@@ -64,7 +64,6 @@ class CheckoutTest : public SharedStateTest {
 public:
     void SetUp() override {
         SharedStateTest::SetUp();
-        InstallmentPlansInfo::shared().resetCustomerState();
         RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
         driver.show(std::make_shared<ui::ViewController>());
         auto& state = SDKInitializeModel::shared();
@@ -81,7 +80,6 @@ public:
         vm.reset();
         driver.drain();
         EXPECT_TRUE(weak.expired());
-        InstallmentPlansInfo::shared().resetCustomerState();
         SharedStateTest::TearDown();
     }
 

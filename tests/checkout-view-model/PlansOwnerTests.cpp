@@ -27,10 +27,6 @@ protected:
         launches.emplace_back();
         launchCheckout(launches.back(), std::move(model));
     }
-    void TearDown() override {
-        InstallmentPlansInfo::shared().resetCustomerState();
-        EntryTest::TearDown();
-    }
     std::list<CheckoutCallbacks> launches;
 };
 

@@ -2,12 +2,16 @@
 
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/records/requests/GetInstallmentParams.h"
 
 namespace zidedova {
 
 InstallmentPlansInfo& InstallmentPlansInfo::shared() {
     static InstallmentPlansInfo instance;
+    static const bool registered =
+        SharedStateRegistry::add("InstallmentPlansInfo", [] { instance.resetCustomerState(); });
+    (void)registered;
     return instance;
 }
 
