@@ -58,7 +58,9 @@ void loadAddAddress(ui::ViewController& controller) {
     title->setText(Localized::string("add_address_title"));
     auto back = actionButton(screen, Rect(10, 45, 40, 40), &AddAddressViewController::backButtonAction);
     back->setImage(ImageClass::image("back"), ui::ControlState::normal);
-    add(header, {title, back});
+    auto locate = actionButton(screen, Rect(width - 50, 45, 40, 40), &AddAddressViewController::getLocation);
+    locate->setTitle(Localized::string("current_location"), ui::ControlState::normal);
+    add(header, {title, back, locate});
     auto checkout = ui::make<ui::View>(Rect(0, 100, width, 60));
     auto checkoutHeight = checkout->heightAnchor().constraint(60);
     checkoutHeight->setActive(true);

@@ -347,7 +347,10 @@ void AddAddressViewController::goToPaymentDetails(const std::shared_ptr<AddressL
     auto next = ui::Storyboard("Merchant").instantiateViewController("PaymentDetailsViewController");
     auto screen = std::dynamic_pointer_cast<PaymentWithAddressScreen>(next);
     if (!screen) return;
-    screen->setDeliveryAddress(address, nullptr, ControllerType::paymentWithAddress);
+    // The courier the customer picked in the form goes with the address.
+    std::shared_ptr<Courier> courier;
+    if (const auto& row = controller()->courierViewModel) courier = lookupNode<Courier>(row->inputCode);
+    screen->setDeliveryAddress(address, courier, ControllerType::paymentWithAddress);
     present(next, true);
 }
 
