@@ -50,10 +50,11 @@ protected:
         return out;
     }
 
+    // The button titled `title` in row `row`.
     std::shared_ptr<ui::Button> rowButton(ui::TableView& table, int row, const std::string& title) {
         auto cells = ui.cells(table);
         if (row >= static_cast<int>(cells.size())) return nullptr;
-        return buttonTitled(cells[static_cast<size_t>(row)], title);
+        return ui.find<ui::Button>(title, cells[static_cast<size_t>(row)]);
     }
 
     // Confirms the removal card that is showing.
@@ -62,7 +63,7 @@ protected:
         ASSERT_TRUE(popUp);
         EXPECT_EQ(popUp->titleLabel.lock()->text(), "Remove");
         EXPECT_EQ(popUp->subTitleLabel.lock()->text(), "Delete address");
-        ASSERT_TRUE(ui.tap(popUp->removeButton.lock()));
+        ASSERT_ACCEPTED(ui.tap("Remove"));
         settle();
     }
 
@@ -75,7 +76,7 @@ protected:
     void closeAndExpectFreed() {
         std::weak_ptr<AddressListViewController> weak = book;
         std::weak_ptr<AddressViewModel> weakModel = book->controller()->viewModel;
-        ASSERT_TRUE(ui.tap(book->backButton.lock()));
+        ASSERT_ACCEPTED(ui.tap("back"));
         book.reset();
         settle();
         EXPECT_TRUE(weak.expired());
@@ -128,7 +129,7 @@ TEST_F(AddressBook, RemovingAnAddressAsksFirstAndSendsItsId) {
     server.clearRequests();
 
     // The first row shows the server's second address: that one goes.
-    ASSERT_TRUE(ui.deleteRow(*table, ui::IndexPath{0, 0}));
+    ASSERT_ACCEPTED(ui.deleteRow(*table, ui::IndexPath{0, 0}));
     settle();
     confirmRemoval();
     auto sent = server.requests();
@@ -142,7 +143,7 @@ TEST_F(AddressBook, RemovingAnAddressAsksFirstAndSendsItsId) {
     EXPECT_EQ(left[0]->id, 1);
 
     // A refused removal keeps the list and is told like a failed load.
-    ASSERT_TRUE(ui.tap(rowButton(*table, 0, "Remove")));
+    ASSERT_ACCEPTED(ui.tap(rowButton(*table, 0, "Remove")));
     settle();
     confirmRemoval();
     EXPECT_EQ(rows(*table).size(), 3u);
@@ -151,11 +152,11 @@ TEST_F(AddressBook, RemovingAnAddressAsksFirstAndSendsItsId) {
     EXPECT_EQ(successes.size(), 2u);
 
     // Closing the card without confirming sends nothing.
-    ASSERT_TRUE(ui.tap(rowButton(*table, 1, "Remove")));
+    ASSERT_ACCEPTED(ui.tap(rowButton(*table, 1, "Remove")));
     settle();
     auto popUp = ui.top<DeletePopUpViewController>();
     ASSERT_TRUE(popUp);
-    ASSERT_TRUE(ui.tap(popUp->crossButton.lock()));
+    ASSERT_ACCEPTED(ui.tap("cross"));
     settle();
     EXPECT_EQ(server.requests().size(), 2u);
     closeAndExpectFreed();
@@ -165,7 +166,7 @@ TEST_F(AddressBook, AnAddressWithoutIdIsNeverSentForRemoval) {
     server.route("GET", kAddressesPath, FakeReply::json(200, R"([{"receiverName":"No id"}])"));
     auto table = openBook();
     server.clearRequests();
-    ASSERT_TRUE(ui.tap(rowButton(*table, 0, "Remove")));
+    ASSERT_ACCEPTED(ui.tap(rowButton(*table, 0, "Remove")));
     settle();
     confirmRemoval();
     EXPECT_TRUE(server.requests().empty());
@@ -177,7 +178,7 @@ TEST_F(AddressBook, AddingThroughTheFormReloadsTheListWithoutTellingTheHostTwice
     serveGovernorates();
     server.route("GET", kAddressesPath, FakeReply::json(200, R"([{"id":1,"receiverName":"Ali"}])"));
     auto table = openBook();
-    ASSERT_TRUE(ui.tap(book->addAddressButton.lock()));
+    ASSERT_ACCEPTED(ui.tap("add_new_address"));
     settle();
     auto form = std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController());
     ASSERT_TRUE(form);
@@ -187,19 +188,15 @@ TEST_F(AddressBook, AddingThroughTheFormReloadsTheListWithoutTellingTheHostTwice
     choose(*formTable, "city_title", "Nasr City");
     choose(*formTable, "area_title", "District 7");
     choose(*formTable, "street_name", "Abbas");
-    auto triple = std::dynamic_pointer_cast<MultipleTextInputTableViewCell>(ui.cells(*formTable)[5]);
-    ui.type(triple->inputTextFieldBuilding.lock(), "4");
-    ui.endEditing(triple->inputTextFieldBuilding.lock());
-    auto radio = std::dynamic_pointer_cast<RadioButtonTableViewCell>(ui.cells(*formTable)[10]);
-    ASSERT_TRUE(ui.tap(radio->buttonOptionA.lock()));
+    type(*formTable, "building_title", "4");
+    ASSERT_ACCEPTED(ui.choose("Home"));
 
     server.route("POST", kAddressesPath, FakeReply::json(200, R"({"id":9,"receiverName":"Mona Adel"})"));
     server.route("GET", kAddressesPath,
                  FakeReply::json(200, R"([{"id":1,"receiverName":"Ali"},{"id":9,"receiverName":"Mona Adel"}])"));
     std::weak_ptr<AddAddressViewController> weakForm = form;
     form.reset();
-    ASSERT_TRUE(ui.tap(std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController())
-                           ->saveAddressButton.lock()));
+    ASSERT_ACCEPTED(ui.tap("save_address"));
     settle();
     EXPECT_TRUE(weakForm.expired());
     EXPECT_EQ(server.requestCount("POST", kAddressesPath), 1u);
@@ -217,7 +214,7 @@ TEST_F(AddressBook, EditingOpensTheFormFilledAndPutsTheChange) {
         "area":{"code":"D7","namePrimaryLang":"District 7"},"street":{"code":"ABS","namePrimaryLang":"Abbas"},
         "addressType":{"code":"HOME"},"address":"Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 8"}])"));
     auto table = openBook();
-    ASSERT_TRUE(ui.tap(rowButton(*table, 0, "edit_address")));
+    ASSERT_ACCEPTED(ui.tap(rowButton(*table, 0, "edit_address")));
     settle();
     auto form = std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController());
     ASSERT_TRUE(form);
@@ -228,8 +225,8 @@ TEST_F(AddressBook, EditingOpensTheFormFilledAndPutsTheChange) {
     type(*formTable, "landmark_notes", "blue door");
 
     server.route("PUT", kAddressesPath, FakeReply::json(200, R"({"id":5,"receiverName":"Ali"})"));
-    ASSERT_TRUE(ui.tap(form->saveAddressButton.lock()));
     form.reset();
+    ASSERT_ACCEPTED(ui.tap("save_address"));
     settle();
     auto puts = server.requestCount("PUT", kAddressesPath);
     ASSERT_EQ(puts, 1u);

@@ -69,6 +69,7 @@ TEST_F(AddressRows, ASelectableAddressShowsItsAreaAndCityAndItsMark) {
 
     auto cell = made<SelectAddressTableViewCell>("SelectAddressTableViewCell");
     ASSERT_TRUE(cell);
+    ui.showOnScreen(cell);
     auto row = std::make_shared<SelectAddressCellViewModel>();
     row->address = address(8, "Dokki", "Giza");
     row->address->address = "Giza $#!$ Dokki";
@@ -81,16 +82,17 @@ TEST_F(AddressRows, ASelectableAddressShowsItsAreaAndCityAndItsMark) {
     cell->setup(row);
     EXPECT_EQ(cell->titleLabel.lock()->text(), "Giza $#!$ Dokki");  // as stored
     EXPECT_EQ(cell->streetLabel.lock()->text(), "Dokki Giza");
-    EXPECT_TRUE(ui.tap(firstButton(cell)));
+    EXPECT_ACCEPTED(ui.tap(firstButton(cell)));
     EXPECT_EQ(picked, (std::vector<int64_t>{2}));
     row->address = nullptr;  // a row without an address ignores the button
-    EXPECT_TRUE(ui.tap(firstButton(cell)));
+    EXPECT_ACCEPTED(ui.tap(firstButton(cell)));
     EXPECT_EQ(picked.size(), 1u);
 }
 
 TEST_F(AddressRows, ANearbyAddressCardShowsTheAddressAndHandsItOn) {
     auto cell = made<NearbyAddressDetailTableViewCell>("NearbyAddressDetailTableViewCell");
     ASSERT_TRUE(cell);
+    ui.showOnScreen(cell);
     auto row = std::make_shared<NearbyAddressCellViewModel>();
     row->address = address(5);
     row->address->receiverMobile = "0100";
@@ -105,7 +107,7 @@ TEST_F(AddressRows, ANearbyAddressCardShowsTheAddressAndHandsItOn) {
     EXPECT_EQ(cell->userPhoneNumberLabel.lock()->text(), "0100");
     EXPECT_EQ(cell->addressLabel.lock()->text(), "Cairo , Maadi");
     EXPECT_EQ(imageName(cell->selectAddressButton.lock()->image(ui::ControlState::normal)), "selected_card");
-    ASSERT_TRUE(ui.tap(cell->selectAddressButton.lock()));
+    ASSERT_ACCEPTED(ui.tap(cell->selectAddressButton.lock()));
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_EQ(picked.back(), row->address);
 
@@ -120,6 +122,7 @@ TEST_F(AddressRows, ANearbyAddressCardShowsTheAddressAndHandsItOn) {
 TEST_F(AddressRows, TheFormsCellsKeepTheirRowsInStep) {
     auto triple = made<MultipleTextInputTableViewCell>("MultipleTextInputTableViewCell");
     ASSERT_TRUE(triple);
+    ui.showOnScreen(triple);
     auto parts = std::make_shared<MultipleTextInputCellViewModel>(
         "Building", "7", ui::KeyboardType::numberPad, true, "Floor", std::nullopt, std::nullopt, std::nullopt,
         std::nullopt, "2", std::nullopt, true);
@@ -129,7 +132,7 @@ TEST_F(AddressRows, TheFormsCellsKeepTheirRowsInStep) {
     EXPECT_EQ(triple->titleApartment.lock()->text(), "*");
     EXPECT_EQ(triple->inputTextFieldBuilding.lock()->keyboardType(), ui::KeyboardType::numberPad);
     auto floor = triple->inputTextFieldFloor.lock();
-    ui.type(floor, "4");
+    ASSERT_ACCEPTED(ui.type(floor, "4"));
     ui.endEditing(floor);
     EXPECT_EQ(parts->inputValueFloor, "4");
     EXPECT_EQ(parts->inputValueBuilding, "7");
@@ -140,6 +143,7 @@ TEST_F(AddressRows, TheFormsCellsKeepTheirRowsInStep) {
 
     auto head = made<AddAddressSectionHeadTableViewCell>("AddAddressSectionHeadTableViewCell");
     ASSERT_TRUE(head);
+    ui.showOnScreen(head);
     head->setup(std::make_shared<AddAddressSectionHeadCellViewModel>("Personal Details", true));
     head->setup(std::make_shared<AddAddressSectionHeadCellViewModel>("Address Details", false));
     EXPECT_EQ(head->labelHeader.lock()->text(), "Address Details");
@@ -148,19 +152,21 @@ TEST_F(AddressRows, TheFormsCellsKeepTheirRowsInStep) {
 
     auto toggle = made<DefaultAddressTableViewCell>("DefaultAddressTableViewCell");
     ASSERT_TRUE(toggle);
+    ui.showOnScreen(toggle);
     auto flag = std::make_shared<DefaultAddressCellViewModel>(std::nullopt, false);
     std::vector<bool> told;
     flag->didSelectDefaultAddress = [&](bool on) { told.push_back(on); };
     toggle->setup(flag);
     EXPECT_EQ(toggle->titleLabel.lock()->text(), "");
-    ASSERT_TRUE(ui.tap(firstButton(toggle)));
+    ASSERT_ACCEPTED(ui.tap(firstButton(toggle)));
     EXPECT_EQ(imageName(toggle->toggleImageView.lock()->image()), "selected_card");
-    ASSERT_TRUE(ui.tap(firstButton(toggle)));
+    ASSERT_ACCEPTED(ui.tap(firstButton(toggle)));
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
     EXPECT_FALSE(flag->isDefaultAddress);
 
     auto radio = made<RadioButtonTableViewCell>("RadioButtonTableViewCell");
     ASSERT_TRUE(radio);
+    ui.showOnScreen(radio);
     for (auto [type, index] : std::vector<std::pair<std::optional<std::string>, int>>{
              {"hOmE", 0}, {"Work", 1}, {"OTHER", 2}, {"office", -1}, {std::nullopt, -1}}) {
         auto row = std::make_shared<RadioButtonCellViewModel>(type, "h", "w", "o");
@@ -172,22 +178,24 @@ TEST_F(AddressRows, TheFormsCellsKeepTheirRowsInStep) {
 
     auto map = made<MapTableViewCell>("MapTableViewCell");
     ASSERT_TRUE(map);
+    ui.showOnScreen(map);
     map->setup(std::make_shared<MapCellViewModel>("map", 1.0, 2.0));
-    EXPECT_TRUE(ui.tap(map->refineLocationButton.lock()));  // no action set: nothing happens
+    EXPECT_ACCEPTED(ui.tap(map->refineLocationButton.lock()));  // no action set: nothing happens
 }
 
 TEST_F(AddressRows, TheAddAddressHeaderShowsAnUnderlinedTitle) {
     auto header = HeaderAddAddressView::loadFromNib(std::make_shared<SectionViewModel>(
         std::vector<std::shared_ptr<RowViewModel>>{}, true, 50.f, std::nullopt, std::nullopt, nullptr));
     ASSERT_TRUE(header);
+    ui.showOnScreen(header);
     auto title = header->labelHeader.lock()->attributedText();
     ASSERT_TRUE(title);
     EXPECT_EQ(title->string, "");
     EXPECT_EQ(title->attributes.underlineStyle, ui::UnderlineStyle::single);
-    EXPECT_TRUE(ui.tap(header->addAddressButton.lock()));  // no action set: nothing happens
+    EXPECT_ACCEPTED(ui.tap(header->addAddressButton.lock()));  // no action set: nothing happens
     int taps = 0;
     header->didSelectHeader = [&] { ++taps; };
-    EXPECT_TRUE(ui.tap(header->addAddressButton.lock()));
+    EXPECT_ACCEPTED(ui.tap(header->addAddressButton.lock()));
     EXPECT_EQ(taps, 1);
 }
 

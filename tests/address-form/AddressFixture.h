@@ -160,68 +160,52 @@ protected:
         return "?";
     }
 
-    // The field of the text row titled `title` (a trailing "*" ignored).
-    std::shared_ptr<TextInputTableViewCell> textRow(ui::TableView& table, const std::string& title) {
-        for (auto& cell : ui.cells(table)) {
-            auto row = std::dynamic_pointer_cast<TextInputTableViewCell>(cell);
-            if (!row) continue;
-            auto shown = describe(cell);
-            if (shown == title || shown == title + "*") return row;
-        }
-        return nullptr;
-    }
-    std::shared_ptr<ui::TextField> field(ui::TableView& table, const std::string& title) {
-        auto row = textRow(table, title);
-        return row ? row->inputTextField.lock() : nullptr;
+    // The field a person finds by the label before it ("*" marks a required row).
+    std::shared_ptr<ui::TextField> field(ui::TableView&, const std::string& title) {
+        auto required = ui.findAll<ui::TextField>(title + "*");
+        if (!required.empty()) return required.front();
+        auto plain = ui.findAll<ui::TextField>(title);
+        return plain.empty() ? nullptr : plain.front();
     }
     std::optional<std::string> valueOf(ui::TableView& table, const std::string& title) {
         auto f = field(table, title);
+        EXPECT_TRUE(f) << title;
         return f ? f->text() : std::nullopt;
     }
 
-    // A person taps a picker field; the picker comes up over the form.
+    // A person taps a picker field; the picker comes up over the form (none when it does not).
     std::shared_ptr<PickerViewController> openPicker(ui::TableView& table, const std::string& title) {
         auto f = field(table, title);
         if (!f) return nullptr;
-        ui.type(f, "");
-        ui.endEditing(f);
+        EXPECT_ACCEPTED(ui.tap(f));
         return ui.top<PickerViewController>();
     }
 
     std::vector<std::string> options(const std::shared_ptr<PickerViewController>& picker) {
         std::vector<std::string> out;
+        if (!picker) return out;
         for (const auto& option : picker->selectableOptions) out.push_back(option.value_or("<none>"));
         return out;
     }
 
-    // Spins the picker to `row` and closes it with the cross, which hands the row back.
+    // Spins the wheel to `row` and closes the card with its cross, which hands the row back.
     void pick(const std::shared_ptr<PickerViewController>& picker, int row) {
         ASSERT_TRUE(picker);
-        ASSERT_TRUE(picker->picker.lock()->spinTo(row));
-        auto card = picker->containerView.lock();
-        ASSERT_TRUE(card);
-        for (auto& view : card->subviews()) {
-            if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
-                ASSERT_TRUE(ui.tap(button));
-                break;
-            }
-        }
-        ui.drain();
+        ASSERT_ACCEPTED(ui.spin(picker->picker.lock(), row));
+        ASSERT_ACCEPTED(ui.tap("cross"));
     }
 
     void choose(ui::TableView& table, const std::string& title, const std::string& option) {
         auto picker = openPicker(table, title);
         ASSERT_TRUE(picker) << title;
-        auto all = options(picker);
-        auto it = std::find(all.begin(), all.end(), option);
-        ASSERT_NE(it, all.end()) << option;
-        pick(picker, static_cast<int>(it - all.begin()));
+        ASSERT_ACCEPTED(ui.spin(picker->picker.lock(), option));
+        ASSERT_ACCEPTED(ui.tap("cross"));
     }
 
     void type(ui::TableView& table, const std::string& title, const std::string& text) {
         auto f = field(table, title);
         ASSERT_TRUE(f) << title;
-        ui.type(f, text);
+        ASSERT_ACCEPTED(ui.type(f, text));
         ui.endEditing(f);
     }
 

@@ -35,30 +35,14 @@ protected:
         choose(table, "city_title", "Nasr City");
         choose(table, "area_title", "District 7");
         choose(table, "street_name", "Abbas");
-        std::shared_ptr<MultipleTextInputTableViewCell> triple;
-        for (auto& cell : ui.cells(table)) {
-            if (!triple) triple = std::dynamic_pointer_cast<MultipleTextInputTableViewCell>(cell);
-        }
-        ASSERT_TRUE(triple);
-        ui.type(triple->inputTextFieldBuilding.lock(), "12");
-        ui.endEditing(triple->inputTextFieldBuilding.lock());
-        ui.type(triple->inputTextFieldFloor.lock(), "3");
-        ui.endEditing(triple->inputTextFieldFloor.lock());
+        type(table, "building_title", "12");
+        type(table, "floor_title", "3");
     }
 
-    void chooseAddressType(ui::TableView& table, const std::string& type) {
-        for (auto& cell : ui.cells(table)) {
-            auto radio = std::dynamic_pointer_cast<RadioButtonTableViewCell>(cell);
-            if (!radio) continue;
-            for (auto* button : {&radio->buttonOptionA, &radio->buttonOptionB, &radio->buttonOptionC}) {
-                auto b = button->lock();
-                if (b && b->title(ui::ControlState::normal) == type) ASSERT_TRUE(ui.tap(b));
-            }
-        }
-    }
+    void chooseAddressType(ui::TableView&, const std::string& type) { ASSERT_ACCEPTED(ui.choose(type)); }
 
     void save() {
-        ASSERT_TRUE(ui.tap(form->saveAddressButton.lock()));
+        ASSERT_ACCEPTED(ui.tap(form->saveAddressButton.lock()));
         settle();
     }
 
@@ -66,7 +50,7 @@ protected:
     void closeAndExpectFreed() {
         std::weak_ptr<AddAddressViewController> weakForm = form;
         std::weak_ptr<AddAddressViewModel> weakModel = form->controller()->viewModel;
-        if (form->presentingViewController()) ASSERT_TRUE(ui.tap(form->backButton.lock()));
+        if (form->presentingViewController()) ASSERT_ACCEPTED(ui.tap("back"));
         form.reset();
         settle();
         EXPECT_TRUE(weakForm.expired());
@@ -245,6 +229,14 @@ TEST_F(AddressForm, TheNewerLookupsChainRegionsAreasAndDistricts) {
     save();
     EXPECT_EQ(ui.lastToast(), "emptyStreet");
     EXPECT_TRUE(callbacks.empty());
+    closeAndExpectFreed();
+
+    // The regions stay for the life of the process: a second form asks for none.
+    table = open(ControllerType::addAddress);
+    EXPECT_EQ(server.requestCount("GET", "/be-api/regions"), 1u);
+    EXPECT_EQ(options(openPicker(*table, "governorate_title")), (std::vector<std::string>{"Cairo", "Giza"}));
+    pick(ui.top<PickerViewController>(), 1);
+    EXPECT_EQ(valueOf(*table, "governorate_title"), "Giza");
     closeAndExpectFreed();
 }
 

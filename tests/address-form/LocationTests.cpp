@@ -42,9 +42,7 @@ protected:
 
     std::shared_ptr<ui::TableView> openAndLocate() {
         form = openForm(ControllerType::addAddress);
-        auto locate = buttonTitled(form->view(), "current_location");
-        EXPECT_TRUE(locate);
-        if (locate) EXPECT_TRUE(ui.tap(locate));
+        EXPECT_ACCEPTED(ui.tap("current_location"));
         return form->tableView.lock();
     }
 
@@ -55,12 +53,12 @@ protected:
         EXPECT_EQ(alert->message(), Localized::string("need_location_access_message"));
         EXPECT_EQ(ui.alertActionTitles(), (std::vector<std::string>{Localized::string("Cancel"),
                                                                       Localized::string("Settings")}));
-        EXPECT_TRUE(ui.answerAlert(0));
+        EXPECT_ACCEPTED(ui.answerAlert(Localized::string("Cancel")));
     }
 
     void closeForm() {
         std::weak_ptr<AddAddressViewController> weak = form;
-        ASSERT_TRUE(ui.tap(form->backButton.lock()));
+        ASSERT_ACCEPTED(ui.tap("back"));
         form.reset();
         settle();
         EXPECT_TRUE(weak.expired());
