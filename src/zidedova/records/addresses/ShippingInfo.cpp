@@ -3,6 +3,7 @@
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/net/URL.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/requests/FindCourierParams.h"
@@ -84,6 +85,8 @@ ShippingInfo::Names displayNames(const std::optional<std::vector<Record>>& recor
 
 ShippingInfo& ShippingInfo::shared() {
     static ShippingInfo instance;
+    static const bool registered = SharedStateRegistry::add("ShippingInfo", [] { instance = ShippingInfo(); });
+    (void)registered;
     return instance;
 }
 

@@ -3,6 +3,7 @@
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -35,5 +36,7 @@ double FindCourierParams::calculateOrderAmount(const std::optional<ChargeItemLis
     }
     return sum;
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(FindCourierParams)
 
 }  // namespace zidedova
