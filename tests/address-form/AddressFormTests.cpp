@@ -50,7 +50,9 @@ protected:
     void closeAndExpectFreed() {
         std::weak_ptr<AddAddressViewController> weakForm = form;
         std::weak_ptr<AddAddressViewModel> weakModel = form->controller()->viewModel;
-        if (form->presentingViewController()) ASSERT_ACCEPTED(ui.tap("back"));
+        if (form->presentingViewController()) {
+            ASSERT_ACCEPTED(ui.tap("back"));
+        }
         form.reset();
         settle();
         EXPECT_TRUE(weakForm.expired());
@@ -101,7 +103,9 @@ TEST_F(AddressForm, EachFormShowsItsRowsTitleAndHeader) {
             EXPECT_EQ(valueOf(*table, "phone_number"), "01001234567");
             EXPECT_EQ(field(*table, "phone_number")->keyboardType(), ui::KeyboardType::phonePad);
         }
-        if (c.type == ControllerType::shippingAddressAnonymous) EXPECT_EQ(valueOf(*table, "full_name"), "");
+        if (c.type == ControllerType::shippingAddressAnonymous) {
+            EXPECT_EQ(valueOf(*table, "full_name"), "");
+        }
         closeAndExpectFreed();
     }
     // The tree was fetched once, with the business entity; later forms used the cache.
