@@ -1,5 +1,6 @@
 #include "zidedova/entry/ComponentScenes.h"
 
+#include "zidedova/addresses/AddressScenes.h"
 #include "zidedova/checkout/CheckoutScenes.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/ui-kit/UIKitScenes.h"
@@ -12,6 +13,7 @@ void registerComponentScenes() {
     (void)registered;
     registerUIKitScenes();
     registerCheckoutScenes();
+    registerAddressScenes();
 }
 
 }  // namespace zidedova

@@ -1,5 +1,6 @@
 #include "zidedova/records/requests/FindCourierParams.h"
 
+#include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/platform/json/Codec.h"
@@ -21,6 +22,8 @@ FindCourierParams::FindCourierParams(const DeliveryAddress& address) {
     if (merchant) branchCode = merchant->branchCode;
     orderAmount = calculateOrderAmount(billItems);
 }
+
+std::optional<json::Json> FindCourierParams::toDictionary() const { return asDictionary(*this); }
 
 double FindCourierParams::calculateOrderAmount(const std::optional<ChargeItemList>& items) {
     double sum = 0;

@@ -28,6 +28,10 @@ public:
     // item priced above 0, plus its add-ons at any depth.
     static double calculateOrderAmount(const std::optional<ChargeItemList>& items);
 
+    // The body as the request parameters of the courier searches; none when
+    // it has no JSON form (a number JSON cannot carry).
+    std::optional<json::Json> toDictionary() const;
+
     static auto keyTable() {
         using R = FindCourierParams;
         return std::tuple{json::field("merchantAccountNumber", &R::merchantAccountNumber),

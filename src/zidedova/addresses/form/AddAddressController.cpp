@@ -1,0 +1,305 @@
+#include "zidedova/addresses/form/AddAddressController.h"
+
+#include <algorithm>
+
+#include "zidedova/records/addresses/Governorate.h"
+#include "zidedova/records/addresses/ShippingInfo.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/Localized.h"
+
+namespace zidedova {
+
+namespace {
+
+std::shared_ptr<TextInputCellViewModel> pickerRow(const std::string& titleKey, std::optional<std::string> value,
+                                                  std::any code) {
+    return std::make_shared<TextInputCellViewModel>(Localized::string(titleKey), std::move(value), std::move(code),
+                                                    ui::KeyboardType::defaultType, true, true, false);
+}
+
+std::shared_ptr<TextInputCellViewModel> textRow(const std::string& titleKey, std::optional<std::string> value,
+                                                bool required,
+                                                ui::KeyboardType keyboard = ui::KeyboardType::defaultType) {
+    return std::make_shared<TextInputCellViewModel>(Localized::string(titleKey), std::move(value), std::any(),
+                                                    keyboard, required, false, false);
+}
+
+const char* const kGovernorateTitle = "governorate_title";
+const char* const kCityTitle = "city_title";
+const char* const kAreaTitle = "area_title";
+const char* const kStreetTitle = "street_name";
+
+// The name a picked lookup shows in the configured language.
+template <class Node>
+std::optional<std::string> shownName(const std::shared_ptr<Node>& node) {
+    if (!node) return std::nullopt;
+    return node->nameToDisplay();
+}
+
+std::string displayName(const std::optional<KeyDetails>& part) { return part ? part->nameToDisplay() : std::string(); }
+
+}  // namespace
+
+AddAddressController::AddAddressController(std::shared_ptr<AddAddressViewModel> model) : viewModel(std::move(model)) {}
+
+const std::shared_ptr<FetchLocationViewModel>& AddAddressController::locationViewModel() {
+    if (!locationViewModel_) locationViewModel_ = FetchLocationViewModel::create();
+    return locationViewModel_;
+}
+
+void AddAddressController::getCurrentLocation() { locationViewModel()->fetchCurrentLocation(); }
+
+AddressFormRows AddAddressController::formRows() const {
+    return AddressFormRows{mapViewModel,         governorateViewModel, cityViewModel,     areaViewModel,
+                           streetViewModel,      buildingFloorApartmentVM, landmarkViewModel, nameViewModel,
+                           phoneNumberViewModel, radioButtonsCellVM,   defaultAddressVM,  courierViewModel,
+                           deliveryTypeViewModel};
+}
+
+void AddAddressController::buildSections(std::optional<ControllerType> controllerType,
+                                         const std::shared_ptr<AddressList>& address) {
+    if (controllerType == ControllerType::addAddress) {
+        addAddressSections();
+    } else if (controllerType == ControllerType::editAddress) {
+        if (!address) return;
+        editAddressSections(*address);
+    } else if (controllerType == ControllerType::shippingAddressAnonymous) {
+        shippingAddressSections();
+    }
+    bindRowActions();
+}
+
+void AddAddressController::makeCommonRows(bool filledFromLaunch) {
+    addressDetailsHeader = std::make_shared<AddAddressSectionHeadCellViewModel>("Address Details", false);
+    personalDetailsHeader = std::make_shared<AddAddressSectionHeadCellViewModel>("Personal Details", true);
+    governorateViewModel = pickerRow(kGovernorateTitle, "", {});
+    cityViewModel = pickerRow(kCityTitle, "", {});
+    areaViewModel = pickerRow(kAreaTitle, "", {});
+    streetViewModel = pickerRow(kStreetTitle, "", {});
+    buildingFloorApartmentVM = std::make_shared<MultipleTextInputCellViewModel>(
+        Localized::string("building_title"), "", ui::KeyboardType::defaultType, true, Localized::string("floor_title"),
+        "", ui::KeyboardType::defaultType, false, Localized::string("apartent_title"), "",
+        ui::KeyboardType::defaultType, false);
+    landmarkViewModel = textRow("landmark_notes", "", false);
+    std::optional<std::string> name;
+    std::optional<std::string> mobile;
+    if (filledFromLaunch) {
+        if (const auto& customer = SDKInitializeModel::shared().customer) {
+            name = customer->customerName;
+            mobile = customer->customerMobile;
+        }
+    } else {
+        name = "";
+        mobile = "";
+    }
+    nameViewModel = textRow("full_name", name, true);
+    phoneNumberViewModel = textRow("phone_number", mobile, true, ui::KeyboardType::phonePad);
+    radioButtonsCellVM = std::make_shared<RadioButtonCellViewModel>(
+        std::nullopt, Localized::string("home_title"), Localized::string("work_title"), Localized::string("other_title"));
+    defaultAddressVM = std::make_shared<DefaultAddressCellViewModel>(Localized::string("make_it_default_address"), false);
+    std::weak_ptr<DefaultAddressCellViewModel> weakDefault = defaultAddressVM;
+    defaultAddressVM->didSelectDefaultAddress = [weakDefault](bool on) {
+        if (auto row = weakDefault.lock()) row->isDefaultAddress = on;
+    };
+    mapViewModel = std::make_shared<MapCellViewModel>(Localized::string("map_title"), 0.0, 0.0);
+}
+
+void AddAddressController::addAddressSections() {
+    makeCommonRows(true);
+    AddAddressViewModel::Rows rows{addressDetailsHeader, governorateViewModel,     cityViewModel,
+                                   areaViewModel,        streetViewModel,          buildingFloorApartmentVM,
+                                   landmarkViewModel};
+    if (mode == AddAddressMode::anonymousCustomer) {
+        rows.push_back(radioButtonsCellVM);
+    } else {
+        rows.insert(rows.end(), {personalDetailsHeader, nameViewModel, phoneNumberViewModel, radioButtonsCellVM,
+                                 defaultAddressVM});
+    }
+    viewModel->rowViewModels.setValue(std::move(rows));
+}
+
+void AddAddressController::editAddressSections(const AddressList& address) {
+    makeCommonRows(false);
+    auto partRow = [](const char* key, const std::optional<KeyDetails>& part) {
+        return pickerRow(key, displayName(part), part ? std::any(*part) : std::any());
+    };
+    governorateViewModel = partRow(kGovernorateTitle, address.governorate);
+    cityViewModel = partRow(kCityTitle, address.city);
+    areaViewModel = partRow(kAreaTitle, address.area);
+    streetViewModel = partRow(kStreetTitle, address.street);
+    buildingFloorApartmentVM->inputValueBuilding = address.building();
+    buildingFloorApartmentVM->inputValueFloor = address.floor();
+    buildingFloorApartmentVM->inputValueApartment = address.apartment();
+    landmarkViewModel->inputValue = address.landmark();
+    nameViewModel->inputValue = address.receiverName.value_or("");
+    phoneNumberViewModel->inputValue = address.receiverMobile.value_or("");
+    radioButtonsCellVM->addressType = address.addressType ? address.addressType->code.value_or("") : std::string();
+    defaultAddressVM->isDefaultAddress = address.isDefault.value_or(false);
+    mapViewModel->latitude = address.latitude.value_or(0);
+    mapViewModel->longitude = address.longitude.value_or(0);
+    viewModel->rowViewModels.setValue({addressDetailsHeader, governorateViewModel, cityViewModel, areaViewModel,
+                                       streetViewModel, buildingFloorApartmentVM, landmarkViewModel,
+                                       personalDetailsHeader, nameViewModel, phoneNumberViewModel, radioButtonsCellVM,
+                                       defaultAddressVM});
+    setGovernorate(displayName(address.governorate));
+    setCity(displayName(address.city));
+    setArea(displayName(address.area));
+    setStreet(displayName(address.street));
+}
+
+void AddAddressController::shippingAddressSections() {
+    makeCommonRows(false);
+    courierViewModel = pickerRow("courier_title", "", {});
+    deliveryTypeViewModel = pickerRow("delivery_type", "", {});
+    viewModel->rowViewModels.setValue({governorateViewModel, cityViewModel, areaViewModel, streetViewModel,
+                                       buildingFloorApartmentVM, landmarkViewModel, nameViewModel,
+                                       phoneNumberViewModel, courierViewModel, deliveryTypeViewModel});
+}
+
+template <class Row>
+void AddAddressController::replaceRow(std::shared_ptr<Row>& field, std::shared_ptr<Row> replacement) {
+    auto rows = viewModel->rowViewModels.value();
+    auto it = std::find(rows.begin(), rows.end(), std::static_pointer_cast<RowViewModel>(field));
+    if (!field || it == rows.end()) return;
+    field = replacement;
+    *it = std::move(replacement);
+    viewModel->rowViewModels.setValue(std::move(rows));
+}
+
+void AddAddressController::setPickerRow(std::shared_ptr<TextInputCellViewModel>& field, const std::string& titleKey,
+                                        std::optional<std::string> value, std::any code) {
+    replaceRow(field, pickerRow(titleKey, std::move(value), std::move(code)));
+}
+
+void AddAddressController::resetRow(std::shared_ptr<TextInputCellViewModel>& field, const std::string& titleKey) {
+    setPickerRow(field, titleKey, std::nullopt, {});
+}
+
+void AddAddressController::didSelectRegion(const std::optional<RegionModel>& region) {
+    if (!region) return;
+    setPickerRow(governorateViewModel, kGovernorateTitle, region->nameToDisplay(), *region);
+    resetRow(cityViewModel, kCityTitle);
+    resetRow(areaViewModel, kAreaTitle);
+    resetRow(streetViewModel, kStreetTitle);
+    bindRowActions();
+}
+
+void AddAddressController::didSelectArea(const std::optional<AreaModel>& area) {
+    if (!area) return;
+    setPickerRow(cityViewModel, kCityTitle, area->nameToDisplay(), *area);
+    resetRow(areaViewModel, kAreaTitle);
+    bindRowActions();
+}
+
+void AddAddressController::didSelectDistrict(const std::optional<DistrictModel>& district) {
+    if (!district) return;
+    setPickerRow(areaViewModel, kAreaTitle, district->nameToDisplay(), *district);
+    bindRowActions();
+}
+
+void AddAddressController::setGovernorate(const std::optional<std::string>& named) {
+    if (!named) return;
+    std::shared_ptr<Governorate> found;
+    if (const auto& list = ShippingInfo::shared().governorate) {
+        for (const auto& g : *list) {
+            if (g && (g->namePrimaryLang == named || g->nameSecondaryLang == named)) {
+                found = g;
+                break;
+            }
+        }
+    }
+    setPickerRow(governorateViewModel, kGovernorateTitle, shownName(found), found ? std::any(found) : std::any());
+    resetRow(cityViewModel, kCityTitle);
+    resetRow(areaViewModel, kAreaTitle);
+    resetRow(streetViewModel, kStreetTitle);
+    bindRowActions();
+}
+
+void AddAddressController::setCity(const std::optional<std::string>& named) {
+    if (!named) return;
+    std::any governorate = governorateViewModel ? governorateViewModel->inputCode : std::any();
+    auto found = ShippingInfo::shared().findCity(named, governorate);
+    setPickerRow(cityViewModel, kCityTitle, shownName(found), found ? std::any(found) : std::any());
+    resetRow(areaViewModel, kAreaTitle);
+    resetRow(streetViewModel, kStreetTitle);
+    bindRowActions();
+}
+
+void AddAddressController::setArea(const std::optional<std::string>& named) {
+    if (!named) return;
+    auto found = ShippingInfo::shared().findArea(named, governorateViewModel ? governorateViewModel->inputCode : std::any(),
+                                                 cityViewModel ? cityViewModel->inputCode : std::any());
+    setPickerRow(areaViewModel, kAreaTitle, shownName(found), found ? std::any(found) : std::any());
+    resetRow(streetViewModel, kStreetTitle);
+    checkStreetsOfSelectedArea();
+    bindRowActions();
+}
+
+void AddAddressController::setStreet(const std::optional<std::string>& named) {
+    if (!named) return;
+    auto found = ShippingInfo::shared().findStreet(
+        named, governorateViewModel ? governorateViewModel->inputCode : std::any(),
+        cityViewModel ? cityViewModel->inputCode : std::any(), areaViewModel ? areaViewModel->inputCode : std::any());
+    setPickerRow(streetViewModel, kStreetTitle, shownName(found), found ? std::any(found) : std::any());
+    bindRowActions();
+}
+
+void AddAddressController::setCourier(const std::optional<std::string>& name, std::shared_ptr<Courier> courier) {
+    setPickerRow(courierViewModel, "courier_title", name, courier ? std::any(courier) : std::any());
+    bindRowActions();
+}
+
+void AddAddressController::checkStreetsOfSelectedArea() {
+    auto value = [](const std::shared_ptr<TextInputCellViewModel>& row) {
+        return row ? row->inputValue : std::nullopt;
+    };
+    auto streets = ShippingInfo::shared().streetNames(value(governorateViewModel), value(cityViewModel),
+                                                      value(areaViewModel));
+    if (streets.empty()) resetRow(streetViewModel, kStreetTitle);
+}
+
+void AddAddressController::updateMap(std::optional<double> latitude, std::optional<double> longitude) {
+    replaceRow(mapViewModel, std::make_shared<MapCellViewModel>(Localized::string("map_title"), latitude, longitude));
+    bindRowActions();
+}
+
+void AddAddressController::applyGeocodedPlace(const std::optional<PlacesModel>& place,
+                                              const std::shared_ptr<RazuzError>& error) {
+    if (error) return;
+    setGovernorate(place ? place->state : std::nullopt);
+    setCity(place ? place->city : std::nullopt);
+    setArea(place ? place->area : std::nullopt);
+    setStreet(place ? place->street : std::nullopt);
+    bindRowActions();
+}
+
+void AddAddressController::bindRowActions() {
+    std::weak_ptr<AddAddressController> weak = weak_from_this();
+    auto hook = [weak](std::function<void()> AddAddressController::*member) {
+        return [weak, member] {
+            auto self = weak.lock();
+            if (!self || !((*self).*member)) return;
+            auto action = (*self).*member;
+            action();
+        };
+    };
+    if (mapViewModel) mapViewModel->refineLocationAction = hook(&AddAddressController::refineLocationAction);
+    if (governorateViewModel) governorateViewModel->didSelectPicker = hook(&AddAddressController::showGovernorates);
+    if (cityViewModel) cityViewModel->didSelectPicker = hook(&AddAddressController::showCities);
+    if (areaViewModel) areaViewModel->didSelectPicker = hook(&AddAddressController::showAreas);
+    if (streetViewModel) streetViewModel->didSelectPicker = hook(&AddAddressController::showStreets);
+    if (courierViewModel) courierViewModel->didSelectPicker = hook(&AddAddressController::showCouriers);
+}
+
+std::string AddAddressController::cellIdentifier(const std::shared_ptr<RowViewModel>& row) const {
+    if (std::dynamic_pointer_cast<MapCellViewModel>(row)) return "MapTableViewCell";
+    if (std::dynamic_pointer_cast<TextInputCellViewModel>(row)) return "TextInputTableViewCell";
+    if (std::dynamic_pointer_cast<MultipleTextInputCellViewModel>(row)) return "MultipleTextInputTableViewCell";
+    if (std::dynamic_pointer_cast<DefaultAddressCellViewModel>(row)) return "DefaultAddressTableViewCell";
+    if (std::dynamic_pointer_cast<AddAddressSectionHeadCellViewModel>(row)) return "AddAddressSectionHeadTableViewCell";
+    if (std::dynamic_pointer_cast<RadioButtonCellViewModel>(row)) return "RadioButtonTableViewCell";
+    reportUnexpectedViewModelType("Unexpected view model type: " + (row ? row->cellIdentifier() : std::string("nil")));
+    return "";
+}
+
+}  // namespace zidedova

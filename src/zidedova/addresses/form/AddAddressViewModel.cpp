@@ -1,0 +1,203 @@
+#include "zidedova/addresses/form/AddAddressViewModel.h"
+
+#include <cctype>
+
+#include "zidedova/core/APIHeader.h"
+#include "zidedova/core/ApiManager.h"
+#include "zidedova/core/ErrorCode.h"
+#include "zidedova/platform/foundation/Text.h"
+#include "zidedova/records/addresses/Governorate.h"
+#include "zidedova/records/addresses/ShippingInfo.h"
+#include "zidedova/services/AddressInfo.h"
+#include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/Toast.h"
+
+namespace zidedova {
+
+namespace {
+
+std::string trimmed(const std::optional<std::string>& text) {
+    return text ? std::string(foundation::trimmingWhitespaceAndNewlines(*text)) : std::string();
+}
+
+std::string textOf(const std::shared_ptr<TextInputCellViewModel>& row) {
+    return row ? trimmed(row->inputValue) : std::string();
+}
+
+const std::any& codeOf(const std::shared_ptr<TextInputCellViewModel>& row) {
+    static const std::any none;
+    return row ? row->inputCode : none;
+}
+
+bool holdsTree(const AddressFormRows& rows) {
+    return lookupNode<Governorate>(codeOf(rows.governorate)) && lookupNode<City>(codeOf(rows.city)) &&
+           lookupNode<Area>(codeOf(rows.area));
+}
+
+}  // namespace
+
+struct AddAddressViewModel::FormValues {
+    std::string governorate, city, area, street, building, floor, apartment, landmark, fullName, phone, courier,
+        deliveryType;
+    double latitude = 0;
+    double longitude = 0;
+    bool isDefault = false;
+    std::string addressType;
+    int addressTypeId = 1;
+};
+
+AddAddressViewModel::AddAddressViewModel()
+    : regions(ShippingInfo::shared().regions.value_or(std::vector<RegionModel>{})),
+      getAddressMode(RazuzSDKConfigurationManager::shared().getAddressMode) {}
+
+void AddAddressViewModel::getLookups() {
+    auto& shipping = ShippingInfo::shared();
+    std::weak_ptr<AddAddressViewModel> weak = weak_from_this();
+    if (getAddressMode == GetAddressMode::newWay) {
+        if (shipping.regions && !shipping.regions->empty()) return;
+        BaseApiManager::request(ShippingInfo::regionsURL(), net::HTTPMethod::get, json::Json::object(),
+                                APIHeader::getHeaders(), false,
+                                [weak](std::optional<json::Json>, std::optional<std::string> data,
+                                       std::shared_ptr<RazuzError> error) {
+                                    auto& cache = ShippingInfo::shared();
+                                    cache.handleRegionsReply(data, error);
+                                    auto self = weak.lock();
+                                    if (self && !error && cache.regions) self->regions.setValue(*cache.regions);
+                                });
+        return;
+    }
+    if (shipping.governorate && !shipping.governorate->empty()) return;
+    BaseApiManager::request(ShippingInfo::governoratesURL(), net::HTTPMethod::get, json::Json::object(),
+                            APIHeader::getHeaders(), false,
+                            [](std::optional<json::Json>, std::optional<std::string> data,
+                               std::shared_ptr<RazuzError> error) {
+                                ShippingInfo::shared().handleGovernoratesReply(data, error);
+                            });
+}
+
+void AddAddressViewModel::didLoadAreas(std::optional<std::vector<AreaModel>> list,
+                                       const std::shared_ptr<RazuzError>& failure) {
+    if (failure) {
+        showToast(failure->message.value_or(""));
+        return;
+    }
+    areas.setValue(list.value_or(std::vector<AreaModel>{}));
+}
+
+void AddAddressViewModel::didLoadDistricts(std::optional<std::vector<DistrictModel>> list,
+                                           const std::shared_ptr<RazuzError>& failure) {
+    if (failure) {
+        showToast(failure->message.value_or(""));
+        return;
+    }
+    districts.setValue(list.value_or(std::vector<DistrictModel>{}));
+}
+
+void AddAddressViewModel::fail(AddressErrorMessages message) {
+    const std::string key = rawValue(message);
+    error.onNext(
+        std::make_shared<RazuzError>(rawValue(ErrorCode::parametersMissing), Localized::string(key), std::nullopt));
+}
+
+void AddAddressViewModel::validate(const AddressFormRows& rows, int64_t addressId,
+                                   std::optional<ControllerType> controllerType, std::optional<AddAddressMode> mode,
+                                   AddressCompletion completion) {
+    FormValues v;
+    v.governorate = textOf(rows.governorate);
+    v.city = textOf(rows.city);
+    v.area = textOf(rows.area);
+    v.street = textOf(rows.street);
+    if (const auto& triple = rows.buildingFloorApartment) {
+        v.building = trimmed(triple->inputValueBuilding);
+        v.floor = trimmed(triple->inputValueFloor);
+        v.apartment = trimmed(triple->inputValueApartment);
+    }
+    v.landmark = textOf(rows.landmark);
+    v.fullName = textOf(rows.name);
+    v.phone = textOf(rows.phoneNumber);
+    v.courier = textOf(rows.courier);
+    v.deliveryType = textOf(rows.deliveryType);
+    if (rows.map) {
+        v.latitude = rows.map->latitude.value_or(0);
+        v.longitude = rows.map->longitude.value_or(0);
+    }
+    v.isDefault = rows.defaultAddress ? rows.defaultAddress->isDefaultAddress : false;
+    if (rows.addressType) {
+        v.addressType = rows.addressType->addressType.value_or("");
+        for (auto& c : v.addressType) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        v.addressTypeId = rows.addressType->selectedIndex() + 1;
+    }
+
+    const bool registered = mode == AddAddressMode::registerCustomer;
+    const bool addOrEdit = controllerType == ControllerType::addAddress || controllerType == ControllerType::editAddress;
+    if (v.governorate.empty()) return fail(AddressErrorMessages::emptyGovernorate);
+    if (v.city.empty()) return fail(AddressErrorMessages::emptyCity);
+    if (v.area.empty()) return fail(AddressErrorMessages::emptyArea);
+    if (v.street.empty() && rows.street && rows.street->isRequired.value_or(false)) {
+        return fail(AddressErrorMessages::emptyStreet);
+    }
+    if (v.building.empty()) return fail(AddressErrorMessages::emptyBuilding);
+    if (v.fullName.empty() && registered) return fail(AddressErrorMessages::emptyFullName);
+    if (v.phone.empty() && registered) return fail(AddressErrorMessages::emptyMobileNumber);
+    if (v.addressType.empty() && addOrEdit) return fail(AddressErrorMessages::emptyAddressType);
+
+    // Regions, areas and districts cannot make an address: tell the customer
+    // instead of doing nothing.
+    if (!holdsTree(rows)) {
+        error.onNext(std::make_shared<RazuzError>(rawValue(ErrorCode::validationFailed),
+                                                  std::string("This address cannot be saved in this mode"),
+                                                  std::nullopt));
+        if (mode == AddAddressMode::anonymousCustomer || controllerType == ControllerType::shippingAddressAnonymous) {
+            if (completion) completion(nullptr);
+        }
+        return;
+    }
+
+    if (mode == AddAddressMode::anonymousCustomer) {
+        auto address = makeLocalAddress(rows, v);
+        if (address) success.onNext(address);
+        if (completion) completion(address);
+        return;
+    }
+    if (controllerType == ControllerType::shippingAddressAnonymous) {
+        auto address = makeLocalAddress(rows, v);
+        if (completion) completion(address);
+        return;
+    }
+    saveAddress(rows, v, addressId);
+}
+
+std::shared_ptr<AddressList> AddAddressViewModel::makeLocalAddress(const AddressFormRows& rows,
+                                                                   const FormValues& v) const {
+    if (!holdsTree(rows)) return nullptr;
+    return AddressList::create(std::nullopt, -100, codeOf(rows.governorate), codeOf(rows.city), codeOf(rows.area),
+                               codeOf(rows.street), std::nullopt, v.fullName, v.latitude, v.longitude, v.phone,
+                               v.building, v.floor, v.apartment, v.landmark, v.addressType);
+}
+
+void AddAddressViewModel::saveAddress(const AddressFormRows& rows, const FormValues& v, int64_t addressId) {
+    if (!holdsTree(rows)) return;
+    std::any street;
+    if (lookupNode<Street>(codeOf(rows.street))) street = codeOf(rows.street);
+    isLoading.setValue(true);
+    std::weak_ptr<AddAddressViewModel> weak = weak_from_this();
+    AddressInfo::shared().addAddress(codeOf(rows.governorate), codeOf(rows.city), codeOf(rows.area), street,
+                                     v.building, v.floor, v.apartment, v.landmark, v.fullName, v.phone, v.isDefault,
+                                     v.addressType, std::to_string(v.addressTypeId), addressId,
+                                     [weak](std::shared_ptr<AddressList> address, std::shared_ptr<RazuzError> error) {
+                                         if (auto self = weak.lock()) {
+                                             self->didSaveAddress(std::move(address), std::move(error));
+                                         }
+                                     });
+}
+
+void AddAddressViewModel::didSaveAddress(std::shared_ptr<AddressList> address, std::shared_ptr<RazuzError> failure) {
+    isLoading.setValue(false);
+    if (failure) {
+        error.onNext(failure);
+        return;
+    }
+    if (address) success.onNext(address);
+}
+
+}  // namespace zidedova

@@ -1,0 +1,54 @@
+#pragma once
+// One location fix on request, kept in the settings store and emitted on
+// `location`; and the postal place of a position, from the maps service's
+// reverse geocoding. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "zidedova/core/RazuzError.h"
+#include "zidedova/platform/location/LocationManager.h"
+#include "zidedova/platform/rx/Disposable.h"
+#include "zidedova/platform/rx/PublishSubject.h"
+#include "zidedova/records/addresses/LocationModel.h"
+#include "zidedova/ui-kit/Observable.h"
+
+namespace zidedova {
+
+class FetchLocationViewModel : public location::LocationManagerDelegate,
+                               public std::enable_shared_from_this<FetchLocationViewModel> {
+public:
+    using GeocodeCompletion = std::function<void(std::optional<PlacesModel>, std::shared_ptr<RazuzError>)>;
+
+    static std::shared_ptr<FetchLocationViewModel> create() { return std::make_shared<FetchLocationViewModel>(); }
+
+    // Starts one fix. Location services off, or the application not allowed,
+    // end with `error` set (the permission alert), never with a silent wait.
+    void fetchCurrentLocation();
+
+    // Sends nothing unless both are given; the completion runs once on the main queue.
+    void reverseGeocode(std::optional<double> latitude, std::optional<double> longitude,
+                        GeocodeCompletion completion);
+    static PlacesModel parseGeocodeResult(const nlohmann::ordered_json& reply);
+
+    void didUpdateLocations(location::LocationManager& manager,
+                            const std::vector<location::Location>& locations) override;
+    void didFailWithError(location::LocationManager& manager, const location::LocationError& error) override;
+    void didChangeAuthorization(location::LocationManager& manager, location::AuthorizationStatus status) override;
+
+    Observable<std::string> error{std::string()};
+    rx::PublishSubject<LocationModel> location;
+    rx::DisposeBag disposable;
+    std::shared_ptr<location::LocationManager> locationManager = location::LocationManager::create();
+    location::Location currentLocation;
+
+private:
+    void reportPermissionDenied();
+};
+
+}  // namespace zidedova

@@ -1,0 +1,163 @@
+#include "zidedova/addresses/rows/AddressRows.h"
+
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/ImageView.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/ThemeColors.h"
+#include "zidedova/ui-kit/ViewStyling.h"
+
+namespace zidedova {
+
+namespace {
+std::string numberedAddressTitle(int64_t index) { return Localized::string("address") + " " + std::to_string(index); }
+
+std::shared_ptr<ui::Image> selectionMark(bool selected) {
+    return ImageClass::image(selected ? "selected_card" : "unselected_card");
+}
+
+void setText(const std::weak_ptr<ui::Label>& label, std::string text) {
+    if (auto l = label.lock()) l->setText(std::move(text));
+}
+}  // namespace
+
+std::string AddressDetailCellViewModel::addressTitle() const {
+    if (address && address->isDefaultAddress.value_or(false)) return Localized::string("default_address");
+    return numberedAddressTitle(index);
+}
+
+void AddressDetailTableViewCell::awakeFromNib() {
+    ui::TableViewCell::awakeFromNib();
+    setupStyle();
+    applyShadow(layer(), ui::Color::rgba(0, 0, 0, 1), 0.1f, 0, 2, 5, 0);
+}
+
+void AddressDetailTableViewCell::setupStyle() {
+    if (auto base = baseView.lock()) base->setBackgroundColor(ui::Color::white());
+    for (const auto* label : {&addressTypeLabel, &userNameLabel, &userPhoneNumberLabel, &addressLabel}) {
+        if (auto l = label->lock()) l->setTextColor(customDarkTextColor());
+    }
+    for (const auto* label : {&nameTitleLabel, &phoneNumberTitleLabel, &addressTitleLabel}) {
+        if (auto l = label->lock()) l->setTextColor(intermidiateTextColor());
+    }
+    if (auto line = divider.lock()) line->setBackgroundColor(lightBorderColor());
+    if (auto label = editAddressLabel.lock()) {
+        ui::TextAttributes attributes;
+        attributes.underlineStyle = ui::UnderlineStyle::single;
+        attributes.underlineColor = ui::Color::rgba(1.0, 81 / 255.0, 0, 1);
+        label->setAttributedText(ui::AttributedString{Localized::string("edit_address"), attributes});
+    }
+    if (auto base = baseView.lock()) {
+        base->layer().cornerRadius = 40;
+        addShadow(*base);
+    }
+    setClipsToBounds(false);
+}
+
+void AddressDetailTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
+    auto model = std::dynamic_pointer_cast<AddressDetailCellViewModel>(row);
+    if (!model) return;
+    viewModel = model;
+    const auto& address = model->address;
+    setText(addressTypeLabel, model->addressTitle());
+    setText(userNameLabel, address ? address->receiverName.value_or("") : "");
+    setText(userPhoneNumberLabel, address ? address->receiverMobile.value_or("") : "");
+    setText(addressLabel, address ? address->addressToDisplay() : "");
+}
+
+void AddressDetailTableViewCell::editAddress() {
+    if (!viewModel || !viewModel->address || !viewModel->didSelectEditAddress) return;
+    auto action = viewModel->didSelectEditAddress;
+    action(viewModel->address, index);
+}
+
+void AddressDetailTableViewCell::deleteAddress() {
+    if (!viewModel || !viewModel->address || !viewModel->didSelectDeleteAddress) return;
+    auto action = viewModel->didSelectDeleteAddress;
+    action(viewModel->address, index);
+}
+
+std::string SelectAddressCellViewModel::addressText() const {
+    std::string area = address && address->area ? address->area->nameToDisplay() : std::string();
+    std::string city = address && address->city ? address->city->nameToDisplay() : std::string();
+    return area + " " + city;
+}
+
+bool SelectAddressCellViewModel::isSelected() const {
+    std::optional<int64_t> mine = address ? address->id : std::nullopt;
+    std::optional<int64_t> chosen = selectedAddress ? selectedAddress->id : std::nullopt;
+    return mine == chosen;
+}
+
+std::shared_ptr<ui::Image> SelectAddressCellViewModel::selectionImage() const { return selectionMark(isSelected()); }
+
+void SelectAddressTableViewCell::setupStyle() {
+    if (auto label = titleLabel.lock()) label->setTextColor(intermidiateTextColor());
+    if (auto label = streetLabel.lock()) label->setTextColor(customDarkTextColor());
+}
+
+void SelectAddressTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
+    auto model = std::dynamic_pointer_cast<SelectAddressCellViewModel>(row);
+    if (!model) return;
+    viewModel = model;
+    setText(titleLabel, model->address ? model->address->address.value_or("") : "");
+    setText(streetLabel, model->addressText());
+    if (auto image = toggleImageView.lock()) image->setImage(model->selectionImage());
+}
+
+void SelectAddressTableViewCell::selectAddress() {
+    if (!viewModel || !viewModel->address || !viewModel->didSelectAddress) return;
+    auto action = viewModel->didSelectAddress;
+    action(viewModel->address, viewModel->index);
+}
+
+std::string NearbyAddressCellViewModel::titleText() const {
+    if (address && address->isDefault.value_or(false)) return Localized::string("default_address");
+    return numberedAddressTitle(index);
+}
+
+std::shared_ptr<ui::Image> NearbyAddressCellViewModel::selectionImage() const {
+    std::optional<int64_t> mine = address ? address->id : std::nullopt;
+    std::optional<int64_t> chosen = selectedAddress ? selectedAddress->id : std::nullopt;
+    return selectionMark(mine == chosen);
+}
+
+void NearbyAddressDetailTableViewCell::awakeFromNib() {
+    ui::TableViewCell::awakeFromNib();
+    setupStyle();
+}
+
+void NearbyAddressDetailTableViewCell::setupStyle() {
+    if (auto base = baseView.lock()) base->setBackgroundColor(ui::Color::white());
+    for (const auto* label : {&addressTypeLabel, &userNameLabel, &userPhoneNumberLabel, &addressLabel}) {
+        if (auto l = label->lock()) l->setTextColor(customDarkTextColor());
+    }
+    for (const auto* label : {&nameTitleLabel, &phoneNumberTitleLabel, &addressTitleLabel}) {
+        if (auto l = label->lock()) l->setTextColor(intermidiateTextColor());
+    }
+    if (auto base = baseView.lock()) {
+        base->layer().cornerRadius = 40;
+        addShadow(*base);
+        base->setClipsToBounds(false);
+    }
+}
+
+void NearbyAddressDetailTableViewCell::setupWith(const std::shared_ptr<RowViewModel>& row) {
+    auto model = std::dynamic_pointer_cast<NearbyAddressCellViewModel>(row);
+    if (!model) return;
+    viewModel = model;
+    const auto& address = model->address;
+    setText(addressTypeLabel, model->titleText());
+    setText(userNameLabel, address ? address->receiverName.value_or("") : "");
+    setText(userPhoneNumberLabel, address ? address->receiverMobile.value_or("") : "");
+    setText(addressLabel, address ? address->addressToDisplay() : "");
+    if (auto button = selectAddressButton.lock()) button->setImage(model->selectionImage(), ui::ControlState::normal);
+}
+
+void NearbyAddressDetailTableViewCell::selectAddress() {
+    if (!viewModel || !viewModel->address || !viewModel->didSelectAddress) return;
+    auto action = viewModel->didSelectAddress;
+    action(viewModel->address);
+}
+
+}  // namespace zidedova
