@@ -1,5 +1,6 @@
 #include "zidedova/entry/ComponentScenes.h"
 
+#include "zidedova/cards/CardsScenes.h"
 #include "zidedova/checkout/CheckoutScenes.h"
 #include "zidedova/ui-kit/UIKitScenes.h"
 
@@ -8,6 +9,7 @@ namespace zidedova {
 void registerComponentScenes() {
     registerUIKitScenes();
     registerCheckoutScenes();
+    registerCardsScenes();
 }
 
 }  // namespace zidedova
