@@ -376,3 +376,18 @@ TEST_F(AddCard, AReplyWithNeitherCardNorRedirectIsReportedAsUnreadable) {
     EXPECT_EQ(callbacks.addedCards.count(), 0u);
     EXPECT_EQ(host->presentedViewController(), screen);
 }
+
+TEST_F(AddCard, ASecondAddWhileTheFirstIsOnItsWaySendsNothingMore) {
+    auto reply = FakeReply::json(200, R"({"card":{"token":"T3"}})");
+    reply.delaySeconds = 0.5;
+    server.route("POST", kCardTokenPath, reply);
+    HostCallbacks callbacks;
+    auto screen = launchTokenizer(callbacks);
+    fill(*screen, "4111111111111111", "0427", "123", "123");
+    tapAdd(*screen);
+    EXPECT_TRUE(ui.progressVisible());
+    tapAdd(*screen);
+    waitUntil([&] { return callbacks.addedCards.count() > 0; });
+    EXPECT_EQ(requestsTo("POST"), 1u);
+    EXPECT_EQ(callbacks.addedCards.count(), 1u);
+}
