@@ -81,6 +81,7 @@ std::vector<std::shared_ptr<ui::View>> addCardLayout(const std::shared_ptr<ui::R
     auto defaultCaption = label(Rect(20, 470, width - 110, 31));
     auto isDefault = ui::make<ui::Switch>(Rect(width - 71, 470, 51, 31));
     auto terms = actionButton(form, Rect(20, 520, 30, 30), &AddCardView::checkBoxPressed);
+    terms->setAccessibilityIdentifier("terms");
     auto termsText = label(Rect(60, 520, width - 80, 30), std::string("I agree to the terms and conditions"));
     auto add = actionButton(form, Rect(20, 580, width - 40, 50), &AddCardView::addNewCardButtonAction);
     add->setTitle(std::string("Add Card"), ui::ControlState::normal);
@@ -151,6 +152,7 @@ std::vector<std::shared_ptr<ui::View>> cardListCell(const std::shared_ptr<ui::Re
     auto owner = label(Rect(80, 40, 0, 0));
     auto mark = ui::make<ui::ImageView>(Rect(310, 25, 24, 24));
     auto select = actionButton(cell, Rect(0, 0, 358, 74), &CardListTableViewCell::selectCardButtonAction);
+    select->setAccessibilityIdentifier("select_card");
     addAll(*base, {brand, number, expiry, owner, mark, select});
     cell->contentView()->addSubview(base);
     cell->baseView = base;
