@@ -32,30 +32,24 @@ protected:
         return screen;
     }
 
-    static std::shared_ptr<ui::TextField> numberField(AddCardViewController& screen) {
-        return screen.form()->creditCardNumberTextField.lock();
-    }
-    static std::shared_ptr<ui::TextField> expiryField(AddCardViewController& screen) {
-        return screen.form()->expirationDateTextField.lock();
-    }
-    static std::shared_ptr<ui::TextField> cvvField(AddCardViewController& screen) {
-        return screen.form()->cvvTextField.lock();
-    }
-    static std::shared_ptr<ui::TextField> confirmField(AddCardViewController& screen) {
-        return screen.form()->confirmPINTextField.lock();
+    std::shared_ptr<ui::TextField> numberField() { return ui.find<ui::TextField>("Card Number"); }
+    std::shared_ptr<ui::TextField> expiryField() { return ui.find<ui::TextField>("MM/YY"); }
+    std::shared_ptr<ui::TextField> cvvField() { return ui.find<ui::TextField>("CVV"); }
+    std::shared_ptr<ui::TextField> confirmField() { return ui.find<ui::TextField>("Confirm CVV"); }
+    std::shared_ptr<ui::Button> termsBox() { return ui.byId<ui::Button>("terms"); }
+
+    // Types what a customer types; the CVV fields only when given.
+    void fill(const std::string& number, const std::string& expiry, const std::string& cvv,
+              const std::string& confirmation, bool agree = true) {
+        EXPECT_ACCEPTED(ui.type("Card Number", number));
+        EXPECT_ACCEPTED(ui.type("MM/YY", expiry));
+        if (!cvv.empty()) EXPECT_ACCEPTED(ui.type("CVV", cvv));
+        if (!confirmation.empty()) EXPECT_ACCEPTED(ui.type("Confirm CVV", confirmation));
+        if (agree) EXPECT_ACCEPTED(ui.tap(termsBox()));
     }
 
-    // Types what a customer types; the expiry and CVV only when given.
-    void fill(AddCardViewController& screen, const std::string& number, const std::string& expiry,
-              const std::string& cvv, const std::string& confirmation, bool agree = true) {
-        ui.type(numberField(screen), number);
-        ui.type(expiryField(screen), expiry);
-        if (!cvv.empty()) ui.type(cvvField(screen), cvv);
-        if (!confirmation.empty()) ui.type(confirmField(screen), confirmation);
-        if (agree) EXPECT_TRUE(ui.tap(screen.form()->termsCheckBox.lock()));
-    }
-
-    void tapAdd(AddCardViewController& screen) { EXPECT_TRUE(ui.tap(screen.form()->buttonAddCard.lock())); }
+    void tapAdd() { EXPECT_ACCEPTED(ui.tap("Add Card")); }
+    void tapDismiss() { EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross"))); }
 
     // The screen closed and nothing holds it any more.
     void expectClosedAndFreed(std::weak_ptr<AddCardViewController> screen) {
@@ -73,86 +67,89 @@ protected:
 TEST_F(AddCard, TheCardNumberIsShapedAsItIsTyped) {
     HostCallbacks callbacks;
     auto screen = launchTokenizer(callbacks);
-    auto number = numberField(*screen);
+    auto number = numberField();
 
     // The fifth digit brings its space with it, once, and the caret follows.
-    EXPECT_EQ(ui.type(number, "12345"), 4);
+    EXPECT_EQ(ui.type(number, "12345").changes(), 4);
     EXPECT_EQ(number->text(), "1234 5");
     EXPECT_EQ(number->selectedTextRange(), (ui::TextRange{6, 6}));
     // Backspace on the first digit of a group takes the space too; elsewhere one character.
-    EXPECT_EQ(ui.type(number, "6"), 1);
-    ui.deleteBackward(number);
+    EXPECT_EQ(ui.type(number, "6").changes(), 1);
+    EXPECT_ACCEPTED(ui.deleteBackward(number));
     EXPECT_EQ(number->text(), "1234 5");
-    ui.deleteBackward(number);
+    EXPECT_ACCEPTED(ui.deleteBackward(number));
     EXPECT_EQ(number->text(), "1234");
 
     // Sixteen digits make four groups; a seventeenth is refused.
-    number->setText(std::string());
-    ui.type(number, "4111111111111111");
+    EXPECT_ACCEPTED(ui.replaceText(number, ""));
+    EXPECT_ACCEPTED(ui.type(number, "4111111111111111"));
     EXPECT_EQ(number->text(), "4111 1111 1111 1111");
-    EXPECT_EQ(ui.type(number, "2"), 0);
+    EXPECT_EQ(ui.type(number, "2").changes(), 0);
     EXPECT_EQ(number->text(), "4111 1111 1111 1111");
 
     // One character selected at a group's start: it goes with the space before it, the digit typed is dropped.
-    ui.select(number, 5, 1);
-    ui.type(number, "9");
+    EXPECT_ACCEPTED(ui.select(number, 5, 1));
+    EXPECT_ACCEPTED(ui.type(number, "9"));
     EXPECT_EQ(number->text(), "4111111 1111 1111");
 
     // Letters never get in; digits pasted elsewhere than a group's end go in as they are.
-    EXPECT_FALSE(ui.paste(number, "12a4"));
-    number->setText(std::string());
-    EXPECT_TRUE(ui.paste(number, "12345678"));
+    EXPECT_EQ(ui.paste(number, "12a4").changes(), 0);
+    EXPECT_ACCEPTED(ui.replaceText(number, ""));
+    EXPECT_EQ(ui.paste(number, "12345678").changes(), 1);
     EXPECT_EQ(number->text(), "12345678");
 
     // The expiry gets its "/" from the form.
-    auto expiry = expiryField(*screen);
-    ui.type(expiry, "123");
+    auto expiry = expiryField();
+    EXPECT_ACCEPTED(ui.type(expiry, "123"));
     EXPECT_EQ(expiry->text(), "12/3");
-    ui.type(expiry, "4");
+    EXPECT_ACCEPTED(ui.type(expiry, "4"));
     EXPECT_EQ(expiry->text(), "12/34");
-    EXPECT_EQ(ui.type(expiry, "5"), 0);
-    ui.deleteBackward(expiry);
+    EXPECT_EQ(ui.type(expiry, "5").changes(), 0);
+    EXPECT_ACCEPTED(ui.deleteBackward(expiry));
     EXPECT_EQ(expiry->text(), "12/3");
-    ui.deleteBackward(expiry);
+    EXPECT_ACCEPTED(ui.deleteBackward(expiry));
     EXPECT_EQ(expiry->text(), "12");
 
-    // Three digits of CVV at most, in both fields.
-    for (const auto& field : {cvvField(*screen), confirmField(*screen)}) {
-        EXPECT_EQ(ui.type(field, "1234"), 3);
+    // Three digits of CVV at most, in both fields, shown as dots.
+    for (const auto& field : {cvvField(), confirmField()}) {
+        EXPECT_EQ(ui.type(field, "1234").changes(), 3);
         EXPECT_EQ(field->text(), "123");
         EXPECT_TRUE(field->isSecureTextEntry());
     }
+    auto shown = ui.screenText();
+    EXPECT_NE(shown.find("Field \"CVV\": •••\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Field \"Confirm CVV\": •••\n"), std::string::npos) << shown;
 }
 
 TEST_F(AddCard, ThePartnerCardPrefixHidesTheCVVFields) {
     HostCallbacks callbacks;
     auto screen = launchTokenizer(callbacks);
-    auto form = screen->form();
-    auto number = numberField(*screen);
+    auto number = numberField();
+    auto cvv = cvvField();
+    auto confirmation = confirmField();
     auto cvvHidden = [&] {
-        bool all = form->cvvTextField.lock()->isHidden() && form->confirmPINTextField.lock()->isHidden() &&
-                   form->cvvLabel.lock()->isHidden() && form->confirmCVVLabel.lock()->isHidden();
-        bool any = form->cvvTextField.lock()->isHidden() || form->confirmPINTextField.lock()->isHidden() ||
-                   form->cvvLabel.lock()->isHidden() || form->confirmCVVLabel.lock()->isHidden();
-        EXPECT_EQ(all, any);
-        return all;
+        bool fields = cvv->isHidden() && confirmation->isHidden();
+        bool labels = ui.findAll<ui::Label>("CVV").empty() && ui.findAll<ui::Label>("Confirm CVV").empty();
+        EXPECT_EQ(fields, labels);
+        return fields && labels;
     };
-    ui.type(number, "98180");
+    EXPECT_ACCEPTED(ui.type(number, "98180"));
     EXPECT_FALSE(cvvHidden());
-    ui.type(number, "0");
+    EXPECT_ACCEPTED(ui.type(number, "0"));
     EXPECT_EQ(number->text(), "9818 00");
     EXPECT_TRUE(cvvHidden());
-    ui.deleteBackward(number);
+    EXPECT_REFUSED_BECAUSE(ui.type(cvv, "1"), "hidden");
+    EXPECT_ACCEPTED(ui.deleteBackward(number));
     EXPECT_FALSE(cvvHidden());
-    ui.type(number, "01234567890");
+    EXPECT_ACCEPTED(ui.type(number, "01234567890"));
     EXPECT_EQ(number->text(), "9818 0012 3456 7890");
     EXPECT_TRUE(cvvHidden());
 
     // The partner card is saved without a CVV.
-    routeSaveReply(R"({"statusCode":200,"card":{"token":"P1","lastFourDigits":"6789"}})");
-    ui.type(expiryField(*screen), "1230");
-    ui.tap(form->termsCheckBox.lock());
-    tapAdd(*screen);
+    routeSaveReply(R"({"statusCode":200,"card":{"token":"P1","lastFourDigits":"7890"}})");
+    EXPECT_ACCEPTED(ui.type(expiryField(), "1230"));
+    EXPECT_ACCEPTED(ui.tap(termsBox()));
+    tapAdd();
     waitUntil([&] { return callbacks.addedCards.count() > 0; });
     auto body = nlohmann::json::parse(lastRequest().body);
     EXPECT_EQ(body["cardNumber"], "9818001234567890");
@@ -182,16 +179,16 @@ TEST_F(AddCard, WhatTheFormRefusesReachesTheHostAsAValidationError) {
         SCOPED_TRACE(c.name);
         HostCallbacks callbacks;
         auto screen = launchTokenizer(callbacks);
-        ui.type(numberField(*screen), c.number);
+        EXPECT_ACCEPTED(ui.type(numberField(), c.number));
         if (c.pasteExpiry) {
-            ui.paste(expiryField(*screen), c.expiry);
+            EXPECT_ACCEPTED(ui.paste(expiryField(), c.expiry));
         } else {
-            ui.type(expiryField(*screen), c.expiry);
+            EXPECT_ACCEPTED(ui.type(expiryField(), c.expiry));
         }
-        ui.type(cvvField(*screen), c.cvv);
-        ui.type(confirmField(*screen), c.confirmation);
-        if (c.agree) ui.tap(screen->form()->termsCheckBox.lock());
-        tapAdd(*screen);
+        EXPECT_ACCEPTED(ui.type(cvvField(), c.cvv));
+        EXPECT_ACCEPTED(ui.type(confirmField(), c.confirmation));
+        if (c.agree) EXPECT_ACCEPTED(ui.tap(termsBox()));
+        tapAdd();
         ui.drain();
 
         if (c.message) {
@@ -208,7 +205,7 @@ TEST_F(AddCard, WhatTheFormRefusesReachesTheHostAsAValidationError) {
         EXPECT_EQ(callbacks.addedCards.count(), 0u);
 
         std::weak_ptr<AddCardViewController> weak = screen;
-        EXPECT_TRUE(ui.tap(screen->form()->buttonDismiss.lock()));
+        tapDismiss();
         screen.reset();
         EXPECT_EQ(callbacks.dismissals.count, 1);
         expectClosedAndFreed(weak);
@@ -224,13 +221,15 @@ TEST_F(AddCard, TheTokenizerSavesWithTheDefaultSwitchAndClosesWithTheCard) {
         routeSaveReply(R"({"statusCode":200,"card":{"token":"T1","lastFourDigits":"1111","brand":"Visa Card"}})");
         HostCallbacks callbacks;
         auto screen = launchTokenizer(callbacks);
-        auto box = screen->form()->termsCheckBox.lock();
-        fill(*screen, "4111111111111111", "0427", "123", "123");
+        auto box = termsBox();
+        EXPECT_EQ(box->image(ui::ControlState::normal)->name(), "unselected_card");
+        fill("4111111111111111", "0427", "123", "123");
         EXPECT_EQ(box->image(ui::ControlState::normal)->name(), "selected_card");
-        if (makeDefault) screen->form()->isDefaultSwitch.lock()->toggle();
-        auto number = numberField(*screen);
-        auto cvv = cvvField(*screen);
-        tapAdd(*screen);
+        if (makeDefault) EXPECT_ACCEPTED(ui.flip("default_card"));
+        auto number = numberField();
+        auto cvv = cvvField();
+        tapAdd();
+        EXPECT_REFUSED_BECAUSE(ui.tap("Add Card"), "progress overlay");
         box.reset();
 
         waitUntil([&] { return callbacks.addedCards.count() > 0; });
@@ -265,8 +264,8 @@ TEST_F(AddCard, ThreeDSecureThatSucceedsHandsTheHostTheCardFromTheReturnAddress)
                    R"(issuer/acs"}})");
     HostCallbacks callbacks;
     auto screen = launchTokenizer(callbacks);
-    fill(*screen, "4111111111111111", "0427", "123", "123");
-    tapAdd(*screen);
+    fill("4111111111111111", "0427", "123", "123");
+    tapAdd();
 
     waitUntil([&] { return callbacks.addedCards.count() > 0; });
     ASSERT_EQ(callbacks.addedCards.count(), 1u);
@@ -291,8 +290,8 @@ TEST_F(AddCard, AFailedThreeDSecureCheckReachesTheTokenizerHostAndKeepsTheForm) 
     Calls<std::shared_ptr<RazuzError>> frameworkErrors;
     auto subscription = FrameworkHelper::shared().error.subscribe(frameworkErrors.block());
     auto screen = launchTokenizer(callbacks);
-    fill(*screen, "4111111111111111", "0427", "123", "123");
-    tapAdd(*screen);
+    fill("4111111111111111", "0427", "123", "123");
+    tapAdd();
 
     waitUntil([&] { return callbacks.errors.count() > 0; });
     ui.advance(0.3);
@@ -308,7 +307,7 @@ TEST_F(AddCard, AFailedThreeDSecureCheckReachesTheTokenizerHostAndKeepsTheForm) 
 
     // The overlay is gone; the customer closes the form.
     for (const auto& view : screen->view()->subviews()) EXPECT_FALSE(std::dynamic_pointer_cast<ThreeDSecureView>(view));
-    EXPECT_TRUE(ui.tap(screen->form()->buttonDismiss.lock()));
+    tapDismiss();
     EXPECT_EQ(callbacks.dismissals.count, 1);
     std::weak_ptr<AddCardViewController> weak = screen;
     screen.reset();
@@ -320,8 +319,8 @@ TEST_F(AddCard, ASaveTheServerRefusesIsShownAndReportedAndTheFormStays) {
     server.route("POST", kCardTokenPath, FakeReply::json(400, R"({"statusDescription":"Card refused"})"));
     HostCallbacks callbacks;
     auto screen = launchTokenizer(callbacks);
-    fill(*screen, "4111111111111111", "0427", "123", "123");
-    tapAdd(*screen);
+    fill("4111111111111111", "0427", "123", "123");
+    tapAdd();
     waitUntil([&] { return callbacks.errors.count() > 0; });
     ASSERT_EQ(callbacks.errors.count(), 1u);
     EXPECT_EQ(callbacks.errors.values[0]->message, "Card refused");
@@ -331,7 +330,7 @@ TEST_F(AddCard, ASaveTheServerRefusesIsShownAndReportedAndTheFormStays) {
 
     // A second try goes out again.
     routeSaveReply(R"({"card":{"token":"T2"}})");
-    tapAdd(*screen);
+    tapAdd();
     waitUntil([&] { return callbacks.addedCards.count() > 0; });
     EXPECT_EQ(requestsTo("POST"), 2u);
     EXPECT_EQ(callbacks.addedCards.values[0].token, "T2");
@@ -341,8 +340,8 @@ TEST_F(AddCard, ARedirectWithoutAnAddressOpensAnEmptyOverlayThatTheCustomerClose
     routeSaveReply(R"({"nextAction":{"type":"REDIRECT"}})");
     HostCallbacks callbacks;
     auto screen = launchTokenizer(callbacks);
-    fill(*screen, "4111111111111111", "0427", "123", "123");
-    tapAdd(*screen);
+    fill("4111111111111111", "0427", "123", "123");
+    tapAdd();
     std::shared_ptr<Authentication3DSView> overlay;
     waitUntil([&] {
         for (const auto& view : screen->view()->subviews())
@@ -354,10 +353,8 @@ TEST_F(AddCard, ARedirectWithoutAnAddressOpensAnEmptyOverlayThatTheCustomerClose
     EXPECT_EQ(overlay->frame().origin.y, 0);  // slid up over the form
     EXPECT_TRUE(overlay->webView->loadedRequests().empty());
     std::weak_ptr<Authentication3DSView> weakOverlay = overlay;
-    auto dismiss = overlay->dismissButton.lock();
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross", overlay)));
     overlay.reset();
-    EXPECT_TRUE(ui.tap(dismiss));
-    dismiss.reset();
     ui.advance(0.3);
     ui.drain();
     EXPECT_TRUE(weakOverlay.expired());
@@ -369,24 +366,24 @@ TEST_F(AddCard, AReplyWithNeitherCardNorRedirectIsReportedAsUnreadable) {
     routeSaveReply(R"({"statusCode":200})");
     HostCallbacks callbacks;
     auto screen = launchTokenizer(callbacks);
-    fill(*screen, "4111111111111111", "0427", "123", "123");
-    tapAdd(*screen);
+    fill("4111111111111111", "0427", "123", "123");
+    tapAdd();
     waitUntil([&] { return callbacks.errors.count() > 0; });
     EXPECT_EQ(callbacks.errors.values[0]->errorCode, 102);
     EXPECT_EQ(callbacks.addedCards.count(), 0u);
     EXPECT_EQ(host->presentedViewController(), screen);
 }
 
-TEST_F(AddCard, ASecondAddWhileTheFirstIsOnItsWaySendsNothingMore) {
+TEST_F(AddCard, WhileTheCardIsSavingTheFormWaitsAndOneRequestGoesOut) {
     auto reply = FakeReply::json(200, R"({"card":{"token":"T3"}})");
     reply.delaySeconds = 0.5;
     server.route("POST", kCardTokenPath, reply);
     HostCallbacks callbacks;
     auto screen = launchTokenizer(callbacks);
-    fill(*screen, "4111111111111111", "0427", "123", "123");
-    tapAdd(*screen);
+    fill("4111111111111111", "0427", "123", "123");
+    tapAdd();
     EXPECT_TRUE(ui.progressVisible());
-    tapAdd(*screen);
+    EXPECT_REFUSED_BECAUSE(ui.tap("Add Card"), "progress overlay");
     waitUntil([&] { return callbacks.addedCards.count() > 0; });
     EXPECT_EQ(requestsTo("POST"), 1u);
     EXPECT_EQ(callbacks.addedCards.count(), 1u);

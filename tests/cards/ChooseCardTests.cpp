@@ -63,9 +63,9 @@ protected:
         return result;
     }
 
-    bool tapRowSelect(ChooseCardView& panel, int row) {
-        auto cell = ui.cell<CardListTableViewCell>(*panel.tableView.lock(), {0, row});
-        return cell && ui.tap(cell->selectButton.lock());
+    ui::ActResult tapSelect(const std::string& rowText) {
+        auto row = ui.findRow({rowText});
+        return ui.tap(ui.find<ui::Button>("select_card", row.cell));
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(ChooseCard, TheTableIsAsHighAsTheCardsNeed) {
         waitUntil([&] { return !ui.progressVisible() && requestsTo("GET") > 0; });
         EXPECT_EQ(panel.lock()->heightTableView.lock()->constant(), c.height);
         EXPECT_EQ(panel.lock()->tableView.lock()->numberOfRows(0), c.rows);
-        EXPECT_TRUE(ui.tap(panel.lock()->dismissButton.lock()));
+        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross")));
         ui.advance(0.3);
         ui.drain();
         EXPECT_TRUE(panel.expired());
@@ -115,20 +115,20 @@ TEST_F(ChooseCard, PickingMarksTheCardAndHandsItBackWhileThePanelStays) {
                                                 {"xxxx-3333", "-", "selected_card", "didave_card"},
                                                 {"xxxx-", "-", "unselected_card", "unknown_card"}}));
 
-    ASSERT_TRUE(tapRowSelect(*panel, 1));
+    ASSERT_ACCEPTED(tapSelect("xxxx-2222"));
     EXPECT_EQ(marks(*panel),
               (std::vector<std::string>{"unselected_card", "selected_card", "unselected_card", "selected_card"}));
-    ASSERT_TRUE(tapRowSelect(*panel, 1));
+    ASSERT_ACCEPTED(tapSelect("xxxx-2222"));
     ASSERT_EQ(callbacks.picked.count(), 2u);
     EXPECT_EQ(callbacks.picked.values[0].lastFourDigits, "2222");
     EXPECT_EQ(callbacks.picked.values[1].token, "t2");
 
     // Tapping the row itself picks nothing.
-    EXPECT_TRUE(ui.tapRow(*panel->tableView.lock(), {0, 0}));
+    EXPECT_ACCEPTED(ui.tapRow({"xxxx-1111"}));
     EXPECT_EQ(callbacks.picked.count(), 2u);
 
     // Asking for a new card leaves the panel as it is.
-    EXPECT_TRUE(ui.tap(panel->addNewCardButton.lock()));
+    EXPECT_ACCEPTED(ui.tap("Add New Card"));
     EXPECT_EQ(callbacks.addNewCard.count, 1);
     EXPECT_TRUE(panel->superview());
     EXPECT_EQ(panel->alpha(), 1);
@@ -145,7 +145,7 @@ TEST_F(ChooseCard, PickingMarksTheCardAndHandsItBackWhileThePanelStays) {
     EXPECT_EQ(panel->heightTableView.lock()->constant(), 300);
 
     // Dismissing tells the checkout at once and fades the panel out.
-    EXPECT_TRUE(ui.tap(panel->dismissButton.lock()));
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross")));
     EXPECT_EQ(callbacks.dismissed.count, 1);
     EXPECT_TRUE(panel->superview());
     panel.reset();
@@ -165,7 +165,7 @@ TEST_F(ChooseCard, AFailedListIsShownAndReported) {
     EXPECT_EQ(ui.lastToast(), "Session expired");
     EXPECT_FALSE(ui.progressVisible());
     EXPECT_EQ(panel.lock()->tableView.lock()->numberOfRows(0), 0);
-    EXPECT_TRUE(ui.tap(panel.lock()->dismissButton.lock()));
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross")));
     ui.advance(0.3);
     ui.drain();
     EXPECT_TRUE(panel.expired());

@@ -63,20 +63,21 @@ protected:
         return screen;
     }
 
-    std::vector<Row> rows(SavedCardsViewController& screen) {
-        std::vector<Row> shown;
-        auto table = screen.tableView.lock();
-        for (const auto& cell : ui.cells(*table)) {
+    // The brand picture of each row.
+    std::vector<std::string> brandImages(SavedCardsViewController& screen) {
+        std::vector<std::string> names;
+        for (const auto& cell : ui.cells(*screen.tableView.lock())) {
             auto card = std::dynamic_pointer_cast<SavedCardsTableViewCell>(cell);
-            EXPECT_TRUE(card);
-            if (!card) continue;
-            auto image = card->cardTypeImageView.lock()->image();
-            shown.push_back(Row{card->cardNumberLabel.lock()->text().value_or("?"),
-                                card->expiresInLabel.lock()->text().value_or("?"),
-                                card->expireInTitle.lock()->text().value_or("?"),
-                                image && image->name() ? *image->name() : "?"});
+            auto image = card ? card->cardTypeImageView.lock()->image() : nullptr;
+            names.push_back(image && image->name() ? *image->name() : "?");
         }
-        return shown;
+        return names;
+    }
+
+    // Taps the remove control of the row that shows `text`.
+    ui::ActResult tapRemove(const std::string& text) {
+        auto row = ui.findRow({text});
+        return ui.tap(ui.find<ui::Button>("Remove", row.cell));
     }
 
     std::vector<std::string> tokensShown(SavedCardsViewController& screen) {
@@ -92,6 +93,15 @@ protected:
 
     void waitForRows(SavedCardsViewController& screen, size_t count) {
         waitUntil([&] { return !ui.progressVisible() && screen.tableView.lock()->numberOfRows(0) == int(count); });
+    }
+
+    void addCardAsACustomer() {
+        EXPECT_ACCEPTED(ui.type("Card Number", "4242424242424242"));
+        EXPECT_ACCEPTED(ui.type("MM/YY", "0427"));
+        EXPECT_ACCEPTED(ui.type("CVV", "123"));
+        EXPECT_ACCEPTED(ui.type("Confirm CVV", "123"));
+        EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("terms")));
+        EXPECT_ACCEPTED(ui.tap("Add Card"));
     }
 
     std::shared_ptr<DeletePopUpViewController> popUp() { return ui.top<DeletePopUpViewController>(); }
@@ -117,9 +127,10 @@ TEST_F(SavedCards, TheListIsShownAndEveryListIsPublished) {
     EXPECT_TRUE(publishedLists[0].empty());
     waitForRows(*screen, 3);
 
-    EXPECT_EQ(rows(*screen), (std::vector<Row>{{"xxxx-1111", "27 / 04", "Mona", "mastercard_small"},
-                                               {"xxxx-", " / ", "Mona", "unknown_card"},
-                                               {"xxxx-3333", "30 / 12", "Mona", "didave_card"}}));
+    EXPECT_EQ(ui.rowTexts(), (std::vector<std::vector<std::string>>{{"Mona", "xxxx-1111", "27 / 04", "Remove"},
+                                                                    {"Mona", "xxxx-", " / ", "Remove"},
+                                                                    {"Mona", "xxxx-3333", "30 / 12", "Remove"}}));
+    EXPECT_EQ(brandImages(*screen), (std::vector<std::string>{"mastercard_small", "unknown_card", "didave_card"}));
     ASSERT_EQ(publishedLists.size(), 2u);
     EXPECT_EQ(publishedLists[1].size(), 3u);
     EXPECT_EQ(callbacks.errors.count() + callbacks.addedCards.count() + callbacks.dismissals.count, 0u);
@@ -127,7 +138,7 @@ TEST_F(SavedCards, TheListIsShownAndEveryListIsPublished) {
 
     // The back button closes the screen; nothing is left of it.
     std::weak_ptr<SavedCardsViewController> weak = screen;
-    EXPECT_TRUE(ui.tap(screen->backButton.lock()));
+    EXPECT_ACCEPTED(ui.tap("Back"));
     screen.reset();
     expectClosedAndFreed(weak);
     EXPECT_EQ(callbacks.dismissals.count, 0);
@@ -142,7 +153,7 @@ TEST_F(SavedCards, NoCardsAndAFailedListShowNothingAndTellOnlyTheCustomer) {
     EXPECT_EQ(screen->tableView.lock()->numberOfRows(0), 0);
 
     std::weak_ptr<SavedCardsViewController> weak = screen;
-    ui.tap(screen->backButton.lock());
+    EXPECT_ACCEPTED(ui.tap("Back"));
     screen.reset();
     expectClosedAndFreed(weak);
 
@@ -162,33 +173,26 @@ TEST_F(SavedCards, RemovingAsksFirstThenTakesTheFirstCardWithThatToken) {
     ManagerCallbacks callbacks;
     auto screen = launchManager(callbacks);
     waitForRows(*screen, 3);
-    auto table = screen->tableView.lock();
 
     // The row's remove control asks; closing the question changes nothing.
-    auto third = ui.cell<SavedCardsTableViewCell>(*table, {0, 2});
-    ASSERT_TRUE(ui.tap(third->removeButton.lock()));
-    auto question = popUp();
-    ASSERT_TRUE(question);
-    EXPECT_EQ(question->titleLabel.lock()->text(), "Delete card");
-    EXPECT_EQ(question->subTitleLabel.lock()->text(), "xxxx - 9999");
-    EXPECT_EQ(question->removeButton.lock()->title(ui::ControlState::normal), "Remove");
-    EXPECT_TRUE(ui.tap(question->crossButton.lock()));
-    question.reset();
+    ASSERT_ACCEPTED(tapRemove("xxxx-9999"));
+    ASSERT_TRUE(popUp());
+    EXPECT_TRUE(ui.find<ui::Label>("Delete card"));
+    EXPECT_TRUE(ui.find<ui::Label>("xxxx - 9999"));
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross")));
     ui.advance(1);
     ui.drain();
     EXPECT_FALSE(popUp());
     EXPECT_EQ(requestsTo("DELETE"), 0u);
 
     // Swiping the row asks the same; removing takes the first card with the token.
-    ASSERT_TRUE(ui.deleteRow(*table, {0, 2}));
-    question = popUp();
-    ASSERT_TRUE(question);
-    EXPECT_EQ(question->subTitleLabel.lock()->text(), "xxxx - 9999");
-    EXPECT_TRUE(ui.tap(question->removeButton.lock()));
-    question.reset();
+    ASSERT_ACCEPTED(ui.deleteRow({"xxxx-9999"}));
+    ASSERT_TRUE(popUp());
+    EXPECT_TRUE(ui.find<ui::Label>("xxxx - 9999"));
+    EXPECT_ACCEPTED(ui.tap("Remove"));
     waitForRows(*screen, 2);
     EXPECT_EQ(tokensShown(*screen), (std::vector<std::string>{"t2", "t1"}));
-    EXPECT_EQ(rows(*screen)[1].number, "xxxx-9999");
+    EXPECT_EQ(ui.rowTexts()[1][1], "xxxx-9999");
     ASSERT_TRUE(CardInfo::shared().savedCards);
     EXPECT_EQ(CardInfo::shared().savedCards->size(), 2u);
     EXPECT_EQ(publishedLists.back().size(), 2u);
@@ -198,18 +202,16 @@ TEST_F(SavedCards, RemovingAsksFirstThenTakesTheFirstCardWithThatToken) {
 
     // A removal the server refuses leaves the list as it is.
     server.route("DELETE", kCardTokenPath, FakeReply::json(500, R"({"statusDescription":"Not now"})"));
-    ASSERT_TRUE(ui.tap(ui.cell<SavedCardsTableViewCell>(*table, {0, 0})->removeButton.lock()));
-    ASSERT_TRUE(ui.tap(popUp()->removeButton.lock()));
+    ASSERT_ACCEPTED(tapRemove("xxxx-2222"));
+    ASSERT_ACCEPTED(ui.tap("Remove"));
     waitUntil([&] { return ui.lastToast() == "Not now"; });
     EXPECT_EQ(tokensShown(*screen), (std::vector<std::string>{"t2", "t1"}));
     EXPECT_EQ(CardInfo::shared().savedCards->size(), 2u);
     EXPECT_EQ(callbacks.errors.count(), 0u);
 
     std::weak_ptr<SavedCardsViewController> weak = screen;
-    table.reset();
-    third.reset();
     ui.advance(5);
-    ui.tap(screen->backButton.lock());
+    EXPECT_ACCEPTED(ui.tap("Back"));
     screen.reset();
     expectClosedAndFreed(weak);
 }
@@ -230,10 +232,9 @@ TEST_F(SavedCards, ACardAddedFromTheManagerReachesTheHostThenTheList) {
     auto screen = launchManager(callbacks);
     waitForRows(*screen, 1);
 
-    ASSERT_TRUE(ui.tap(screen->addNewCardButton.lock()));
+    ASSERT_ACCEPTED(ui.tap("Add New Card"));
     auto addCard = std::dynamic_pointer_cast<AddCardViewController>(screen->presentedViewController());
     ASSERT_TRUE(addCard);
-    auto form = addCard->form();
     size_t listsBefore = publishedLists.size();
     std::vector<size_t> rowsWhenHostHeard;
     auto added = callbacks.addedCards.block();
@@ -241,13 +242,7 @@ TEST_F(SavedCards, ACardAddedFromTheManagerReachesTheHostThenTheList) {
         rowsWhenHostHeard.push_back(screen->controller().viewModel->cards.value().size());
         added(std::move(card));
     };
-    ui.type(form->creditCardNumberTextField.lock(), "4242424242424242");
-    ui.type(form->expirationDateTextField.lock(), "0427");
-    ui.type(form->cvvTextField.lock(), "123");
-    ui.type(form->confirmPINTextField.lock(), "123");
-    ui.tap(form->termsCheckBox.lock());
-    ui.tap(form->buttonAddCard.lock());
-    form.reset();
+    addCardAsACustomer();
 
     waitUntil([&] { return callbacks.addedCards.count() > 0; });
     ASSERT_EQ(callbacks.addedCards.count(), 1u);
@@ -278,19 +273,12 @@ TEST_F(SavedCards, AFailedThreeDSecureCheckOnACardAddedFromTheManagerReachesTheH
     Calls<std::shared_ptr<RazuzError>> frameworkErrors;
     auto subscription = FrameworkHelper::shared().error.subscribe(frameworkErrors.block());
     auto screen = launchManager(callbacks);
-    waitForRows(*screen, 0);
+    waitUntil([&] { return publishedLists.size() == 2 && !ui.progressVisible(); });
 
-    ASSERT_TRUE(ui.tap(screen->addNewCardButton.lock()));
+    ASSERT_ACCEPTED(ui.tap("Add New Card"));
     auto addCard = std::dynamic_pointer_cast<AddCardViewController>(screen->presentedViewController());
     ASSERT_TRUE(addCard);
-    auto form = addCard->form();
-    ui.type(form->creditCardNumberTextField.lock(), "4242424242424242");
-    ui.type(form->expirationDateTextField.lock(), "0427");
-    ui.type(form->cvvTextField.lock(), "123");
-    ui.type(form->confirmPINTextField.lock(), "123");
-    ui.tap(form->termsCheckBox.lock());
-    ui.tap(form->buttonAddCard.lock());
-    form.reset();
+    addCardAsACustomer();
 
     waitUntil([&] { return callbacks.errors.count() > 0; });
     ui.advance(0.3);

@@ -79,9 +79,9 @@ protected:
     }
 
     void tapDismiss(const std::weak_ptr<ThreeDSecureView>& overlay) {
-        auto view = std::dynamic_pointer_cast<Authentication3DSView>(overlay.lock());
+        auto view = overlay.lock();
         ASSERT_TRUE(view);
-        EXPECT_TRUE(ui.tap(view->dismissButton.lock()));
+        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross", view)));
     }
 
     // The overlay fades for 0.3 seconds, then leaves the screen and is freed.
@@ -197,8 +197,8 @@ TEST_F(ThreeDSecure, TheReturnAddressSeenByEveryCallbackIsReportedOnce) {
     // A failure after the outcome changes nothing, and the fading overlay's
     // dismiss button can no longer be pressed.
     engine->failProvisional("late");
-    auto view = std::dynamic_pointer_cast<Authentication3DSView>(overlay.lock());
-    EXPECT_FALSE(ui.tap(view->dismissButton.lock()));
+    auto view = overlay.lock();
+    EXPECT_REFUSED_BECAUSE(ui.tap(ui.find<ui::Button>("cross", view)), "transparent");
     view.reset();
     EXPECT_EQ(outcomes.order, (std::vector<std::string>{"charge", "card"}));
     expectClosedAndFreed(overlay);

@@ -66,7 +66,7 @@ std::vector<std::shared_ptr<ui::View>> addCardLayout(const std::shared_ptr<ui::R
     content->setBackgroundColor(ui::Color::white());
 
     auto header = ui::make<ui::View>(Rect(0, 0, width, 100));
-    auto title = label(Rect(20, 50, width - 100, 30), std::string("Add Card"));
+    auto title = label(Rect(20, 50, width - 100, 30), std::string("New Card"));
     auto dismiss = actionButton(form, Rect(width - 60, 45, 40, 40), &AddCardView::dismissAddCardButtonAction);
     dismiss->setImage(ImageClass::image("cross"), ui::ControlState::normal);
     addAll(*header, {title, dismiss});
