@@ -270,3 +270,9 @@ TEST_F(CardService, AListReplyWithoutCardsGivesAnAbsentListAndForgetsTheKeptOne)
     EXPECT_FALSE(result.error);
     EXPECT_FALSE(CardInfo::shared().savedCards);
 }
+
+TEST_F(CardService, TheKeptListGoesWithTheSharedState) {
+    CardInfo::shared().savedCards = std::vector<SavedCard>{SavedCard{}};
+    resetSharedState();
+    EXPECT_FALSE(CardInfo::shared().savedCards);
+}

@@ -68,7 +68,6 @@ protected:
     void SetUp() override {
         registerComponentScenes();
         resetSharedState();
-        CardInfo::shared().reset();
         RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
         setLaunchState(std::nullopt);
         host = std::make_shared<ui::ViewController>();
@@ -79,11 +78,7 @@ protected:
         host->dismiss(false);
         ui.advance(1);
         ui.drain();
-        auto& helper = FrameworkHelper::shared();
-        helper.disposeBag = rx::DisposeBag();
-        helper.baseController = nullptr;
         resetSharedState();
-        CardInfo::shared().reset();
     }
 
     // Merchant M1 with secure key "key-9", customer "Mona" with profile id C1.

@@ -3,6 +3,7 @@
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/records/launch/LaunchCustomerModel.h"
 #include "zidedova/records/launch/LaunchMerchantModel.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
@@ -43,6 +44,8 @@ std::string makeDeleteCardURL(const std::string& cardToken) {
 
 CardInfo& CardInfo::shared() {
     static CardInfo instance;
+    static const bool registered = SharedStateRegistry::add("CardInfo", [] { instance.savedCards.reset(); });
+    (void)registered;
     return instance;
 }
 

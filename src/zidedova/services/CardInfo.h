@@ -40,9 +40,6 @@ public:
     // DELETE of the card with that card's token; the reply body is not read.
     void deleteCard(const std::optional<SavedCard>& card, DeleteCompletion completion);
 
-    // Forgets the kept list (a new process state).
-    void reset() { savedCards.reset(); }
-
 private:
     CardInfo() = default;
 };
