@@ -1,6 +1,7 @@
 #include "zidedova/entry/ComponentScenes.h"
 
 #include "zidedova/addresses/AddressScenes.h"
+#include "zidedova/cards/CardsScenes.h"
 #include "zidedova/checkout/CheckoutScenes.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/ui-kit/UIKitScenes.h"
@@ -13,6 +14,7 @@ void registerComponentScenes() {
     (void)registered;
     registerUIKitScenes();
     registerCheckoutScenes();
+    registerCardsScenes();
     registerAddressScenes();
 }
 

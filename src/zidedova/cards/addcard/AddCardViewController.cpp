@@ -1,0 +1,191 @@
+#include "zidedova/cards/addcard/AddCardViewController.h"
+
+#include "zidedova/cards/addcard/AddCardView.h"
+#include "zidedova/core/ApiManager.h"
+#include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/platform/ui/GestureRecognizer.h"
+#include "zidedova/platform/ui/Switch.h"
+#include "zidedova/platform/ui/TextInput.h"
+#include "zidedova/ui-kit/Loader.h"
+#include "zidedova/ui-kit/Toast.h"
+
+namespace zidedova {
+
+AddCardController& AddCardViewController::controller() {
+    if (!controller_)
+        controller_ = std::make_unique<AddCardController>(std::make_shared<CardDetailsViewModel>(), nullptr);
+    return *controller_;
+}
+
+void AddCardViewController::setControllerType(std::optional<ViewControllerType> controllerType) {
+    controller().viewModel->controllerType = controllerType;
+}
+
+void AddCardViewController::setupAddCardView(std::string nibName, std::function<void()> successBlock,
+                                             std::function<void(std::shared_ptr<RazuzError>)> errorBlock,
+                                             std::function<void(SavedCard)> addedNewCard,
+                                             std::function<void()> dismissBlock) {
+    this->successBlock = std::move(successBlock);
+    this->errorBlock = std::move(errorBlock);
+    this->addedNewCard = std::move(addedNewCard);
+    this->dismissBlock = std::move(dismissBlock);
+
+    auto formView = AddCardView::create(nibName);
+    formView->setFrame(view()->bounds());
+    view()->addSubview(formView);
+    form_ = formView;
+
+    std::weak_ptr<AddCardViewController> weakSelf = std::static_pointer_cast<AddCardViewController>(shared_from_this());
+    std::weak_ptr<AddCardView> weakForm = formView;
+    formView->saveCardAction = [weakSelf, weakForm](std::optional<std::string> message,
+                                                    std::shared_ptr<CardDetailsModel> card) {
+        auto self = weakSelf.lock();
+        auto form = weakForm.lock();
+        if (self) self->saveCard(std::move(message), std::move(card), form.get());
+    };
+    formView->dismissAddCardViewView = [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        if (self->dismissBlock) self->dismissBlock();
+        self->dismissOrPop();
+    };
+    if (this->successBlock) this->successBlock();
+}
+
+void AddCardViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    bindViewModel();
+    std::weak_ptr<AddCardViewController> weakSelf = std::static_pointer_cast<AddCardViewController>(shared_from_this());
+    view()->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weakSelf](ui::GestureRecognizer&) {
+        if (auto self = weakSelf.lock()) self->dismissKeyboard();
+    }));
+}
+
+void AddCardViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    // What was typed of the card must not outlive the screen.
+    if (auto formView = form_.lock()) formView->clearSecretFields();
+}
+
+void AddCardViewController::dismissKeyboard() { view()->endEditing(true); }
+
+void AddCardViewController::bindViewModel() {
+    std::weak_ptr<AddCardViewController> weakSelf = std::static_pointer_cast<AddCardViewController>(shared_from_this());
+    auto& viewModel = *controller().viewModel;
+    disposeBag.insert(viewModel.error.observeOn(rx::MainScheduler::instance())
+                          .subscribe([weakSelf](const std::shared_ptr<RazuzError>& error) {
+                              if (auto self = weakSelf.lock()) self->handleError(error);
+                          }));
+    viewModel.isLoading.bind([](const bool& loading) {
+        if (loading) {
+            Loader::shared().show();
+        } else {
+            Loader::shared().hide();
+        }
+    });
+    controller().goBack = [weakSelf] {
+        if (auto self = weakSelf.lock()) self->dismissOrPop();
+    };
+    disposeBag.insert(viewModel.savedCard.observeOn(rx::MainScheduler::instance())
+                          .subscribe([weakSelf](const std::shared_ptr<CardDetails>& reply) {
+                              if (auto self = weakSelf.lock()) self->handleSavedCard(reply);
+                          }));
+}
+
+void AddCardViewController::saveCard(std::optional<std::string> message, std::shared_ptr<CardDetailsModel> card,
+                                     AddCardView* formView) {
+    if (message) {
+        if (errorBlock)
+            errorBlock(std::make_shared<RazuzError>(rawValue(ErrorCode::validationFailed), std::move(message),
+                                                    std::nullopt));
+        return;
+    }
+    if (!card) return;
+    auto& viewModel = *controller().viewModel;
+    if (isCardTokenizer) {
+        bool isDefault = false;
+        if (formView) {
+            if (auto toggle = formView->isDefaultSwitch.lock()) isDefault = toggle->isOn();
+        }
+        viewModel.saveCard(card, isDefault);
+    } else if (viewModel.controllerType == ViewControllerType::addCard) {
+        viewModel.saveCard(card, std::nullopt);
+    } else if (auto local = makeSavedCard(card)) {
+        if (addedNewCard) addedNewCard(*local);
+        dismissOrPop();
+    }
+}
+
+void AddCardViewController::handleError(const std::shared_ptr<RazuzError>& error) {
+    showToast(error ? error->message : std::nullopt);
+    if (errorBlock) errorBlock(error);
+}
+
+void AddCardViewController::handleSavedCard(const std::shared_ptr<CardDetails>& reply) {
+    if (!reply) return;
+    if (reply->nextAction) {
+        show3DSAuthentication(reply);
+        return;
+    }
+    if (!reply->cardDetails) {
+        // Nothing to hand the opener: the save cannot be confirmed.
+        handleError(ApiManager::unreadableReplyError());
+        return;
+    }
+    if (addedNewCard) addedNewCard(*reply->cardDetails);
+    dismissOrPop();
+}
+
+void AddCardViewController::reportAuthenticationFailure(const std::shared_ptr<RazuzError>& error) {
+    // The checkout hears of it through the framework's stream; the card launches
+    // subscribe nothing there, so their opener is told directly as well.
+    if (isCardTokenizer || reportsAuthenticationFailure) handleError(error);
+    if (!reportsAuthenticationFailure) FrameworkHelper::shared().error.onNext(error);
+}
+
+void AddCardViewController::show3DSAuthentication(const std::shared_ptr<CardDetails>& reply) {
+    std::string address = reply->nextAction ? reply->nextAction->redirectUrl.value_or("") : "";
+    auto overlay = loadThreeDSecureView(shared_from_this());
+    if (!overlay) return;
+    auto frame = view()->frame();
+    auto size = frame.size;
+    overlay->setFrame(ui::Rect(0, frame.origin.y + size.height, size.width, size.height));
+    view()->addSubview(overlay);
+    std::weak_ptr<ui::View> weakOverlay = overlay;
+    ui::View::animate(0.3, [weakOverlay, size] {
+        if (auto view = weakOverlay.lock()) view->setFrame(ui::Rect(0, 0, size.width, size.height));
+    });
+    std::weak_ptr<AddCardViewController> weakSelf = std::static_pointer_cast<AddCardViewController>(shared_from_this());
+    overlay->load(
+        address,
+        [weakSelf](std::shared_ptr<RazuzError> error) {
+            if (auto self = weakSelf.lock()) self->reportAuthenticationFailure(error);
+        },
+        [](std::shared_ptr<PaymentChargeResponse>) {}, [] {},
+        [weakSelf](std::shared_ptr<CardDetails> card) {
+            if (auto self = weakSelf.lock()) self->controller().viewModel->savedCard.onNext(card);
+        });
+}
+
+std::optional<SavedCard> AddCardViewController::makeSavedCard(const std::shared_ptr<CardDetailsModel>& card) {
+    if (!card) return std::nullopt;
+    SavedCard saved;
+    saved.brand = "";
+    saved.creationDate = 0;
+    if (card->cardNumber) {
+        const std::string& number = *card->cardNumber;
+        auto characters = ui::characters(number);
+        size_t skip = characters.size() > 4 ? characters.size() - 4 : 0;
+        std::string lastFour;
+        for (size_t i = skip; i < characters.size(); ++i) lastFour += characters[i];
+        saved.lastFourDigits = lastFour;
+    }
+    saved.cardNumber = card->cardNumber;
+    saved.cardExpiryMonth = card->cardExpiryMonth;
+    saved.cardExpiryYear = card->cardExpiryYear;
+    saved.cvv = card->cvv;
+    return saved;
+}
+
+}  // namespace zidedova

@@ -1,0 +1,53 @@
+#include "zidedova/cards/addcard/AddCardViewModel.h"
+
+#include "zidedova/platform/ui/TextInput.h"
+#include "zidedova/ui-kit/Localized.h"
+
+namespace zidedova {
+
+namespace {
+
+std::string withoutWhitespace(const std::string& text) {
+    std::string out;
+    for (auto& character : ui::characters(text)) {
+        if (character == " " || character == "\t" || character == "\n" || character == "\r" ||
+            character == "\v" || character == "\f" || character == "\u00A0")
+            continue;
+        out += character;
+    }
+    return out;
+}
+
+// Characters as the customer sees them: code points.
+size_t length(const std::string& text) { return ui::characters(text).size(); }
+
+}  // namespace
+
+void AddCardViewModel::validateWithoutCVV(const std::shared_ptr<CardDetailsModel>& cardDetails) {
+    check(cardDetails, false);
+}
+
+void AddCardViewModel::validate(const std::shared_ptr<CardDetailsModel>& cardDetails) { check(cardDetails, true); }
+
+void AddCardViewModel::check(const std::shared_ptr<CardDetailsModel>& cardDetails, bool checksCVV) {
+    if (!cardDetails) return;
+    if (length(withoutWhitespace(cardDetails->cardNumber.value_or(""))) != 16) {
+        error.setValue(Localized::string("invalidCardNumber"));
+        return;
+    }
+    if (length(cardDetails->cardExpiryMonth.value_or("")) != 2) {
+        error.setValue(Localized::string("invalidMonth"));
+        return;
+    }
+    if (length(cardDetails->cardExpiryYear.value_or("")) != 2) {
+        error.setValue(Localized::string("invalidYear"));
+        return;
+    }
+    if (checksCVV && length(withoutWhitespace(cardDetails->cvv.value_or(""))) != 3) {
+        error.setValue(Localized::string("invalidCVV"));
+        return;
+    }
+    success.onNext(cardDetails);
+}
+
+}  // namespace zidedova

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include "tests/cards/CardsFixture.h"
+#include "zidedova/cards/addcard/AddCardView.h"
+#include "zidedova/cards/addcard/AddCardViewController.h"
+#include "zidedova/cards/threeds/Authentication3DSView.h"
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/Image.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/Switch.h"
+
+using namespace zidedova;
+using namespace zidedova::test;
+
+namespace {
+
+struct HostCallbacks {
+    Calls<std::shared_ptr<RazuzError>> errors;
+    Calls<SavedCard> addedCards;
+    Counter dismissals;
+};
+
+class AddCard : public CardsTest {
+protected:
+    // The host opens the card tokenizer; the add-card screen is on top.
+    std::shared_ptr<AddCardViewController> launchTokenizer(HostCallbacks& callbacks) {
+        FrameworkHelper::shared().launchCardTokenizer(host, launchModel(), server.baseURL(), "en-gb", "EGP", true,
+                                                      callbacks.errors.block(), callbacks.addedCards.block(),
+                                                      callbacks.dismissals.block());
+        auto screen = std::dynamic_pointer_cast<AddCardViewController>(host->presentedViewController());
+        EXPECT_TRUE(screen);
+        return screen;
+    }
+
+    std::shared_ptr<ui::TextField> numberField() { return ui.find<ui::TextField>("Card Number"); }
+    std::shared_ptr<ui::TextField> expiryField() { return ui.find<ui::TextField>("MM/YY"); }
+    std::shared_ptr<ui::TextField> cvvField() { return ui.find<ui::TextField>("CVV"); }
+    std::shared_ptr<ui::TextField> confirmField() { return ui.find<ui::TextField>("Confirm CVV"); }
+    std::shared_ptr<ui::Button> termsBox() { return ui.byId<ui::Button>("terms"); }
+
+    // Types what a customer types; the CVV fields only when given.
+    void fill(const std::string& number, const std::string& expiry, const std::string& cvv,
+              const std::string& confirmation, bool agree = true) {
+        EXPECT_ACCEPTED(ui.type("Card Number", number));
+        EXPECT_ACCEPTED(ui.type("MM/YY", expiry));
+        if (!cvv.empty()) EXPECT_ACCEPTED(ui.type("CVV", cvv));
+        if (!confirmation.empty()) EXPECT_ACCEPTED(ui.type("Confirm CVV", confirmation));
+        if (agree) EXPECT_ACCEPTED(ui.tap(termsBox()));
+    }
+
+    void tapAdd() { EXPECT_ACCEPTED(ui.tap("Add Card")); }
+    void tapDismiss() { EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross"))); }
+
+    // The screen closed and nothing holds it any more.
+    void expectClosedAndFreed(std::weak_ptr<AddCardViewController> screen) {
+        ui.advance(1);
+        ui.drain();
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_TRUE(screen.expired());
+    }
+
+    void routeSaveReply(const std::string& body) { server.route("POST", kCardTokenPath, FakeReply::json(200, body)); }
+};
+
+}  // namespace
+
+TEST_F(AddCard, TheCardNumberIsShapedAsItIsTyped) {
+    HostCallbacks callbacks;
+    auto screen = launchTokenizer(callbacks);
+    auto number = numberField();
+
+    // The fifth digit brings its space with it, once, and the caret follows.
+    EXPECT_EQ(ui.type(number, "12345").changes(), 4);
+    EXPECT_EQ(number->text(), "1234 5");
+    EXPECT_EQ(number->selectedTextRange(), (ui::TextRange{6, 6}));
+    // Backspace on the first digit of a group takes the space too; elsewhere one character.
+    EXPECT_EQ(ui.type(number, "6").changes(), 1);
+    EXPECT_ACCEPTED(ui.deleteBackward(number));
+    EXPECT_EQ(number->text(), "1234 5");
+    EXPECT_ACCEPTED(ui.deleteBackward(number));
+    EXPECT_EQ(number->text(), "1234");
+
+    // Sixteen digits make four groups; a seventeenth is refused.
+    EXPECT_ACCEPTED(ui.replaceText(number, ""));
+    EXPECT_ACCEPTED(ui.type(number, "4111111111111111"));
+    EXPECT_EQ(number->text(), "4111 1111 1111 1111");
+    EXPECT_EQ(ui.type(number, "2").changes(), 0);
+    EXPECT_EQ(number->text(), "4111 1111 1111 1111");
+
+    // One character selected at a group's start: it goes with the space before it, the digit typed is dropped.
+    EXPECT_ACCEPTED(ui.select(number, 5, 1));
+    EXPECT_ACCEPTED(ui.type(number, "9"));
+    EXPECT_EQ(number->text(), "4111111 1111 1111");
+
+    // Letters never get in; digits pasted elsewhere than a group's end go in as they are.
+    EXPECT_EQ(ui.paste(number, "12a4").changes(), 0);
+    EXPECT_ACCEPTED(ui.replaceText(number, ""));
+    EXPECT_EQ(ui.paste(number, "12345678").changes(), 1);
+    EXPECT_EQ(number->text(), "12345678");
+
+    // The expiry gets its "/" from the form.
+    auto expiry = expiryField();
+    EXPECT_ACCEPTED(ui.type(expiry, "123"));
+    EXPECT_EQ(expiry->text(), "12/3");
+    EXPECT_ACCEPTED(ui.type(expiry, "4"));
+    EXPECT_EQ(expiry->text(), "12/34");
+    EXPECT_EQ(ui.type(expiry, "5").changes(), 0);
+    EXPECT_ACCEPTED(ui.deleteBackward(expiry));
+    EXPECT_EQ(expiry->text(), "12/3");
+    EXPECT_ACCEPTED(ui.deleteBackward(expiry));
+    EXPECT_EQ(expiry->text(), "12");
+
+    // Three digits of CVV at most, in both fields, shown as dots.
+    for (const auto& field : {cvvField(), confirmField()}) {
+        EXPECT_EQ(ui.type(field, "1234").changes(), 3);
+        EXPECT_EQ(field->text(), "123");
+        EXPECT_TRUE(field->isSecureTextEntry());
+    }
+    auto shown = ui.screenText();
+    EXPECT_NE(shown.find("Field \"CVV\": •••\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Field \"Confirm CVV\": •••\n"), std::string::npos) << shown;
+}
+
+TEST_F(AddCard, ThePartnerCardPrefixHidesTheCVVFields) {
+    HostCallbacks callbacks;
+    auto screen = launchTokenizer(callbacks);
+    auto number = numberField();
+    auto cvv = cvvField();
+    auto confirmation = confirmField();
+    auto cvvHidden = [&] {
+        bool fields = cvv->isHidden() && confirmation->isHidden();
+        bool labels = ui.findAll<ui::Label>("CVV").empty() && ui.findAll<ui::Label>("Confirm CVV").empty();
+        EXPECT_EQ(fields, labels);
+        return fields && labels;
+    };
+    EXPECT_ACCEPTED(ui.type(number, "98180"));
+    EXPECT_FALSE(cvvHidden());
+    EXPECT_ACCEPTED(ui.type(number, "0"));
+    EXPECT_EQ(number->text(), "9818 00");
+    EXPECT_TRUE(cvvHidden());
+    EXPECT_REFUSED_BECAUSE(ui.type(cvv, "1"), "hidden");
+    EXPECT_ACCEPTED(ui.deleteBackward(number));
+    EXPECT_FALSE(cvvHidden());
+    EXPECT_ACCEPTED(ui.type(number, "01234567890"));
+    EXPECT_EQ(number->text(), "9818 0012 3456 7890");
+    EXPECT_TRUE(cvvHidden());
+
+    // The partner card is saved without a CVV.
+    routeSaveReply(R"({"statusCode":200,"card":{"token":"P1","lastFourDigits":"7890"}})");
+    EXPECT_ACCEPTED(ui.type(expiryField(), "1230"));
+    EXPECT_ACCEPTED(ui.tap(termsBox()));
+    tapAdd();
+    waitUntil([&] { return callbacks.addedCards.count() > 0; });
+    auto body = nlohmann::json::parse(lastRequest().body);
+    EXPECT_EQ(body["cardNumber"], "9818001234567890");
+    EXPECT_EQ(body["cvv"], "");
+    EXPECT_EQ(callbacks.addedCards.values[0].token, "P1");
+}
+
+TEST_F(AddCard, WhatTheFormRefusesReachesTheHostAsAValidationError) {
+    struct Case {
+        const char* name;
+        std::string number, expiry, cvv, confirmation;
+        bool agree;
+        bool pasteExpiry;
+        std::optional<std::string> message;  // none: the terms toast instead
+    };
+    const std::vector<Case> cases{
+        {"terms not ticked, fields empty", "", "", "", "", false, false, std::nullopt},
+        {"confirmation differs", "4111111111111111", "1230", "123", "124", true, false, "cvvMismatch"},
+        {"two-digit CVV twice", "4111111111111111", "1230", "12", "12", true, false, "cvvMismatch"},
+        {"no CVV", "4111111111111111", "1230", "", "", true, false, "cvvMismatch"},
+        {"fifteen digits", "411111111111111", "1230", "123", "123", true, false, "invalidCardNumber"},
+        {"number checked before month", "4111", "1", "123", "123", true, false, "invalidCardNumber"},
+        {"expiry without a slash", "4111111111111111", "1225", "123", "123", true, true, "invalidMonth"},
+        {"one-digit year", "4111111111111111", "125", "123", "123", true, false, "invalidYear"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostCallbacks callbacks;
+        auto screen = launchTokenizer(callbacks);
+        EXPECT_ACCEPTED(ui.type(numberField(), c.number));
+        if (c.pasteExpiry) {
+            EXPECT_ACCEPTED(ui.paste(expiryField(), c.expiry));
+        } else {
+            EXPECT_ACCEPTED(ui.type(expiryField(), c.expiry));
+        }
+        EXPECT_ACCEPTED(ui.type(cvvField(), c.cvv));
+        EXPECT_ACCEPTED(ui.type(confirmField(), c.confirmation));
+        if (c.agree) EXPECT_ACCEPTED(ui.tap(termsBox()));
+        tapAdd();
+        ui.drain();
+
+        if (c.message) {
+            ASSERT_EQ(callbacks.errors.count(), 1u);
+            EXPECT_EQ(callbacks.errors.values[0]->errorCode, 110);
+            EXPECT_EQ(callbacks.errors.values[0]->message, c.message);
+            EXPECT_TRUE(ui.toasts().empty());
+        } else {
+            EXPECT_EQ(callbacks.errors.count(), 0u);
+            EXPECT_EQ(ui.lastToast(), "Please agree to terms and conditions before adding card");
+        }
+        EXPECT_EQ(requestsTo("POST"), 0u);
+        EXPECT_EQ(screen, host->presentedViewController());  // the form stays for another try
+        EXPECT_EQ(callbacks.addedCards.count(), 0u);
+
+        std::weak_ptr<AddCardViewController> weak = screen;
+        tapDismiss();
+        screen.reset();
+        EXPECT_EQ(callbacks.dismissals.count, 1);
+        expectClosedAndFreed(weak);
+        ui.advance(5);  // the toast goes away
+        ui.drain();
+    }
+}
+
+TEST_F(AddCard, TheTokenizerSavesWithTheDefaultSwitchAndClosesWithTheCard) {
+    for (bool makeDefault : {true, false}) {
+        SCOPED_TRACE(makeDefault ? "default" : "not default");
+        server.clearRequests();
+        routeSaveReply(R"({"statusCode":200,"card":{"token":"T1","lastFourDigits":"1111","brand":"Visa Card"}})");
+        HostCallbacks callbacks;
+        auto screen = launchTokenizer(callbacks);
+        auto box = termsBox();
+        EXPECT_EQ(box->image(ui::ControlState::normal)->name(), "unselected_card");
+        fill("4111111111111111", "0427", "123", "123");
+        EXPECT_EQ(box->image(ui::ControlState::normal)->name(), "selected_card");
+        if (makeDefault) EXPECT_ACCEPTED(ui.flip("default_card"));
+        auto number = numberField();
+        auto cvv = cvvField();
+        tapAdd();
+        EXPECT_REFUSED_BECAUSE(ui.tap("Add Card"), "progress overlay");
+        box.reset();
+
+        waitUntil([&] { return callbacks.addedCards.count() > 0; });
+        ASSERT_EQ(callbacks.addedCards.count(), 1u);
+        EXPECT_EQ(callbacks.addedCards.values[0].token, "T1");
+        EXPECT_EQ(callbacks.addedCards.values[0].lastFourDigits, "1111");
+        EXPECT_EQ(callbacks.errors.count(), 0u);
+        EXPECT_EQ(callbacks.dismissals.count, 0);
+        auto body = nlohmann::json::parse(lastRequest().body);
+        EXPECT_EQ(body["isDefault"], makeDefault);
+        EXPECT_EQ(body["cardNumber"], "4111111111111111");
+        EXPECT_EQ(body["expiryMonth"], "04");
+        EXPECT_EQ(body["expiryYear"], "27");
+        EXPECT_EQ(body["cvv"], "123");
+
+        // Nothing typed of the card outlives the screen.
+        std::weak_ptr<AddCardViewController> weak = screen;
+        screen.reset();
+        expectClosedAndFreed(weak);
+        EXPECT_EQ(number->textOrEmpty(), "");
+        EXPECT_EQ(cvv->textOrEmpty(), "");
+    }
+}
+
+TEST_F(AddCard, ThreeDSecureThatSucceedsHandsTheHostTheCardFromTheReturnAddress) {
+    server.route("GET", "/issuer/acs",
+                 FakeReply{302,
+                           {{"Location", kReturnURL + "?statusCode=200&statusDescription=OK&token=T9&lastFourDigits=1111"
+                                                      "&creationDate=5"}},
+                           ""});
+    routeSaveReply(R"({"statusCode":200,"nextAction":{"type":"REDIRECT","redirectUrl":")" + server.baseURL() +
+                   R"(issuer/acs"}})");
+    HostCallbacks callbacks;
+    auto screen = launchTokenizer(callbacks);
+    fill("4111111111111111", "0427", "123", "123");
+    tapAdd();
+
+    waitUntil([&] { return callbacks.addedCards.count() > 0; });
+    ASSERT_EQ(callbacks.addedCards.count(), 1u);
+    const auto& card = callbacks.addedCards.values[0];
+    EXPECT_EQ(card.token, "T9");
+    EXPECT_EQ(card.lastFourDigits, "1111");
+    EXPECT_EQ(card.creationDate, 5);
+    EXPECT_EQ(card.brand, "");
+    EXPECT_EQ(callbacks.errors.count(), 0u);
+    EXPECT_EQ(server.requestCount("GET", "/issuer/acs"), 1u);
+    std::weak_ptr<AddCardViewController> weak = screen;
+    screen.reset();
+    expectClosedAndFreed(weak);
+    EXPECT_EQ(callbacks.addedCards.count(), 1u);
+}
+
+TEST_F(AddCard, AFailedThreeDSecureCheckReachesTheTokenizerHostAndKeepsTheForm) {
+    server.route("GET", "/issuer/acs",
+                 FakeReply{302, {{"Location", kReturnURL + "?statusCode=51&statusDescription=Declined"}}, ""});
+    routeSaveReply(R"({"nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer/acs"}})");
+    HostCallbacks callbacks;
+    Calls<std::shared_ptr<RazuzError>> frameworkErrors;
+    auto subscription = FrameworkHelper::shared().error.subscribe(frameworkErrors.block());
+    auto screen = launchTokenizer(callbacks);
+    fill("4111111111111111", "0427", "123", "123");
+    tapAdd();
+
+    waitUntil([&] { return callbacks.errors.count() > 0; });
+    ui.advance(0.3);
+    ui.drain();
+    ASSERT_EQ(callbacks.errors.count(), 1u);
+    EXPECT_EQ(callbacks.errors.values[0]->errorCode, 51);
+    EXPECT_EQ(callbacks.errors.values[0]->message, "Declined");
+    EXPECT_EQ(ui.lastToast(), "Declined");
+    EXPECT_EQ(frameworkErrors.count(), 1u);
+    subscription.dispose();
+    EXPECT_EQ(callbacks.addedCards.count(), 0u);
+    EXPECT_EQ(host->presentedViewController(), screen);
+
+    // The overlay is gone; the customer closes the form.
+    for (const auto& view : screen->view()->subviews()) EXPECT_FALSE(std::dynamic_pointer_cast<ThreeDSecureView>(view));
+    tapDismiss();
+    EXPECT_EQ(callbacks.dismissals.count, 1);
+    std::weak_ptr<AddCardViewController> weak = screen;
+    screen.reset();
+    expectClosedAndFreed(weak);
+    EXPECT_EQ(callbacks.errors.count(), 1u);
+}
+
+TEST_F(AddCard, ASaveTheServerRefusesIsShownAndReportedAndTheFormStays) {
+    server.route("POST", kCardTokenPath, FakeReply::json(400, R"({"statusDescription":"Card refused"})"));
+    HostCallbacks callbacks;
+    auto screen = launchTokenizer(callbacks);
+    fill("4111111111111111", "0427", "123", "123");
+    tapAdd();
+    waitUntil([&] { return callbacks.errors.count() > 0; });
+    ASSERT_EQ(callbacks.errors.count(), 1u);
+    EXPECT_EQ(callbacks.errors.values[0]->message, "Card refused");
+    EXPECT_EQ(ui.lastToast(), "Card refused");
+    EXPECT_FALSE(ui.progressVisible());
+    EXPECT_EQ(host->presentedViewController(), screen);
+
+    // A second try goes out again.
+    routeSaveReply(R"({"card":{"token":"T2"}})");
+    tapAdd();
+    waitUntil([&] { return callbacks.addedCards.count() > 0; });
+    EXPECT_EQ(requestsTo("POST"), 2u);
+    EXPECT_EQ(callbacks.addedCards.values[0].token, "T2");
+}
+
+TEST_F(AddCard, ARedirectWithoutAnAddressOpensAnEmptyOverlayThatTheCustomerCloses) {
+    routeSaveReply(R"({"nextAction":{"type":"REDIRECT"}})");
+    HostCallbacks callbacks;
+    auto screen = launchTokenizer(callbacks);
+    fill("4111111111111111", "0427", "123", "123");
+    tapAdd();
+    std::shared_ptr<Authentication3DSView> overlay;
+    waitUntil([&] {
+        for (const auto& view : screen->view()->subviews())
+            if (auto found = std::dynamic_pointer_cast<Authentication3DSView>(view)) overlay = found;
+        return overlay != nullptr;
+    });
+    ui.advance(0.3);
+    ui.drain();
+    EXPECT_EQ(overlay->frame().origin.y, 0);  // slid up over the form
+    EXPECT_TRUE(overlay->webView->loadedRequests().empty());
+    std::weak_ptr<Authentication3DSView> weakOverlay = overlay;
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross", overlay)));
+    overlay.reset();
+    ui.advance(0.3);
+    ui.drain();
+    EXPECT_TRUE(weakOverlay.expired());
+    EXPECT_EQ(callbacks.errors.count() + callbacks.addedCards.count() + callbacks.dismissals.count, 0u);
+    EXPECT_EQ(host->presentedViewController(), screen);
+}
+
+TEST_F(AddCard, AReplyWithNeitherCardNorRedirectIsReportedAsUnreadable) {
+    routeSaveReply(R"({"statusCode":200})");
+    HostCallbacks callbacks;
+    auto screen = launchTokenizer(callbacks);
+    fill("4111111111111111", "0427", "123", "123");
+    tapAdd();
+    waitUntil([&] { return callbacks.errors.count() > 0; });
+    EXPECT_EQ(callbacks.errors.values[0]->errorCode, 102);
+    EXPECT_EQ(callbacks.addedCards.count(), 0u);
+    EXPECT_EQ(host->presentedViewController(), screen);
+}
+
+TEST_F(AddCard, WhileTheCardIsSavingTheFormWaitsAndOneRequestGoesOut) {
+    auto reply = FakeReply::json(200, R"({"card":{"token":"T3"}})");
+    reply.delaySeconds = 0.5;
+    server.route("POST", kCardTokenPath, reply);
+    HostCallbacks callbacks;
+    auto screen = launchTokenizer(callbacks);
+    fill("4111111111111111", "0427", "123", "123");
+    tapAdd();
+    EXPECT_TRUE(ui.progressVisible());
+    EXPECT_REFUSED_BECAUSE(ui.tap("Add Card"), "progress overlay");
+    waitUntil([&] { return callbacks.addedCards.count() > 0; });
+    EXPECT_EQ(requestsTo("POST"), 1u);
+    EXPECT_EQ(callbacks.addedCards.count(), 1u);
+}
