@@ -53,7 +53,12 @@ TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFai
         switch (test::pageOf(request)) {
             case 0: return FakeReply::json(200, test::pointsPageJson(1, 10, 25));
             case 1:
-                if (pageOneCalls++ == 0) return FakeReply::json(500, R"({"statusDescription":"Try later"})");
+                if (pageOneCalls++ == 0) {
+                    // Slow enough that the rows come near again while it is on its way.
+                    auto failure = FakeReply::json(500, R"({"statusDescription":"Try later"})");
+                    failure.delaySeconds = 0.2;
+                    return failure;
+                }
                 return FakeReply::json(200, test::pointsPageJson(11, 10, 25));
             default: return FakeReply::json(200, test::pointsPageJson(21, 5, 25));
         }
@@ -77,7 +82,10 @@ TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFai
         EXPECT_TRUE(ui.progressVisible());
 
         auto table = screen->tableView.lock();
-        waitFor([&] { return table->numberOfRows(0) == 25 && text(screen->userTotalPointsLabel) == "1250.5"; });
+        waitFor([&] {
+            return table->numberOfRows(0) == 25 && text(screen->userTotalPointsLabel) == "1250.5" &&
+                   !screen->viewModel()->isVouchersFetchInProgress;
+        });
         settle();
         EXPECT_FALSE(ui.progressVisible());
         EXPECT_EQ(text(screen->userMonetaryValueLabel), "125.05 USD");
@@ -187,7 +195,7 @@ TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
         {"couponId":59,"status":"pending","discountType":"percent","discountAmount":3}]})"));
     auto screen = open();
     auto table = screen->tableView.lock();
-    waitFor([&] { return table->numberOfRows(0) == 3; });
+    waitFor([&] { return table->numberOfRows(0) == 3 && !screen->viewModel()->isVouchersFetchInProgress; });
     settle();
 
     struct PointsRow {
