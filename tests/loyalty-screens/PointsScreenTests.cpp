@@ -184,8 +184,8 @@ TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
     server.route("GET", test::kPoints, FakeReply::json(200, R"({"resultCount":3,"loyaltyTransactionModels":[
         {"id":812,"points":120,"amount":12,"transactionDate":1709258700000,
          "transactionStatus":{"nameEn":"Earned","nameAr":"AR-Earned"}},
-        {"branch":{"nameEn":"Maadi","nameAr":"AR-Maadi"}},
-        {"id":3,"points":0.5,"amount":1e-05,"branch":{"nameEn":""}}]})"));
+        {"id":3,"points":0.5,"amount":1e-05,"branch":{"nameEn":""}},
+        {"branch":{"nameEn":"Maadi","nameAr":"AR-Maadi"}}]})"));
     server.route("GET", test::kVouchers, FakeReply::json(200, R"({"totalElements":5,"vouchers":[
         {"couponId":55,"status":"active","couponExpiry":1709215620000,"discountType":"Percentage",
          "discountAmount":15,"creationDate":1709258700000},
@@ -205,8 +205,8 @@ TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
     const std::string points = Localized::string("points");
     const std::vector<PointsRow> pointsRows = {
         {"# 812", "Earned", "120.0 " + points + " = 12.0 EGP", "01 03 2024 02:05 AM", std::nullopt},
-        {"# 0", "<none>", "0.0 " + points + " = 0.0 EGP", "01 01 1970 00:00 AM", "Maadi"},
         {"# 3", "<none>", "0.5 " + points + " = 1e-05 EGP", "01 01 1970 00:00 AM", std::nullopt},
+        {"# 0", "<none>", "0.0 " + points + " = 0.0 EGP", "01 01 1970 00:00 AM", "Maadi"},
     };
     auto checkPoints = [&] {
         for (size_t i = 0; i < pointsRows.size(); ++i) {
