@@ -6,6 +6,7 @@
 #include "zidedova/loyalty/history/VouchersTableViewCell.h"
 #include "zidedova/loyalty/my-points/MyPointsNewViewController.h"
 #include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TableView.h"
@@ -176,6 +177,28 @@ TEST_F(PointsScreen, ClosingWhileThePageIsOnItsWayEndsTheOverlayAndFreesTheScree
     ui.pump().runUntil([] { return false; }, 0.5);
     EXPECT_FALSE(ui.progressVisible());
     EXPECT_FALSE(LoyaltyInfo::shared().customerInfo);
+}
+
+TEST_F(PointsScreen, SummaryShowsTheCachedInformationRoundedThenAsItArrives) {
+    RazuzSDKConfigurationManager::shared().currency = "USD";
+    LoyaltyInfo::shared().customerInfo =
+        json::decodeText<CustomerLoyaltyInfo>(test::customerInfoJson(1251.5, "125.15", 40).dump());
+    server.route("GET", test::kPoints, FakeReply::json(200, "{}"));
+    server.route("GET", test::kVouchers, FakeReply::json(200, "{}"));
+    SDKInitializeModel::shared().style = Style();
+    auto screen = open();
+    // At start-up: whole points, halves to even, and the fixed currency.
+    EXPECT_EQ(text(screen->userTotalPointsLabel), "1252");
+    EXPECT_EQ(text(screen->userMonetaryValueLabel), "125.15 EGP");
+    EXPECT_EQ(text(screen->didaveCashBalanceAmount), "40.0");
+    EXPECT_EQ(text(screen->cashBalanceTitle), SDKInitializeModel::shared().style->clientName() + " cash balance");
+    EXPECT_EQ(text(screen->pointsLabel), Localized::string("totalPointsTitle"));
+    EXPECT_EQ(screen->createVoucherButton.lock()->currentTitle(), Localized::string("create_voucher"));
+    settle();
+    // Then as the view model publishes it: the balance as it is, the configured currency.
+    EXPECT_EQ(text(screen->userTotalPointsLabel), "1251.5");
+    EXPECT_EQ(text(screen->userMonetaryValueLabel), "125.15 USD");
+    EXPECT_EQ(server.requestCount("GET", test::kAuthData), 0u);
 }
 
 TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {

@@ -1,5 +1,7 @@
 #include "zidedova/loyalty/create-voucher/CreateVoucherViewController.h"
 
+#include <typeinfo>
+
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/loyalty/LoyaltyScenes.h"

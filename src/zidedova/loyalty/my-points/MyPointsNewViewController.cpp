@@ -1,5 +1,8 @@
 #include "zidedova/loyalty/my-points/MyPointsNewViewController.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "zidedova/loyalty/LoyaltyScenes.h"
 #include "zidedova/loyalty/LoyaltyTexts.h"
 #include "zidedova/loyalty/LoyaltyViewModel.h"
@@ -178,7 +181,7 @@ int MyPointsNewViewController::numberOfRowsInSection(ui::TableView&, int) {
     const auto total = model->historyMode.value() == HistoryMode::vouchersHistory
                            ? model->vouchersHistoryElementsCount
                            : model->pointsHistoryElementsCount;
-    return static_cast<int>(std::max<int64_t>(0, total.value_or(0)));
+    return static_cast<int>(std::clamp<int64_t>(total.value_or(0), 0, std::numeric_limits<int>::max()));
 }
 
 std::shared_ptr<ui::TableViewCell> MyPointsNewViewController::cellForRowAt(ui::TableView& table,
