@@ -135,5 +135,32 @@ TEST_F(LoyaltyPaging, CustomerInformationComesFromTheCacheWhileItHoldsIt) {
     EXPECT_EQ(server.requestCount("GET", test::kAuthData), 1u);
 }
 
+TEST_F(LoyaltyPaging, APurchaseOnItsWayRefusesAnotherUntilItEnds) {
+    int purchases = 0;
+    server.route("POST", test::kBuy, [&purchases](const RecordedRequest&) {
+        if (purchases++ == 0) return FakeReply::json(500, R"({"statusDescription":"down"})");
+        return FakeReply::json(200, test::voucherReplyJson("C1", 0, 5));
+    });
+    auto model = std::make_shared<LoyaltyViewModel>();
+    std::vector<std::string> codes;
+    auto subscription = model->voucherSubmitionResponse.subscribe(
+        [&](const VoucherSubmitionResponse& reply) { codes.push_back(reply.pmtInfoValDataModel.discountInfo.promoCode); });
+    WalletAccounts account;
+    account.accountTypeCode = "LYA";
+    ProgramVouchersModel offer;
+    offer.id = 3;
+
+    EXPECT_TRUE(model->buyVoucher(offer, account));
+    EXPECT_FALSE(model->buyVoucher(offer, account));
+    waitFor([&] { return !model->isPurchaseInProgress(); });
+    EXPECT_TRUE(model->buyVoucher(offer, account));
+    waitFor([&] { return !model->isPurchaseInProgress(); });
+    settle();
+    EXPECT_EQ(server.requestCount("POST", test::kBuy), 2u);
+    EXPECT_EQ(codes, std::vector<std::string>{"C1"});
+    EXPECT_FALSE(model->isLoading.value());
+    subscription.dispose();
+}
+
 }  // namespace
 }  // namespace zidedova
