@@ -79,7 +79,7 @@ TEST_F(HostedCells, HistoryTabsCellShowsItsRowsAndReportsTheTappedTab) {
     EXPECT_EQ(points->title(ui::ControlState::normal), " " + Localized::string("points_history"));
 
     // A tap draws the tab and reports it; the rows and the tints wait for the owner.
-    ASSERT_TRUE(ui.tap(points));
+    ASSERT_ACCEPTED(ui.tap(" " + Localized::string("points_history")));
     settle();
     EXPECT_TRUE(points->isSelected());
     EXPECT_FALSE(voucherTab->isSelected());
@@ -119,7 +119,7 @@ TEST_F(HostedCells, AccountSummaryShowsTheCachedPointsAndHandsOnTheCreateButton)
     EXPECT_EQ(text(cell->labelAmount), "0 USD");
     EXPECT_EQ(cell->createVoucherButton.lock()->currentTitle(), Localized::string("create_voucher"));
     // Without an action the button does nothing.
-    ASSERT_TRUE(ui.tap(cell->createVoucherButton.lock()));
+    ASSERT_ACCEPTED(ui.tap(Localized::string("create_voucher")));
 
     // The owner sets the row up again once the cache holds the information.
     row->goToCreateVoucher = [&creates] { ++creates; };
@@ -132,7 +132,7 @@ TEST_F(HostedCells, AccountSummaryShowsTheCachedPointsAndHandsOnTheCreateButton)
         EXPECT_EQ(text(cell->labelPointTotal), shown) << balance;
         EXPECT_EQ(text(cell->labelAmount), "12.50 USD");
     }
-    ASSERT_TRUE(ui.tap(cell->createVoucherButton.lock()));
+    ASSERT_ACCEPTED(ui.tap(Localized::string("create_voucher")));
     EXPECT_EQ(creates, 1);
 
     // The header of a points section colours itself when its layout loads.

@@ -120,9 +120,11 @@ TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFai
 
         // The vouchers tab shows its own history; switching asks for nothing.
         const auto requestsBefore = server.requests().size();
-        auto vouchersTab = screen->vouchersHistoryTabButton.lock();
-        auto pointsTab = screen->pointsHistoryTabButton.lock();
-        ASSERT_TRUE(ui.tap(vouchersTab));
+        const std::string vouchersTitle = " " + Localized::string("vouchers_history");
+        const std::string pointsTitle = " " + Localized::string("points_history");
+        auto vouchersTab = ui.find<ui::Button>(vouchersTitle);
+        auto pointsTab = ui.find<ui::Button>(pointsTitle);
+        ASSERT_ACCEPTED(ui.tap(vouchersTitle));
         settle();
         EXPECT_EQ(table->numberOfRows(0), 2);
         EXPECT_EQ(text(voucherRow(*table, 1)->voucherCodeValueLabel), "502");
@@ -131,19 +133,17 @@ TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFai
         EXPECT_FALSE(pointsTab->isSelected());
         EXPECT_EQ(pointsTab->backgroundColor(), ui::Color::clear());
         const int reloads = table->reloadDataCount();
-        ASSERT_TRUE(ui.tap(vouchersTab));
+        ASSERT_ACCEPTED(ui.tap(vouchersTitle));
         settle();
         EXPECT_GT(table->reloadDataCount(), reloads);
-        ASSERT_TRUE(ui.tap(pointsTab));
+        ASSERT_ACCEPTED(ui.tap(pointsTitle));
         settle();
         EXPECT_EQ(table->numberOfRows(0), 25);
         EXPECT_EQ(text(pointsRow(*table, 24)->referenceNumber), "# 25");
         EXPECT_EQ(server.requests().size(), requestsBefore);
 
         // Closing the screen frees it with its view model.
-        auto back = std::dynamic_pointer_cast<ui::Button>(screen->view()->subviews().front());
-        ASSERT_TRUE(back && back->accessibilityIdentifier() == "back");
-        ASSERT_TRUE(ui.tap(back));
+        ASSERT_ACCEPTED(ui.tap("back"));
     }
     settle();
     EXPECT_FALSE(host->presentedViewController());
@@ -166,8 +166,9 @@ TEST_F(PointsScreen, ClosingWhileThePageIsOnItsWayEndsTheOverlayAndFreesTheScree
         auto screen = open();
         weakScreen = screen;
         ASSERT_TRUE(ui.progressVisible());
-        auto back = std::dynamic_pointer_cast<ui::Button>(screen->view()->subviews().front());
-        ASSERT_TRUE(ui.tap(back));
+        // The overlay keeps the customer from tapping; the host closes the screen.
+        EXPECT_REFUSED_BECAUSE(ui.tap("back"), "progress overlay");
+        host->dismiss(true);
     }
     settle();
     EXPECT_TRUE(weakScreen.expired());
@@ -221,71 +222,43 @@ TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
     waitFor([&] { return table->numberOfRows(0) == 3 && !screen->viewModel()->isVouchersFetchInProgress; });
     settle();
 
-    struct PointsRow {
-        std::string reference, status, value, date;
-        std::optional<std::string> branch;  // none: the branch labels are hidden
-    };
+    // Each row's texts in reading order; a missing status shows nothing and a
+    // row without a branch hides both branch labels.
     const std::string points = Localized::string("points");
-    const std::vector<PointsRow> pointsRows = {
-        {"# 812", "Earned", "120.0 " + points + " = 12.0 EGP", "01 03 2024 02:05 AM", std::nullopt},
-        {"# 3", "<none>", "0.5 " + points + " = 1e-05 EGP", "01 01 1970 00:00 AM", std::nullopt},
-        {"# 0", "<none>", "0.0 " + points + " = 0.0 EGP", "01 01 1970 00:00 AM", "Maadi"},
+    const std::string dateTitle = Localized::string("dateTimeTitle");
+    const std::vector<std::vector<std::string>> pointsRows = {
+        {"# 812", "Earned", "120.0 " + points + " = 12.0 EGP", dateTitle, "01 03 2024 02:05 AM"},
+        {"# 3", "0.5 " + points + " = 1e-05 EGP", dateTitle, "01 01 1970 00:00 AM"},
+        {"# 0", "0.0 " + points + " = 0.0 EGP", dateTitle, "01 01 1970 00:00 AM", Localized::string("branchName"),
+         "Maadi"},
     };
-    auto checkPoints = [&] {
-        for (size_t i = 0; i < pointsRows.size(); ++i) {
-            SCOPED_TRACE(i);
-            auto row = pointsRow(*table, static_cast<int>(i));
-            const auto& expected = pointsRows[i];
-            EXPECT_EQ(text(row->referenceNumber), expected.reference);
-            EXPECT_EQ(text(row->redeemedTitleLabel), expected.status);
-            EXPECT_EQ(text(row->redeemedValueLabel), expected.value);
-            EXPECT_EQ(text(row->dateTimeTitleLabel), Localized::string("dateTimeTitle"));
-            EXPECT_EQ(text(row->dateTimeValueLabel), expected.date);
-            EXPECT_EQ(row->branchNameValueLabel.lock()->isHidden(), !expected.branch);
-            EXPECT_EQ(row->branchNameTitleLabel.lock()->isHidden(), !expected.branch);
-            if (expected.branch) {
-                EXPECT_EQ(text(row->branchNameValueLabel), *expected.branch);
-                EXPECT_EQ(text(row->branchNameTitleLabel), Localized::string("branchName"));
-            }
-            EXPECT_FALSE(row->activityIndicator.lock()->isAnimating());
-        }
-    };
-    checkPoints();
+    EXPECT_EQ(ui.rowTexts(*table), pointsRows);
 
-    struct VoucherRow {
-        std::string code, status, value, created;
-        ui::Color colour;
+    const std::string valueTitle = Localized::string("voucherValueTitle");
+    const std::string createdTitle = Localized::string("createdOnTitle");
+    const std::vector<std::vector<std::string>> voucherRows = {
+        {Localized::string("expiresOn") + " 29 02 2024", "55", valueTitle, "15.0%", createdTitle,
+         "01 03 2024 02:05 AM"},
+        {Localized::string("Redeemed"), "56", valueTitle, "20.0 EGP", createdTitle, "01 01 1970 00:00 AM"},
+        {Localized::string("Expired"), "0", valueTitle, "7.25 EGP", createdTitle, "01 01 1970 00:00 AM"},
+        {"N/A", "58", valueTitle, "0.0 EGP", createdTitle, "01 01 1970 00:00 AM"},
+        {"N/A", "59", valueTitle, "3.0 EGP", createdTitle, "01 01 1970 00:00 AM"},
     };
-    const std::vector<VoucherRow> voucherRows = {
-        {"55", Localized::string("expiresOn") + " 29 02 2024", "15.0%", "01 03 2024 02:05 AM",
-         ui::Color::rgb255(249, 237, 233)},
-        {"56", Localized::string("Redeemed"), "20.0 EGP", "01 01 1970 00:00 AM", ui::Color::rgb255(244, 248, 235)},
-        {"0", Localized::string("Expired"), "7.25 EGP", "01 01 1970 00:00 AM", ui::Color::rgb255(196, 198, 198)},
-        {"58", "N/A", "0.0 EGP", "01 01 1970 00:00 AM", ui::Color::white()},
-        {"59", "N/A", "3.0 EGP", "01 01 1970 00:00 AM", ui::Color::white()},
-    };
-    ASSERT_TRUE(ui.tap(screen->vouchersHistoryTabButton.lock()));
+    const std::vector<ui::Color> statusColours = {ui::Color::rgb255(249, 237, 233), ui::Color::rgb255(244, 248, 235),
+                                                  ui::Color::rgb255(196, 198, 198), ui::Color::white(),
+                                                  ui::Color::white()};
+    ASSERT_ACCEPTED(ui.tap(" " + Localized::string("vouchers_history")));
     settle();
-    ASSERT_EQ(table->numberOfRows(0), 5);
-    for (size_t i = 0; i < voucherRows.size(); ++i) {
-        SCOPED_TRACE(i);
-        auto row = voucherRow(*table, static_cast<int>(i));
-        const auto& expected = voucherRows[i];
-        EXPECT_EQ(text(row->voucherCodeValueLabel), expected.code);
-        EXPECT_EQ(text(row->statusLabel), expected.status);
-        EXPECT_EQ(row->statusView.lock()->backgroundColor(), expected.colour);
-        EXPECT_FALSE(row->statusView.lock()->isHidden());
-        EXPECT_EQ(text(row->voucherValueLabelTitle), Localized::string("voucherValueTitle"));
-        EXPECT_EQ(text(row->voucherValueLabelValue), expected.value);
-        EXPECT_EQ(text(row->createdOnTitleLabel), Localized::string("createdOnTitle"));
-        EXPECT_EQ(text(row->createdOnValueLabel), expected.created);
+    EXPECT_EQ(ui.rowTexts(*table), voucherRows);
+    for (size_t i = 0; i < statusColours.size(); ++i) {
+        EXPECT_EQ(voucherRow(*table, static_cast<int>(i))->statusView.lock()->backgroundColor(), statusColours[i]) << i;
     }
 
     // Back on the points tab the cells are reused in another order; each row
-    // shows its own branch again.
-    ASSERT_TRUE(ui.tap(screen->pointsHistoryTabButton.lock()));
+    // shows or hides its own branch again.
+    ASSERT_ACCEPTED(ui.tap(" " + Localized::string("points_history")));
     settle();
-    checkPoints();
+    EXPECT_EQ(ui.rowTexts(*table), pointsRows);
 }
 
 TEST_F(PointsScreen, ArabicNamesOnlyWhenTheLanguageHoldsCapitalAR) {

@@ -42,15 +42,11 @@ protected:
         return screen;
     }
 
-    static std::shared_ptr<ui::Button> backButtonOf(ui::View& root) {
-        for (const auto& view : root.subviews()) {
-            if (auto button = std::dynamic_pointer_cast<ui::Button>(view);
-                button && button->accessibilityIdentifier() == "back") {
-                return button;
-            }
-            if (auto found = backButtonOf(*view)) return found;
-        }
-        return nullptr;
+    // The buy button of tile `item`, found by its title within the tile.
+    std::shared_ptr<ui::Button> buyButton(CreateVoucherViewController& screen, int item) {
+        auto shown = tile(screen, item);
+        if (!shown) return nullptr;
+        return ui.find<ui::Button>(Localized::string("create_voucher_btn"), shown);
     }
 
     std::shared_ptr<SelfSizingCollectionView> tiles(CreateVoucherViewController& screen) {
@@ -95,7 +91,7 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         weakPoints = points;
         waitFor([&] { return LoyaltyInfo::shared().customerInfo.has_value(); });
         settle();
-        ASSERT_TRUE(ui.tap(points->createVoucherButton.lock()));
+        ASSERT_ACCEPTED(ui.tap(Localized::string("create_voucher")));
         auto screen = ui.top<CreateVoucherViewController>();
         ASSERT_TRUE(screen);
         weakScreen = screen;
@@ -138,9 +134,9 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         }
 
         // A second tap while the purchase is on its way buys nothing more.
-        auto buy = tile(*screen, 0)->createVoucherBtn.lock();
-        ASSERT_TRUE(ui.tap(buy));
-        ui.tap(buy);
+        auto buy = buyButton(*screen, 0);
+        ASSERT_ACCEPTED(ui.tap(buy));
+        EXPECT_REFUSED_BECAUSE(ui.tap(buy), "progress overlay");
         waitFor([&] { return static_cast<bool>(ui.top<CreateVoucherPopUpViewController>()); });
         settle();
         EXPECT_EQ(server.requestCount("POST", test::kBuy), 1u);
@@ -159,19 +155,19 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         // The points changed: the cache is dropped for the next reader.
         EXPECT_FALSE(LoyaltyInfo::shared().customerInfo);
 
-        ASSERT_TRUE(ui.tap(copy));
-        ASSERT_TRUE(ui.tap(copy));
+        ASSERT_ACCEPTED(ui.tap("Copy Code"));
+        ASSERT_ACCEPTED(ui.tap("Copy Code"));
         EXPECT_EQ(ui.pasteboard(), "SAVE15");
         EXPECT_EQ(toastCount(Localized::string("copied_to_clipboard")), 2u);
         EXPECT_EQ(ui.top<CreateVoucherPopUpViewController>(), popUp);
 
-        ASSERT_TRUE(ui.tap(popUp->dismissButton.lock()));
+        ASSERT_ACCEPTED(ui.tap("close"));
         settle();
         EXPECT_EQ(ui.top<CreateVoucherViewController>(), screen);
-        ASSERT_TRUE(ui.tap(backButtonOf(*screen->view())));
+        ASSERT_ACCEPTED(ui.tap("back"));
         settle();
         EXPECT_EQ(ui.top<MyPointsNewViewController>(), points);
-        ASSERT_TRUE(ui.tap(backButtonOf(*points->view())));
+        ASSERT_ACCEPTED(ui.tap("back"));
     }
     ui.advance(4);
     settle();
@@ -195,11 +191,11 @@ TEST_F(VoucherCreation, WithoutTheCustomersPointsAccountATapSendsNothing) {
         ASSERT_EQ(hostErrors.size(), 1u);
         EXPECT_EQ(hostErrors.front()->message, "Customer unknown");
 
-        ASSERT_TRUE(ui.tap(tile(*screen, 1)->createVoucherBtn.lock()));
+        ASSERT_ACCEPTED(ui.tap(buyButton(*screen, 1)));
         settle();
         EXPECT_EQ(toastCount("Loyalty Account Not Found"), 1u);
         EXPECT_EQ(server.requestCount("POST", test::kBuy), 0u);
-        ASSERT_TRUE(ui.tap(backButtonOf(*screen->view())));
+        ASSERT_ACCEPTED(ui.tap("back"));
     }
     settle();
     EXPECT_TRUE(weakScreen.expired());
@@ -230,14 +226,14 @@ TEST_F(VoucherCreation, AFailedPurchaseAndAReplyWithoutCodeShowNoPopUp) {
     waitFor([&] { return tileCount(*screen) == 4; });
     settle();
 
-    ASSERT_TRUE(ui.tap(tile(*screen, 2)->createVoucherBtn.lock()));
+    ASSERT_ACCEPTED(ui.tap(buyButton(*screen, 2)));
     waitFor([&] { return !hostErrors.empty(); });
     settle();
     EXPECT_EQ(toastCount("Not enough points"), 1u);
     EXPECT_TRUE(LoyaltyInfo::shared().customerInfo);
 
     // The failure ended the purchase: the next tap buys again.
-    ASSERT_TRUE(ui.tap(tile(*screen, 2)->createVoucherBtn.lock()));
+    ASSERT_ACCEPTED(ui.tap(buyButton(*screen, 2)));
     waitFor([&] { return toastCount("Couldn't get coupon code") == 1; });
     settle();
     EXPECT_EQ(server.requestCount("POST", test::kBuy), 2u);
