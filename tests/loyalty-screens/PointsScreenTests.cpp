@@ -57,7 +57,7 @@ TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFai
                 if (pageOneCalls++ == 0) {
                     // Slow enough that the rows come near again while it is on its way.
                     auto failure = FakeReply::json(500, R"({"statusDescription":"Try later"})");
-                    failure.delaySeconds = 0.2;
+                    failure.delaySeconds = 1.0;
                     return failure;
                 }
                 return FakeReply::json(200, test::pointsPageJson(11, 10, 25));

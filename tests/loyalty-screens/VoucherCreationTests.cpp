@@ -77,7 +77,7 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
     server.route("GET", test::kProgram, FakeReply::json(200, kOffers));
     server.route("POST", test::kBuy, [](const RecordedRequest&) {
         auto reply = FakeReply::json(200, test::voucherReplyJson("SAVE15", 1709258700000, 15));
-        reply.delaySeconds = 0.2;
+        reply.delaySeconds = 1.0;
         return reply;
     });
 
