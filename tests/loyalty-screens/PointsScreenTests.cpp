@@ -156,7 +156,7 @@ TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFai
 TEST_F(PointsScreen, ClosingWhileThePageIsOnItsWayEndsTheOverlayAndFreesTheScreen) {
     server.route("GET", test::kAuthData, [](const RecordedRequest&) {
         FakeReply reply = FakeReply::json(200, "{}");
-        reply.delaySeconds = 0.3;
+        reply.delaySeconds = 1.0;
         return reply;
     });
     server.route("GET", test::kPoints, FakeReply::json(200, "{}"));
@@ -175,7 +175,7 @@ TEST_F(PointsScreen, ClosingWhileThePageIsOnItsWayEndsTheOverlayAndFreesTheScree
     EXPECT_FALSE(ui.progressVisible());
     // The late replies find nobody and change nothing.
     waitFor([&] { return server.requestCount("GET", test::kAuthData) == 1; });
-    ui.pump().runUntil([] { return false; }, 0.5);
+    ui.pump().runUntil([] { return false; }, 1.5);
     EXPECT_FALSE(ui.progressVisible());
     EXPECT_FALSE(LoyaltyInfo::shared().customerInfo);
 }
