@@ -8,6 +8,7 @@
 #include "zidedova/platform/net/URL.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/loyalty/CreateVoucherModel.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/records/requests/LoyaltyQueryURLs.h"
 
 namespace zidedova {
@@ -37,6 +38,8 @@ std::string replacingPlus(std::string text) {
 
 LoyaltyInfo& LoyaltyInfo::shared() {
     static LoyaltyInfo instance;
+    static const bool registered = SharedStateRegistry::add("LoyaltyInfo", [] { instance = LoyaltyInfo(); });
+    (void)registered;
     return instance;
 }
 
