@@ -3,6 +3,7 @@
 #include "zidedova/addresses/AddressScenes.h"
 #include "zidedova/cards/CardsScenes.h"
 #include "zidedova/checkout/CheckoutScenes.h"
+#include "zidedova/loyalty/LoyaltyScenes.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/ui-kit/UIKitScenes.h"
 
@@ -16,6 +17,7 @@ void registerComponentScenes() {
     registerCheckoutScenes();
     registerCardsScenes();
     registerAddressScenes();
+    registerLoyaltyScenes();
 }
 
 }  // namespace zidedova

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace zidedova {
+
+class CreateVoucherPopUpViewController;
+class CreateVoucherViewController;
+class MyPointsNewViewController;
+
+// Registers the loyalty screens ("MyPoints" / "MyPointsNewViewController",
+// "CreateVoucher" / "CreateVoucherViewController" and
+// "CreateVoucherPopUpViewController") and the layouts of their cells and
+// headers. Safe to call more than once.
+void registerLoyaltyScenes();
+
+// The screens' own layouts, which their loadView builds.
+void loadMyPointsScene(MyPointsNewViewController& screen);
+void loadCreateVoucherScene(CreateVoucherViewController& screen);
+void loadCreateVoucherPopUpScene(CreateVoucherPopUpViewController& popUp);
+
+}  // namespace zidedova

@@ -1,0 +1,36 @@
+#include "zidedova/loyalty/LoyaltyTexts.h"
+
+#include <cmath>
+
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/Text.h"
+
+namespace zidedova {
+
+ui::Color tabOrangeColor() { return ui::Color::rgba(1.0, static_cast<double>(0.40964058f), 0.0, 1.0); }
+
+bool showsArabicNames() {
+    const auto& language = RazuzSDKConfigurationManager::shared().appLanguage;
+    return language.value_or("EN").find("AR") != std::string::npos;
+}
+
+std::string configuredCurrency() { return RazuzSDKConfigurationManager::shared().currency.value_or("EGP"); }
+
+std::string roundedPointsText(std::optional<double> balance) {
+    if (!balance) return "0";
+    const double rounded = std::nearbyint(*balance);  // the default rounding mode: halves to even
+    if (std::isnan(rounded) || rounded < -9223372036854775808.0 || rounded >= 9223372036854775808.0) return "0";
+    return std::to_string(static_cast<int64_t>(rounded));
+}
+
+std::string pointsText(const std::optional<WalletAccounts>& pointsAccount) {
+    return roundedPointsText(pointsAccount ? pointsAccount->balance : std::nullopt);
+}
+
+std::string moneyText(const std::optional<WalletAccounts>& pointsAccount, const std::string& currency) {
+    std::string value = "0";
+    if (pointsAccount && pointsAccount->monetaryValue) value = *pointsAccount->monetaryValue;
+    return foundation::formatTemplate("%@ %@", {value, currency});
+}
+
+}  // namespace zidedova
