@@ -1,7 +1,7 @@
 #include "zidedova/records/requests/AVLParams.h"
 
 #include "zidedova/core/PaymentConstants.h"
-#include "zidedova/records/requests/ChargeRequestFields.h"
+#include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
 #include "zidedova/platform/json/Codec.h"
 
@@ -18,20 +18,12 @@ AVLParams::AVLParams(const std::optional<SavedCard>& card, std::optional<bool> e
                      std::optional<std::string> transactionPurpose, std::optional<std::string> beneficiaryName,
                      std::optional<std::string> beneficiaryWalletNumber) {
     auto fields = ChargeRequestFields::fromSharedState();
-    merchantCode = fields.merchantCode;
-    merchantRefNum = fields.merchantRefNum;
-    customerProfileId = fields.customerProfileId.value_or("");
+    fillChargeIdentity(*this, fields, {"CARD", amount, "en-gb"});
+    customerProfileId = fields.customerProfileId.value_or("");  // sent even when missing
     cardNumber = cardPart(card, &SavedCard::cardNumber);
     cardExpiryYear = cardPart(card, &SavedCard::cardExpiryYear);
     cardExpiryMonth = cardPart(card, &SavedCard::cardExpiryMonth);
     cvv = cardPart(card, &SavedCard::cvv);
-    customerMobile = fields.customerMobile;
-    customerEmail = fields.customerEmail;
-    paymentMethod = "CARD";
-    this->amount = amount.value_or(0);
-    currencyCode = fields.currencyCode;
-    payment_description = fields.description;
-    chargeItems = fields.chargeItems;
     signature = generateSignature(card, amount);
     customProperties = std::vector<CustomProperty>{
         {"senderName", senderName.value_or("")},
@@ -46,7 +38,6 @@ AVLParams::AVLParams(const std::optional<SavedCard>& card, std::optional<bool> e
         authCaptureModePayment = false;
         returnUrl = rawValue(PaymentURLs::return3DURL);
     }
-    language = "en-gb";
 }
 
 std::string AVLParams::generateSignature(const std::optional<SavedCard>& card, std::optional<double> amount) const {

@@ -36,6 +36,7 @@ ChargeRequestFields ChargeRequestFields::fromSharedState() {
     }
     if (const auto& customer = state.customer) {
         fields.customerName = customer->customerName.value_or("");
+        fields.launchCustomerName = customer->customerName;
         fields.customerMobile = customer->customerMobile.value_or("");
         fields.customerEmail = customer->customerEmail.value_or("");
         fields.customerProfileId = customer->customerProfileId;

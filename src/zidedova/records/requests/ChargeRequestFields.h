@@ -23,6 +23,7 @@ struct ChargeRequestFields {
     std::optional<std::string> branchCode;         // absent when missing
     std::optional<std::string> serviceTypeCode;    // the merchant's service type
     std::string customerName;                      // the empty text when missing
+    std::optional<std::string> launchCustomerName; // absent when missing
     std::string customerMobile;                    // the empty text when missing
     std::string customerEmail;                     // the empty text when missing
     std::optional<std::string> customerProfileId;  // absent when missing

@@ -1,20 +1,16 @@
 #include "zidedova/records/requests/PayByCashAccountParams.h"
 
-#include "zidedova/records/requests/CashChargeBody.h"
+#include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
 #include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
 PayByCashAccountParams::PayByCashAccountParams(std::optional<double> amount, const DeliveryAddress& address) {
-    auto fields = ChargeRequestFields::fromSharedState();
-    fillCashChargeBody(*this, fields, "CashAccount", amount, address);
-    customerName = fields.customerName;  // the empty text when missing: the key is always sent
+    // Unlike the other cash bodies it always sends "customerName".
+    fillChargeBody(*this, ChargeRequestFields::fromSharedState(), {"CashAccount", amount, "en-gb"}, address);
+    signature = generateSignature();
     orderPlacementChannel = "app";
-
-    loyaltyPoints = fields.loyaltyPoints;
-    loyaltyAccount = fields.loyaltyAccount;
-    loyaltyPointsMonetary = fields.loyaltyPointsMonetary;
     // The cash balance travels whether or not points are redeemed.
     if (const auto& info = LoyaltyInfo::shared().customerInfo) cashAccount = info->cashBalanceAccount();
 }

@@ -1,13 +1,14 @@
 #include "zidedova/records/requests/PayByCashOnDeliveryParams.h"
 
-#include "zidedova/records/requests/CashChargeBody.h"
+#include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
 #include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
 PayByCashOnDeliveryParams::PayByCashOnDeliveryParams(std::optional<double> amount, const DeliveryAddress& address) {
-    fillCashChargeBody(*this, ChargeRequestFields::fromSharedState(), "CashOnDelivery", amount, address);
+    fillChargeBody(*this, ChargeRequestFields::fromSharedState(), {"CashOnDelivery", amount, "en-gb", true}, address);
+    signature = generateSignature();
     orderPlacementChannel = "app";
 }
 

@@ -1,13 +1,14 @@
 #include "zidedova/records/requests/PayByRefNumberParameters.h"
 
-#include "zidedova/records/requests/CashChargeBody.h"
+#include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
 #include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
 PayByRefNumberParameters::PayByRefNumberParameters(std::optional<double> amount, const DeliveryAddress& address) {
-    fillCashChargeBody(*this, ChargeRequestFields::fromSharedState(), "DirIvUvado", amount, address);
+    fillChargeBody(*this, ChargeRequestFields::fromSharedState(), {"DirIvUvado", amount, "en-gb", true}, address);
+    signature = generateSignature();
     paymentSource = "SDK_IOS";
 }
 

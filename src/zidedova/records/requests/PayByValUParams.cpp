@@ -1,7 +1,7 @@
 #include "zidedova/records/requests/PayByValUParams.h"
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
-#include "zidedova/records/requests/ChargeRequestFields.h"
+#include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
 #include "zidedova/platform/json/Codec.h"
 
@@ -11,19 +11,8 @@ PayByValUParams::PayByValUParams(const std::string& valuCustomerCode, const Lend
                                  const std::optional<LenderPlan>& plan, std::optional<std::string> otp,
                                  std::optional<double> amount, const DeliveryAddress& address) {
     auto fields = ChargeRequestFields::fromSharedState();
-    merchantCode = fields.merchantCode;
-    merchantRefNum = fields.merchantRefNum;
-    customerProfileID = fields.customerProfileId;
-    paymentMethod = "VALU";
-    customerName = fields.customerName;
-    customerMobile = fields.customerMobile;
-    customerEmail = fields.customerEmail;
-    customerCif = fields.customerCif;
-    branchCode = fields.branchCode;
-    this->amount = amount.value_or(0);
-    currencyCode = fields.currencyCode;
-    valUPaymentParamsDescription = fields.description;
-    chargeItems = fields.chargeItems;
+    fillChargeBody(*this, fields, {"VALU", amount, RazuzSDKConfigurationManager::shared().getAppLanguage()}, address);
+    signature = generateSignature(valuCustomerCode);
     this->valuCustomerCode = valuCustomerCode;
 
     ValUBillData bill;
@@ -37,12 +26,6 @@ PayByValUParams::PayByValUParams(const std::string& valuCustomerCode, const Lend
     bill.customerCode = valuCustomerCode;
     bill.purchaseDesc = fields.description;
     valUBillData = std::move(bill);
-
-    language = RazuzSDKConfigurationManager::shared().getAppLanguage();
-    signature = generateSignature(valuCustomerCode);
-    scheduledTime = fields.scheduledTime;
-    if (address) this->address = PayWithAddress(address);
-    deliveryType = fields.deliveryType;
 }
 
 std::string PayByValUParams::generateSignature(const std::string& valuCustomerCode) const {

@@ -1,7 +1,7 @@
 #include "zidedova/records/requests/PayByWalletParams.h"
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
-#include "zidedova/records/requests/ChargeRequestFields.h"
+#include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
 #include "zidedova/platform/json/Codec.h"
 
@@ -9,26 +9,10 @@ namespace zidedova {
 
 PayByWalletParams::PayByWalletParams(std::optional<std::string> walletNumber, std::optional<double> amount,
                                      const DeliveryAddress& address) {
-    auto fields = ChargeRequestFields::fromSharedState();
-    merchantCode = fields.merchantCode;
-    merchantRefNum = fields.merchantRefNum;
-    customerProfileId = fields.customerProfileId;
-    paymentMethod = "MWALLET";
-    customerName = fields.customerName;
-    customerMobile = fields.customerMobile;
-    customerEmail = fields.customerEmail;
-    customerCif = fields.customerCif;
-    branchCode = fields.branchCode;
-    this->amount = amount.value_or(0);
-    payment_description = fields.description;
-    language = RazuzSDKConfigurationManager::shared().getAppLanguage();
-    chargeItems = fields.chargeItems;
-    scheduledTime = fields.scheduledTime;
-    currencyCode = fields.currencyCode;
+    fillChargeBody(*this, ChargeRequestFields::fromSharedState(),
+                   {"MWALLET", amount, RazuzSDKConfigurationManager::shared().getAppLanguage()}, address);
     signature = generateSignature(walletNumber);
     debitMobileWalletNo = std::move(walletNumber);
-    if (address) this->address = PayWithAddress(address);
-    deliveryType = fields.deliveryType;
     paymentSource = "SDK_IOS";
 }
 

@@ -1,30 +1,16 @@
 #include "zidedova/records/requests/ValUInstallmentsParams.h"
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
-#include "zidedova/records/requests/ChargeRequestFields.h"
+#include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
 #include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
 ValUInstallmentsParams::ValUInstallmentsParams(const std::string& valuCustomerCode, std::optional<double> amount) {
-    auto fields = ChargeRequestFields::fromSharedState();
-    merchantCode = fields.merchantCode;
-    merchantRefNum = fields.merchantRefNum;
-    customerProfileId = fields.customerProfileId;
-    paymentMethod = "VALU";
-    customerName = fields.customerName;
-    customerMobile = fields.customerMobile;
-    customerEmail = fields.customerEmail;
-    customerCif = fields.customerCif;
-    branchCode = fields.branchCode;
-    this->amount = amount.value_or(0);
-    currencyCode = fields.currencyCode;
-    payment_description = fields.description;
-    chargeItems = fields.chargeItems;
-    scheduledTime = fields.scheduledTime;
+    fillChargeBody(*this, ChargeRequestFields::fromSharedState(),
+                   {"VALU", amount, RazuzSDKConfigurationManager::shared().getAppLanguage()});
     signature = generateSignature(valuCustomerCode);
-    language = RazuzSDKConfigurationManager::shared().getAppLanguage();
     this->valuCustomerCode = valuCustomerCode;
 }
 
