@@ -146,9 +146,9 @@ protected:
 
     // Types the contact details on the customer-input screen and continues.
     void continueAs(CustomerInputViewController& screen, const std::string& email, const std::string& mobile) {
-        ui.type(screen.emailTextField.lock(), email);
-        ui.type(screen.mobileNumberTextField.lock(), mobile);
-        ui.tap(screen.loginBtn.lock());
+        EXPECT_ACCEPTED(ui.type(screen.emailTextField.lock(), email));
+        EXPECT_ACCEPTED(ui.type(screen.mobileNumberTextField.lock(), mobile));
+        EXPECT_ACCEPTED(ui.tap(screen.loginBtn.lock()));
     }
 
     template <class T>

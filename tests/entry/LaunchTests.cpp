@@ -85,8 +85,8 @@ TEST_F(CheckoutLaunch, CustomerInputComesFirstAndTheCheckoutOpensOverItOnContinu
     EXPECT_FALSE(input->presentedViewController());
     EXPECT_EQ(callbacks.total(), 0u);
 
-    input->emailTextField.lock()->setText("");
-    input->mobileNumberTextField.lock()->setText("");
+    EXPECT_ACCEPTED(ui.replaceText(ui.find<ui::TextField>("Email"), ""));
+    EXPECT_ACCEPTED(ui.replaceText(ui.find<ui::TextField>("Mobile Number"), ""));
     continueAs(*input, "new@example.com", "01234567890");
     auto screen = presentedBy<StandInPaymentDetails>(input);
     ASSERT_TRUE(screen);
@@ -120,7 +120,7 @@ TEST_F(CheckoutLaunch, ContinuingAgainAfterTheCheckoutClosesStillReportsEachOutc
     ASSERT_EQ(host->presentedViewController(), input);
     ASSERT_FALSE(input->presentedViewController());
 
-    ui.tap(input->loginBtn.lock());
+    EXPECT_ACCEPTED(ui.tap("Continue"));
     ASSERT_TRUE(presentedBy<StandInPaymentDetails>(input));
     EXPECT_EQ(callbacks.completion.count(), 2u);  // the checkout came up twice
 
@@ -136,8 +136,7 @@ TEST_F(CheckoutLaunch, CancellingTheCustomerInputClosesItAndTellsTheHostNothing)
     launchCheckout(callbacks, launchModel(false));
     auto input = presentedBy<CustomerInputViewController>(host);
     ASSERT_TRUE(input);
-    input->cancelBtn();
-    ui.drain();
+    EXPECT_ACCEPTED(ui.tap("Cancel"));
     EXPECT_FALSE(host->presentedViewController());
     EXPECT_EQ(callbacks.total(), 0u);
 }

@@ -1,121 +1,94 @@
 #pragma once
-// Drives headless screens as a person would: taps, typing through the field's
-// delegate, rows, alerts, touches; and reads what is shown: the top
-// controller, cells, toasts, the progress overlay, the pasteboard and the
-// addresses opened.
-//
-// A UIDriver owns the test's main-queue pump (manual clock) and resets the
+// The library's UI driver (zidedova/platform/ui/driver/UIDriver.h: person
+// actions that can be refused, finding by what a person sees, the screen as
+// text) with what tests add: the main-queue pump on a manual clock, and the
 // toolkit's shared state (windows, pasteboard, overlay, image cache, location
-// provider) when it starts and ends. Use it instead of a separate pump.
+// provider) reset when it starts and ends. Use it instead of a separate pump.
+//
+// Assertions on actions:
+//   EXPECT_ACCEPTED(ui.tap("Pay"));          a refusal fails with its reason and the screen
+//   ASSERT_ACCEPTED(ui.type("Email", "a@b.co"));
+//   EXPECT_REFUSED(ui.tap("Pay"));           a person could not do it
+//   EXPECT_REFUSED_BECAUSE(ui.tap("Pay"), "progress overlay");
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "zidedova/platform/ui/AlertController.h"
-#include "zidedova/platform/ui/CollectionView.h"
-#include "zidedova/platform/ui/Control.h"
-#include "zidedova/platform/ui/TableView.h"
-#include "zidedova/platform/ui/TextField.h"
-#include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/platform/ui/WebView.h"
-#include "zidedova/platform/ui/Window.h"
+#include "zidedova/platform/ui/driver/ScreenText.h"
+#include "zidedova/platform/ui/driver/UIDriver.h"
 #include "tests/support/MainQueuePump.h"
 
 namespace zidedova::test {
 
 // A web engine a test steers by hand: each call reports one step to the web
-// view (and so to its navigation delegate).
+// view (and so to its navigation delegate). When the delegate decides a
+// policy later, the engine waits for the decision: a finish or failure asked
+// for meanwhile is reported once the navigation is allowed (and dropped when
+// it is cancelled).
 class ManualWebEngine : public ui::WebViewEngine {
 public:
     void load(ui::WebView& web, const ui::URLRequest& request) override;
     // The web view goes to `url` (policy question, then provisional start).
+    // False when the delegate cancelled it; true when it started or waits for the decision.
     bool navigate(const std::string& url);
     // The current navigation is redirected to `url`.
     bool redirect(const std::string& url);
     // The page arrives (commit, finish).
     void finish();
     void failProvisional(const std::string& message = "failed");
+    // A navigation waits for the delegate's policy decision.
+    bool decisionPending() const { return pending_ != nullptr; }
     const std::vector<ui::URLRequest>& requests() const { return requests_; }
 
 private:
+    struct Hop {
+        bool decided = false;
+        bool allowed = false;
+        std::vector<std::function<void()>> waiting;  // steps asked for before the decision
+    };
     bool hop(const std::string& url, bool isRedirect);
+    void whenDecided(std::function<void()> step);
     std::weak_ptr<ui::View> web_;
     std::shared_ptr<ui::WebNavigation> current_;
+    std::shared_ptr<Hop> pending_;
     std::vector<ui::URLRequest> requests_;
 };
 
-class UIDriver {
+class UIDriver : public ui::UIDriver {
 public:
     UIDriver();
-    ~UIDriver();
-    UIDriver(const UIDriver&) = delete;
-    UIDriver& operator=(const UIDriver&) = delete;
+    ~UIDriver() override;
 
     MainQueuePump& pump() { return pump_; }
     size_t drain() { return pump_.drain(); }
     void advance(double seconds) { pump_.advance(seconds); }
 
-    // Puts `root` in a new key window and lets it appear.
-    std::shared_ptr<ui::Window> show(std::shared_ptr<ui::ViewController> root);
-    std::shared_ptr<ui::Window> window() const;
+    // Shows `view` alone on a plain screen in a new key window (toolkit tests).
+    std::shared_ptr<ui::ViewController> showOnScreen(const std::shared_ptr<ui::View>& view);
 
-    // Taps a control as a person would; false when it is hidden, disabled or
-    // does not take touches. Pending main-queue work runs afterwards.
-    bool tap(const std::shared_ptr<ui::Control>& control);
-    // Taps a view's tap gesture recognisers; false when none recognised.
-    bool tapGesture(const std::shared_ptr<ui::View>& view);
-    // Touches `view` at `point` (its coordinates): the deepest view there gets
-    // the touch, which travels up the responder chain.
-    bool touch(const std::shared_ptr<ui::View>& view, ui::Point point);
-    bool tapRow(ui::TableView& table, ui::IndexPath indexPath);
-    bool tapItem(ui::CollectionView& collection, ui::IndexPath indexPath);
-    // Swipe-to-delete and confirm.
-    bool deleteRow(ui::TableView& table, ui::IndexPath indexPath);
-    void prefetchRows(ui::TableView& table, const std::vector<ui::IndexPath>& indexPaths);
-
-    // Typing: each character goes through the field's delegate. The field
-    // starts editing first if it is not. Returns how many were accepted.
-    int type(const std::shared_ptr<ui::TextField>& field, const std::string& text);
-    // One change with the whole text (a paste).
-    bool paste(const std::shared_ptr<ui::TextField>& field, const std::string& text);
-    int deleteBackward(const std::shared_ptr<ui::TextField>& field, int times = 1);
-    void select(const std::shared_ptr<ui::TextField>& field, int64_t start, int64_t length = 0);
-    void endEditing(const std::shared_ptr<ui::View>& view);
-
-    // The controller on top: the key window's root, followed through what it presents.
-    std::shared_ptr<ui::ViewController> topViewController() const;
-    template <class T>
-    std::shared_ptr<T> top() const {
-        return std::dynamic_pointer_cast<T>(topViewController());
-    }
-    std::shared_ptr<ui::AlertController> alert() const { return top<ui::AlertController>(); }
-    std::vector<std::string> alertActionTitles() const;
-    // Fills the alert's fields with `texts` (by typing) and taps action `index`.
-    bool answerAlert(size_t index, const std::vector<std::string>& texts = {});
-
-    // Every materialised cell of the table, in order.
-    std::vector<std::shared_ptr<ui::TableViewCell>> cells(ui::TableView& table);
-    template <class T>
-    std::shared_ptr<T> cell(ui::TableView& table, ui::IndexPath indexPath) {
-        return std::dynamic_pointer_cast<T>(table.cellForRow(indexPath));
-    }
-
-    // Toasts: views put on the first window that belong to no controller; the
-    // text of each is its last label's.
-    std::vector<std::string> toasts() const;
-    std::optional<std::string> lastToast() const;
-    bool progressVisible() const;
-    std::optional<std::string> pasteboard() const;
-    const std::vector<std::string>& openedURLs() const;
-
-    // Not hidden, not transparent, and taking touches, up to its root.
-    static bool isReachable(const ui::View& view);
+    // Resets the toolkit's shared state (also done on construction and destruction).
+    static void resetToolkit();
 
 private:
-    static void resetToolkit();
     MainQueuePump pump_;
 };
 
+// GoogleTest predicates behind the macros below.
+::testing::AssertionResult actionAccepted(const char* expression, const ui::ActResult& result);
+::testing::AssertionResult actionRefused(const char* expression, const ui::ActResult& result);
+::testing::AssertionResult actionRefusedBecause(const char* expression, const char* reasonExpression,
+                                                const ui::ActResult& result, const std::string& reasonPart);
+
 }  // namespace zidedova::test
+
+#define EXPECT_ACCEPTED(action) EXPECT_PRED_FORMAT1(::zidedova::test::actionAccepted, action)
+#define ASSERT_ACCEPTED(action) ASSERT_PRED_FORMAT1(::zidedova::test::actionAccepted, action)
+#define EXPECT_REFUSED(action) EXPECT_PRED_FORMAT1(::zidedova::test::actionRefused, action)
+#define ASSERT_REFUSED(action) ASSERT_PRED_FORMAT1(::zidedova::test::actionRefused, action)
+#define EXPECT_REFUSED_BECAUSE(action, reasonPart) \
+    EXPECT_PRED_FORMAT2(::zidedova::test::actionRefusedBecause, action, reasonPart)

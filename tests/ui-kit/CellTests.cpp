@@ -126,20 +126,19 @@ TEST_F(CellTest, TextInputWritesEditsBackAndPickerFieldsOpenTheirPicker) {
     table->reloadData();
 
     auto pickerField = cell<TextInputTableViewCell>(0)->inputTextField.lock();
-    pickerField->becomeFirstResponder();
+    EXPECT_ACCEPTED(ui.tap(pickerField));
     EXPECT_FALSE(pickerField->isEditing());  // no keyboard
     EXPECT_EQ(pickers, 1);
 
-    auto plainCell = cell<TextInputTableViewCell>(1);
-    auto plainField = plainCell->inputTextField.lock();
-    plainField->becomeFirstResponder();
+    auto plainField = ui.find<ui::TextField>("Street");  // by its title above it
+    EXPECT_ACCEPTED(ui.tap(plainField));
     EXPECT_TRUE(plainField->isEditing());
     EXPECT_EQ(pickers, 1);
-    plainField->setText(std::nullopt);
-    plainField->resignFirstResponder();
+    EXPECT_ACCEPTED(ui.replaceText(plainField, ""));
+    ui.endEditing(table);
     EXPECT_EQ(plain->inputValue, "");  // the emptied field stores empty text, not nothing
 
-    plainCell->doneButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+    EXPECT_ACCEPTED(ui.tap(cell<TextInputTableViewCell>(1)->doneButton.lock()));
     EXPECT_EQ(buttons, 1);
 }
 

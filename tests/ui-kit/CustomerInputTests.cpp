@@ -7,6 +7,7 @@
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "tests/ui-kit/UIKitFixture.h"
@@ -49,9 +50,9 @@ protected:
     }
 
     void enter(const std::string& email, const std::string& mobile) {
-        screen->emailTextField.lock()->setText(email);
-        screen->mobileNumberTextField.lock()->setText(mobile);
-        screen->loginBtn.lock()->sendActions(ui::ControlEvent::touchUpInside);
+        EXPECT_ACCEPTED(ui.replaceText(ui.find<ui::TextField>("Email"), email));
+        EXPECT_ACCEPTED(ui.replaceText(ui.find<ui::TextField>("Mobile Number"), mobile));
+        EXPECT_ACCEPTED(ui.tap("Continue"));
     }
 
     std::shared_ptr<CustomerInputViewController> screen;
@@ -90,8 +91,17 @@ TEST_F(CustomerInputTest, ChecksTheEmailFirstThenTheMobileNumber) {
             << c.email << " / " << c.mobile;
         EXPECT_EQ(continued, c.toast ? 0 : 1) << c.email;
         // A refused entry keeps what was typed.
-        EXPECT_EQ(screen->emailTextField.lock()->text(), c.email);
+        EXPECT_EQ(ui.find<ui::TextField>("Email")->textOrEmpty(), c.email);
     }
+}
+
+TEST_F(CustomerInputTest, UnderTheProgressOverlayNothingCanBeTapped) {
+    ui::ProgressHUD::show();
+    EXPECT_REFUSED_BECAUSE(ui.tap("Continue"), "progress overlay");
+    EXPECT_REFUSED_BECAUSE(ui.type("Email", "a"), "progress overlay");
+    ui::ProgressHUD::dismiss();
+    enter("new@example.com", "01111111111");
+    EXPECT_EQ(continued, 1);
 }
 
 TEST_F(CustomerInputTest, ContinuingStoresTheEntriesInTheLaunchCustomer) {
@@ -115,8 +125,14 @@ TEST_F(CustomerInputTest, WithoutTheContinuationNothingIsStored) {
 }
 
 TEST_F(CustomerInputTest, CancelClosesTheScreenAndContinuesNothing) {
-    screen->cancelBtn();
-    pump.drain();
+    EXPECT_EQ(ui.screenText(),
+              "Screen\n"
+              "  Login\n"
+              "  Field \"Email\": \n"
+              "  Field \"Mobile Number\": \n"
+              "  [Continue]\n"
+              "  [Cancel]\n");
+    EXPECT_ACCEPTED(ui.tap("Cancel"));
     EXPECT_FALSE(root->presentedViewController());
     EXPECT_EQ(continued, 0);
 }

@@ -59,21 +59,17 @@ TEST_F(OverlayTest, TextFieldAlertHandsBackTheTappedIndexAndTheTrimmedText) {
     EXPECT_EQ(field->placeholder(), "CVV");
     ASSERT_EQ(alert->actions().size(), 2u);
     EXPECT_EQ(alert->actions()[1]->title(), "Pay");
-    field->setText("  123\n");
-    alert->tapAction(1);
-    pump.drain();
+    EXPECT_ACCEPTED(ui.answerAlert("Pay", {"  123\n"}));
 
     root->showTextFieldAlert(std::nullopt, std::nullopt, std::nullopt, ui::KeyboardType::defaultType, {"OK"},
                              [&](size_t index, const std::string& text) { answers.emplace_back(index, text); });
-    presented<ui::AlertController>()->tapAction(0);
-    pump.drain();
+    EXPECT_ACCEPTED(ui.answerAlert("OK"));
 
     // A pasted code may bring no-break and ideographic spaces along.
     root->showTextFieldAlert(std::nullopt, std::nullopt, std::nullopt, ui::KeyboardType::numberPad, {"OK"},
                              [&](size_t index, const std::string& text) { answers.emplace_back(index, text); }, true);
-    presented<ui::AlertController>()->textFields().front()->setText("\u00A0482913\u3000");
-    presented<ui::AlertController>()->tapAction(0);
-    pump.drain();
+    EXPECT_ACCEPTED(ui.paste(ui.alert()->textFields().front(), "\u00A0482913\u3000"));
+    EXPECT_ACCEPTED(ui.answerAlert("OK"));
     EXPECT_EQ(answers, (std::vector<std::pair<size_t, std::string>>{{1, "123"}, {0, ""}, {0, "482913"}}));
 }
 
@@ -87,14 +83,12 @@ TEST_F(OverlayTest, SettingsAlertOpensTheSettingsOnlyWhenTheyCanBeOpened) {
     EXPECT_EQ(alert->actions()[0]->title(), "Cancel");
     EXPECT_EQ(alert->actions()[0]->style(), ui::AlertAction::Style::cancel);
     EXPECT_EQ(alert->actions()[1]->title(), "Settings");
-    alert->tapAction(1);
-    pump.drain();
+    EXPECT_ACCEPTED(ui.answerAlert("Settings"));
     EXPECT_TRUE(application.openedURLs().empty());
 
     application.setOpenableSchemes({"app-settings"});
     root->showSettingsAlert(std::nullopt, std::nullopt);
-    presented<ui::AlertController>()->tapAction(1);
-    pump.drain();
+    EXPECT_ACCEPTED(ui.answerAlert("Settings"));
     EXPECT_EQ(application.openedURLs(), std::vector<std::string>{ui::Application::openSettingsURLString});
 }
 
@@ -115,8 +109,7 @@ TEST_F(OverlayTest, PickerPreselectsTheFirstEqualEntryAndTheCrossHandsItBack) {
         auto wheel = picker->picker.lock();
         ASSERT_TRUE(wheel);
         EXPECT_EQ(wheel->selectedRow(0), c.expectedRow);
-        picker->crossTapped();
-        pump.drain();
+        EXPECT_ACCEPTED(ui.tap("cross"));
         EXPECT_FALSE(root->presentedViewController());
         ASSERT_EQ(chosen.size(), 1u);
         EXPECT_EQ(chosen.front().second, c.expectedRow);
@@ -136,9 +129,8 @@ TEST_F(OverlayTest, PickerRowsShowTheirTextsAndAnAbsentEntryComesBackEmpty) {
     EXPECT_EQ(row->text(), "Cash");
     EXPECT_EQ(row->frame().height(), 48);
     EXPECT_EQ(row->textAlignment(), ui::TextAlignment::center);
-    wheel->spinTo(1);
-    picker->crossTapped();
-    pump.drain();
+    EXPECT_ACCEPTED(ui.spin(wheel, 1));
+    EXPECT_ACCEPTED(ui.tap("cross"));
     EXPECT_EQ(chosen, (std::vector<std::pair<std::string, int>>{{"", 1}}));
 }
 
@@ -146,8 +138,7 @@ TEST_F(OverlayTest, AnEmptyPickerOrATouchAboveTheCardClosesWithoutAChoice) {
     bool called = false;
     PickerViewController::present(root, {}, std::nullopt, [&](const std::string&, int) { called = true; });
     pump.drain();
-    presented<PickerViewController>()->crossTapped();
-    pump.drain();
+    EXPECT_ACCEPTED(ui.tap("cross"));
     EXPECT_FALSE(root->presentedViewController());
 
     PickerViewController::present(root, {std::string("A")}, std::nullopt, [&](const std::string&, int) { called = true; });
@@ -155,14 +146,16 @@ TEST_F(OverlayTest, AnEmptyPickerOrATouchAboveTheCardClosesWithoutAChoice) {
     auto picker = presented<PickerViewController>();
     auto card = picker->containerView.lock();
     ASSERT_TRUE(card);
+    // The card's frame is left below the screen's bounds (no layout pass moves
+    // it up), so no touch of the screen reaches it: these two go to the
+    // controller directly.
     touchEnded(*picker, card, {20, 0});  // on the card's top edge: stays
     pump.drain();
     EXPECT_EQ(root->presentedViewController(), picker);
     touchEnded(*picker, card, {20, 5});  // inside the card: stays
     pump.drain();
     EXPECT_EQ(root->presentedViewController(), picker);
-    touchEnded(*picker, card, {20, -1});  // above it: closes
-    pump.drain();
+    EXPECT_ACCEPTED(ui.touch(picker->view(), {20, 10}));  // above it: closes
     EXPECT_FALSE(root->presentedViewController());
     EXPECT_FALSE(called);
 }
@@ -183,8 +176,9 @@ TEST_F(OverlayTest, TheBackdropDimsThePresenterAndATouchOnItClosesTheOverlay) {
     EXPECT_EQ(card->layer().mask->path->corners, ui::RectCorner::topLeft | ui::RectCorner::topRight);
     EXPECT_EQ(card->layer().mask->path->cornerRadii, (ui::Size{30, 30}));
 
-    touchEnded(*backdrop, backdrop->view(), {10, 10});
-    pump.drain();
+    // The backdrop dims the screen below the overlay's clear top; a touch there closes both.
+    EXPECT_REFUSED_BECAUSE(ui.touch(backdrop->view(), {10, 10}), "covered by a presented screen");
+    EXPECT_ACCEPTED(ui.touch(picker->view(), {10, 10}));
     EXPECT_FALSE(root->presentedViewController());
     EXPECT_FALSE(backdrop->view()->superview());
     EXPECT_TRUE(closed);
@@ -213,8 +207,7 @@ TEST_F(OverlayTest, DeletePopUpRunsTheCallbackOnceBeforeClosing) {
     EXPECT_EQ(card->titleLabel.lock()->text(), "delete_card_title");
     EXPECT_EQ(card->subTitleLabel.lock()->text(), "Sure?");
     EXPECT_EQ(card->deleteImageView.lock()->image()->name(), "delete_popup");  // the layout's picture
-    button->sendActions(ui::ControlEvent::touchUpInside);
-    pump.drain();
+    EXPECT_ACCEPTED(ui.tap(button));
     EXPECT_EQ(taps, 1);
     EXPECT_TRUE(openWhenCalled);
     EXPECT_FALSE(root->presentedViewController());
@@ -231,8 +224,7 @@ TEST_F(OverlayTest, DeletePopUpVariantWithoutAnImageShowsAnEmptyOneAndTheCrossCa
     auto image = card->deleteImageView.lock()->image();
     ASSERT_TRUE(image);
     EXPECT_TRUE(image->isEmpty());
-    card->crossButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
-    pump.drain();
+    EXPECT_ACCEPTED(ui.tap("cross"));
     EXPECT_FALSE(root->presentedViewController());
     EXPECT_EQ(taps, 0);
 }

@@ -25,10 +25,6 @@ protected:
         return nullptr;
     }
 
-    void tap(const std::shared_ptr<ui::View>& toast) {
-        ASSERT_FALSE(toast->gestureRecognizers().empty());
-        toast->gestureRecognizers().front()->recognize();
-    }
 };
 
 TEST_F(ToastTest, ShowToastPutsTheMessageAtTheBottomOfTheFirstWindow) {
@@ -99,8 +95,9 @@ TEST_F(ToastTest, ATapDismissesAtOnceAndReportsTheTapOnce) {
               });
     pump.advance(0.5);
     auto toast = activeToasts(*window).front();
-    tap(toast);
-    tap(toast);  // a second tap during the fade-out changes nothing
+    EXPECT_ACCEPTED(ui.tapGesture(toast));
+    // A second tap during the fade-out meets a toast that is no longer there to tap.
+    EXPECT_REFUSED_BECAUSE(ui.tapGesture(toast), "transparent");
     EXPECT_EQ(toast->alpha(), 0);
     pump.advance(0.2);
     EXPECT_TRUE(activeToasts(*window).empty());

@@ -8,7 +8,7 @@
 
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/Window.h"
-#include "tests/support/MainQueuePump.h"
+#include "tests/support/UIDriver.h"
 #include "zidedova/ui-kit/BaseViewController.h"
 #include "zidedova/entry/ComponentScenes.h"
 
@@ -34,7 +34,8 @@ protected:
         responder.touchesEnded(touches, ui::Event{});
     }
 
-    MainQueuePump pump;
+    UIDriver ui;  // acts as a person would; owns the main-queue pump
+    MainQueuePump& pump = ui.pump();
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<BaseViewController> root;
 };

@@ -8,6 +8,7 @@
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
+#include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TableView.h"
 #include "zidedova/platform/ui/TextField.h"
@@ -35,6 +36,7 @@ public:
         ++awakenings;
         contentView()->addSubview(field);
         contentView()->addSubview(askButton);
+        askButton->setTitle("Ask", ControlState::normal);
         std::weak_ptr<ItemCell> weak = std::static_pointer_cast<ItemCell>(shared_from_this());
         field->setDelegate(weak);
         askButton->addAction(ControlEvent::touchUpInside, [weak](Control&) {
@@ -131,35 +133,50 @@ TEST(EndToEnd, APersonDrivesATableOfFieldsAndButtonsThroughAnAlert) {
         weakScreen = screen;
         weakViewModel = screen->viewModel;
         ui.show(screen);
+        screen->setTitle("Items");
 
-        auto cells = ui.cells(*screen->table);
-        ASSERT_EQ(cells.size(), 2u);
-        auto first = std::static_pointer_cast<ItemCell>(cells[0]);
-        auto second = std::static_pointer_cast<ItemCell>(cells[1]);
-        EXPECT_EQ(first->field->placeholder(), "one");
-
-        EXPECT_EQ(ui.type(first->field, "ab1c"), 3);
-        EXPECT_EQ(first->field->text(), "abc");
-        EXPECT_TRUE(ui.tap(second->askButton)) << "tapping another row's button";
+        EXPECT_EQ(ui.rowTexts(), (std::vector<std::vector<std::string>>{{"one", "Ask"}, {"two", "Ask"}}));
+        auto first = ui.find<TextField>("one");
+        EXPECT_ACCEPTED(ui.type("one", "ab1c"));
+        EXPECT_EQ(first->text(), "abc");
+        EXPECT_THROW(ui.tap("Ask"), DriverError) << "two rows show Ask";
+        auto secondRow = ui.findRow({"two"});
+        EXPECT_ACCEPTED(ui.tap(ui.find<Button>("Ask", secondRow.cell))) << "tapping another row's button";
         EXPECT_EQ(screen->edits, std::vector<std::string>{}) << "a button tap does not end editing by itself";
         ui.endEditing(screen->view());
         EXPECT_EQ(screen->edits, std::vector<std::string>{"abc"});
 
         auto alert = ui.alert();
         ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->title(), "New item");
-        EXPECT_EQ(ui.alertActionTitles(), (std::vector<std::string>{"Cancel", "Add"}));
-        EXPECT_TRUE(ui.answerAlert(1, {"three"}));
+        EXPECT_EQ(ui.screenText(),
+                  "Screen \"Items\"\n"
+                  "  Table\n"
+                  "      - abc | Ask\n"
+                  "      - two | Ask\n"
+                  "Alert \"New item\": Name it\n"
+                  "  Field \"name\": \n"
+                  "  Actions: [Cancel] [Add]\n");
+        EXPECT_REFUSED_BECAUSE(ui.type(first, "x"), "covered by an alert");
+        EXPECT_REFUSED_BECAUSE(ui.answerAlert("Later"), "no action \"Later\"");
+        EXPECT_ACCEPTED(ui.answerAlert("Add", {"three"}));
         EXPECT_EQ(ui.topViewController(), screen);
         EXPECT_EQ(ui.lastToast(), "Added three");
 
-        auto after = ui.cells(*screen->table);
-        ASSERT_EQ(after.size(), 3u);
-        EXPECT_EQ(std::static_pointer_cast<ItemCell>(after[2])->field->placeholder(), "three");
-        for (auto& c : after) EXPECT_EQ(std::static_pointer_cast<ItemCell>(c)->awakenings, 1);
+        auto rows = ui.rowTexts();
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[2], (std::vector<std::string>{"three", "Ask"}));
+        for (auto& c : ui.cells(*screen->table)) EXPECT_EQ(std::static_pointer_cast<ItemCell>(c)->awakenings, 1);
 
-        second->askButton->setHidden(true);
-        EXPECT_FALSE(ui.tap(second->askButton)) << "a hidden button cannot be tapped";
+        auto third = ui.find<Button>("Ask", ui.findRow({"three"}).cell);
+        ProgressHUD::show("Saving");
+        EXPECT_REFUSED_BECAUSE(ui.tap(third), "progress overlay");
+        ProgressHUD::dismiss();
+        third->setEnabled(false);
+        EXPECT_REFUSED_BECAUSE(ui.tap(third), "disabled");
+        third->setEnabled(true);
+        third->setHidden(true);
+        EXPECT_REFUSED_BECAUSE(ui.tap(third), "hidden");
+        EXPECT_REFUSED(ui.tapRow({"nothing"}));
         Storyboard::unregisterScene("Throwaway", "ItemsScreen");
         EXPECT_FALSE(Storyboard("Throwaway").instantiateViewController("ItemsScreen"));
         EXPECT_FALSE(Storyboard("Nowhere").instantiateViewController("ItemsScreen"));

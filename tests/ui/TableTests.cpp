@@ -117,14 +117,18 @@ TEST_F(TableTest, ReloadReusesCellsWhichKeepWhatEarlierSetUpLeft) {
 
 TEST_F(TableTest, PersonSelectsAndDeletesRows) {
     notes->sections = {{"a", "b"}};
-    EXPECT_TRUE(ui.tapRow(*table, {0, 1}));
+    ui.showOnScreen(table);
+    EXPECT_ACCEPTED(ui.tapRow(*table, {0, 1}));
     EXPECT_EQ(notes->selected, (std::vector<IndexPath>{IndexPath{0, 1}}));
     EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 1}));
-    EXPECT_TRUE(ui.deleteRow(*table, {0, 0}));
+    EXPECT_ACCEPTED(ui.deleteRow(*table, {0, 0}));
     EXPECT_EQ(notes->deleted, (std::vector<IndexPath>{IndexPath{0, 0}}));
-    EXPECT_FALSE(ui.tapRow(*table, {0, 7}));
+    EXPECT_REFUSED_BECAUSE(ui.tapRow(*table, {0, 7}), "no row 7");
     table->setAllowsSelection(false);
-    EXPECT_FALSE(ui.tapRow(*table, {0, 0}));
+    EXPECT_REFUSED(ui.tapRow(*table, {0, 0}));
+    table->setAllowsSelection(true);
+    table->setHidden(true);
+    EXPECT_REFUSED_BECAUSE(ui.deleteRow(*table, {0, 0}), "inside a hidden view");
 }
 
 TEST_F(TableTest, ReloadOnScreenLaysOutOnTheNextTurnOfTheQueue) {
@@ -173,7 +177,8 @@ TEST(Collection, FlowLayoutPlacesItemsInRowsAndSizesTheContent) {
     EXPECT_EQ(collection->cellForItem({0, 1})->frame(), Rect(200, 1, 180, 120));
     EXPECT_EQ(collection->cellForItem({0, 2})->frame(), Rect(10, 131, 180, 120));
     EXPECT_EQ(collection->contentSize().height, 1 + 120 + 10 + 120);
-    EXPECT_TRUE(ui.tapItem(*collection, {0, 2}));
+    ui.showOnScreen(collection);
+    EXPECT_ACCEPTED(ui.tapItem(*collection, {0, 2}));
     EXPECT_EQ(tiles->selected, (std::vector<IndexPath>{IndexPath{0, 2}}));
 
     tiles->count = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zidedova/platform/ui/TextField.h"
+#include "zidedova/platform/ui/ViewController.h"
 #include "tests/support/UIDriver.h"
 
 using namespace zidedova;
@@ -41,6 +42,9 @@ struct Fixture {
     int editingChanged = 0;
     int editingEnded = 0;
     Fixture() {
+        auto screen = std::make_shared<ViewController>();
+        ui.show(screen);
+        screen->view()->addSubview(container);
         container->addSubview(field);
         field->setDelegate(delegate);
         field->addAction(ControlEvent::editingChanged, [this](Control&) { ++editingChanged; });
@@ -52,7 +56,7 @@ struct Fixture {
 
 TEST(TextField, EveryKeystrokeGoesThroughTheDelegate) {
     Fixture f;
-    EXPECT_EQ(f.ui.type(f.field, "12a3"), 3);
+    EXPECT_EQ(f.ui.type(f.field, "12a3").changes(), 3);
     EXPECT_EQ(f.field->text(), "123");
     EXPECT_EQ(f.editingChanged, 3) << "a refused change sends no action";
     EXPECT_EQ(f.field->selectedTextRange(), (TextRange{3, 3}));
@@ -61,13 +65,13 @@ TEST(TextField, EveryKeystrokeGoesThroughTheDelegate) {
 
     // Typing in the middle: the caret lands after the inserted text.
     f.ui.select(f.field, 1);
-    EXPECT_EQ(f.ui.type(f.field, "9"), 1);
+    EXPECT_EQ(f.ui.type(f.field, "9").changes(), 1);
     EXPECT_EQ(f.field->text(), "1923");
     EXPECT_EQ(f.field->selectedTextRange(), (TextRange{2, 2}));
 
     // The delegate refuses but writes its own text: that text stays, with the caret at its end.
     f.ui.select(f.field, 4);
-    EXPECT_EQ(f.ui.type(f.field, "5"), 0);
+    EXPECT_EQ(f.ui.type(f.field, "5").changes(), 0);
     EXPECT_EQ(f.field->text(), "1923-5");
     EXPECT_EQ(f.field->selectedTextRange(), (TextRange{6, 6}));
     EXPECT_EQ(f.editingChanged, 4);
@@ -75,21 +79,25 @@ TEST(TextField, EveryKeystrokeGoesThroughTheDelegate) {
 
 TEST(TextField, DeletionAndSelectionAreOfferedAsRanges) {
     Fixture f;
-    f.field->setText("1234");
+    TextField& fromCode = *f.field;  // the toolkit's rule for a screen setting text itself
+    fromCode.setText("1234");
     EXPECT_EQ(f.editingChanged, 0) << "text set from code sends nothing";
     f.ui.select(f.field, 1, 2);
-    EXPECT_EQ(f.ui.deleteBackward(f.field), 1);
+    EXPECT_EQ(f.ui.deleteBackward(f.field).changes(), 1);
     EXPECT_EQ(f.field->text(), "14");
     EXPECT_EQ(f.delegate->events.back(), "change 1,2 ''");
     f.ui.select(f.field, 0);
-    EXPECT_EQ(f.ui.deleteBackward(f.field), 0) << "nothing before the caret";
+    EXPECT_EQ(f.ui.deleteBackward(f.field).changes(), 0) << "nothing before the caret";
     EXPECT_FALSE(f.field->position(3));
     EXPECT_EQ(f.field->position(2), 2);
 }
 
 TEST(TextField, RangesCountUtf16Units) {
     test::UIDriver ui;
+    auto screen = std::make_shared<ViewController>();
+    ui.show(screen);
     auto field = std::make_shared<TextField>();
+    screen->view()->addSubview(field);
     std::vector<Range> ranges;
     struct Recorder : TextFieldDelegate {
         std::vector<Range>* out;
@@ -164,10 +172,11 @@ TEST(TextField, TheReturnKeyDoesItsDefaultOnlyWhenTheDelegateAgrees) {
     field->setDelegate(answer);
     int exits = 0;
     field->addAction(ControlEvent::editingDidEndOnExit, [&](Control&) { ++exits; });
-    EXPECT_FALSE(field->pressReturn());
+    ui.showOnScreen(field);
+    EXPECT_EQ(ui.pressReturn(field).changes(), 0);
     EXPECT_EQ(exits, 0);
     answer->yes = true;
-    EXPECT_TRUE(field->pressReturn());
+    EXPECT_EQ(ui.pressReturn(field).changes(), 1);
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(answer->asked, 2);
 }

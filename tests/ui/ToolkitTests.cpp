@@ -139,14 +139,15 @@ TEST(Controls, ButtonsFallBackToTheirNormalStateAndRadioGroupsKeepOneOn) {
         options.back()->setTitle(std::string(title), ControlState::normal);
         group->addSubview(options.back());
     }
-    options[0]->setOn(true);
-    EXPECT_TRUE(log->events.empty()) << "turning on from code tells nobody";
-    EXPECT_TRUE(ui.tap(options[1]));
-    EXPECT_EQ(log->events, (std::vector<std::string>{"-Home", "+Work"}));
+    ui.showOnScreen(group);
+    EXPECT_ACCEPTED(ui.choose("Home"));
+    EXPECT_ACCEPTED(ui.choose("Work"));
+    EXPECT_EQ(log->events, (std::vector<std::string>{"+Home", "-Home", "+Work"}));
     EXPECT_FALSE(options[0]->isOn());
     EXPECT_EQ(group->selectedButton(), options[1]);
-    ui.tap(options[1]);
-    EXPECT_EQ(log->events.size(), 2u) << "tapping the button that is on changes nothing";
+    EXPECT_EQ(ui.screenText(), "Screen\n  ( ) Home  (•) Work\n");
+    EXPECT_ACCEPTED(ui.choose(options[1]));
+    EXPECT_EQ(log->events.size(), 3u) << "tapping the button that is on changes nothing";
 }
 
 TEST(Controls, PickerAnswersFromItsDataSource) {

@@ -12,9 +12,12 @@ WebView::EngineFactory& defaultFactory() {
 }
 }  // namespace
 
-void WebViewEngine::evaluateJavaScript(WebView&, const std::string&,
+void WebViewEngine::evaluateJavaScript(WebView&, const std::string& script,
                                        std::function<void(std::optional<std::string>, std::optional<WebError>)> completion) {
-    if (completion) runOnMainQueue([completion = std::move(completion)] { completion(std::nullopt, std::nullopt); });
+    if (!completion) return;
+    std::optional<std::string> result;
+    if (scriptAnswerer_) result = scriptAnswerer_(script);
+    runOnMainQueue([completion = std::move(completion), result = std::move(result)] { completion(result, std::nullopt); });
 }
 
 WebView::WebView(Rect frame, WebViewConfiguration configuration) : View(frame), configuration_(configuration) {}

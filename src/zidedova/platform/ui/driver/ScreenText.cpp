@@ -1,0 +1,296 @@
+#include "zidedova/platform/ui/driver/ScreenText.h"
+
+#include "zidedova/platform/ui/AlertController.h"
+#include "zidedova/platform/ui/Application.h"
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/CollectionView.h"
+#include "zidedova/platform/ui/Image.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/NavigationController.h"
+#include "zidedova/platform/ui/PickerView.h"
+#include "zidedova/platform/ui/ProgressHUD.h"
+#include "zidedova/platform/ui/RadioButton.h"
+#include "zidedova/platform/ui/SegmentedControl.h"
+#include "zidedova/platform/ui/Switch.h"
+#include "zidedova/platform/ui/TableView.h"
+#include "zidedova/platform/ui/TextField.h"
+#include "zidedova/platform/ui/TextInput.h"
+#include "zidedova/platform/ui/Window.h"
+
+namespace zidedova::ui {
+
+namespace {
+
+std::string pad(int indent) { return std::string(static_cast<size_t>(indent) * 2, ' '); }
+
+std::string joined(const std::vector<std::string>& texts, const char* separator) {
+    std::string out;
+    for (const auto& t : texts) {
+        if (!out.empty()) out += separator;
+        out += t;
+    }
+    return out;
+}
+
+std::string buttonTitle(const Button& button) {
+    if (auto attributed = button.currentAttributedTitle()) return attributed->string;
+    return button.currentTitle().value_or("");
+}
+
+std::string fieldText(const TextField& field) {
+    auto text = field.textOrEmpty();
+    if (field.isSecureTextEntry()) {
+        std::string dots;
+        for (size_t i = 0, n = characters(text).size(); i < n; ++i) dots += "•";
+        return dots;
+    }
+    return text;
+}
+
+std::string placeholderOf(const TextField& field) {
+    if (field.placeholder()) return *field.placeholder();
+    if (field.attributedPlaceholder()) return field.attributedPlaceholder()->string;
+    return "";
+}
+
+// The label read just before each control that names it.
+struct Reader {
+    std::string out;
+    std::string lastLabel;
+
+    void line(int indent, const std::string& text) { out += pad(indent) + text + "\n"; }
+
+    // A label names only the one control after it.
+    std::string named(const char* kind) {
+        std::string s = kind;
+        if (!lastLabel.empty()) s += " \"" + lastLabel + "\"";
+        lastLabel.clear();
+        return s;
+    }
+
+    void radioGroup(std::vector<std::shared_ptr<RadioButton>>& run, int indent) {
+        if (run.empty()) return;
+        std::vector<std::string> parts;
+        for (auto& r : run) parts.push_back(std::string(r->isOn() ? "(•) " : "( ) ") + buttonTitle(*r) +
+                                            (r->isEnabled() ? "" : " (disabled)"));
+        line(indent, joined(parts, "  "));
+        run.clear();
+    }
+
+    void table(TableView& table, int indent) {
+        line(indent, "Table");
+        for (int s = 0; s < table.numberOfSections(); ++s) {
+            if (auto header = table.headerView(s); header && isShown(*header)) {
+                line(indent + 1, "Section " + std::to_string(s + 1) + ": " + joined(shownTexts(*header), " | "));
+            } else if (table.numberOfSections() > 1) {
+                line(indent + 1, "Section " + std::to_string(s + 1));
+            }
+            for (int r = 0; r < table.numberOfRows(s); ++r) {
+                auto cell = table.cellForRow({s, r});
+                if (!cell || !isShown(*cell)) continue;
+                std::string row = "- " + joined(shownTexts(*cell), " | ");
+                if (cell->accessoryType() == TableViewCell::AccessoryType::checkmark) row += " ✓";
+                if (cell->isSelected()) row += " (selected)";
+                line(indent + 2, row);
+            }
+            if (auto footer = table.footerView(s); footer && isShown(*footer)) {
+                auto texts = shownTexts(*footer);
+                if (!texts.empty()) line(indent + 1, "Footer: " + joined(texts, " | "));
+            }
+        }
+    }
+
+    void view(View& v, int indent) {
+        if (!isShown(v)) return;
+        if (auto* label = dynamic_cast<Label*>(&v)) {
+            auto text = ownText(*label);
+            if (!text.empty()) {
+                line(indent, text);
+                lastLabel = text;
+            }
+            return;
+        }
+        if (auto* field = dynamic_cast<TextField*>(&v)) {
+            auto placeholder = placeholderOf(*field);
+            std::string name = !placeholder.empty() ? placeholder : lastLabel;
+            lastLabel.clear();
+            std::string s = "Field";
+            if (!name.empty()) s += " \"" + name + "\"";
+            s += ": " + fieldText(*field);
+            if (!field->isEnabled()) s += " (disabled)";
+            line(indent, s);
+            return;
+        }
+        if (auto* sw = dynamic_cast<Switch*>(&v)) {
+            line(indent, named("Switch") + ": " + (sw->isOn() ? "on" : "off") + (sw->isEnabled() ? "" : " (disabled)"));
+            return;
+        }
+        if (auto* seg = dynamic_cast<SegmentedControl*>(&v)) {
+            std::vector<std::string> parts;
+            for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
+                auto t = seg->titleForSegment(i).value_or("");
+                parts.push_back(static_cast<int>(i) == seg->selectedSegmentIndex() ? "[" + t + "]" : t);
+            }
+            line(indent, "Segments: " + joined(parts, " | "));
+            return;
+        }
+        if (auto* picker = dynamic_cast<PickerView*>(&v)) {
+            std::vector<std::string> parts;
+            for (int c = 0; c < picker->numberOfComponents(); ++c) {
+                int row = picker->selectedRow(c);
+                parts.push_back(row < 0 ? "-" : picker->titleForRow(row, c).value_or("row " + std::to_string(row + 1)));
+            }
+            line(indent, "Picker: " + joined(parts, " | "));
+            return;
+        }
+        if (auto* button = dynamic_cast<Button*>(&v)) {
+            std::string title = buttonTitle(*button);
+            if (title.empty() && button->currentImage() && button->currentImage()->name())
+                title = "image " + *button->currentImage()->name();
+            if (title.empty() && !button->accessibilityIdentifier().empty()) title = "#" + button->accessibilityIdentifier();
+            if (title.empty()) title = "button";
+            std::string s = "[" + title + "]";
+            if (button->isSelected()) s += " (selected)";
+            if (!button->isEnabled()) s += " (disabled)";
+            line(indent, s);
+            return;
+        }
+        if (auto* table = dynamic_cast<TableView*>(&v)) {
+            this->table(*table, indent);
+            return;
+        }
+        // Radio buttons side by side read as one line.
+        std::vector<std::shared_ptr<RadioButton>> run;
+        for (auto& child : readingChildren(v)) {
+            if (auto radio = std::dynamic_pointer_cast<RadioButton>(child); radio && isShown(*radio)) {
+                run.push_back(radio);
+                continue;
+            }
+            radioGroup(run, indent);
+            view(*child, indent);
+        }
+        radioGroup(run, indent);
+    }
+};
+
+void collectTexts(View& v, std::vector<std::string>& out) {
+    if (!isShown(v)) return;
+    auto own = ownText(v);
+    if (!own.empty()) out.push_back(own);
+    if (dynamic_cast<Button*>(&v) || dynamic_cast<TextField*>(&v)) return;
+    for (auto& child : readingChildren(v)) collectTexts(*child, out);
+}
+
+std::shared_ptr<Window> shownWindow() {
+    if (auto key = Application::shared().keyWindow()) return key;
+    auto& windows = Application::shared().windows();
+    return windows.empty() ? nullptr : windows.front();
+}
+
+}  // namespace
+
+bool isShown(const View& view) {
+    for (const View* v = &view; v; v = v->superview().get()) {
+        if (v->isHidden() || v->alpha() < 0.01) return false;
+    }
+    return true;
+}
+
+std::vector<std::shared_ptr<View>> readingChildren(View& view) {
+    if (auto* table = dynamic_cast<TableView*>(&view)) {
+        std::vector<std::shared_ptr<View>> out;
+        if (table->tableHeaderView()) out.push_back(table->tableHeaderView());
+        for (int s = 0; s < table->numberOfSections(); ++s) {
+            if (auto h = table->headerView(s)) out.push_back(h);
+            for (int r = 0; r < table->numberOfRows(s); ++r)
+                if (auto c = table->cellForRow({s, r})) out.push_back(c);
+            if (auto f = table->footerView(s)) out.push_back(f);
+        }
+        if (table->tableFooterView()) out.push_back(table->tableFooterView());
+        return out;
+    }
+    if (auto* collection = dynamic_cast<CollectionView*>(&view)) {
+        std::vector<std::shared_ptr<View>> out;
+        for (int s = 0; s < collection->numberOfSections(); ++s)
+            for (int i = 0; i < collection->numberOfItems(s); ++i)
+                if (auto c = collection->cellForItem({s, i})) out.push_back(c);
+        return out;
+    }
+    return view.subviews();
+}
+
+std::string ownText(const View& view) {
+    if (auto* label = dynamic_cast<const Label*>(&view)) {
+        if (label->attributedText()) return label->attributedText()->string;
+        return label->text().value_or("");
+    }
+    if (auto* button = dynamic_cast<const Button*>(&view)) return buttonTitle(*button);
+    if (auto* field = dynamic_cast<const TextField*>(&view)) {
+        auto text = fieldText(*field);
+        return text.empty() ? placeholderOf(*field) : text;
+    }
+    return "";
+}
+
+std::vector<std::string> shownTexts(View& view) {
+    std::vector<std::string> out;
+    collectTexts(view, out);
+    return out;
+}
+
+std::string viewText(View& view, int indent) {
+    Reader reader;
+    reader.view(view, indent);
+    return reader.out;
+}
+
+std::string screenText() {
+    auto window = shownWindow();
+    if (!window || window->isHidden()) return "(no window)\n";
+    std::string out;
+    // The screen a person sees: the top of the presented chain. A screen
+    // presented without covering its presenter (an alert, an overlay) leaves
+    // the one below in view, so it is shown too.
+    std::vector<std::shared_ptr<ViewController>> chain;
+    for (auto c = window->rootViewController(); c; c = c->presentedViewController()) chain.push_back(c);
+    size_t first = chain.empty() ? 0 : chain.size() - 1;
+    while (first > 0 && !chain[first]->presentationCoversPresenter()) --first;
+    for (size_t i = first; i < chain.size(); ++i) {
+        auto& vc = chain[i];
+        if (auto alert = std::dynamic_pointer_cast<AlertController>(vc)) {
+            std::string head = "Alert";
+            if (alert->title()) head += " \"" + *alert->title() + "\"";
+            if (alert->message()) head += ": " + *alert->message();
+            out += head + "\n";
+            for (auto& field : alert->textFields()) out += viewText(*field, 1);
+            std::vector<std::string> actions;
+            for (auto& action : alert->actions())
+                actions.push_back("[" + action->title().value_or("") + "]" + (action->isEnabled() ? "" : " (disabled)"));
+            out += "  Actions: " + joined(actions, " ") + "\n";
+            continue;
+        }
+        // A container's own title is rarely set; the screen on top of its stack names it.
+        std::optional<std::string> title = vc->title();
+        if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc); nav && nav->topViewController())
+            title = nav->topViewController()->title();
+        std::string body;
+        if (auto view = vc->viewIfLoaded()) body = viewText(*view, 1);
+        // A screen left in view below the top one is shown only when it shows something.
+        if (body.empty() && i + 1 < chain.size()) continue;
+        out += (title ? "Screen \"" + *title + "\"\n" : "Screen\n") + body;
+    }
+    // Toasts: views put on the window that belong to no screen.
+    for (auto& view : window->subviews()) {
+        if (view->owningViewController() || !isShown(*view)) continue;
+        auto texts = shownTexts(*view);
+        if (!texts.empty()) out += "Toast: " + joined(texts, " | ") + "\n";
+    }
+    if (ProgressHUD::isVisible()) {
+        out += "Progress overlay";
+        if (ProgressHUD::status()) out += ": " + *ProgressHUD::status();
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace zidedova::ui

@@ -1,0 +1,50 @@
+#pragma once
+// What a person sees, as text: the key window's top screen in reading order
+// (the view tree's order), then toasts, the alert and the progress overlay.
+// Deterministic, so failing tests can print it and a host can show it.
+//
+//   Screen "Payment"
+//     Total 100.00 EGP
+//     Field "Card number": 4242 4242
+//     Field "CVV": •••                       secure entry: one dot a character
+//     Switch "Save card": on
+//     Segments: Visa | [Cash]                [ ] marks the chosen segment
+//     Picker: March
+//     (•) Cash  ( ) Card                     radio buttons
+//     Table
+//       Section 1: Saved cards               a section's header texts
+//         - Visa | •••• 4242 ✓               row texts; ✓ checkmark, (selected)
+//     [Pay] (disabled)                       a button
+//   Toast: Card saved
+//   Alert "Delete card?": It will be removed
+//     Actions: [Cancel] [Delete]
+//   Progress overlay: Paying…
+//
+// A view that is hidden or fully transparent, and everything below it, is left out.
+
+#include <string>
+#include <vector>
+
+#include "zidedova/platform/ui/View.h"
+
+namespace zidedova::ui {
+
+class TableView;
+
+// The whole rendering, as above; "(no window)" when nothing is shown.
+std::string screenText();
+// One view and what is below it, indented by `indent` levels.
+std::string viewText(View& view, int indent = 0);
+
+// Not hidden and not fully transparent, itself and every view above it.
+bool isShown(const View& view);
+// The views below `view` in reading order: a table's section headers, rows and
+// footers in order (laid out first), a collection's items, others' subviews.
+std::vector<std::shared_ptr<View>> readingChildren(View& view);
+// What a person reads on a view itself: a label's text, a button's title, a
+// field's text (dots when secure) or else its placeholder. Empty for others.
+std::string ownText(const View& view);
+// Every text shown below `view` (itself included), in reading order.
+std::vector<std::string> shownTexts(View& view);
+
+}  // namespace zidedova::ui

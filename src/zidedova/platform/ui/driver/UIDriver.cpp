@@ -1,0 +1,592 @@
+#include "zidedova/platform/ui/driver/UIDriver.h"
+
+#include <algorithm>
+
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/ui/Application.h"
+#include "zidedova/platform/ui/GestureRecognizer.h"
+#include "zidedova/platform/ui/Image.h"
+#include "zidedova/platform/ui/Pasteboard.h"
+#include "zidedova/platform/ui/ProgressHUD.h"
+#include "zidedova/platform/ui/TextInput.h"
+#include "zidedova/platform/ui/driver/ScreenText.h"
+
+namespace zidedova::ui {
+
+namespace {
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string describe(const View& view) {
+    std::string kind = dynamic_cast<const RadioButton*>(&view)        ? "radio button"
+                       : dynamic_cast<const Button*>(&view)           ? "button"
+                       : dynamic_cast<const TextField*>(&view)        ? "field"
+                       : dynamic_cast<const Switch*>(&view)           ? "switch"
+                       : dynamic_cast<const SegmentedControl*>(&view) ? "segmented control"
+                       : dynamic_cast<const PickerView*>(&view)       ? "picker"
+                       : dynamic_cast<const TableViewCell*>(&view)    ? "row"
+                       : dynamic_cast<const Label*>(&view)            ? "label"
+                                                                      : "view";
+    std::string text = dynamic_cast<const TextField*>(&view) ? "" : ownText(view);
+    if (auto* field = dynamic_cast<const TextField*>(&view)) text = field->placeholder().value_or("");
+    if (auto* button = dynamic_cast<const Button*>(&view); button && text.empty() && button->currentImage())
+        text = "image " + button->currentImage()->name().value_or("");
+    if (text.empty() && !view.accessibilityIdentifier().empty()) text = "#" + view.accessibilityIdentifier();
+    return text.empty() ? kind : kind + " " + quoted(text);
+}
+
+// Controls named by the label read just before them.
+bool takesLabel(const View& v) {
+    if (dynamic_cast<const TextField*>(&v) || dynamic_cast<const Switch*>(&v) ||
+        dynamic_cast<const SegmentedControl*>(&v) || dynamic_cast<const PickerView*>(&v))
+        return true;
+    auto* button = dynamic_cast<const Button*>(&v);
+    return button && ownText(*button).empty();
+}
+
+bool showsText(const View& v, const std::string& text, const std::string& lastLabel) {
+    if (!v.accessibilityIdentifier().empty() && v.accessibilityIdentifier() == text) return true;
+    if (auto* field = dynamic_cast<const TextField*>(&v)) {
+        if (field->placeholder() == text) return true;
+        if (field->attributedPlaceholder() && field->attributedPlaceholder()->string == text) return true;
+    } else if (!ownText(v).empty() && ownText(v) == text) {
+        return true;
+    }
+    // A button without a title is known by its picture.
+    if (auto* button = dynamic_cast<const Button*>(&v); button && ownText(v).empty()) {
+        if (auto image = button->currentImage(); image && image->name() == text) return true;
+    }
+    return takesLabel(v) && !lastLabel.empty() && lastLabel == text;
+}
+
+// Walks `root` in reading order; `visit(view, lastLabel)` sees every view
+// below (skipping hidden ones when `shownOnly`).
+void walk(View& root, bool shownOnly, const std::function<void(View&, const std::string&)>& visit) {
+    std::string lastLabel;
+    std::function<void(View&)> go = [&](View& v) {
+        if (shownOnly && !isShown(v)) return;
+        visit(v, lastLabel);
+        if (auto* label = dynamic_cast<Label*>(&v)) {
+            if (!ownText(*label).empty()) lastLabel = ownText(*label);
+            return;
+        }
+        if (takesLabel(v)) lastLabel.clear();
+        if (dynamic_cast<Button*>(&v) || dynamic_cast<TextField*>(&v)) return;
+        for (auto& child : readingChildren(v)) go(*child);
+    };
+    go(root);
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (auto& t : texts) out += (out.empty() ? "" : ", ") + quoted(t);
+    return out;
+}
+
+}  // namespace
+
+const std::string& ActResult::reason() const {
+    static const std::string none;
+    return refusal_ ? *refusal_ : none;
+}
+
+UIDriver::UIDriver(std::function<void()> settle) : settle_(std::move(settle)) {
+    if (!settle_) settle_ = [] { dispatch::MainQueue::main().runUntilIdle(); };
+}
+
+void UIDriver::settle() { settle_(); }
+
+std::shared_ptr<Window> UIDriver::show(std::shared_ptr<ViewController> root) {
+    auto window = std::make_shared<Window>();
+    window->setRootViewController(std::move(root));
+    window->makeKeyAndVisible();
+    settle();
+    return window;
+}
+
+std::shared_ptr<Window> UIDriver::window() const {
+    if (auto key = Application::shared().keyWindow()) return key;
+    auto& windows = Application::shared().windows();
+    return windows.empty() ? nullptr : windows.front();
+}
+
+std::shared_ptr<ViewController> UIDriver::topViewController() const {
+    auto w = window();
+    if (!w || !w->rootViewController()) return nullptr;
+    auto top = w->rootViewController();
+    while (auto next = top->presentedViewController()) top = next;
+    return top;
+}
+
+std::shared_ptr<View> UIDriver::topScreenView() const {
+    auto top = topViewController();
+    return top ? top->viewIfLoaded() : nullptr;
+}
+
+std::vector<std::string> UIDriver::alertActionTitles() const {
+    std::vector<std::string> titles;
+    if (auto a = alert()) {
+        for (auto& action : a->actions()) titles.push_back(action->title().value_or(""));
+    }
+    return titles;
+}
+
+std::optional<std::string> UIDriver::refusalFor(const View& view) const {
+    auto what = describe(view);
+    auto w = view.window();
+    if (!w) return what + " is not in a window";
+    for (const View* v = &view; v; v = v->superview().get()) {
+        bool self = v == &view;
+        if (v->isHidden()) return what + (self ? " is hidden" : " is inside a hidden view");
+        if (v->alpha() < 0.01) return what + (self ? " is transparent (alpha 0)" : " is inside a transparent view");
+        if (!v->isUserInteractionEnabled())
+            return what + (self ? " does not take touches" : " is inside a view that does not take touches");
+    }
+    if (auto* control = dynamic_cast<const Control*>(&view); control && !control->isEnabled()) return what + " is disabled";
+    if (w != window()) return what + " is in a window behind the key window";
+    // Toasts sit on the window above every screen; anything else must be on the top screen.
+    const View* topLevel = &view;
+    while (topLevel->superview() && topLevel->superview().get() != w.get()) topLevel = topLevel->superview().get();
+    if (topLevel->owningViewController() || topLevel == w.get()) {
+        auto top = topScreenView();
+        if (!top || !view.isDescendant(top.get())) {
+            auto covering = topViewController();
+            std::string by = std::dynamic_pointer_cast<AlertController>(covering) ? "an alert" : "a presented screen";
+            return what + " is not on the top screen (covered by " + by + ")";
+        }
+    }
+    if (ProgressHUD::isVisible()) return what + " is under the progress overlay";
+    return std::nullopt;
+}
+
+ActResult UIDriver::refuseUnreachable(const View* view) const {
+    if (!view) return ActResult::refused("there is nothing to act on");
+    if (auto why = refusalFor(*view)) return ActResult::refused(*why);
+    return ActResult::accepted();
+}
+
+// Finding.
+
+std::vector<std::shared_ptr<View>> UIDriver::matches(const std::string& text, const Matcher& isType,
+                                                     const View* within, bool visibleOnly) const {
+    std::vector<std::shared_ptr<View>> out;
+    std::shared_ptr<View> root = within ? const_cast<View*>(within)->shared_from_this() : topScreenView();
+    if (!root) return out;
+    walk(*root, visibleOnly, [&](View& v, const std::string& lastLabel) {
+        if (isType(v) && showsText(v, text, lastLabel)) out.push_back(v.shared_from_this());
+    });
+    return out;
+}
+
+std::shared_ptr<View> UIDriver::findView(const std::string& text, const Matcher& isType, const std::string& what,
+                                         const View* within) const {
+    auto shown = matches(text, isType, within, true);
+    if (shown.size() == 1) return shown.front();
+    if (shown.size() > 1)
+        throw DriverError(std::to_string(shown.size()) + " " + what + "s show " + quoted(text) +
+                          "; find it by accessibility identifier instead\n" + screenText());
+    auto all = matches(text, isType, within, false);
+    if (all.size() == 1) return all.front();  // hidden: acting on it is refused as such
+    throw DriverError("no " + what + " shows " + quoted(text) + " on the screen\n" + screenText());
+}
+
+std::shared_ptr<View> UIDriver::findById(const std::string& id, const Matcher& isType, const std::string& what) const {
+    std::vector<std::shared_ptr<View>> found;
+    if (auto root = topScreenView()) {
+        walk(*root, false, [&](View& v, const std::string&) {
+            if (isType(v) && v.accessibilityIdentifier() == id) found.push_back(v.shared_from_this());
+        });
+    }
+    if (found.size() > 1) {
+        std::vector<std::shared_ptr<View>> shown;
+        for (auto& v : found)
+            if (isShown(*v)) shown.push_back(v);
+        if (shown.size() == 1) return shown.front();
+    }
+    if (found.size() == 1) return found.front();
+    throw DriverError((found.empty() ? "no " : std::to_string(found.size()) + " ") + what +
+                      (found.empty() ? "" : "s") + " with accessibility identifier " + quoted(id) + "\n" + screenText());
+}
+
+std::shared_ptr<TableView> UIDriver::table() const {
+    std::vector<std::shared_ptr<TableView>> tables;
+    if (auto root = topScreenView()) {
+        walk(*root, true, [&](View& v, const std::string&) {
+            if (auto* t = dynamic_cast<TableView*>(&v)) tables.push_back(sharedFrom(*t));
+        });
+    }
+    if (tables.size() != 1)
+        throw DriverError(std::to_string(tables.size()) + " tables on the top screen; expected one\n" + screenText());
+    return tables.front();
+}
+
+std::vector<std::vector<std::string>> UIDriver::rowTexts(TableView& table) const {
+    std::vector<std::vector<std::string>> rows;
+    for (int s = 0; s < table.numberOfSections(); ++s) {
+        for (int r = 0; r < table.numberOfRows(s); ++r) {
+            auto cell = table.cellForRow({s, r});
+            if (cell && isShown(*cell)) rows.push_back(shownTexts(*cell));
+        }
+    }
+    return rows;
+}
+
+namespace {
+std::vector<FoundRow> rowsShowing(const std::shared_ptr<View>& root, const std::vector<std::string>& texts) {
+    std::vector<FoundRow> found;
+    if (!root) return found;
+    walk(*root, true, [&](View& v, const std::string&) {
+        auto* table = dynamic_cast<TableView*>(&v);
+        if (!table) return;
+        for (int s = 0; s < table->numberOfSections(); ++s) {
+            for (int r = 0; r < table->numberOfRows(s); ++r) {
+                auto cell = table->cellForRow({s, r});
+                if (!cell || !isShown(*cell)) continue;
+                auto shown = shownTexts(*cell);
+                bool all = std::all_of(texts.begin(), texts.end(), [&](const std::string& t) {
+                    return std::find(shown.begin(), shown.end(), t) != shown.end();
+                });
+                if (all) found.push_back(FoundRow{sharedFrom(*table), IndexPath{s, r}, cell});
+            }
+        }
+    });
+    return found;
+}
+}  // namespace
+
+FoundRow UIDriver::findRow(const std::vector<std::string>& texts) const {
+    auto found = rowsShowing(topScreenView(), texts);
+    if (found.size() == 1) return found.front();
+    throw DriverError((found.empty() ? std::string("no row") : std::to_string(found.size()) + " rows") + " show " +
+                      joined(texts) + "\n" + screenText());
+}
+
+template <class T>
+ActResult UIDriver::byText(const std::string& text, std::shared_ptr<T>& out) const {
+    auto shown = matches(text, typeMatcher<T>(), nullptr, true);
+    if (shown.size() > 1)
+        throw DriverError(std::to_string(shown.size()) + " " + typeName<T>() + "s show " + quoted(text) +
+                          "; find it by accessibility identifier instead\n" + screenText());
+    if (shown.empty()) shown = matches(text, typeMatcher<T>(), nullptr, false);
+    if (shown.size() != 1) return ActResult::refused("no " + typeName<T>() + " " + quoted(text) + " on the screen");
+    out = std::static_pointer_cast<T>(shown.front());
+    return ActResult::accepted();
+}
+
+// Controls.
+
+ActResult UIDriver::tap(const std::shared_ptr<Control>& control) {
+    auto can = refuseUnreachable(control.get());
+    if (!can) return can;
+    // A tap in a field puts the caret there (its delegate may turn editing down).
+    if (auto field = std::dynamic_pointer_cast<TextField>(control); field && !field->isEditing())
+        field->becomeFirstResponder();
+    else
+        control->sendActions(ControlEvent::touchUpInside);
+    settle();
+    return ActResult::accepted();
+}
+
+ActResult UIDriver::tap(const std::string& buttonTitle) {
+    std::shared_ptr<Button> button;
+    auto found = byText(buttonTitle, button);
+    return found ? tap(button) : found;
+}
+
+ActResult UIDriver::flip(const std::shared_ptr<Switch>& control) {
+    auto can = refuseUnreachable(control.get());
+    if (!can) return can;
+    control->toggle();
+    settle();
+    return ActResult::accepted();
+}
+
+ActResult UIDriver::flip(const std::string& label) {
+    std::shared_ptr<Switch> control;
+    auto found = byText(label, control);
+    return found ? flip(control) : found;
+}
+
+ActResult UIDriver::pick(const std::shared_ptr<SegmentedControl>& control, int index) {
+    auto can = refuseUnreachable(control.get());
+    if (!can) return can;
+    if (!control->selectSegment(index)) return ActResult::refused("there is no segment " + std::to_string(index));
+    settle();
+    return ActResult::accepted();
+}
+
+ActResult UIDriver::pick(const std::shared_ptr<SegmentedControl>& control, const std::string& segmentTitle) {
+    if (!control) return ActResult::refused("there is nothing to act on");
+    for (size_t i = 0; i < control->numberOfSegments(); ++i) {
+        if (control->titleForSegment(i) == segmentTitle) return pick(control, static_cast<int>(i));
+    }
+    return ActResult::refused("no segment " + quoted(segmentTitle));
+}
+
+ActResult UIDriver::spin(const std::shared_ptr<PickerView>& picker, int row, int component) {
+    auto can = refuseUnreachable(picker.get());
+    if (!can) return can;
+    if (!picker->spinTo(row, component))
+        return ActResult::refused("the picker has no row " + std::to_string(row) + " in component " +
+                                  std::to_string(component));
+    settle();
+    return ActResult::accepted();
+}
+
+ActResult UIDriver::spin(const std::shared_ptr<PickerView>& picker, const std::string& rowTitle, int component) {
+    if (!picker) return ActResult::refused("there is nothing to act on");
+    for (int r = 0; r < picker->numberOfRows(component); ++r) {
+        if (picker->titleForRow(r, component) == rowTitle) return spin(picker, r, component);
+    }
+    return ActResult::refused("the picker has no row " + quoted(rowTitle));
+}
+
+ActResult UIDriver::choose(const std::shared_ptr<RadioButton>& button) { return tap(button); }
+
+ActResult UIDriver::choose(const std::string& radioTitle) {
+    std::shared_ptr<RadioButton> button;
+    auto found = byText(radioTitle, button);
+    return found ? choose(button) : found;
+}
+
+ActResult UIDriver::tapGesture(const std::shared_ptr<View>& view) {
+    auto can = refuseUnreachable(view.get());
+    if (!can) return can;
+    bool any = false;
+    auto recognizers = view->gestureRecognizers();
+    for (auto& r : recognizers) {
+        if (std::dynamic_pointer_cast<TapGestureRecognizer>(r) && r->recognize()) any = true;
+    }
+    settle();
+    if (!any) return ActResult::refused(describe(*view) + " does nothing on a tap");
+    return ActResult::accepted();
+}
+
+ActResult UIDriver::touch(const std::shared_ptr<View>& view, Point point) {
+    auto can = refuseUnreachable(view.get());
+    if (!can) return can;
+    auto hit = view->hitTest(point);
+    if (!hit) return ActResult::refused("nothing to touch there");
+    TouchSet touches{Touch(hit, view->convertToWindow(point))};
+    hit->touchesBegan(touches, Event{});
+    hit->touchesEnded(touches, Event{});
+    settle();
+    return ActResult::accepted();
+}
+
+// Text.
+
+namespace {
+ActResult beginEditing(TextField& field) {
+    if (field.isEditing() || field.becomeFirstResponder()) return ActResult::accepted();
+    return ActResult::refused(describe(field) + " would not start editing");
+}
+}  // namespace
+
+ActResult UIDriver::type(const std::shared_ptr<TextField>& field, const std::string& text) {
+    auto can = refuseUnreachable(field.get());
+    if (!can) return can;
+    if (auto begun = beginEditing(*field); !begun) return begun;
+    int changes = 0;
+    for (auto& c : characters(text)) {
+        if (field->insertText(c)) ++changes;
+        settle();
+    }
+    return ActResult::accepted(changes);
+}
+
+ActResult UIDriver::type(const std::string& fieldPlaceholderOrLabel, const std::string& text) {
+    std::shared_ptr<TextField> field;
+    auto found = byText(fieldPlaceholderOrLabel, field);
+    return found ? type(field, text) : found;
+}
+
+ActResult UIDriver::replaceText(const std::shared_ptr<TextField>& field, const std::string& text) {
+    auto can = refuseUnreachable(field.get());
+    if (!can) return can;
+    if (auto begun = beginEditing(*field); !begun) return begun;
+    field->setSelectedTextRange(TextRange{0, field->endOfDocument()});
+    if (text.empty()) {
+        int changes = field->endOfDocument() > 0 && field->deleteBackward() ? 1 : 0;
+        settle();
+        return ActResult::accepted(changes);
+    }
+    return type(field, text);
+}
+
+ActResult UIDriver::paste(const std::shared_ptr<TextField>& field, const std::string& text) {
+    auto can = refuseUnreachable(field.get());
+    if (!can) return can;
+    if (auto begun = beginEditing(*field); !begun) return begun;
+    bool changed = field->insertText(text);
+    settle();
+    return ActResult::accepted(changed ? 1 : 0);
+}
+
+ActResult UIDriver::deleteBackward(const std::shared_ptr<TextField>& field, int times) {
+    auto can = refuseUnreachable(field.get());
+    if (!can) return can;
+    if (auto begun = beginEditing(*field); !begun) return begun;
+    int changes = 0;
+    for (int i = 0; i < times; ++i) {
+        if (field->deleteBackward()) ++changes;
+        settle();
+    }
+    return ActResult::accepted(changes);
+}
+
+ActResult UIDriver::select(const std::shared_ptr<TextField>& field, int64_t start, int64_t length) {
+    auto can = refuseUnreachable(field.get());
+    if (!can) return can;
+    if (auto begun = beginEditing(*field); !begun) return begun;
+    field->setSelectedTextRange(TextRange{start, start + length});
+    return ActResult::accepted();
+}
+
+ActResult UIDriver::pressReturn(const std::shared_ptr<TextField>& field) {
+    auto can = refuseUnreachable(field.get());
+    if (!can) return can;
+    if (auto begun = beginEditing(*field); !begun) return begun;
+    bool done = field->pressReturn();
+    settle();
+    return ActResult::accepted(done ? 1 : 0);
+}
+
+void UIDriver::endEditing(const std::shared_ptr<View>& view) {
+    if (view) view->endEditing(true);
+    settle();
+}
+
+// Rows.
+
+std::optional<std::string> UIDriver::rowRefusal(TableView& table, const IndexPath& ip) const {
+    auto cell = table.cellForRow(ip);
+    std::string where = "row " + std::to_string(ip.row) + " of section " + std::to_string(ip.section);
+    if (!cell) return "there is no " + where;
+    if (auto why = refusalFor(*cell)) return where + ": " + *why;
+    return std::nullopt;
+}
+
+ActResult UIDriver::tapRow(TableView& table, IndexPath ip) {
+    if (auto why = rowRefusal(table, ip)) return ActResult::refused(*why);
+    if (!table.allowsSelection()) return ActResult::refused("the table's rows cannot be selected");
+    auto delegate = table.delegate();
+    std::optional<IndexPath> target = ip;
+    if (delegate) target = delegate->willSelectRowAt(table, ip);
+    if (!target) return ActResult::refused("the screen does not let this row be selected");
+    table.selectRow(*target);
+    if (delegate) delegate->didSelectRowAt(table, *target);
+    settle();
+    return ActResult::accepted();
+}
+
+ActResult UIDriver::tapRow(const std::vector<std::string>& texts) {
+    auto found = rowsShowing(topScreenView(), texts);
+    if (found.size() > 1) throw DriverError(std::to_string(found.size()) + " rows show " + joined(texts) + "\n" + screenText());
+    if (found.empty()) return ActResult::refused("no row shows " + joined(texts));
+    return tapRow(*found.front().table, found.front().indexPath);
+}
+
+ActResult UIDriver::tapItem(CollectionView& collection, IndexPath ip) {
+    auto cell = collection.cellForItem(ip);
+    if (!cell) return ActResult::refused("there is no item " + std::to_string(ip.row));
+    if (auto why = refusalFor(*cell)) return ActResult::refused(*why);
+    collection.selectItem(ip);
+    if (auto d = collection.delegate()) d->didSelectItemAt(collection, ip);
+    settle();
+    return ActResult::accepted();
+}
+
+ActResult UIDriver::deleteRow(TableView& table, IndexPath ip) {
+    if (auto why = rowRefusal(table, ip)) return ActResult::refused(*why);
+    auto ds = table.dataSource();
+    if (!ds || !ds->canEditRowAt(table, ip)) return ActResult::refused("this row cannot be swiped to delete");
+    auto style = TableViewCell::EditingStyle::delete_;
+    if (auto d = table.delegate()) style = d->editingStyleForRowAt(table, ip);
+    if (style != TableViewCell::EditingStyle::delete_) return ActResult::refused("this row cannot be swiped to delete");
+    ds->commitEditingStyle(table, style, ip);
+    settle();
+    return ActResult::accepted();
+}
+
+ActResult UIDriver::deleteRow(const std::vector<std::string>& texts) {
+    auto found = rowsShowing(topScreenView(), texts);
+    if (found.size() > 1) throw DriverError(std::to_string(found.size()) + " rows show " + joined(texts) + "\n" + screenText());
+    if (found.empty()) return ActResult::refused("no row shows " + joined(texts));
+    return deleteRow(*found.front().table, found.front().indexPath);
+}
+
+void UIDriver::prefetchRows(TableView& table, const std::vector<IndexPath>& indexPaths) {
+    if (auto p = table.prefetchDataSource()) p->prefetchRowsAt(table, indexPaths);
+    settle();
+}
+
+std::vector<std::shared_ptr<TableViewCell>> UIDriver::cells(TableView& table) const {
+    table.layoutIfNeeded();
+    return table.visibleCells();
+}
+
+// Alerts.
+
+ActResult UIDriver::answerAlert(size_t index, const std::vector<std::string>& texts) {
+    auto a = alert();
+    if (!a) return ActResult::refused("no alert is shown");
+    if (ProgressHUD::isVisible()) return ActResult::refused("the alert is under the progress overlay");
+    if (index >= a->actions().size()) return ActResult::refused("the alert has no action " + std::to_string(index));
+    if (!a->actions()[index]->isEnabled()) return ActResult::refused("the alert's action is disabled");
+    auto& fields = a->textFields();
+    if (texts.size() > fields.size()) return ActResult::refused("the alert has fewer fields than the texts to type");
+    for (size_t i = 0; i < texts.size(); ++i) {
+        auto& field = fields[i];
+        field->becomeFirstResponder();
+        field->setSelectedTextRange(TextRange{0, field->endOfDocument()});
+        for (auto& c : characters(texts[i])) field->insertText(c);
+    }
+    a->tapAction(index);
+    settle();
+    return ActResult::accepted();
+}
+
+ActResult UIDriver::answerAlert(const std::string& actionTitle, const std::vector<std::string>& texts) {
+    auto a = alert();
+    if (!a) return ActResult::refused("no alert is shown");
+    std::optional<size_t> index;
+    for (size_t i = 0; i < a->actions().size(); ++i) {
+        if (a->actions()[i]->title() != actionTitle) continue;
+        if (index) throw DriverError("the alert has two actions " + quoted(actionTitle) + "\n" + screenText());
+        index = i;
+    }
+    if (!index) return ActResult::refused("the alert has no action " + quoted(actionTitle) + "; it has " +
+                                          joined(alertActionTitles()));
+    return answerAlert(*index, texts);
+}
+
+// What is shown.
+
+std::vector<std::string> UIDriver::toasts() const {
+    std::vector<std::string> out;
+    auto& windows = Application::shared().windows();
+    if (windows.empty()) return out;
+    for (auto& view : windows.front()->subviews()) {
+        if (view->owningViewController()) continue;
+        auto texts = shownTexts(*view);
+        if (!texts.empty()) out.push_back(texts.back());
+    }
+    return out;
+}
+
+std::optional<std::string> UIDriver::lastToast() const {
+    auto all = toasts();
+    if (all.empty()) return std::nullopt;
+    return all.back();
+}
+
+bool UIDriver::progressVisible() const { return ProgressHUD::isVisible(); }
+
+std::optional<std::string> UIDriver::pasteboard() const { return Pasteboard::general().string(); }
+
+const std::vector<std::string>& UIDriver::openedURLs() const { return Application::shared().openedURLs(); }
+
+std::string UIDriver::screenText() const { return ui::screenText(); }
+
+}  // namespace zidedova::ui
