@@ -188,9 +188,12 @@ protected:
         settle();
     }
 
+    // Until no request of the checkout is waiting, also those that a reply started.
     void settle() {
-        ASSERT_TRUE(driver.pump().runUntil([&] { return !screen->viewModel->isLoading.value(); }));
-        driver.drain();
+        do {
+            ASSERT_TRUE(driver.pump().runUntil([&] { return !screen->viewModel->isLoading.value(); }));
+            driver.drain();
+        } while (screen->viewModel->isLoading.value());
     }
 
     ui::TableView& table() { return *screen->table; }
