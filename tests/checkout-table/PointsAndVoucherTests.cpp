@@ -34,7 +34,9 @@ protected:
                      FakeReply::json(200, R"({"walletAccounts":[{"accountTypeCode":"LYA",)" + account + "}]}"));
         bool choosesCard = !before;
         open(std::move(before));
-        if (choosesCard) EXPECT_ACCEPTED(chooseMethod("Card"));
+        if (choosesCard) {
+            EXPECT_ACCEPTED(chooseMethod("Card"));
+        }
         ASSERT_GE(sectionTitled("Redeem Points"), 0);
     }
 
