@@ -47,9 +47,11 @@ protected:
         driver.drain();
         cell = std::dynamic_pointer_cast<CreditCardTableViewCell>(screen->table->cellForRow(ui::IndexPath{0, 0}));
         ASSERT_TRUE(cell);
-        number = cell->cardNumberTextField.lock();
-        expiry = cell->expiryTextField.lock();
-        cvv = cell->cvvTextField.lock();
+        // The fields as a person finds them: by what they show when empty.
+        number = driver.find<ui::TextField>("Card number");
+        expiry = driver.find<ui::TextField>("MM/YY");
+        cvv = driver.find<ui::TextField>("CVV");
+        EXPECT_EQ(number, cell->cardNumberTextField.lock());
     }
     void TearDown() override {
         std::weak_ptr<CreditCardTableViewCell> weakCell = cell;
@@ -65,6 +67,13 @@ protected:
         EXPECT_TRUE(weakCell.expired());
     }
 
+    // Selects everything and deletes it.
+    void clear(const std::shared_ptr<ui::TextField>& field) {
+        EXPECT_ACCEPTED(driver.select(field, 0, ui::utf16Length(field->textOrEmpty())));
+        EXPECT_ACCEPTED(driver.deleteBackward(field));
+        EXPECT_EQ(field->textOrEmpty(), "");
+    }
+
     int64_t caret(const std::shared_ptr<ui::TextField>& field) {
         auto range = field->selectedTextRange();
         return range ? range->start : -1;
@@ -77,15 +86,15 @@ protected:
 };
 
 TEST_F(CardRow, NumberIsGroupedByFourUpToSixteenDigits) {
-    driver.type(number, "4111111111111234");
+    EXPECT_ACCEPTED(driver.type(number, "4111111111111234"));
     EXPECT_EQ(number->text(), "4111 1111 1111 1234");
     EXPECT_EQ(caret(number), 19);
     // A 17th digit is rolled back with the caret where it was.
-    driver.type(number, "5");
+    EXPECT_ACCEPTED(driver.type(number, "5"));
     EXPECT_EQ(number->text(), "4111 1111 1111 1234");
     EXPECT_EQ(caret(number), 19);
     // Anything but digits is refused.
-    EXPECT_EQ(driver.type(number, "a -"), 0);
+    EXPECT_EQ(driver.type(number, "a -").changes(), 0);
     driver.endEditing(screen->view());
     EXPECT_EQ(screen->row->cardNumber, "4111 1111 1111 1234");
 }
@@ -107,98 +116,100 @@ TEST_F(CardRow, TypingInsideTheNumberKeepsTheCaretAfterTheDigit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        number->setText(std::nullopt);
+        clear(number);
         driver.type(number, c.start);  // spaces are refused, digits regrouped
-        driver.select(number, c.at);
-        driver.type(number, c.typed);
+        EXPECT_ACCEPTED(driver.select(number, c.at));
+        EXPECT_ACCEPTED(driver.type(number, c.typed));
         EXPECT_EQ(number->text(), c.text);
         EXPECT_EQ(caret(number), c.caret);
     }
 }
 
 TEST_F(CardRow, PastingAndDeletingInTheNumber) {
-    EXPECT_FALSE(driver.paste(number, "4111 1111"));
-    EXPECT_FALSE(driver.paste(number, "4111-1111"));
+    EXPECT_EQ(driver.paste(number, "4111 1111").changes(), 0);
+    EXPECT_EQ(driver.paste(number, "4111-1111").changes(), 0);
     EXPECT_FALSE(number->text().value_or("").size());
-    driver.paste(number, "41111111");
+    EXPECT_ACCEPTED(driver.paste(number, "41111111"));
     EXPECT_EQ(number->text(), "4111 1111");
     // A paste that would make 17 digits leaves the number as it was.
-    driver.paste(number, "123456789");
+    EXPECT_ACCEPTED(driver.paste(number, "123456789"));
     EXPECT_EQ(number->text(), "4111 1111");
     EXPECT_EQ(caret(number), 9);
-    driver.paste(number, "1");
+    EXPECT_ACCEPTED(driver.paste(number, "1"));
     EXPECT_EQ(number->text(), "4111 1111 1");
-    driver.deleteBackward(number);
+    EXPECT_ACCEPTED(driver.deleteBackward(number));
     EXPECT_EQ(number->text(), "4111 1111");
     EXPECT_EQ(caret(number), 9);
     // Deleting the space before a group takes the space only, then regroups.
-    driver.select(number, 5);
-    driver.deleteBackward(number);
+    EXPECT_ACCEPTED(driver.select(number, 5));
+    EXPECT_ACCEPTED(driver.deleteBackward(number));
     EXPECT_EQ(number->text(), "4111 1111");
     EXPECT_EQ(caret(number), 4);
 }
 
 TEST_F(CardRow, ExpiryPutsItsSlashAfterTheMonth) {
-    driver.type(expiry, "1");
+    EXPECT_ACCEPTED(driver.type(expiry, "1"));
     EXPECT_EQ(expiry->text(), "1");
-    driver.type(expiry, "2");
+    EXPECT_ACCEPTED(driver.type(expiry, "2"));
     EXPECT_EQ(expiry->text(), "12/");
-    driver.type(expiry, "34");
+    EXPECT_ACCEPTED(driver.type(expiry, "34"));
     EXPECT_EQ(expiry->text(), "12/34");
-    EXPECT_EQ(driver.type(expiry, "5"), 0);
+    EXPECT_EQ(driver.type(expiry, "5").changes(), 0);
     EXPECT_EQ(expiry->text(), "12/34");
 
     // The "/" inside the date is not deleted: the caret moves before it.
-    driver.select(expiry, 3);
-    driver.deleteBackward(expiry);
+    EXPECT_ACCEPTED(driver.select(expiry, 3));
+    EXPECT_ACCEPTED(driver.deleteBackward(expiry));
     EXPECT_EQ(expiry->text(), "12/34");
     EXPECT_EQ(caret(expiry), 2);
 
-    expiry->setText(std::string("12/"));
-    driver.deleteBackward(expiry);
+    EXPECT_ACCEPTED(driver.replaceText(expiry, "12"));
+    EXPECT_EQ(expiry->text(), "12/");
+    EXPECT_ACCEPTED(driver.deleteBackward(expiry));
     EXPECT_EQ(expiry->text(), "12");
 
     // A digit typed into a full month starts the year.
-    expiry->setText(std::string("12/3"));
-    driver.select(expiry, 0);
-    driver.type(expiry, "5");
+    EXPECT_ACCEPTED(driver.replaceText(expiry, "123"));
+    EXPECT_EQ(expiry->text(), "12/3");
+    EXPECT_ACCEPTED(driver.select(expiry, 0));
+    EXPECT_ACCEPTED(driver.type(expiry, "5"));
     EXPECT_EQ(expiry->text(), "12/53");
 
     // Without its "/" (deleted as the last character) a third digit brings it back.
-    expiry->setText(std::string("12"));
-    driver.type(expiry, "3");
+    EXPECT_ACCEPTED(driver.replaceText(expiry, "12"));
+    EXPECT_ACCEPTED(driver.deleteBackward(expiry));
+    EXPECT_ACCEPTED(driver.type(expiry, "3"));
     EXPECT_EQ(expiry->text(), "12/3");
     // Several digits at once are laid out as a date too.
-    expiry->setText(std::nullopt);
-    driver.paste(expiry, "0729");
+    clear(expiry);
+    EXPECT_ACCEPTED(driver.paste(expiry, "0729"));
     EXPECT_EQ(expiry->text(), "07/29");
     // Deleting at the very end and letters are harmless.
-    driver.deleteBackward(expiry, 3);
+    EXPECT_ACCEPTED(driver.deleteBackward(expiry, 3));
     EXPECT_EQ(expiry->text(), "07");
-    EXPECT_EQ(driver.type(expiry, "/a"), 0);
+    EXPECT_EQ(driver.type(expiry, "/a").changes(), 0);
 }
 
 TEST_F(CardRow, CVVTakesThreeDigitsTyped) {
-    driver.type(cvv, "1234");
+    EXPECT_ACCEPTED(driver.type(cvv, "1234"));
     EXPECT_EQ(cvv->text(), "123");
-    driver.select(cvv, 1, 1);
-    driver.type(cvv, "9");
+    EXPECT_ACCEPTED(driver.select(cvv, 1, 1));
+    EXPECT_ACCEPTED(driver.type(cvv, "9"));
     EXPECT_EQ(cvv->text(), "193");
     EXPECT_TRUE(cvv->isSecureTextEntry());
 }
 
 TEST_F(CardRow, EndingEditingWritesBackToTheRow) {
     screen->row->year = "30";
-    driver.type(expiry, "12");
+    EXPECT_ACCEPTED(driver.type(expiry, "12"));
     driver.deleteBackward(expiry);  // "12/" -> "12"
-    driver.type(cvv, "321");
+    EXPECT_ACCEPTED(driver.type(cvv, "321"));
     driver.endEditing(screen->view());
     EXPECT_EQ(screen->row->month, "12");
     EXPECT_EQ(screen->row->year, "30");  // left as it was
     EXPECT_EQ(screen->row->cvv, "321");
 
-    expiry->setText(std::string("07/"));
-    driver.type(expiry, "2");
+    EXPECT_ACCEPTED(driver.replaceText(expiry, "072"));
     driver.endEditing(screen->view());
     EXPECT_EQ(screen->row->month, "07");
     EXPECT_EQ(screen->row->year, "2");
@@ -238,8 +249,8 @@ TEST_F(CardRow, ACellWithoutARowRefusesEverything) {
     auto bare = std::dynamic_pointer_cast<CreditCardTableViewCell>(ui::Nib("CreditCardTableViewCell").instantiate()[0]);
     ASSERT_TRUE(bare);
     screen->view()->addSubview(bare);
-    EXPECT_EQ(driver.type(bare->cardNumberTextField.lock(), "4"), 0);
-    EXPECT_EQ(driver.type(bare->cvvTextField.lock(), "4"), 0);
+    EXPECT_EQ(driver.type(bare->cardNumberTextField.lock(), "4").changes(), 0);
+    EXPECT_EQ(driver.type(bare->cvvTextField.lock(), "4").changes(), 0);
     bare->removeFromSuperview();
 }
 

@@ -163,7 +163,7 @@ private:
     // Marks a charge in flight and shows loading; the handler it returns ends
     // both, forgets the charge's secrets, then publishes the success on
     // `success` (clearing the shared loyalty record when asked) or routes the
-    // failure.
+    // failure. Empty while another charge is in flight: nothing is sent then.
     ChargeHandler beginCharge(rx::PublishSubject<ChargeReply> PaymentDetailsViewModel::*success, FailureRoute route,
                               bool clearsLoyaltyCache = false);
     void payWithCardBranch(const std::shared_ptr<CreditCardTableCellViewModel>& cardRow,

@@ -86,7 +86,7 @@ void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, 
             }
             web->commitNavigation(*nav);
             web->finishNavigation(*nav);
-        });
+        }).detach();
     });
 }
 
@@ -102,7 +102,7 @@ void fetchImageOverSession(const std::string& url, std::function<void(std::optio
         } else {
             done(std::move(reply.data));
         }
-    });
+    }).detach();
 }
 
 }  // namespace zidedova::ui

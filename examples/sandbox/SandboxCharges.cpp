@@ -1,0 +1,563 @@
+// Payments, the payment-status check, saved cards and the 3-D Secure pages of
+// the sandbox platform.
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <chrono>
+
+#include "examples/sandbox/SandboxHelpers.h"
+#include "examples/sandbox/SandboxPlatform.h"
+
+namespace zidedova::sandbox {
+
+namespace {
+
+int64_t nowMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool allDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::string trimmed(const std::string& text) {
+    auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string lastFour(const std::string& number) { return number.size() >= 4 ? number.substr(number.size() - 4) : number; }
+
+std::string brandOf(const std::string& number) {
+    if (number.rfind("4", 0) == 0) return "VISA";
+    if (number.rfind("5", 0) == 0 || number.rfind("2", 0) == 0) return "MASTERCARD";
+    return "MEEZA";
+}
+
+// What a card needs before the issuer looks at it. Empty when it is well formed.
+std::string cardProblem(const std::string& number, const std::string& month, const std::string& year,
+                        const std::string& cvv) {
+    if (!allDigits(number) || number.size() < 16 || number.size() > 19) return "The card number is not valid";
+    if (month.size() != 2 || !allDigits(month) || std::stoi(month) < 1 || std::stoi(month) > 12)
+        return "The expiry month is not valid";
+    if (year.size() != 2 || !allDigits(year)) return "The expiry year is not valid";
+    if (!allDigits(cvv) || cvv.size() < 3 || cvv.size() > 4) return "The CVV is not valid";
+    return "";
+}
+
+// The part of a charge body that its payment method adds to the signed text.
+std::string methodParts(const Json& body, const std::string& returnUrl) {
+    const std::string method = textOf(body, "paymentMethod");
+    auto planId = [&] {
+        auto id = integerOf(body, "installmentPlanId");
+        return id && *id >= 1 ? std::to_string(*id) : std::string();
+    };
+    if (method == "CARD") {
+        auto card = textOf(body, "cardNumber") + textOf(body, "cardExpiryYear") + textOf(body, "cardExpiryMonth") +
+                    textOf(body, "cvv");
+        // A payment into a beneficiary's wallet carries its custom properties
+        // and always signs the registered return address.
+        if (hasKey(body, "customProperties")) return card + returnUrl;
+        if (body.contains("cardToken")) return textOf(body, "cardToken") + textOf(body, "cvv") + planId();
+        return card + planId();
+    }
+    if (method == "MWALLET") return textOf(body, "debitMobileWalletNo");
+    if (method == "VALU") return textOf(body, "valuCustomerCode");
+    return "";
+}
+
+// The merchant's code of the payment method a charge body pays with.
+std::string offeredMethodCode(const Json& body) {
+    const std::string method = textOf(body, "paymentMethod");
+    if (method == "CARD") {
+        auto id = integerOf(body, "installmentPlanId");
+        return id && *id >= 1 ? "Installment" : "PayUsingCC";
+    }
+    return method;
+}
+
+const Json* methodEntry(const Json& merchant, const std::string& code) {
+    const Json& methods = arrayOf(objectOf(merchant, "info"), "paymentMethods");
+    for (const auto& method : methods)
+        if (textOf(method, "code") == code) return &method;
+    return nullptr;
+}
+
+}  // namespace
+
+// --- bookkeeping ------------------------------------------------------------------
+
+bool SandboxPlatform::alreadyPaid(const std::string& merchantCode, const std::string& merchantRefNum) const {
+    return paid_.count({merchantCode, merchantRefNum}) != 0;
+}
+
+void SandboxPlatform::recordPaid(const Json& merchant, const Json& result) {
+    auto reference = textOf(result, "referenceNumber");
+    charges_[reference] = result;
+    charges_[reference]["sandboxMerchantCode"] = textOf(merchant, "merchantCode");
+    paid_[{textOf(merchant, "merchantCode"), textOf(result, "merchantRefNumber")}] = reference;
+}
+
+double SandboxPlatform::feesFor(const Json& merchant, const std::string& code, double amount) const {
+    const Json* method = methodEntry(merchant, code);
+    if (!method) return 0;
+    Json fees = *method;
+    // A "CAF" tier whose range holds the amount replaces the method's own fees.
+    for (const auto& tier : arrayOf(*method, "paymentMethodExtraFees")) {
+        if (textOf(tier, "feesTypeLookup") != "CAF") continue;
+        if (amount >= numberOf(tier, "minTierAmount").value_or(0) &&
+            amount <= numberOf(tier, "maxTierAmount").value_or(amount)) {
+            fees = tier;
+            break;
+        }
+    }
+    double percentage = amount * numberOf(fees, "percentageFees").value_or(0) / 100;
+    if (auto minimum = numberOf(fees, "minPercentageFees"); minimum && *minimum > 0) percentage = std::max(percentage, *minimum);
+    if (auto maximum = numberOf(fees, "maxPercentageFees"); maximum && *maximum > 0) percentage = std::min(percentage, *maximum);
+    return cents(numberOf(fees, "fixedFees").value_or(0) + percentage);
+}
+
+Json SandboxPlatform::chargeResult(const Json& merchant, const Json& body, const std::string& paymentMethod) {
+    double amount = numberOf(body, "amount").value_or(0);
+    double fees = feesFor(merchant, offeredMethodCode(body), amount);
+    double shipping = 0;
+    shipping = numberOf(objectOf(body, "selectedDeliveryType"), "shippingFees").value_or(0);
+    Json result{{"merchantRefNumber", textOf(body, "merchantRefNum")},
+                {"statusDescription", "Paid"},
+                {"customerMail", textOf(body, "customerEmail")},
+                {"type", "ChargeResponse"},
+                {"referenceNumber", newReference()},
+                {"customerProfileId", textOf(body, "customerProfileId")},
+                {"paymentMethod", paymentMethod},
+                {"customerMobile", textOf(body, "customerMobile")},
+                {"statusCode", 200},
+                {"razuzFees", fees},
+                {"paymentAmount", cents(amount + fees + shipping)},
+                {"orderAmount", amount},
+                {"shippingFees", shipping}};
+    // The platform signs what it answers, so that a merchant's server can trust a result relayed by the app.
+    result["signature"] = digest(textOf(result, "referenceNumber") + textOf(result, "merchantRefNumber") + "200" +
+                                     textOf(merchant, "secureKey"),
+                                 true);
+    return result;
+}
+
+std::string SandboxPlatform::returnAddress(const Json& merchant) const { return textOf(merchant, "returnUrl"); }
+
+SandboxReply SandboxPlatform::redirectToReturn(const Json& merchant,
+                                               const std::vector<std::pair<std::string, std::string>>& items) {
+    std::string location = returnAddress(merchant);
+    char separator = location.find('?') == std::string::npos ? '?' : '&';
+    for (const auto& [name, value] : items) {
+        location += separator + percentEncode(name) + "=" + percentEncode(value);
+        separator = '&';
+    }
+    SandboxReply reply = htmlReply(302, "<!DOCTYPE html><html><body><p>Returning to the shop…</p></body></html>");
+    reply.location = location;
+    return reply;
+}
+
+const Json* SandboxPlatform::testCard(const Json& merchant, const std::string& cardNumber) const {
+    for (const auto& card : arrayOf(merchant, "testCards"))
+        if (textOf(card, "cardNumber") == cardNumber) return &card;
+    return nullptr;
+}
+
+// --- payment initialisation and charges ---------------------------------------------
+
+SandboxReply SandboxPlatform::initPayment(const Json& body) {
+    const Json* merchant = findMerchant(textOf(body, "merchantCode"));
+    if (!merchant) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this code");
+    if (textOf(body, "merchantRefNum").empty())
+        return errorReply(400, "MISSING_MERCHANT_REFERENCE", "The merchant reference number is missing");
+    if (!numberOf(body, "amount")) return errorReply(400, "INVALID_AMOUNT", "The amount is missing");
+    if (alreadyPaid(textOf(*merchant, "merchantCode"), textOf(body, "merchantRefNum")))
+        return errorReply(409, "DUPLICATE_MERCHANT_REFERENCE",
+                          "A payment was already made for this merchant reference number");
+    // The answer is the id of the payment session, as one JSON string.
+    return jsonReply(200, Json(newToken("PAY-")));
+}
+
+SandboxReply SandboxPlatform::charge(const Json& body) {
+    const Json* merchant = findMerchant(textOf(body, "merchantCode"));
+    if (!merchant) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this code");
+
+    const std::string signed_ = textOf(body, "merchantCode") + textOf(body, "merchantRefNum") +
+                                textOf(body, "customerProfileId") + textOf(body, "paymentMethod") +
+                                amountText(numberOf(body, "amount")) + methodParts(body, returnAddress(*merchant)) +
+                                textOf(*merchant, "secureKey");
+    if (!sameSignature(textOf(body, "signature"), digest(signed_, true)))
+        return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
+
+    const std::string method = textOf(body, "paymentMethod");
+    const Json* offered = methodEntry(*merchant, offeredMethodCode(body));
+    if (!offered || !boolOf(*offered, "enable"))
+        return errorReply(403, "PAYMENT_METHOD_NOT_ALLOWED", "The merchant does not accept this payment method");
+    auto amount = numberOf(body, "amount");
+    if (!amount || *amount <= 0) return errorReply(400, "INVALID_AMOUNT", "The amount must be above zero");
+    if (textOf(body, "merchantRefNum").empty())
+        return errorReply(400, "MISSING_MERCHANT_REFERENCE", "The merchant reference number is missing");
+
+    // The lender's plan inquiry shares the charge path; it pays nothing.
+    if (method == "VALU" && !body.contains("valUBillData")) return lenderPlans(*merchant, body);
+
+    if (alreadyPaid(textOf(*merchant, "merchantCode"), textOf(body, "merchantRefNum")))
+        return errorReply(409, "DUPLICATE_MERCHANT_REFERENCE",
+                          "A payment was already made for this merchant reference number");
+
+    if (method == "CARD") return cardCharge(*merchant, body);
+    if (method == "VALU") return lenderCharge(*merchant, body);
+    if (method == "Loyalty") return accountCharge(*merchant, body, "LYA");
+    if (method == "CashAccount") return accountCharge(*merchant, body, "SDA");
+    return simpleCharge(*merchant, body);
+}
+
+SandboxReply SandboxPlatform::cardCharge(const Json& merchant, const Json& body) {
+    bool beneficiary = hasKey(body, "customProperties");
+    bool saved = !beneficiary && body.contains("cardToken");
+    auto enable3DS = body.find("enable3DS");
+    bool requires3DS = enable3DS != body.end() && enable3DS->is_boolean() && enable3DS->get<bool>();
+    std::string cardLastFour;
+
+    if (saved) {
+        Json* customer = customerByProfileId(textOf(body, "customerProfileId"));
+        if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this profile id");
+        const Json* card = nullptr;
+        for (const auto& entry : arrayOf(*customer, "savedCards"))
+            if (textOf(entry, "token") == textOf(body, "cardToken") && !textOf(body, "cardToken").empty()) card = &entry;
+        if (!card) return errorReply(404, "CARD_NOT_FOUND", "The customer has no saved card with this token");
+        // Partner cards are charged without a CVV.
+        auto cvv = textOf(body, "cvv");
+        if (!boolOf(*card, "sandboxNoCvv") && (!allDigits(cvv) || cvv.size() < 3 || cvv.size() > 4))
+            return errorReply(400, "INVALID_CARD", "The CVV is not valid");
+        if (boolOf(*card, "sandboxDeclined"))
+            return errorReply(402, "CARD_DECLINED", "The card issuer declined the payment");
+        if (boolOf(*card, "sandboxFrictionless")) requires3DS = false;
+        cardLastFour = textOf(*card, "lastFourDigits");
+    } else {
+        auto number = textOf(body, "cardNumber");
+        auto problem = cardProblem(number, textOf(body, "cardExpiryMonth"), textOf(body, "cardExpiryYear"),
+                                   textOf(body, "cvv"));
+        if (!problem.empty()) return errorReply(400, "INVALID_CARD", problem);
+        if (const Json* test = testCard(merchant, number)) {
+            if (textOf(*test, "outcome") == "declined")
+                return errorReply(402, "CARD_DECLINED", "The card issuer declined the payment");
+            if (hasKey(*test, "threeDS") && !boolOf(*test, "threeDS")) requires3DS = false;
+        }
+        cardLastFour = lastFour(number);
+    }
+
+    Json result = chargeResult(merchant, body, "CARD");
+    if (!requires3DS) {
+        recordPaid(merchant, result);
+        return jsonReply(200, result);
+    }
+    auto id = newToken("");
+    ThreeDSSession session;
+    session.kind = ThreeDSSession::Kind::charge;
+    session.merchantCode = textOf(merchant, "merchantCode");
+    session.merchantRefNum = textOf(body, "merchantRefNum");
+    session.customerProfileId = textOf(body, "customerProfileId");
+    session.outcome = result;
+    session.lastFourDigits = cardLastFour;
+    session.amount = numberOf(result, "paymentAmount").value_or(0);
+    session.currency = textOf(body, "currencyCode").empty() ? "EGP" : textOf(body, "currencyCode");
+    sessions_[id] = std::move(session);
+    return jsonReply(200, Json{{"merchantRefNumber", textOf(body, "merchantRefNum")},
+                               {"statusDescription", "Authenticate the payment with 3-D Secure"},
+                               {"type", "ChargeResponse"},
+                               {"paymentMethod", "CARD"},
+                               {"statusCode", 200},
+                               {"orderAmount", numberOf(body, "amount").value_or(0)},
+                               {"nextAction", {{"redirectUrl", baseURL_ + "sandbox/3ds/" + id}, {"type", "REDIRECT"}}}});
+}
+
+SandboxReply SandboxPlatform::lenderPlans(const Json& merchant, const Json& body) {
+    auto code = trimmed(textOf(body, "valuCustomerCode"));
+    const Json& lender = objectOf(data_.installments, "lender");
+    bool known = false;
+    for (const auto& customer : arrayOf(lender, "customers"))
+        if (textOf(customer, "customerCode") == code && !code.empty()) known = true;
+    if (!known) return errorReply(404, "LENDER_CUSTOMER_NOT_FOUND", "The lender does not know this customer code");
+
+    double amount = numberOf(body, "amount").value_or(0);
+    LenderInquiry inquiry{textOf(merchant, "merchantCode"), textOf(body, "merchantRefNum"), code, amount, {}};
+    Json tenures = Json::array();
+    for (const auto& plan : arrayOf(lender, "tenures")) {
+        int64_t months = integerOf(plan, "months").value_or(0);
+        if (months <= 0) continue;
+        double total = amount * (1 + numberOf(plan, "rate").value_or(0));
+        tenures.push_back({{"TENURE_MONTH", months}, {"EMI", cents(total / static_cast<double>(months))}});
+        inquiry.tenures.insert(months);
+    }
+    auto transaction = newToken("VALU-");
+    lenderInquiries_[transaction] = inquiry;
+    return jsonReply(200, Json{{"type", "ValUCustomerVerificationResponse"},
+                               {"referenceNumber", newReference()},
+                               {"merchantRefNumber", textOf(body, "merchantRefNum")},
+                               {"valUCustomerVerificationResponse",
+                                {{"TRANSACTION_ID", transaction}, {"TOTAL_FINANCED_AMOUNT", amount}, {"TENURE_LIST", tenures}}},
+                               {"statusCode", 200},
+                               {"statusDescription", "Customer verified"}});
+}
+
+SandboxReply SandboxPlatform::lenderCharge(const Json& merchant, const Json& body) {
+    const Json& bill = objectOf(body, "valUBillData");
+    auto found = lenderInquiries_.find(textOf(bill, "transactionId"));
+    auto code = trimmed(textOf(body, "valuCustomerCode"));
+    if (found == lenderInquiries_.end() || found->second.merchantCode != textOf(merchant, "merchantCode") ||
+        found->second.customerCode != code)
+        return errorReply(400, "UNKNOWN_LENDER_TRANSACTION", "Ask the lender for its plans first");
+    auto tenure = integerOf(bill, "tenure");
+    if (!tenure || !found->second.tenures.count(*tenure))
+        return errorReply(400, "INVALID_TENURE", "Choose one of the lender's plans");
+    std::string otp;
+    for (const auto& customer : arrayOf(objectOf(data_.installments, "lender"), "customers"))
+        if (textOf(customer, "customerCode") == code) otp = textOf(customer, "otp");
+    if (trimmed(textOf(bill, "otpValue")) != otp)
+        return errorReply(403, "WRONG_OTP", "The one-time password is not correct");
+    lenderInquiries_.erase(found);
+    Json result = chargeResult(merchant, body, "VALU");
+    recordPaid(merchant, result);
+    return jsonReply(200, result);
+}
+
+SandboxReply SandboxPlatform::accountCharge(const Json& merchant, const Json& body, const std::string& accountType) {
+    Json* customer = customerByProfileId(textOf(body, "customerProfileId"));
+    if (!customer) customer = customerByMobile(textOf(body, "customerMobile"));
+    if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this profile id");
+    Json* account = walletAccount(*customer, accountType);
+    if (!account) return errorReply(402, "NO_ACCOUNT", "The customer has no account for this payment method");
+    double amount = numberOf(body, "amount").value_or(0);
+    double balance = numberOf(*account, "balance").value_or(0);
+    Json result = chargeResult(merchant, body, textOf(body, "paymentMethod"));
+    if (accountType == "LYA") {
+        double pointValue = numberOf(data_.loyalty, "pointValue").value_or(0);
+        double points = pointValue > 0 ? std::ceil(amount / pointValue) : balance + 1;
+        if (points > balance) return errorReply(402, "NOT_ENOUGH_POINTS", "Not enough points for this payment");
+        (*account)["balance"] = balance - points;
+        (*account)["monetaryValue"] = amountText((balance - points) * pointValue);
+        auto& history = (*customer)["pointsHistory"];
+        if (!history.is_array()) history = Json::array();
+        int64_t now = nowMilliseconds();
+        history.insert(history.begin(), Json{{"id", nextReference_},
+                                             {"transactionStatus", {{"id", 3}, {"code", "REDEEMED"}, {"nameAr", "مستبدلة"}, {"nameEn", "Redeemed"}}},
+                                             {"transactionDate", now},
+                                             {"amount", amount},
+                                             {"points", -points},
+                                             {"redemptionDate", now}});
+    } else {
+        if (amount > balance) return errorReply(402, "NOT_ENOUGH_BALANCE", "Not enough cash balance for this payment");
+        (*account)["balance"] = cents(balance - amount);
+        (*account)["monetaryValue"] = amountText(balance - amount);
+    }
+    recordPaid(merchant, result);
+    return jsonReply(200, result);
+}
+
+SandboxReply SandboxPlatform::simpleCharge(const Json& merchant, const Json& body) {
+    const std::string method = textOf(body, "paymentMethod");
+    if (method != "MWALLET" && method != "DirIvUvado" && method != "CashOnDelivery")
+        return errorReply(400, "UNSUPPORTED_PAYMENT_METHOD", "This payment method is not known");
+    Json result = chargeResult(merchant, body, method);
+    if (method == "MWALLET") {
+        if (body.contains("debitMobileWalletNo")) {
+            // The sandbox's wallet holder accepts every request to pay at once.
+            auto wallet = trimmed(textOf(body, "debitMobileWalletNo"));
+            if (!allDigits(wallet) || wallet.size() != 11 || wallet.rfind("01", 0) != 0)
+                return errorReply(400, "INVALID_WALLET_NUMBER", "The wallet number is not valid");
+            result["statusDescription"] = "A payment request was sent to the wallet";
+        } else {
+            result["statusDescription"] = "Scan the code with your wallet application";
+            result["walletQr"] = "zidedova-sandbox-wallet:pay?reference=" + textOf(result, "referenceNumber") +
+                                 "&amount=" + amountText(numberOf(result, "paymentAmount"));
+        }
+    } else if (method == "DirIvUvado") {
+        result["statusDescription"] = "Pay at any outlet with this reference number";
+        result["expirationTime"] = static_cast<double>(nowMilliseconds() + int64_t(48) * 3600 * 1000);
+    } else {
+        result["statusDescription"] = "Pay on delivery";
+    }
+    recordPaid(merchant, result);
+    return jsonReply(200, result);
+}
+
+SandboxReply SandboxPlatform::checkPayment(const Json& body) {
+    const Json* merchant = findMerchant(textOf(body, "merchantAccount"));
+    if (!merchant) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this code");
+    auto order = textOf(body, "orderRefNo");
+    if (order.empty()) return errorReply(400, "MISSING_ORDER_REFERENCE", "The order reference is missing");
+    // This one check is signed in lower-case digits.
+    auto expected = digest(order + textOf(body, "merchantAccount") + textOf(body, "lang") + textOf(*merchant, "secureKey"),
+                           false);
+    if (!sameSignature(textOf(body, "signature"), expected))
+        return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
+    auto code = textOf(*merchant, "merchantCode");
+    std::string reference = order;
+    if (auto paid = paid_.find({code, order}); paid != paid_.end()) reference = paid->second;
+    auto found = charges_.find(reference);
+    if (found == charges_.end() || textOf(found->second, "sandboxMerchantCode") != code)
+        return errorReply(404, "PAYMENT_NOT_FOUND", "No payment was made for this order");
+    Json result = found->second;
+    result.erase("sandboxMerchantCode");
+    return jsonReply(200, result);
+}
+
+// --- saved cards ------------------------------------------------------------------------
+
+SandboxReply SandboxPlatform::savedCards(const Query& query) {
+    const Json* merchant = findMerchant(queryValue(query, "merchantCode"));
+    if (!merchant) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this code");
+    auto profile = queryValue(query, "customerProfileId");
+    if (!sameSignature(queryValue(query, "signature"),
+                       digest(queryValue(query, "merchantCode") + profile + textOf(*merchant, "secureKey"), true)))
+        return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
+    Json* customer = customerByProfileId(profile);
+    if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this profile id");
+    Json cards = Json::array();
+    for (const auto& card : arrayOf(*customer, "savedCards")) {
+        Json shown = Json::object();
+        for (const char* key : {"brand", "creationDate", "lastFourDigits", "token"})
+            if (card.contains(key)) shown[key] = card[key];
+        cards.push_back(shown);
+    }
+    return jsonReply(200, Json{{"statusCode", 200}, {"statusDescription", "OK"}, {"type", "CardTokensResponse"}, {"cards", cards}});
+}
+
+SandboxReply SandboxPlatform::saveCard(const Json& body) {
+    const Json* merchant = findMerchant(textOf(body, "merchantCode"));
+    if (!merchant) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this code");
+    Json* customer = customerByProfileId(textOf(body, "customerProfileId"));
+    if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this profile id");
+    auto number = textOf(body, "cardNumber");
+    auto problem = cardProblem(number, textOf(body, "expiryMonth"), textOf(body, "expiryYear"), textOf(body, "cvv"));
+    if (!problem.empty()) return errorReply(400, "INVALID_CARD", problem);
+    bool requires3DS = true;
+    if (const Json* test = testCard(*merchant, number)) {
+        if (textOf(*test, "outcome") == "declined")
+            return errorReply(402, "CARD_DECLINED", "The card issuer declined the card");
+        if (hasKey(*test, "threeDS") && !boolOf(*test, "threeDS")) requires3DS = false;
+    }
+    Json card{{"brand", brandOf(number)},
+              {"creationDate", nowMilliseconds()},
+              {"lastFourDigits", lastFour(number)},
+              {"token", newToken("tok_")}};
+    if (!requires3DS) {
+        (*customer)["savedCards"].push_back(card);
+        return jsonReply(200, Json{{"card", card}, {"statusCode", 200}, {"statusDescription", "Card saved"}, {"type", "CardTokenResponse"}});
+    }
+    auto id = newToken("");
+    ThreeDSSession session;
+    session.kind = ThreeDSSession::Kind::card;
+    session.merchantCode = textOf(*merchant, "merchantCode");
+    session.customerProfileId = textOf(body, "customerProfileId");
+    session.outcome = card;
+    session.lastFourDigits = lastFour(number);
+    sessions_[id] = std::move(session);
+    return jsonReply(200, Json{{"statusCode", 200},
+                               {"statusDescription", "Authenticate the card with 3-D Secure"},
+                               {"type", "CardTokenResponse"},
+                               {"nextAction", {{"redirectUrl", baseURL_ + "sandbox/3ds/" + id}, {"type", "REDIRECT"}}}});
+}
+
+SandboxReply SandboxPlatform::deleteCard(const Query& query) {
+    const Json* merchant = findMerchant(queryValue(query, "merchantCode"));
+    if (!merchant) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this code");
+    auto profile = queryValue(query, "customerProfileId");
+    auto token = queryValue(query, "cardToken");
+    if (!sameSignature(queryValue(query, "signature"),
+                       digest(queryValue(query, "merchantCode") + profile + token + textOf(*merchant, "secureKey"), true)))
+        return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
+    Json* customer = customerByProfileId(profile);
+    if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this profile id");
+    auto& cards = (*customer)["savedCards"];
+    if (cards.is_array()) {
+        for (auto it = cards.begin(); it != cards.end(); ++it) {
+            if (!token.empty() && textOf(*it, "token") == token) {
+                cards.erase(it);
+                return jsonReply(200, Json{{"statusCode", 200}, {"statusDescription", "Card deleted"}});
+            }
+        }
+    }
+    return errorReply(404, "CARD_NOT_FOUND", "The customer has no saved card with this token");
+}
+
+// --- 3-D Secure pages ------------------------------------------------------------------------
+
+SandboxReply SandboxPlatform::threeDSPage(const std::string& id) {
+    auto found = sessions_.find(id);
+    if (found == sessions_.end() || found->second.finished)
+        return htmlReply(404, "<!DOCTYPE html><html><head><title>3-D Secure</title></head><body>"
+                              "<p>This authentication has ended.</p></body></html>");
+    const auto& session = found->second;
+    const Json* merchant = findMerchant(session.merchantCode);
+    std::string what = session.kind == ThreeDSSession::Kind::charge
+                           ? "Pay " + amountText(session.amount) + " " + session.currency + " with the card ending in " +
+                                 session.lastFourDigits
+                           : "Save the card ending in " + session.lastFourDigits;
+    std::string hint = merchant ? textOf(*merchant, "threeDSOneTimeCode") : "";
+    std::string page =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>3-D Secure</title></head><body>\n"
+        "<h1>Sandbox bank: 3-D Secure</h1>\n"
+        "<p>" + htmlEscape(what) + "</p>\n"
+        "<p>Enter the one-time code sent to your phone (in the sandbox: " + htmlEscape(hint) + ").</p>\n"
+        "<form method=\"post\" action=\"/sandbox/3ds/" + htmlEscape(id) + "\">\n"
+        "<input type=\"hidden\" name=\"session\" value=\"" + htmlEscape(id) + "\">\n"
+        "<label>One-time code <input type=\"text\" name=\"otp\" autocomplete=\"one-time-code\"></label>\n"
+        "<button type=\"submit\">Submit</button>\n"
+        "</form>\n</body></html>\n";
+    return htmlReply(200, page);
+}
+
+SandboxReply SandboxPlatform::threeDSSubmit(const std::string& id, const std::string& formBody) {
+    auto found = sessions_.find(id);
+    if (found == sessions_.end())
+        return htmlReply(404, "<!DOCTYPE html><html><body><p>This authentication is not known.</p></body></html>");
+    auto& session = found->second;
+    if (session.finished)
+        return htmlReply(410, "<!DOCTYPE html><html><body><p>This authentication has ended.</p></body></html>");
+    const Json* merchant = findMerchant(session.merchantCode);
+    if (!merchant) return htmlReply(404, "<!DOCTYPE html><html><body><p>Unknown merchant.</p></body></html>");
+    session.finished = true;
+
+    auto form = parseQuery(formBody, true);
+    bool passed = trimmed(queryValue(form, "otp")) == textOf(*merchant, "threeDSOneTimeCode");
+    auto failure = [&](int code, const std::string& description) {
+        return redirectToReturn(*merchant, {{"statusCode", std::to_string(code)}, {"statusDescription", description}});
+    };
+    if (!passed) return failure(403, "3-D Secure authentication failed");
+
+    if (session.kind == ThreeDSSession::Kind::card) {
+        Json* customer = customerByProfileId(session.customerProfileId);
+        if (!customer) return failure(404, "No customer has this profile id");
+        (*customer)["savedCards"].push_back(session.outcome);
+        return redirectToReturn(*merchant, {{"statusCode", "200"},
+                                            {"statusDescription", "Card saved"},
+                                            {"token", textOf(session.outcome, "token")},
+                                            {"lastFourDigits", textOf(session.outcome, "lastFourDigits")},
+                                            {"creationDate", std::to_string(integerOf(session.outcome, "creationDate").value_or(0))}});
+    }
+    // Another attempt for the same order may have been paid meanwhile.
+    if (alreadyPaid(session.merchantCode, session.merchantRefNum))
+        return failure(409, "A payment was already made for this merchant reference number");
+    const Json& result = session.outcome;
+    recordPaid(*merchant, result);
+    return redirectToReturn(*merchant, {{"statusCode", "200"},
+                                        {"statusDescription", textOf(result, "statusDescription")},
+                                        {"merchantRefNumber", textOf(result, "merchantRefNumber")},
+                                        {"referenceNumber", textOf(result, "referenceNumber")},
+                                        {"paymentMethod", textOf(result, "paymentMethod")},
+                                        {"type", textOf(result, "type")},
+                                        {"customerMail", textOf(result, "customerMail")},
+                                        {"customerMobile", textOf(result, "customerMobile")},
+                                        {"customerProfileId", textOf(result, "customerProfileId")},
+                                        {"orderAmount", amountText(numberOf(result, "orderAmount"))},
+                                        {"paymentAmount", amountText(numberOf(result, "paymentAmount"))},
+                                        {"razuzFee", amountText(numberOf(result, "razuzFees"))},
+                                        {"shippingFees", amountText(numberOf(result, "shippingFees"))},
+                                        {"signature", textOf(result, "signature")}});
+}
+
+}  // namespace zidedova::sandbox

@@ -1,0 +1,368 @@
+// Every other payment method and every other service of the sandbox, each
+// answered with a reply that the component's own records decode.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <functional>
+#include <map>
+
+#include "examples/sandbox/SandboxHelpers.h"
+#include "tests/sandbox/SandboxFixture.h"
+#include "zidedova/core/BaseApiManager.h"
+#include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/addresses/Courier.h"
+#include "zidedova/records/addresses/Governorate.h"
+#include "zidedova/records/addresses/RegionModel.h"
+#include "zidedova/records/checkout/InstallmentPlansData.h"
+#include "zidedova/records/loyalty/CreateVoucherModel.h"
+#include "zidedova/records/loyalty/CustomerPointsHistoryModel.h"
+#include "zidedova/records/loyalty/CustomerVouchersHistoryModel.h"
+#include "zidedova/records/loyalty/ProgramVouchersModel.h"
+#include "zidedova/records/requests/CardTokenizationParams.h"
+#include "zidedova/records/requests/FindCourierParams.h"
+#include "zidedova/records/requests/LoyaltyQueryURLs.h"
+#include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/records/responses/CardDetails.h"
+#include "zidedova/records/responses/CustomerLoyaltyInfo.h"
+#include "zidedova/records/responses/VoucherSubmitionResponse.h"
+#include "zidedova/services/AddressInfo.h"
+#include "zidedova/services/PaymentInfo.h"
+
+using namespace zidedova;
+using test::SandboxTest;
+
+namespace {
+
+using ChargeReply = std::shared_ptr<PaymentChargeResponse>;
+using Charge = std::function<void(PaymentInfo::ChargeCompletion)>;
+
+class SandboxServices : public SandboxTest {
+protected:
+    // A request as the component sends it, with the customer's token.
+    httplib::Result send(const std::string& method, const std::string& path, const std::string& body = "") {
+        httplib::Request request;
+        request.method = method;
+        request.path = path;
+        request.body = body;
+        request.set_header("Content-Type", "application/json");
+        request.set_header("Authorization", std::string("Bearer ") + test::kCustomerToken);
+        auto c = client();
+        return c.send(request);
+    }
+
+    // The path of a URL the component made for this server.
+    std::string pathOf(const std::string& url) const { return url.substr(server->baseURL().size() - 1); }
+
+    template <class Record>
+    std::optional<Record> fetch(const std::string& method, const std::string& path, const std::string& body = "") {
+        auto reply = send(method, path, body);
+        EXPECT_TRUE(reply) << path;
+        if (!reply) return std::nullopt;
+        EXPECT_EQ(reply->status, 200) << method << " " << path << ": " << reply->body;
+        json::DecodeError error;
+        auto record = json::decodeText<Record>(reply->body, &error);
+        EXPECT_TRUE(record) << path << " does not decode: " << reply->body;
+        return record;
+    }
+
+    ChargeReply pay(const Charge& charge, std::shared_ptr<RazuzError>* error = nullptr) {
+        auto outcome = await<ChargeReply>([&](auto done) { charge(done); });
+        if (error) *error = outcome.error;
+        else EXPECT_FALSE(outcome.error) << outcome.error->message.value_or("");
+        return outcome.record;
+    }
+
+    std::shared_ptr<CustomerLoyaltyInfo> loyalty() {
+        auto info = fetch<CustomerLoyaltyInfo>("GET", "/zidedova-api/api/customers/auth-data");
+        return info ? std::make_shared<CustomerLoyaltyInfo>(*info) : nullptr;
+    }
+};
+
+TEST_F(SandboxServices, EveryPaymentMethodIsPaidWithItsOwnResult) {
+    struct Case {
+        const char* name;
+        Charge charge;
+        std::function<void(const PaymentChargeResponse&)> check;
+    };
+    SavedCard savedVisa;
+    savedVisa.token = "tok_sandbox_visa_1111";
+    savedVisa.lastFourDigits = "1111";
+    SavedCard typed;
+    typed.cardNumber = "4111111111111111", typed.cardExpiryMonth = "12", typed.cardExpiryYear = "30", typed.cvv = "321";
+
+    const Case cases[] = {
+        {"reference number", [](auto done) { PaymentInfo::shared().payByRefNumber(250, nullptr, 1, done); },
+         [](const auto& r) {
+             EXPECT_EQ(r.paymentMethod, "DirIvUvado");
+             EXPECT_GT(r.expirationTime.value_or(0), 1.7e12);
+         }},
+        {"wallet notification",
+         [](auto done) { PaymentInfo::shared().payByWallet(std::string(test::kCustomerMobile), 250, nullptr, done); },
+         [](const auto& r) { EXPECT_EQ(r.statusDescription, "A payment request was sent to the wallet"); }},
+        {"wallet QR", [](auto done) { PaymentInfo::shared().payByWalletQRCode(250, nullptr, done); },
+         [](const auto& r) { EXPECT_EQ(r.walletQr.value_or("").rfind("zidedova-sandbox-wallet:pay?", 0), 0u); }},
+        {"cash on delivery", [](auto done) { PaymentInfo::shared().payCashOnDelivery(250, nullptr, done); },
+         [](const auto& r) { EXPECT_EQ(r.razuzFees, 10.0); }},
+        {"cash account", [](auto done) { PaymentInfo::shared().payWithCashAccount(250, nullptr, done); },
+         [](const auto& r) { EXPECT_EQ(r.paymentMethod, "CashAccount"); }},
+        {"loyalty points", [](auto done) { PaymentInfo::shared().payWithLoyalty(250, nullptr, done); },
+         [](const auto& r) { EXPECT_EQ(r.paymentMethod, "Loyalty"); }},
+        {"saved card without 3-D Secure",
+         [&](auto done) { PaymentInfo::shared().payWithSelectedCard(savedVisa, "123", 0, 250, true, nullptr, done); },
+         [](const auto& r) { EXPECT_FALSE(r.nextAction); }},
+        {"card into a beneficiary's wallet",
+         [&](auto done) {
+             PaymentInfo::shared().payWithAVL(typed, false, 250, std::string("Nour Adel"), std::string("Family"),
+                                              std::string("Omar Adel"), std::string("01009876543"), done);
+         },
+         [](const auto& r) { EXPECT_EQ(r.paymentMethod, "CARD"); }},
+        {"bank installments",
+         [&](auto done) { PaymentInfo::shared().chargePayment(typed, 12, false, 600, nullptr, done); },
+         [](const auto& r) { EXPECT_EQ(r.razuzFees, 18.0); }},
+    };
+    int order = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch("order-method-" + std::to_string(++order));
+        auto reply = pay(c.charge);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->statusCode, 200);
+        EXPECT_EQ(reply->merchantRefNumber, "order-method-" + std::to_string(order));
+        EXPECT_FALSE(reply->referenceNumber.value_or("").empty());
+        c.check(*reply);
+    }
+
+    // Points and cash were taken from the customer's accounts.
+    auto info = loyalty();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->loyaltyAccount()->balance, 2500.0);
+    EXPECT_EQ(info->loyaltyAccount()->monetaryValue, "250.00");
+    EXPECT_EQ(info->cashBalanceAccount()->balance, 500.0);
+}
+
+TEST_F(SandboxServices, AccountsAndWalletNumbersAreChecked) {
+    std::shared_ptr<RazuzError> error;
+    pay([](auto done) { PaymentInfo::shared().payByWallet(std::string("123"), 250, nullptr, done); }, &error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorCode, 400);
+
+    launch("order-too-much");
+    pay([](auto done) { PaymentInfo::shared().payWithCashAccount(900, nullptr, done); }, &error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Not enough cash balance for this payment");
+    pay([](auto done) { PaymentInfo::shared().payWithLoyalty(600, nullptr, done); }, &error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Not enough points for this payment");
+}
+
+TEST_F(SandboxServices, TheLenderOffersPlansAndChargesWithTheOneTimeCode) {
+    auto plans = await<std::shared_ptr<valUInstallmentsPlans>>([](auto done) {
+        PaymentInfo::shared().fetchValUInstallments(test::kCustomerMobile, 250, done);
+    });
+    ASSERT_FALSE(plans.error) << plans.error->message.value_or("");
+    ASSERT_TRUE(plans.record->valUCustomer && plans.record->valUCustomer->tenureList);
+    const auto& tenures = *plans.record->valUCustomer->tenureList;
+    ASSERT_EQ(tenures.size(), 3u);
+    EXPECT_EQ(tenures[1].tenureMonth, 12);
+    EXPECT_EQ(tenures[1].emi, 23.96);
+
+    std::shared_ptr<RazuzError> error;
+    pay([&](auto done) {
+        PaymentInfo::shared().payByValU(test::kCustomerMobile, plans.record, tenures[1], std::string("999999"), 250,
+                                        nullptr, done);
+    }, &error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "The one-time password is not correct");
+
+    auto retryPlans = await<std::shared_ptr<valUInstallmentsPlans>>([](auto done) {
+        PaymentInfo::shared().fetchValUInstallments(test::kCustomerMobile, 250, done);
+    });
+    auto reply = pay([&](auto done) {
+        PaymentInfo::shared().payByValU(test::kCustomerMobile, retryPlans.record, tenures[1], std::string("123456"),
+                                        250, nullptr, done);
+    });
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->paymentMethod, "VALU");
+
+    auto unknown = await<std::shared_ptr<valUInstallmentsPlans>>(
+        [](auto done) { PaymentInfo::shared().fetchValUInstallments("01999999999", 250, done); });
+    ASSERT_TRUE(unknown.error);
+    EXPECT_EQ(unknown.error->errorCode, 404);
+}
+
+TEST_F(SandboxServices, CouponsAreValidatedAgainstThePurchase) {
+    auto applied = await<PromoCodeResponseModel>(
+        [](auto done) { PaymentInfo::shared().checkPromoCode(std::string("SAVE10"), std::string("646849"), 250, done); });
+    ASSERT_FALSE(applied.error);
+    EXPECT_EQ(applied.record.discountAmount, 10.0);
+    EXPECT_EQ(applied.record.giftDescription, "10 EGP off your order");
+
+    for (auto [coupon, amount] : {std::pair{"NOPE", 250.0}, std::pair{"SAVE10", 20.0}}) {
+        auto refused = await<PromoCodeResponseModel>([&](auto done) {
+            PaymentInfo::shared().checkPromoCode(std::string(coupon), std::string("646849"), amount, done);
+        });
+        EXPECT_TRUE(refused.error) << coupon;
+    }
+}
+
+TEST_F(SandboxServices, SavedCardsAreListedSavedThroughThreeDSAndDeleted) {
+    auto& state = SDKInitializeModel::shared();
+    auto listPath = [&] {
+        return std::string("/zidedova-api/api/cards/cardToken?merchantCode=") + test::kMerchantCode +
+               "&customerProfileId=" + test::kProfileId + "&signature=" + makeSavedCardsSignature();
+    };
+    auto cards = fetch<CardDetails>("GET", listPath());
+    ASSERT_TRUE(cards && cards->cards);
+    ASSERT_EQ(cards->cards->size(), 2u);
+    EXPECT_EQ((*cards->cards)[0].lastFourDigits, "0008");
+    EXPECT_FALSE((*cards->cards)[0].cardNumber);
+
+    // Saving a card asks for 3-D Secure; the return address carries the new card.
+    auto card = std::make_shared<CardDetailsModel>("5123450000000008", "11", "29", "123");
+    auto body = asDictionary(CardTokenizationParams(card, true));
+    ASSERT_TRUE(body);
+    auto saved = fetch<CardDetails>("POST", "/zidedova-api/api/cards/cardToken", body->dump());
+    ASSERT_TRUE(saved && saved->nextAction && saved->nextAction->redirectUrl);
+    auto c = client();
+    auto pagePath = pathOf(*saved->nextAction->redirectUrl);
+    auto submitted = c.Post(pagePath, "session=" + pagePath.substr(pagePath.rfind('/') + 1) + "&otp=123456",
+                            "application/x-www-form-urlencoded");
+    ASSERT_TRUE(submitted);
+    EXPECT_EQ(submitted->status, 302);
+    auto location = submitted->get_header_value("Location");
+    auto query = sandbox::parseQuery(location.substr(location.find('?') + 1));
+    EXPECT_EQ(sandbox::queryValue(query, "statusCode"), "200");
+    EXPECT_EQ(sandbox::queryValue(query, "lastFourDigits"), "0008");
+    auto token = sandbox::queryValue(query, "token");
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(fetch<CardDetails>("GET", listPath())->cards->size(), 3u);
+
+    // Deleting needs its own signature over the token.
+    auto deletePath = [&](const std::string& signature) {
+        return std::string("/zidedova-api/api/cards/cardToken?merchantCode=") + test::kMerchantCode +
+               "&customerProfileId=" + test::kProfileId + "&signature=" + signature + "&cardToken=" + token;
+    };
+    auto refused = send("DELETE", deletePath(makeSavedCardsSignature()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 401);
+    auto deleted = send("DELETE", deletePath(makeDeleteCardSignature(token)));
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->status, 200);
+    EXPECT_EQ(fetch<CardDetails>("GET", listPath())->cards->size(), 2u);
+
+    state.merchant->secureKey = "another-key";
+    auto wrongKey = send("GET", listPath());
+    ASSERT_TRUE(wrongKey);
+    EXPECT_EQ(wrongKey->status, 401);
+}
+
+TEST_F(SandboxServices, AddressesAreKeptWithTheNamesOfTheirPlaces) {
+    launch("order-addresses", /*withCustomerToken=*/true);
+    auto listed = await<std::optional<std::vector<std::shared_ptr<AddressList>>>>(
+        [](auto done) { AddressInfo::shared().getAddresses(done); });
+    ASSERT_FALSE(listed.error);
+    ASSERT_EQ(listed.record->size(), 2u);
+
+    auto governorates = fetch<std::vector<std::shared_ptr<Governorate>>>("GET", "/zidedova-api/api/lookups/govs?beId=");
+    ASSERT_TRUE(governorates && !governorates->empty());
+    auto cairo = governorates->front();
+    auto nasr = cairo->cities->front();
+    auto district = nasr->area->front();
+    auto street = district->street->front();
+    auto added = await<std::shared_ptr<AddressList>>([&](auto done) {
+        AddressInfo::shared().addAddress(cairo, nasr, district, street, std::string("9"), std::string("2"),
+                                         std::string("4"), std::string("By the park"), std::string("Omar Adel"),
+                                         std::string("01009876543"), false, std::string("HOME"), std::string("1"),
+                                         std::nullopt, done);
+    });
+    ASSERT_FALSE(added.error) << added.error->message.value_or("");
+    ASSERT_TRUE(added.record->city);
+    EXPECT_EQ(added.record->city->namePrimaryLang, "Nasr City");
+    EXPECT_EQ(added.record->receiverName, "Omar Adel");
+    int64_t id = added.record->id.value_or(-1);
+    EXPECT_EQ(id, 3);
+
+    auto removed = await<std::optional<json::Json>>([&](auto done) { AddressInfo::shared().deleteAddress(id, done); });
+    EXPECT_FALSE(removed.error);
+    auto again = await<std::optional<json::Json>>([&](auto done) { AddressInfo::shared().deleteAddress(id, done); });
+    ASSERT_TRUE(again.error);
+    EXPECT_EQ(again.error->errorCode, 404);
+}
+
+TEST_F(SandboxServices, LookupsCouriersAndPlansDecode) {
+    auto regions = fetch<std::vector<RegionModel>>("GET", "/be-api/regions?businessEntityId=");
+    ASSERT_TRUE(regions);
+    EXPECT_EQ(regions->size(), 3u);
+    // The component joins these paths to an address ending in "/".
+    auto areas = fetch<std::vector<AreaModel>>("GET", "//be-api/areas/1");
+    ASSERT_TRUE(areas);
+    EXPECT_EQ(areas->size(), 2u);
+    auto districts = fetch<std::vector<DistrictModel>>("GET", "//be-api/districts/10");
+    ASSERT_TRUE(districts);
+    EXPECT_EQ(districts->size(), 2u);
+
+    auto body = asDictionary(FindCourierParams(nullptr));
+    ASSERT_TRUE(body);
+    auto couriers = fetch<std::vector<std::shared_ptr<Courier>>>("POST", "/zidedova-api/api/couriers/", body->dump());
+    ASSERT_TRUE(couriers);
+    EXPECT_EQ(couriers->size(), 2u);
+    auto alexandria = fetch<std::vector<std::shared_ptr<Courier>>>(
+        "POST", "/zidedova-api/api/couriers/", R"({"merchantAccountNumber":"sandbox-merchant","governorateCode":"ALX"})");
+    ASSERT_TRUE(alexandria);
+    EXPECT_EQ(alexandria->size(), 1u);
+    auto fees = fetch<std::vector<std::shared_ptr<Courier>>>("POST", "/zidedova-api/api/merchant/info",
+                                                             R"({"type":"GetShippingFeesRq"})");
+    ASSERT_TRUE(fees);
+
+    auto plans = fetch<std::vector<InstallmentPlansData>>(
+        "GET", "/ECommerceWeb/api/merchant/installment-plans?accountNumber=sandbox-merchant");
+    ASSERT_TRUE(plans);
+    EXPECT_EQ(plans->size(), 3u);
+}
+
+TEST_F(SandboxServices, LoyaltyHistoryPagesAndVoucherPurchase) {
+    auto first = fetch<CustomerPointsHistoryModel>("GET", pathOf(makeCustomerPointsURL(0)));
+    auto second = fetch<CustomerPointsHistoryModel>("GET", pathOf(makeCustomerPointsURL(1)));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->loyaltyTransactionModels->size(), 10u);
+    EXPECT_EQ(second->loyaltyTransactionModels->size(), 2u);
+    EXPECT_EQ(first->resultCount, 12);
+
+    auto offers = fetch<std::vector<ProgramVouchersModel>>("GET", pathOf(makeProgramVouchersURL()));
+    ASSERT_TRUE(offers && !offers->empty());
+    const auto& offer = offers->front();
+
+    auto info = loyalty();
+    ASSERT_TRUE(info);
+    CreateVoucherModel purchase(offer.loyaltyProgram->id, offer.id, 50, std::string(test::kCustomerMobile),
+                                std::string(test::kMerchantCode), info->loyaltyAccount());
+    auto bought = fetch<VoucherSubmitionResponse>("POST", "/zidedova-api/api/merchant/promo/vouchers/buy",
+                                                  json::encodeValue(purchase).dump());
+    ASSERT_TRUE(bought);
+    EXPECT_EQ(bought->statusCode, 200);
+    EXPECT_FALSE(bought->pmtInfoValDataModel.discountInfo.promoCode.empty());
+
+    auto vouchers = fetch<CustomerVouchersHistoryModel>("GET", pathOf(makeCustomerVouchersURL(0)));
+    ASSERT_TRUE(vouchers);
+    EXPECT_EQ(vouchers->totalElements, 3);
+    EXPECT_EQ(loyalty()->loyaltyAccount()->balance, 4500.0);
+}
+
+TEST_F(SandboxServices, MapsFindTheAddressOfAFixAndPlacesByName) {
+    auto geocode = send("POST", "/maps/api/geocode/json?latlng=30.059600,31.337100&key=", "{}");
+    ASSERT_TRUE(geocode);
+    auto reply = nlohmann::json::parse(geocode->body);
+    EXPECT_EQ(reply["results"][0]["formatted_address"],
+              "12 Abbas El Akkad, District 1, Nasr City, Cairo Governorate, Egypt");
+
+    auto places = send("POST", "/maps/api/place/autocomplete/json?input=cairo%20tower&location=30.0,31.2&radius=500"
+                               "&sensor=true&language=en&key=",
+                       "{}");
+    ASSERT_TRUE(places);
+    auto predictions = nlohmann::json::parse(places->body)["predictions"];
+    ASSERT_EQ(predictions.size(), 1u);
+    EXPECT_EQ(predictions[0]["structured_formatting"]["main_text"], "Cairo Tower");
+}
+
+}  // namespace
