@@ -20,6 +20,7 @@
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/rx/Disposable.h"
 #include "zidedova/platform/ui/ImageView.h"
+#include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/platform/ui/driver/ScreenText.h"
