@@ -5,6 +5,7 @@
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/net/URL.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/loyalty/CreateVoucherModel.h"
@@ -37,6 +38,8 @@ std::string replacingPlus(std::string text) {
 
 LoyaltyInfo& LoyaltyInfo::shared() {
     static LoyaltyInfo instance;
+    static const bool registered = SharedStateRegistry::add("LoyaltyInfo", [] { instance = LoyaltyInfo(); });
+    (void)registered;
     return instance;
 }
 
