@@ -6,6 +6,7 @@
 #include "zidedova/checkout/CheckoutHeaderView.h"
 #include "zidedova/checkout/ChoosePaymentMethodHeader.h"
 #include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
+#include "zidedova/checkout/table/TableScenes.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
@@ -83,6 +84,7 @@ void registerCheckoutScenes() {
     ui::Nib::registerNib("CheckoutHeaderView", checkoutHeader);
     ui::Nib::registerNib("ChoosePaymentMethodHeader", choosePaymentMethodHeader);
     ui::Nib::registerNib("CreditCardTableViewCell", creditCardCell);
+    registerCheckoutTableNibs();
 }
 
 }  // namespace zidedova
