@@ -156,7 +156,7 @@ FrameworkHelper::CompletionBlock HostSession::completionCallback(const std::stri
 FrameworkHelper::AddedCardBlock HostSession::addedCardCallback(const std::string& name) {
     return [this, name](SavedCard card) {
         // The token stays with the host; only what identifies the card to a person is printed.
-        received(name, "card " + card.brand.value_or("") + " ending " + card.lastFourDigits.value_or("????") +
+        received(name, "card " + (card.brand && !card.brand->empty() ? *card.brand + " " : std::string()) + "ending " + card.lastFourDigits.value_or("????") +
                            (card.token && !card.token->empty() ? ", token received" : ", no token"));
     };
 }

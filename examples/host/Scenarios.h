@@ -18,8 +18,11 @@ struct Scenario {
     std::function<void(HostSession&)> launch;
     // What the person then does on them; returns the outcome.
     std::function<std::string(HostSession&)> play;
-    // Part of --all: the screens it needs are part of the component.
-    bool inAll = true;
+    // The screens it needs (storyboard, scene): a scenario whose screens the
+    // component does not have yet is left out of --all.
+    std::vector<std::pair<std::string, std::string>> screens;
+
+    bool available() const;
 };
 
 const std::vector<Scenario>& scenarios();

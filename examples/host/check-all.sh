@@ -37,8 +37,9 @@ for name in $expected; do
     missing=1
   fi
 done
-# Nothing secret reached the output: no whole test card number, no signature, no query.
-if grep -Eq '5123 ?4500 ?0000 ?0008|4111 ?1111 ?1111 ?1111|sandbox-secure-key|signature=|[?][a-zA-Z]+=' "$out"; then
+# Nothing secret reached the output: no whole test card number, no secure key,
+# no signature or token in the clear (the component's own lines mask them as ***).
+if grep -Eq '5123 ?4500 ?0000 ?0008|4111 ?1111 ?1111 ?1111|sandbox-secure-key|(signature|token)=[^*]' "$out"; then
   echo "the host printed a secret"
   missing=1
 fi

@@ -28,7 +28,7 @@ void usage(std::ostream& out) {
     out << "usage: zidedova-host --server URL [--pay SCENARIO | --all | --interactive]\n"
            "                     [--merchant CODE] [--secure-key KEY] [--timeout SECONDS] [--quiet]\n"
            "scenarios:\n";
-    for (auto& s : scenarios()) out << "  " << s.name << ": " << s.summary << (s.inAll ? "" : " (not in --all)") << "\n";
+    for (auto& s : scenarios()) out << "  " << s.name << ": " << s.summary << (s.available() ? "" : " (its screens are not in the component yet)") << "\n";
 }
 
 std::string envOr(const char* name, const std::string& fallback) {
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     std::vector<const Scenario*> toRun;
     if (all) {
         for (auto& s : scenarios())
-            if (s.inAll) toRun.push_back(&s);
+            if (s.available()) toRun.push_back(&s);
     }
     for (auto& name : chosen) {
         auto* s = findScenario(name);
@@ -117,9 +117,11 @@ int main(int argc, char** argv) {
     if (toRun.empty() && !interactive) {
         // The default: a typed card with 3-D Secure, once the checkout is part of the component.
         if (auto* card = findScenario("card")) toRun.push_back(card);
-        else for (auto& s : scenarios()) if (s.inAll) toRun.push_back(&s);
+        else for (auto& s : scenarios()) if (s.available()) toRun.push_back(&s);
     }
 
+    if (toRun.empty() && !interactive)
+        std::cout << "No scenario has its screens in the component yet.\n";
     HostSession session(settings, std::cout);
     if (interactive) return runInteractive(session, std::cin);
 
