@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
+#include "zidedova/core/BaseApiManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/net/Session.h"
+#include "zidedova/platform/ui/View.h"
+#include "tests/support/FakePlatformServer.h"
 #include "zidedova/platform/rx/PublishSubject.h"
 #include "tests/support/MainQueuePump.h"
 #include "zidedova/ui-kit/Loader.h"
@@ -61,6 +71,109 @@ TEST(MainQueue, RunUntilWakesWhenAnotherThreadPosts) {
     poster.join();
     EXPECT_FALSE(pump.runUntil([] { return false; }, 0.05));
 }
+
+TEST(MainQueue, HostLoopRunsWhatIsDueWithoutWaiting) {
+    test::MainQueuePump pump;
+    auto& queue = dispatch::MainQueue::main();
+    std::atomic<int> wakeUps{0};
+    queue.setWakeUpHandler([&] { ++wakeUps; });
+    EXPECT_FALSE(queue.timeUntilNextDue());
+
+    std::vector<std::string> ran;
+    std::thread([&] { runOnMainQueue([&] { ran.push_back("posted by a worker"); }); }).join();
+    EXPECT_EQ(wakeUps, 1) << "the hook runs on the posting thread";
+    queue.asyncAfter(2, [&] { ran.push_back("after two seconds"); });
+    runOnMainQueue([&] {
+        ran.push_back("reposting");
+        runOnMainQueue([&] { ran.push_back("posted while running"); });
+    });
+    EXPECT_EQ(wakeUps, 3);
+    EXPECT_EQ(queue.timeUntilNextDue(), 0.0);
+
+    // One call runs what was due when it started; work posted meanwhile waits
+    // for the next call, which the hook announces.
+    EXPECT_EQ(queue.runDue(), 2u);
+    EXPECT_EQ(ran, (std::vector<std::string>{"posted by a worker", "reposting"}));
+    EXPECT_EQ(wakeUps, 4);
+    EXPECT_EQ(queue.runDue(), 1u);
+    EXPECT_EQ(queue.timeUntilNextDue(), 2.0);
+    EXPECT_EQ(queue.runDue(), 0u);
+    pump.clock().advance(2);
+    EXPECT_EQ(queue.timeUntilNextDue(), 0.0);
+    EXPECT_EQ(queue.runDue(), 1u);
+    EXPECT_EQ(ran.back(), "after two seconds");
+    EXPECT_FALSE(queue.timeUntilNextDue());
+
+    queue.setWakeUpHandler(nullptr);
+    runOnMainQueue([] {});
+    EXPECT_EQ(wakeUps, 4);
+}
+
+TEST(MainQueue, HostPollLoopGetsAnHTTPReplyOnItsOwnThread) {
+    test::MainQueuePump pump;
+    auto& queue = dispatch::MainQueue::main();
+    queue.useSteadyClock();
+    test::FakePlatformServer server;
+    server.route("GET", "/hello", test::FakeReply::json(200, R"({"hello":1})"));
+
+    // The README's loop: an eventfd the hook writes to, poll with the queue's deadline, runDue().
+    int wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    ASSERT_GE(wake, 0);
+    queue.setWakeUpHandler([wake] {
+        uint64_t one = 1;
+        (void)!write(wake, &one, sizeof one);
+    });
+    std::optional<int> status;
+    bool onHostThread = false;
+    std::thread host([&] {
+        queue.adoptCurrentThread();
+        net::Request request;
+        request.url = server.baseURL() + "hello";
+        net::Session::shared().start(request, [&](net::Response reply) {
+            status = reply.response ? reply.response->statusCode : 0;
+            onHostThread = dispatch::MainQueue::main().isMainThread();
+        }).detach();
+        queue.asyncAfter(0.05, [] {});  // a timer the loop must wake up for, too
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!status && std::chrono::steady_clock::now() < giveUp) {
+            auto wait = queue.timeUntilNextDue();
+            pollfd fds[] = {{wake, POLLIN, 0}};
+            poll(fds, 1, wait ? static_cast<int>(std::ceil(*wait * 1000)) : 1000);
+            uint64_t count;
+            (void)!read(wake, &count, sizeof count);
+            queue.runDue();
+        }
+    });
+    host.join();
+    queue.setWakeUpHandler(nullptr);
+    close(wake);
+    queue.adoptCurrentThread();
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(onHostThread);
+}
+
+#ifndef NDEBUG
+TEST(MainThreadCheckDeathTest, MainOnlyOperationsStopWhenCalledFromAnotherThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test::MainQueuePump pump;
+    auto view = std::make_shared<ui::View>();
+    auto child = std::make_shared<ui::View>();
+    auto offMain = [](std::function<void()> work) { std::thread(std::move(work)).join(); };
+
+    EXPECT_DEATH(offMain([&] { view->addSubview(child); }), "insertSubview must run on the main queue's thread");
+    EXPECT_DEATH(offMain([] { dispatch::Timer::scheduledTimer(1, [] {}); }), "scheduledTimer must run on the main");
+    EXPECT_DEATH(offMain([] {
+                     BaseApiManager::request("http://127.0.0.1:1/", net::HTTPMethod::get, std::nullopt, {}, false,
+                                             [](auto, auto, auto) {});
+                 }),
+                 "request must run on the main");
+
+    // The same on the main thread, and posting from anywhere, are fine.
+    view->addSubview(child);
+    offMain([] { runOnMainQueue([] {}); });
+    EXPECT_EQ(child->superview(), view);
+}
+#endif
 
 TEST(Observable, EveryWriteNotifiesLaterWithTheCurrentValue) {
     test::MainQueuePump pump;

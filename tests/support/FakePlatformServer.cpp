@@ -1,6 +1,10 @@
 #include "tests/support/FakePlatformServer.h"
 
 #include <httplib.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -20,10 +24,11 @@ bool sameName(const std::string& a, const std::string& b) {
            });
 }
 
-// Hands each accepted connection to a thread pool, counting them.
+// Hands each accepted connection to a thread pool, counting them. A kept-alive
+// connection holds its thread, so the pool has room for many requests in flight.
 class CountingQueue : public httplib::TaskQueue {
 public:
-    CountingQueue(std::atomic<size_t>& counter) : pool_(8), counter_(counter) {}
+    CountingQueue(std::atomic<size_t>& counter) : pool_(32), counter_(counter) {}
     void enqueue(std::function<void()> fn) override {
         ++counter_;
         pool_.enqueue(std::move(fn));
@@ -78,7 +83,8 @@ nlohmann::ordered_json RecordedRequest::jsonBody() const {
 }
 
 struct FakePlatformServer::Impl {
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> owned;
+    httplib::Server& server;
     std::thread thread;
     mutable std::mutex mutex;
     std::condition_variable stopped;
@@ -86,6 +92,14 @@ struct FakePlatformServer::Impl {
     std::map<std::pair<std::string, std::string>, Responder> routes;
     std::vector<RecordedRequest> requests;
     std::atomic<size_t> connections{0};
+
+    explicit Impl(std::unique_ptr<httplib::Server> made) : owned(std::move(made)), server(*owned) {}
+
+    // Waits `seconds` or until the server stops, whichever comes first.
+    void pause(double seconds) {
+        std::unique_lock lock(mutex);
+        stopped.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
+    }
 
     void handle(const httplib::Request& req, httplib::Response& res) {
         RecordedRequest recorded;
@@ -109,10 +123,7 @@ struct FakePlatformServer::Impl {
         }
         FakeReply reply = responder ? responder(recorded) : FakeReply::empty(404);
 
-        if (reply.delaySeconds > 0) {
-            std::unique_lock lock(mutex);
-            stopped.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [this] { return stopping; });
-        }
+        if (reply.delaySeconds > 0) pause(reply.delaySeconds);
         res.status = reply.status;
         std::string contentType;
         for (const auto& [name, value] : reply.headers) {
@@ -128,11 +139,50 @@ struct FakePlatformServer::Impl {
             });
             return;
         }
+        if (reply.stallAfterHeadersSeconds > 0) {
+            double stall = reply.stallAfterHeadersSeconds;
+            res.set_content_provider(reply.body.size() + 1, contentType, [this, stall](size_t, size_t, httplib::DataSink&) {
+                pause(stall);
+                return false;  // closes the connection without a byte of the body
+            });
+            return;
+        }
+        if (reply.chunked) {
+            auto body = std::make_shared<std::string>(reply.body);
+            res.set_chunked_content_provider(contentType, [body](size_t offset, httplib::DataSink& sink) {
+                if (offset >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                size_t piece = std::min<size_t>(64 * 1024, body->size() - offset);
+                return sink.write(body->data() + offset, piece);
+            });
+            return;
+        }
         res.body = reply.body;
     }
 };
 
-FakePlatformServer::FakePlatformServer() : impl_(std::make_unique<Impl>()) {
+FakePlatformServer::FakePlatformServer() : impl_(std::make_unique<Impl>(std::make_unique<httplib::Server>())) {
+    start();
+}
+
+FakePlatformServer::FakePlatformServer(const TLSIdentity& identity) : tls_(true) {
+    BIO* certificateText = BIO_new_mem_buf(identity.certificatePEM.data(), static_cast<int>(identity.certificatePEM.size()));
+    BIO* keyText = BIO_new_mem_buf(identity.privateKeyPEM.data(), static_cast<int>(identity.privateKeyPEM.size()));
+    X509* certificate = PEM_read_bio_X509(certificateText, nullptr, nullptr, nullptr);
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(keyText, nullptr, nullptr, nullptr);
+    // The server's context takes its own references.
+    impl_ = std::make_unique<Impl>(std::make_unique<httplib::SSLServer>(certificate, key));
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    BIO_free(certificateText);
+    BIO_free(keyText);
+    if (!impl_->server.is_valid()) throw std::runtime_error("the TLS identity was not accepted");
+    start();
+}
+
+void FakePlatformServer::start() {
     auto* impl = impl_.get();
     impl->server.new_task_queue = [impl] { return new CountingQueue(impl->connections); };
     // One connection may serve a whole test run.
@@ -165,7 +215,9 @@ FakePlatformServer::~FakePlatformServer() {
     if (impl_->thread.joinable()) impl_->thread.join();
 }
 
-std::string FakePlatformServer::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string FakePlatformServer::baseURL() const {
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + "/";
+}
 
 void FakePlatformServer::route(const std::string& method, const std::string& path, FakeReply reply) {
     route(method, path, Responder([reply = std::move(reply)](const RecordedRequest&) { return reply; }));

@@ -40,6 +40,12 @@ struct FakeReply {
     // Sends the status line, the headers and half of the body, then closes the
     // connection (a server that goes away mid-reply).
     bool dropConnection = false;
+    // Sends the status line and the headers (the body's length declared), then
+    // nothing for this long, then closes the connection (a server that stalls
+    // after the headers).
+    double stallAfterHeadersSeconds = 0;
+    // Sends the body in chunks, its length not declared beforehand.
+    bool chunked = false;
 
     // Content-Type "application/json".
     static FakeReply json(int status, std::string body);
@@ -64,16 +70,24 @@ struct RecordedRequest {
     nlohmann::ordered_json jsonBody() const;
 };
 
+// The certificate and private key (PEM) of a server that speaks HTTPS.
+struct TLSIdentity {
+    std::string certificatePEM;
+    std::string privateKeyPEM;
+};
+
 class FakePlatformServer {
 public:
     using Responder = std::function<FakeReply(const RecordedRequest&)>;
 
     FakePlatformServer();
+    // Serves HTTPS with that certificate; baseURL() is "https://127.0.0.1:<port>/".
+    explicit FakePlatformServer(const TLSIdentity& identity);
     ~FakePlatformServer();
     FakePlatformServer(const FakePlatformServer&) = delete;
     FakePlatformServer& operator=(const FakePlatformServer&) = delete;
 
-    // "http://127.0.0.1:<port>/", ready for paths to be appended.
+    // "http://127.0.0.1:<port>/" (https for a TLS server), ready for paths to be appended.
     std::string baseURL() const;
     int port() const { return port_; }
 
@@ -92,8 +106,10 @@ public:
     struct Impl;
 
 private:
+    void start();
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
+    bool tls_ = false;
 };
 
 }  // namespace zidedova::test

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/ReplyRoute.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/net/ResponseSerialization.h"
 
 namespace zidedova {
 
@@ -90,7 +93,10 @@ void ApiManager::handleStringResponse(const net::DataResponse<std::string>& repl
 
 void ApiManager::handleDeleteResponse(const net::DataResponse<json::Json>& reply, const ApiCompletion& completion) {
     console::print("Delete Response: " + net::debugDescription(reply));
-    if (!reply.response) {
+    // A transfer that failed after its status line (dropped mid-reply, timed
+    // out after the headers, over the size limit) is a failure whatever the status said.
+    bool transferFailed = reply.error && reply.error->domain == net::URLErrorDomain;
+    if (!reply.response || transferFailed) {
         auto failure = reply.error.value_or(
             net::Error{std::string(net::URLErrorDomain), net::URLError::unknown, "No response."});
         completion(std::nullopt, reply.data, transportError(failure));
@@ -103,6 +109,33 @@ void ApiManager::handleDeleteResponse(const net::DataResponse<json::Json>& reply
         return;
     }
     completeWithErrorBody(reply.data, completion);
+}
+
+void handOverReply(ReplyRoute route, const net::Request& request, net::Response response,
+                   const ApiCompletion& completion) {
+    std::optional<net::Error> validation;
+    switch (route) {
+        case ReplyRoute::deletion:
+            validation = net::validateStatusCode(response, 200, 299);
+            // The DELETE handler runs directly in the reply callback.
+            ApiManager::handleDeleteResponse(net::serializeJSON(request, std::move(response), validation), completion);
+            break;
+        case ReplyRoute::json: {
+            validation = net::validateContentType(response, {"application/json"});
+            auto reply = net::serializeJSON(request, std::move(response), validation);
+            dispatch::MainQueue::main().async([reply = std::move(reply), completion] {
+                ApiManager::handleJSONResponse(reply, completion);
+            });
+            break;
+        }
+        case ReplyRoute::text: {
+            auto reply = net::serializeString(request, std::move(response), validation);
+            dispatch::MainQueue::main().async([reply = std::move(reply), completion] {
+                ApiManager::handleStringResponse(reply, completion);
+            });
+            break;
+        }
+    }
 }
 
 }  // namespace zidedova

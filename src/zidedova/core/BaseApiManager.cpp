@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 
-#include "zidedova/core/ApiManager.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/core/ReplyRoute.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/dispatch/MainThreadCheck.h"
+#include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/net/ParameterEncoding.h"
-#include "zidedova/platform/net/ResponseSerialization.h"
 #include "zidedova/platform/net/Session.h"
 #include "zidedova/platform/net/URL.h"
 
@@ -15,17 +18,36 @@ namespace zidedova {
 namespace {
 
 std::atomic<double>& timeoutSetting() {
-    static std::atomic<double> seconds{300};
+    static std::atomic<double> seconds{net::defaultTimeoutInterval};
     return seconds;
 }
 
-enum class Route { json, text, deletion };
+std::string seconds(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 }  // namespace
 
 double BaseApiManager::requestTimeout() { return timeoutSetting().load(); }
 
-void BaseApiManager::setRequestTimeout(double seconds) { timeoutSetting().store(seconds); }
+void BaseApiManager::setRequestTimeout(double value) {
+    // 0, negative and NaN once meant "never time out", and values under a
+    // millisecond or beyond a long's milliseconds turned into no limit or
+    // undefined conversions: only a finite positive duration is taken.
+    if (!std::isfinite(value) || value <= 0) {
+        console::print("Request timeout " + seconds(value) + " s refused: not a positive number of seconds; keeping " +
+                       seconds(requestTimeout()) + " s.");
+        return;
+    }
+    if (value > net::maximumTimeoutInterval) {
+        console::print("Request timeout " + seconds(value) + " s capped at " + seconds(net::maximumTimeoutInterval) +
+                       " s.");
+        value = net::maximumTimeoutInterval;
+    }
+    timeoutSetting().store(std::max(value, 0.001));
+}
 
 bool containsNonFiniteNumber(const json::Json& value) {
     if (value.is_number_float()) return !std::isfinite(value.get<double>());
@@ -38,11 +60,15 @@ bool containsNonFiniteNumber(const json::Json& value) {
 
 void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std::optional<json::Json> parameters,
                              net::HTTPHeaders headers, bool isStringResponse, ApiCompletion completion) {
+    ZIDEDOVA_ASSERT_MAIN_THREAD();
+    const auto& configuration = RazuzSDKConfigurationManager::shared();
     net::Request request;
     request.url = url;
     request.method = method;
     request.headers = std::move(headers);
     request.timeoutInterval = requestTimeout();
+    request.maximumReplySize = configuration.maximumReplySize;
+    request.certificateAuthorityFile = configuration.certificateAuthorityFile;
 
     std::optional<net::Error> failure;
     if (!net::URL::fromString(url)) {
@@ -53,44 +79,16 @@ void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std
         failure = net::encodeAsJSON(request, parameters);
     }
 
-    Route route = Route::json;
-    bool contentTypeChecked = true;
+    ReplyRoute route = ReplyRoute::json;
     if (method == net::HTTPMethod::delete_) {
-        route = Route::deletion;
-        contentTypeChecked = false;
+        route = ReplyRoute::deletion;
     } else if (method != net::HTTPMethod::get && method != net::HTTPMethod::put && isStringResponse) {
-        route = Route::text;
-        contentTypeChecked = false;
+        route = ReplyRoute::text;
     }
 
     // Runs on the main queue when the transfer is over, as the HTTP layer's reply callback.
-    auto onReply = [route, contentTypeChecked, request, completion = std::move(completion)](net::Response response) {
-        std::optional<net::Error> validation;
-        if (route == Route::deletion) {
-            validation = net::validateStatusCode(response, 200, 299);
-        } else if (contentTypeChecked) {
-            validation = net::validateContentType(response, {"application/json"});
-        }
-        switch (route) {
-            case Route::deletion:
-                ApiManager::handleDeleteResponse(net::serializeJSON(request, std::move(response), validation),
-                                                 completion);
-                break;
-            case Route::json: {
-                auto reply = net::serializeJSON(request, std::move(response), validation);
-                dispatch::MainQueue::main().async([reply = std::move(reply), completion] {
-                    ApiManager::handleJSONResponse(reply, completion);
-                });
-                break;
-            }
-            case Route::text: {
-                auto reply = net::serializeString(request, std::move(response), validation);
-                dispatch::MainQueue::main().async([reply = std::move(reply), completion] {
-                    ApiManager::handleStringResponse(reply, completion);
-                });
-                break;
-            }
-        }
+    auto onReply = [route, request, completion = std::move(completion)](net::Response response) {
+        handOverReply(route, request, std::move(response), completion);
     };
 
     if (failure) {
@@ -99,7 +97,9 @@ void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std
         });
         return;
     }
-    net::Session::shared().start(std::move(request), std::move(onReply));
+    // Nothing the services start is ever cancelled: a charge once sent is
+    // always answered, and a screen that no longer wants a reply ignores it.
+    net::Session::shared().start(std::move(request), std::move(onReply)).detach();
 }
 
 }  // namespace zidedova

@@ -3,6 +3,7 @@
 // property list: which server address requests go to, which language is in force.
 
 #include <any>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,15 @@ public:
     bool enable3Ds = false;
     bool authCaptureModePayment = false;
     GetAddressMode getAddressMode = GetAddressMode::oldWay;
+
+    // Connection settings of the host, read by every server call when it starts.
+    // Bytes a server reply may hold; a larger one fails (a transport error,
+    // kind IncorrectDataReturned) instead of growing without bound.
+    size_t maximumReplySize = 8 * 1024 * 1024;
+    // A PEM file of the certificate authorities to trust instead of the
+    // system's, for a server whose certificate comes from the host's own CA.
+    // Certificates are always verified, host names included.
+    std::optional<std::string> certificateAuthorityFile;
 
     // Stores `address` on the shared instance, sets the progress overlay's
     // black mask and reads "Configuration" into this instance.

@@ -8,6 +8,7 @@
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/net/DataResponse.h"
 
 namespace zidedova {
 
@@ -81,7 +82,7 @@ void AddressInfo::addAddress(const std::any& governorate, const std::any& city, 
 
 void AddressInfo::deleteAddress(int64_t id, DeleteCompletion completion) {
     std::string url = addressesURL() + "/" + std::to_string(id);
-    console::print("Delete address URL: " + url);
+    console::print("Delete address URL: " + net::redactedURL(url));
     BaseApiManager::request(url, net::HTTPMethod::delete_, json::Json::object(), APIHeader::getHeaders(), false,
                             [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string>,

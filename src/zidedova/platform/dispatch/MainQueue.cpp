@@ -1,5 +1,10 @@
 #include "zidedova/platform/dispatch/MainQueue.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "zidedova/platform/dispatch/MainThreadCheck.h"
+
 namespace zidedova::dispatch {
 
 double SteadyClock::now() const {
@@ -24,21 +29,32 @@ MainQueue& MainQueue::main() {
 
 MainQueue::MainQueue() : mainThread_(std::this_thread::get_id()), clock_(std::make_shared<SteadyClock>()) {}
 
+void MainQueue::notifyPosted() {
+    wake_.notify_all();
+    std::shared_ptr<const std::function<void()>> handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = wakeUpHandler_;
+    }
+    if (handler && *handler) (*handler)();
+}
+
 void MainQueue::async(Work work) {
     {
         std::lock_guard lock(mutex_);
         items_.push(Item{clock_->now(), sequence_++, std::move(work)});
     }
-    wake_.notify_all();
+    notifyPosted();
 }
 
 void MainQueue::asyncAfter(double delaySeconds, Work work) {
     {
         std::lock_guard lock(mutex_);
+        // NaN and negative delays mean "now"; an infinite one never comes due.
         double due = clock_->now() + (delaySeconds > 0 ? delaySeconds : 0);
         items_.push(Item{due, sequence_++, std::move(work)});
     }
-    wake_.notify_all();
+    notifyPosted();
 }
 
 bool MainQueue::runOne() {
@@ -83,6 +99,45 @@ bool MainQueue::runUntil(const std::function<bool()>& done, double timeoutSecond
     }
 }
 
+size_t MainQueue::runDue() {
+    adoptCurrentThread();
+    double now;
+    uint64_t postedBefore;
+    {
+        std::lock_guard lock(mutex_);
+        now = clock_->now();
+        postedBefore = sequence_;
+    }
+    size_t count = 0;
+    while (true) {
+        Work work;
+        {
+            std::lock_guard lock(mutex_);
+            // Later posts have a later due time or, on the same time, a later
+            // sequence: once the top is not of this round, nothing behind it is.
+            if (items_.empty() || items_.top().due > now || items_.top().sequence >= postedBefore) break;
+            work = std::move(const_cast<Item&>(items_.top()).work);
+            items_.pop();
+        }
+        if (work) work();
+        ++count;
+    }
+    return count;
+}
+
+void MainQueue::setWakeUpHandler(std::function<void()> handler) {
+    auto shared = handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
+    std::lock_guard lock(mutex_);
+    wakeUpHandler_ = std::move(shared);
+}
+
+std::optional<double> MainQueue::timeUntilNextDue() const {
+    std::lock_guard lock(mutex_);
+    if (items_.empty()) return std::nullopt;
+    double wait = items_.top().due - clock_->now();
+    return wait > 0 ? wait : 0;
+}
+
 void MainQueue::run() {
     adoptCurrentThread();
     {
@@ -111,15 +166,9 @@ void MainQueue::stop() {
     wake_.notify_all();
 }
 
-bool MainQueue::isMainThread() const {
-    std::lock_guard lock(mutex_);
-    return std::this_thread::get_id() == mainThread_;
-}
+bool MainQueue::isMainThread() const { return std::this_thread::get_id() == mainThread_.load(std::memory_order_relaxed); }
 
-void MainQueue::adoptCurrentThread() {
-    std::lock_guard lock(mutex_);
-    mainThread_ = std::this_thread::get_id();
-}
+void MainQueue::adoptCurrentThread() { mainThread_.store(std::this_thread::get_id(), std::memory_order_relaxed); }
 
 void MainQueue::setClock(std::shared_ptr<Clock> clock) {
     std::lock_guard lock(mutex_);
@@ -154,6 +203,7 @@ std::optional<double> MainQueue::nextDueTime() const {
 }
 
 std::shared_ptr<Timer> Timer::scheduledTimer(double interval, std::function<void()> block) {
+    ZIDEDOVA_ASSERT_MAIN_THREAD();
     std::shared_ptr<Timer> timer(new Timer());
     timer->block_ = std::move(block);
     // The queue keeps the timer alive until it fires, as a scheduled timer is kept by its run loop.
@@ -167,8 +217,17 @@ std::shared_ptr<Timer> Timer::scheduledTimer(double interval, std::function<void
 }
 
 void Timer::invalidate() {
+    ZIDEDOVA_ASSERT_MAIN_THREAD();
     valid_ = false;
     block_ = nullptr;
+}
+
+bool isMainThread() noexcept { return MainQueue::main().isMainThread(); }
+
+void mainThreadViolation(const char* function, const char* file, int line) noexcept {
+    std::fprintf(stderr, "ZidedOvaSDK: %s must run on the main queue's thread (%s:%d)\n", function, file, line);
+    std::fflush(stderr);
+    std::abort();
 }
 
 }  // namespace zidedova::dispatch

@@ -1,7 +1,16 @@
 #pragma once
 // The main queue: one serial run loop on which every screen, listener and
 // completion of the component runs. Other threads only post to it.
+//
+// A host either gives the queue a thread with run(), or drives it from its own
+// event loop (a GUI toolkit, a game loop) without ever blocking in the queue:
+//
+//     queue.setWakeUpHandler([] { /* nudge the host loop, from any thread */ });
+//     // in the host loop, on its UI thread:
+//     queue.runDue();                        // runs what is due, never waits
+//     auto wait = queue.timeUntilNextDue();  // when to call runDue() again
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -59,6 +68,21 @@ public:
     // sleeping while nothing is due and waking when another thread posts.
     bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
 
+    // For a host loop: runs the work that is due when the call starts and
+    // returns at once, never waiting. Work that this work posts waits for the
+    // next call (the wake-up handler announces it), so one call is bounded
+    // however the work reposts itself. The calling thread becomes the main
+    // thread. Returns the number of items run.
+    size_t runDue();
+    // Called after every post, from the posting thread (the HTTP worker, a
+    // timer's poster, the main thread itself), outside the queue's lock. It
+    // must be quick and must not run queue work itself: it only tells the
+    // host loop to call runDue() soon. An empty function removes it.
+    void setWakeUpHandler(std::function<void()> handler);
+    // Seconds on the queue's clock until the earliest queued item is due (0
+    // when something is due now); absent when nothing is queued.
+    std::optional<double> timeUntilNextDue() const;
+
     bool isMainThread() const;
     // The thread that pumps the queue becomes the main thread.
     void adoptCurrentThread();
@@ -90,19 +114,22 @@ private:
         }
     };
     bool runOne();
+    void notifyPosted();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::priority_queue<Item, std::vector<Item>, Later> items_;
     uint64_t sequence_ = 0;
     bool stopped_ = false;
-    std::thread::id mainThread_;
+    std::atomic<std::thread::id> mainThread_;
     std::shared_ptr<Clock> clock_;
+    std::shared_ptr<const std::function<void()>> wakeUpHandler_;  // under mutex_
 };
 
 // A one-shot timer on the main queue's clock; invalidate() cancels it.
 class Timer : public std::enable_shared_from_this<Timer> {
 public:
+    // Both main thread only.
     static std::shared_ptr<Timer> scheduledTimer(double interval, std::function<void()> block);
     void invalidate();
     bool isValid() const { return valid_; }

@@ -29,7 +29,8 @@ std::string debugDescription(const DataResponse<T>& reply) {
     return debugDescription(reply.request, reply.response, reply.isSuccess());
 }
 
-// The URL with every query value replaced by "***" (names kept).
+// The URL with every query value replaced by "***" (names kept) and any
+// "user:password@" in front of the host replaced by "***@".
 std::string redactedURL(std::string_view url);
 
 }  // namespace zidedova::net

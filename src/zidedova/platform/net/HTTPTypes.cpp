@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace zidedova::net {
+
+long timeoutMilliseconds(double timeoutInterval) {
+    double seconds = std::isfinite(timeoutInterval) && timeoutInterval > 0 ? timeoutInterval : defaultTimeoutInterval;
+    seconds = std::min(seconds, maximumTimeoutInterval);
+    // Compared before converting: the conversion of a value out of range is undefined.
+    return std::max(1L, static_cast<long>(std::ceil(seconds * 1000)));
+}
 
 std::string_view methodName(HTTPMethod method) {
     switch (method) {

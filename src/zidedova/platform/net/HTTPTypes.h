@@ -1,6 +1,7 @@
 #pragma once
 // Requests and responses as the HTTP session sees them.
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -47,13 +48,29 @@ private:
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
+inline constexpr double defaultTimeoutInterval = 300;
+inline constexpr double maximumTimeoutInterval = 600;
+inline constexpr size_t defaultMaximumReplySize = 8 * 1024 * 1024;
+
 struct Request {
     std::string url;
     HTTPMethod method = HTTPMethod::get;
     HTTPHeaders headers;
     std::optional<std::string> body;
-    double timeoutInterval = 300;
+    // Seconds the whole exchange may take, rounded up to whole milliseconds
+    // and capped at maximumTimeoutInterval; a value that is not a finite
+    // positive number stands for defaultTimeoutInterval.
+    double timeoutInterval = defaultTimeoutInterval;
+    // Bytes the reply body may hold; a larger reply fails.
+    size_t maximumReplySize = defaultMaximumReplySize;
+    // A PEM file of the certificate authorities to trust instead of the
+    // system's (a host whose server has a private CA).
+    std::optional<std::string> certificateAuthorityFile;
 };
+
+// The transfer time limit in milliseconds that `timeoutInterval` stands for:
+// 1 ms … maximumTimeoutInterval, never 0 (which would mean no limit at all).
+long timeoutMilliseconds(double timeoutInterval);
 
 struct HTTPURLResponse {
     int statusCode = 0;

@@ -130,12 +130,34 @@ DataResponse<std::string> serializeString(Request request, Response response, st
     return reply;
 }
 
+namespace {
+
+// "user:password@host" → "***@host": the credentials go, the host stays.
+std::string withoutUserInfo(std::string_view authority) {
+    auto at = authority.rfind('@');
+    if (at == std::string_view::npos) return std::string(authority);
+    return "***" + std::string(authority.substr(at));
+}
+
+}  // namespace
+
 std::string redactedURL(std::string_view url) {
     auto components = URLComponents::fromString(url);
     if (!components) {
-        // Not a URL we can take apart: keep only what stands before any query.
-        return std::string(url.substr(0, url.find_first_of("?#")));
+        // Not a URL we can take apart: keep only what stands before any query,
+        // and no credentials in front of a host.
+        std::string_view kept = url.substr(0, url.find_first_of("?#"));
+        auto slashes = kept.find("//");
+        if (slashes == std::string_view::npos) return std::string(kept);
+        auto authorityStart = slashes + 2;
+        auto authorityEnd = kept.find('/', authorityStart);
+        if (authorityEnd == std::string_view::npos) authorityEnd = kept.size();
+        return std::string(kept.substr(0, authorityStart)) +
+               withoutUserInfo(kept.substr(authorityStart, authorityEnd - authorityStart)) +
+               std::string(kept.substr(authorityEnd));
     }
+    if (components->percentEncodedAuthority)
+        components->percentEncodedAuthority = withoutUserInfo(*components->percentEncodedAuthority);
     if (auto items = components->queryItems()) {
         std::string query;
         for (const auto& item : *items) {

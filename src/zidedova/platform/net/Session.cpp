@@ -2,8 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <set>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
@@ -11,13 +16,61 @@
 
 namespace zidedova::net {
 
+namespace detail {
+
+// One started request, shared by its handle, the worker's transfer and the
+// reply on its way to the main queue. The completion runs or is dropped under
+// `mutex`'s verdict, so it runs at most once and never after a cancel.
+struct Call {
+    enum class State { pending, cancelled, completed };
+    std::mutex mutex;
+    State state = State::pending;
+    Session::Completion completion;
+    // Set before the handle is handed out, when the request went to the worker.
+    std::shared_ptr<Session::Shared> session;
+};
+
+}  // namespace detail
+
+struct Session::Shared {
+    std::mutex mutex;
+    std::deque<std::unique_ptr<Transfer>> incoming;            // under mutex
+    std::vector<std::shared_ptr<detail::Call>> cancellations;  // under mutex
+    bool closed = false;                                       // under mutex: multi is being cleaned up
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> pending{false};   // incoming or cancellations hold work
+    std::atomic<bool> sleeping{false};  // the worker is (about to be) blocked in poll
+    CURLM* multi = nullptr;
+
+    void cancel(std::shared_ptr<detail::Call> call) {
+        std::lock_guard lock(mutex);
+        if (closed) return;
+        cancellations.push_back(std::move(call));
+        pending.store(true);
+        // Under the lock: the session cannot clean the multi handle up meanwhile.
+        if (sleeping.load()) curl_multi_wakeup(multi);
+    }
+};
+
+namespace {
+
+// The reply body as it arrives, up to its limit.
+struct BodySink {
+    std::string received;
+    size_t limit = defaultMaximumReplySize;
+    bool tooLarge = false;
+};
+
+}  // namespace
+
 struct Session::Transfer {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     Request request;
-    Completion completion;
-    std::string received;
+    std::shared_ptr<detail::Call> call;
+    BodySink body;
     HTTPHeaders responseHeaders;
+    char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
         if (headerList) curl_slist_free_all(headerList);
@@ -32,11 +85,44 @@ struct Session::Transfer {
     }
 };
 
+RequestHandle& RequestHandle::operator=(RequestHandle&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        call_ = std::move(other.call_);
+    }
+    return *this;
+}
+
+void RequestHandle::cancel() noexcept {
+    auto call = std::move(call_);
+    if (!call) return;
+    Session::Completion dropped;  // released here, on the cancelling thread, after the lock
+    {
+        std::lock_guard lock(call->mutex);
+        if (call->state != detail::Call::State::pending) return;
+        call->state = detail::Call::State::cancelled;
+        dropped = std::move(call->completion);
+    }
+    if (call->session) call->session->cancel(call);
+}
+
+bool RequestHandle::isPending() const noexcept {
+    if (!call_) return false;
+    std::lock_guard lock(call_->mutex);
+    return call_->state == detail::Call::State::pending;
+}
+
 namespace {
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    size_t length = size * count;
+    if (sink->received.size() > sink->limit || length > sink->limit - sink->received.size()) {
+        sink->tooLarge = true;
+        return 0;  // anything short of `length` aborts the transfer
+    }
+    sink->received.append(data, length);
+    return length;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -75,16 +161,36 @@ int64_t urlErrorCode(CURLcode code) {
         case CURLE_BAD_CONTENT_ENCODING: return URLError::cannotDecodeContentData;
         case CURLE_FILESIZE_EXCEEDED: return URLError::dataLengthExceedsMaximum;
         case CURLE_PEER_FAILED_VERIFICATION: return URLError::serverCertificateUntrusted;
-        case CURLE_SSL_CONNECT_ERROR: return URLError::secureConnectionFailed;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM: return URLError::secureConnectionFailed;
         default: return URLError::unknown;
     }
 }
 
 bool hasLineBreakOrNul(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
-void deliver(Session::Completion completion, Response response) {
-    dispatch::MainQueue::main().async(
-        [completion = std::move(completion), response = std::move(response)]() mutable { completion(std::move(response)); });
+bool isCertificateFailure(CURLcode code) {
+    return code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CONNECT_ERROR ||
+           code == CURLE_SSL_CACERT_BADFILE || code == CURLE_SSL_CERTPROBLEM;
+}
+
+// Runs the completion on the main queue unless the call was cancelled first.
+void deliver(std::shared_ptr<detail::Call> call, Response response) {
+    dispatch::MainQueue::main().async([call = std::move(call), response = std::move(response)]() mutable {
+        Session::Completion completion;
+        {
+            std::lock_guard lock(call->mutex);
+            if (call->state != detail::Call::State::pending) return;
+            call->state = detail::Call::State::completed;
+            completion = std::move(call->completion);
+        }
+        if (completion) completion(std::move(response));
+    });
+}
+
+Response failure(std::string_view domain, int64_t code, std::string description) {
+    return Response{std::nullopt, std::nullopt, Error{std::string(domain), code, std::move(description)}};
 }
 
 }  // namespace
@@ -94,55 +200,62 @@ Session& Session::shared() {
     return session;
 }
 
-Session::Session() {
+Session::Session() : shared_(std::make_shared<Shared>()) {
     // Made first so that it outlives the session at exit: the worker may
     // still post a reply while the session shuts down.
     dispatch::MainQueue::main();
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+    shared_->multi = curl_multi_init();
 }
 
 Session::~Session() {
-    stopping_.store(true);
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->closed = true;
+        shared_->stopping.store(true);
+    }
     if (worker_.joinable()) {
-        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        curl_multi_wakeup(shared_->multi);
         worker_.join();
     }
-    incoming_.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    shared_->incoming.clear();
+    shared_->cancellations.clear();
+    curl_multi_cleanup(shared_->multi);
+    shared_->multi = nullptr;
     curl_global_cleanup();
 }
 
-void Session::start(Request request, Completion completion) {
+RequestHandle Session::start(Request request, Completion completion) {
+    auto call = std::make_shared<detail::Call>();
+    call->completion = std::move(completion);
+
     // Only absolute http(s) addresses reach the network; anything else would
     // have libcurl guess a scheme or a host.
     auto components = URLComponents::fromString(request.url);
     if (!components || !components->scheme) {
-        deliver(std::move(completion),
-                Response{std::nullopt, std::nullopt,
-                         Error{std::string(URLErrorDomain), URLError::unsupportedURL, "unsupported URL"}});
-        return;
+        deliver(call, failure(URLErrorDomain, URLError::unsupportedURL, "unsupported URL"));
+        return RequestHandle(std::move(call));
     }
     for (const auto& header : request.headers) {
         if (header.name.empty() || hasLineBreakOrNul(header.name) || hasLineBreakOrNul(header.value) ||
             header.name.find(':') != std::string::npos) {
-            deliver(std::move(completion),
-                    Response{std::nullopt, std::nullopt,
-                             Error{std::string(SessionErrorDomain), SessionError::invalidHeader,
-                                   "A request header is not a valid header line."}});
-            return;
+            deliver(call, failure(SessionErrorDomain, SessionError::invalidHeader,
+                                  "A request header is not a valid header line."));
+            return RequestHandle(std::move(call));
         }
     }
+    call->session = shared_;
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
-    transfer->completion = std::move(completion);
+    transfer->call = call;
     {
-        std::lock_guard lock(mutex_);
-        incoming_.push_back(std::move(transfer));
-        pending_.store(true);
+        std::lock_guard lock(shared_->mutex);
+        shared_->incoming.push_back(std::move(transfer));
+        shared_->pending.store(true);
         if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
     }
-    if (sleeping_.load()) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (shared_->sleeping.load()) curl_multi_wakeup(shared_->multi);
+    return RequestHandle(std::move(call));
 }
 
 Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
@@ -155,15 +268,22 @@ Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
     }
     transfer->easy = easy;
     const Request& request = transfer->request;
+    transfer->body.limit = request.maximumReplySize;
 
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    long timeoutMs = request.timeoutInterval > 0 ? static_cast<long>(request.timeoutInterval * 1000) : 0L;
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request.timeoutInterval));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (request.certificateAuthorityFile) curl_easy_setopt(easy, CURLOPT_CAINFO, request.certificateAuthorityFile->c_str());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    // A declared length over the limit fails before any of the body is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<uint64_t>(request.maximumReplySize, INT64_MAX)));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->received);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->responseHeaders);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
@@ -202,26 +322,41 @@ Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
     transfer->headerList = list;
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
 
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
-    return transfer.release();  // owned by the worker's active set until finish()
+    curl_multi_add_handle(shared_->multi, easy);
+    return transfer.release();  // owned by the worker's active set until finish() or a cancel
+}
+
+void Session::recycle(Transfer& transfer) {
+    curl_multi_remove_handle(shared_->multi, transfer.easy);
+    if (idleHandles_.size() < 8) idleHandles_.push_back(transfer.releaseHandle());
 }
 
 void Session::finish(Transfer* raw, int resultCode) {
     std::unique_ptr<Transfer> transfer(raw);
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
     auto result = static_cast<CURLcode>(resultCode);
 
     Response response;
     long status = 0;
     curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
     if (status > 0) response.response = HTTPURLResponse{static_cast<int>(status), std::move(transfer->responseHeaders)};
-    if (!transfer->received.empty()) response.data = std::move(transfer->received);
-    if (result != CURLE_OK) {
-        // curl_easy_strerror names the kind only; the URL and the bodies stay out of it.
-        response.error = Error{std::string(URLErrorDomain), urlErrorCode(result), curl_easy_strerror(result)};
+    if (transfer->body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        // What arrived is cut short; none of it is handed on.
+        response.error = Error{std::string(URLErrorDomain), URLError::dataLengthExceedsMaximum,
+                               "The reply is larger than the limit of " +
+                                   std::to_string(transfer->request.maximumReplySize) + " bytes."};
+    } else {
+        if (!transfer->body.received.empty()) response.data = std::move(transfer->body.received);
+        if (result != CURLE_OK) {
+            // curl_easy_strerror names the kind only; the URL and the bodies stay
+            // out of it. For TLS the detail (which certificate check failed, for
+            // which host) is what a host needs to act on, and holds no secret.
+            std::string description = curl_easy_strerror(result);
+            if (isCertificateFailure(result) && transfer->errorText[0] != '\0') description = transfer->errorText;
+            response.error = Error{std::string(URLErrorDomain), urlErrorCode(result), std::move(description)};
+        }
     }
-    if (idleHandles_.size() < 8) idleHandles_.push_back(transfer->releaseHandle());
-    deliver(std::move(transfer->completion), std::move(response));
+    recycle(*transfer);
+    deliver(std::move(transfer->call), std::move(response));
 }
 
 void Session::run() {
@@ -230,18 +365,37 @@ void Session::run() {
     // sleeping: the next request of a sequence, and the reply of a near
     // server, then cost no thread wake-up.
     constexpr auto spinWindow = std::chrono::microseconds(500);
-    auto* multi = static_cast<CURLM*>(multi_);
-    std::set<Transfer*> active;
+    Shared& shared = *shared_;
+    CURLM* multi = shared.multi;
+    std::unordered_map<detail::Call*, Transfer*> active;
     auto lastActivity = Clock::now();
-    while (!stopping_.load()) {
-        if (pending_.load()) {
+    while (!shared.stopping.load()) {
+        if (shared.pending.load()) {
             std::deque<std::unique_ptr<Transfer>> starting;
+            std::vector<std::shared_ptr<detail::Call>> cancelled;
             {
-                std::lock_guard lock(mutex_);
-                pending_.store(false);
-                starting.swap(incoming_);
+                std::lock_guard lock(shared.mutex);
+                shared.pending.store(false);
+                starting.swap(shared.incoming);
+                cancelled.swap(shared.cancellations);
             }
-            for (auto& transfer : starting) active.insert(begin(std::move(transfer)));
+            for (auto& transfer : starting) {
+                bool wanted;
+                {
+                    std::lock_guard lock(transfer->call->mutex);
+                    wanted = transfer->call->state == detail::Call::State::pending;
+                }
+                if (!wanted) continue;  // cancelled before it was sent
+                detail::Call* key = transfer->call.get();
+                active.emplace(key, begin(std::move(transfer)));
+            }
+            for (const auto& call : cancelled) {
+                auto it = active.find(call.get());
+                if (it == active.end()) continue;  // already over, or never sent
+                std::unique_ptr<Transfer> transfer(it->second);
+                active.erase(it);
+                recycle(*transfer);
+            }
             lastActivity = Clock::now();
         }
         if (!active.empty()) {
@@ -252,7 +406,7 @@ void Session::run() {
                 if (message->msg != CURLMSG_DONE) continue;
                 Transfer* transfer = nullptr;
                 curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-                active.erase(transfer);
+                active.erase(transfer->call.get());
                 finish(transfer, message->data.result);
                 lastActivity = Clock::now();
             }
@@ -261,13 +415,13 @@ void Session::run() {
             if (!active.empty()) curl_multi_poll(multi, nullptr, 0, 0, nullptr);
             continue;
         }
-        sleeping_.store(true);
-        if (!pending_.load() && !stopping_.load()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        sleeping_.store(false);
+        shared.sleeping.store(true);
+        if (!shared.pending.load() && !shared.stopping.load()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        shared.sleeping.store(false);
         lastActivity = Clock::now();
     }
     // Shutting down (process exit): transfers still in flight are dropped without a callback.
-    for (Transfer* transfer : active) {
+    for (auto& [call, transfer] : active) {
         curl_multi_remove_handle(multi, transfer->easy);
         delete transfer;
     }

@@ -1,20 +1,68 @@
 #pragma once
 // The HTTP session: one libcurl multi handle driven by one worker thread (the
 // only thread the component creates), connections kept alive and reused per
-// host. Every completion runs on the main queue, exactly once.
+// host.
+//
+// Completions. start() hands back a RequestHandle. A request that nobody
+// cancels completes exactly once, on the main queue, with its reply or its
+// failure (failures found before sending, such as an address that is not
+// http(s), also arrive there, never inline). A request that its owner cancels
+// (cancel(), or the handle destroyed or overwritten) stops: the transfer is
+// taken off the connection and the owner, who asked for silence, gets no
+// completion at all, not even one whose reply was already on its way to the
+// main queue. That guarantee holds when cancelling on the main queue's thread,
+// where completions run; cancelling from another thread stops the transfer but
+// cannot stop a completion that is already running. The completion is
+// released on the thread that cancels.
+//
+// Fire-and-forget: `session.start(request, completion).detach();` nobody can
+// cancel the request any more and it completes exactly once. Whatever must
+// always be delivered (a charge: the server may have taken the money) is
+// detached at once; nothing in the component cancels it.
+//
+// At process exit the session's destructor drops transfers still in flight
+// without a completion.
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
+#include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "zidedova/platform/net/HTTPTypes.h"
 
 namespace zidedova::net {
+
+namespace detail {
+struct Call;
+}
+
+// The owner's hold on one started request. Moved, never copied; a default
+// made or moved-from handle holds nothing, and cancel() or detach() on it does
+// nothing.
+class [[nodiscard]] RequestHandle {
+public:
+    RequestHandle() = default;
+    ~RequestHandle() { cancel(); }
+    RequestHandle(RequestHandle&& other) noexcept = default;
+    // Cancels the request this handle held before taking the other one's.
+    RequestHandle& operator=(RequestHandle&& other) noexcept;
+    RequestHandle(const RequestHandle&) = delete;
+    RequestHandle& operator=(const RequestHandle&) = delete;
+
+    // Stops the transfer; the completion never runs (see the session's notes).
+    // Idempotent; after the completion has run it does nothing.
+    void cancel() noexcept;
+    // Gives the request up to run to its end; it completes exactly once.
+    void detach() noexcept { call_.reset(); }
+    // Held, neither completed nor cancelled yet.
+    bool isPending() const noexcept;
+
+private:
+    friend class Session;
+    explicit RequestHandle(std::shared_ptr<detail::Call> call) : call_(std::move(call)) {}
+    std::shared_ptr<detail::Call> call_;
+};
 
 class Session {
 public:
@@ -29,21 +77,24 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Sends exactly the request's headers (no implicit Accept or Expect);
-    // redirects are not followed; TLS peers are verified.
-    void start(Request request, Completion completion);
+    // redirects are not followed; TLS peers and host names are verified
+    // (against the request's CA file when it names one, else the system's).
+    // A reply body larger than the request's limit aborts the transfer with
+    // URLError::dataLengthExceedsMaximum. Thread-safe.
+    RequestHandle start(Request request, Completion completion);
+
+    // What the worker and the handles share; outlives the session while a
+    // handle still refers to it.
+    struct Shared;
 
 private:
     struct Transfer;
     void run();
     Transfer* begin(std::unique_ptr<Transfer> transfer);
     void finish(Transfer* transfer, int result);
+    void recycle(Transfer& transfer);
 
-    std::mutex mutex_;
-    std::deque<std::unique_ptr<Transfer>> incoming_;
-    std::atomic<bool> stopping_{false};
-    std::atomic<bool> pending_{false};   // incoming_ holds work
-    std::atomic<bool> sleeping_{false};  // the worker is (about to be) blocked in poll
-    void* multi_ = nullptr;
+    std::shared_ptr<Shared> shared_;
     std::vector<void*> idleHandles_;  // worker thread only
     std::thread worker_;
 };

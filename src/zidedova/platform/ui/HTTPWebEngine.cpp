@@ -104,7 +104,7 @@ void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, 
                 web->setDocument(WebViewDocument{});
             web->commitNavigation(*nav);
             web->finishNavigation(*nav);
-        });
+        }).detach();
     });
 }
 
@@ -120,7 +120,7 @@ void fetchImageOverSession(const std::string& url, std::function<void(std::optio
         } else {
             done(std::move(reply.data));
         }
-    });
+    }).detach();
 }
 
 }  // namespace zidedova::ui

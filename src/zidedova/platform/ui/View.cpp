@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/dispatch/MainThreadCheck.h"
 #include "zidedova/platform/ui/GestureRecognizer.h"
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/platform/ui/Window.h"
@@ -41,6 +42,7 @@ EdgeInsets View::safeAreaInsets() const {
 void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
 
 void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {
+    ZIDEDOVA_ASSERT_MAIN_THREAD();
     if (!view || view.get() == this) return;
     auto keep = view;
     if (auto old = view->superview()) {
@@ -55,6 +57,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {
 }
 
 void View::removeFromSuperview() {
+    ZIDEDOVA_ASSERT_MAIN_THREAD();
     auto keep = shared_from_this();
     auto parent = superview();
     if (!parent) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/dispatch/MainThreadCheck.h"
 #include "zidedova/platform/ui/NavigationController.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/TabBarController.h"
@@ -23,6 +24,7 @@ ViewController::~ViewController() {
 }
 
 const std::shared_ptr<View>& ViewController::view() {
+    ZIDEDOVA_ASSERT_MAIN_THREAD();
     if (!view_ && !loadingView_) {
         loadingView_ = true;
         loadView();
@@ -68,6 +70,7 @@ bool ViewController::presentationCoversPresenter() const {
 
 void ViewController::present(const std::shared_ptr<ViewController>& controller, bool animated,
                              std::function<void()> completion) {
+    ZIDEDOVA_ASSERT_MAIN_THREAD();
     if (!controller || controller.get() == this) return;
     auto presenter = outermost();
     if (presenter->presented_ || !controller->presenting_.expired() || controller->parent()) return;
@@ -89,6 +92,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion) {
+    ZIDEDOVA_ASSERT_MAIN_THREAD();
     auto root = outermost();
     if (root->presented_) {
         root->dismissPresented(animated, std::move(completion));
