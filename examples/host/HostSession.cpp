@@ -116,7 +116,31 @@ void HostSession::say(const std::string& line) { print(line + "\n"); }
 void HostSession::showScreen() {
     auto screen = ui::screenText();
     if (screen == lastScreen_) return;
+    // The same screen with a few lines changed (a field typed into, a mark,
+    // a page appearing) prints only those lines: ~ changed, - gone, + new.
+    // Anything else prints whole.
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    auto before = lines(lastScreen_), after = lines(screen);
     lastScreen_ = screen;
+    size_t prefix = 0, suffix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) ++prefix;
+    while (suffix + prefix < before.size() && suffix + prefix < after.size() &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    size_t removed = before.size() - prefix - suffix, added = after.size() - prefix - suffix;
+    if (prefix > 0 && (removed + added) * 2 <= after.size()) {
+        std::string changes;
+        if (removed != added)
+            for (size_t i = 0; i < removed; ++i) changes += "  - " + before[prefix + i] + "\n";
+        for (size_t i = 0; i < added; ++i) changes += (removed == added ? "  ~ " : "  + ") + after[prefix + i] + "\n";
+        print(changes);
+        return;
+    }
     print(indented(screen));
 }
 
