@@ -6,6 +6,7 @@
 
 #include "examples/host/Redaction.h"
 #include "examples/host/Scenarios.h"
+#include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/driver/ScreenText.h"
 
 namespace zidedova::host {
@@ -64,6 +65,8 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
         if (auto button = std::dynamic_pointer_cast<ui::Button>(shared)) {
             if (d.refusalFor(*button)) return;
             std::string title = ui::ownText(*button);
+            if (title.empty() && button->currentImage() && button->currentImage()->name())
+                title = "image " + *button->currentImage()->name();
             if (title.empty() && !button->accessibilityIdentifier().empty()) title = "#" + button->accessibilityIdentifier();
             if (title.empty()) title = "button";
             out.push_back({"[" + title + "]", [&d, button] { return d.tap(button); }, nullptr});
@@ -114,23 +117,32 @@ int runInteractive(HostSession& s, std::istream& in) {
     std::string webFieldName;
     while (true) {
         dispatch::MainQueue::main().runUntil([] { return false; }, 0.5);
+        // A field that has gone (or is covered) is no longer typed into.
+        if (webField && s.driver().webView() != webField) webField.reset();
+        if (focused && s.driver().refusalFor(*focused)) focused.reset();
         out << redacted(ui::screenText());
         auto options = choices(s, focused, webField, webFieldName);
         for (size_t i = 0; i < options.size(); ++i) out << "  " << i + 1 << ") " << redacted(options[i].label) << "\n";
         if (focused) out << "Typing into \"" << focused->placeholder().value_or("field") << "\".\n";
         if (webField) out << "Typing into the page's \"" << webFieldName << "\".\n";
-        out << "number = tap, text = type, b = back, empty = wait, q = quit\n> " << std::flush;
+        out << "number = tap, text = type (=text types it as it stands), b = back, empty = wait, q = quit\n> "
+            << std::flush;
         if (!std::getline(in, line) || line == "q") break;
         if (line.empty()) continue;
         ui::ActResult result = ui::ActResult::accepted();
-        bool numeric = line.find_first_not_of("0123456789") == std::string::npos;
-        if (numeric) {
-            size_t n = std::stoul(line);
-            if (n < 1 || n > options.size()) {
-                out << "No such choice.\n";
-                continue;
-            }
+        bool numeric = line.size() < 6 && line.find_first_not_of("0123456789") == std::string::npos;
+        size_t n = numeric ? std::stoul(line) : 0;
+        bool typing = focused || webField;
+        if (line[0] == '=') {
+            // "=123" types 123 (digits that would otherwise pick a choice).
+            line.erase(0, 1);
+            numeric = false;
+        }
+        if (numeric && n >= 1 && n <= options.size()) {
             result = options[n - 1].act();
+        } else if (numeric && !typing) {
+            out << "No such choice.\n";
+            continue;
         } else if (line == "b") {
             result = ui::ActResult::refused("there is no way back on this screen");
             for (const char* back : {"Back", "back", "cross"}) {
