@@ -207,7 +207,7 @@ void BM_ComponentTokenizerFlow(benchmark::State& state) {
     for (int p : portsAfter) fresh += portsBefore.count(p) ? 0 : 1;
     figures.connections += fresh;
     FrameworkHelper::shared().disposeBag = rx::DisposeBag();
-    FrameworkHelper::shared().baseController = nullptr;
+    FrameworkHelper::shared().baseController.reset();
 }
 
 size_t collect(char* data, size_t size, size_t count, void* out) {

@@ -100,7 +100,7 @@ void HostSession::end() {
     dispatch::MainQueue::main().runUntil([] { return false; }, 0.6);
     auto& helper = FrameworkHelper::shared();
     helper.disposeBag = rx::DisposeBag();
-    helper.baseController = nullptr;
+    helper.baseController.reset();
     received_.clear();
     receivedNames_.clear();
 }
