@@ -35,16 +35,21 @@ std::string HTTPWebEngine::resolve(const std::string& base, const std::string& l
 
 void HTTPWebEngine::load(WebView& web, const URLRequest& request) {
     uint64_t generation = ++generation_;
-    hop(web.weak_from_this(), request, false, 0, generation);
+    hop(web.weak_from_this(), request, NavigationType::other, false, 0, generation);
 }
 
-void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, bool isRedirect, int redirects,
-                        uint64_t generation) {
+void HTTPWebEngine::submit(WebView& web, const URLRequest& request) {
+    uint64_t generation = ++generation_;
+    hop(web.weak_from_this(), request, NavigationType::formSubmitted, false, 0, generation);
+}
+
+void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, NavigationType type, bool isRedirect,
+                        int redirects, uint64_t generation) {
     auto web = std::static_pointer_cast<WebView>(weakWeb.lock());
     if (!web) return;
     std::weak_ptr<HTTPWebEngine> weakSelf = weak_from_this();
-    NavigationAction action{request, NavigationType::other, isRedirect};
-    web->beginNavigationHop(action, [weakSelf, weakWeb, request, redirects, generation](std::shared_ptr<WebNavigation> nav) {
+    NavigationAction action{request, type, isRedirect};
+    web->beginNavigationHop(action, [weakSelf, weakWeb, request, type, redirects, generation](std::shared_ptr<WebNavigation> nav) {
         auto self = weakSelf.lock();
         auto web = std::static_pointer_cast<WebView>(weakWeb.lock());
         if (!self || !web || !nav || self->generation_ != generation) return;
@@ -59,10 +64,13 @@ void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, 
         }
         net::Request http;
         http.url = request.url;
-        http.method = net::HTTPMethod::get;
+        http.method = request.httpMethod == "POST" ? net::HTTPMethod::post : net::HTTPMethod::get;
         http.headers.add("Accept", "text/html,application/xhtml+xml,*/*");
+        for (auto& [name, value] : request.httpHeaderFields) http.headers.add(name, value);
+        if (request.httpMethod == "POST") http.body = request.httpBody.value_or("");
         http.timeoutInterval = request.timeoutInterval;
-        net::Session::shared().start(std::move(http), [weakSelf, weakWeb, nav, request, redirects, generation](net::Response reply) {
+        net::Session::shared().start(std::move(http), [weakSelf, weakWeb, nav, request, type, redirects,
+                                                       generation](net::Response reply) {
             auto self = weakSelf.lock();
             auto web = std::static_pointer_cast<WebView>(weakWeb.lock());
             if (!self || !web || self->generation_ != generation) return;
@@ -80,10 +88,20 @@ void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, 
                 }
                 URLRequest next = request;
                 next.url = resolve(request.url, *location);
-                next.httpMethod = "GET";
-                self->hop(weakWeb, std::move(next), true, redirects + 1, generation);
+                // 307 and 308 send the form again; the others follow with a plain GET.
+                if (status != 307 && status != 308) {
+                    next.httpMethod = "GET";
+                    next.httpBody.reset();
+                    next.httpHeaderFields.clear();
+                }
+                self->hop(weakWeb, std::move(next), type, true, redirects + 1, generation);
                 return;
             }
+            auto mime = reply.response ? reply.response->mimeType() : std::nullopt;
+            if (!mime || *mime == "text/html" || *mime == "application/xhtml+xml")
+                web->setDocument(WebViewDocument::parse(reply.data.value_or("")));
+            else
+                web->setDocument(WebViewDocument{});
             web->commitNavigation(*nav);
             web->finishNavigation(*nav);
         }).detach();

@@ -1,7 +1,9 @@
 #pragma once
 // The web view's built-in engine: fetches pages with the HTTP session and
 // follows redirects itself, reporting every hop to the web view (and so to its
-// navigation delegate) before fetching it.
+// navigation delegate) before fetching it. An HTML page's title, texts and
+// plain forms are read into the view's document when it commits, so a person
+// (the UI driver) can fill a form and send it; scripts are never run.
 
 #include <cstdint>
 #include <string>
@@ -15,13 +17,15 @@ public:
     static constexpr int maximumRedirects = 20;
 
     void load(WebView& web, const URLRequest& request) override;
+    void submit(WebView& web, const URLRequest& request) override;
     void stopLoading(WebView& web) override { ++generation_; }
 
     // `location` (a Location header) resolved against the address it came from.
     static std::string resolve(const std::string& base, const std::string& location);
 
 private:
-    void hop(const std::weak_ptr<View>& web, URLRequest request, bool isRedirect, int redirects, uint64_t generation);
+    void hop(const std::weak_ptr<View>& web, URLRequest request, NavigationType type, bool isRedirect, int redirects,
+             uint64_t generation);
     uint64_t generation_ = 0;
 };
 

@@ -47,6 +47,43 @@ void WebView::load(const URLRequest& request) {
     });
 }
 
+bool WebView::submitForm(size_t formIndex, std::optional<size_t> submitter) {
+    if (!document_ || formIndex >= document_->forms.size()) return false;
+    const WebForm& form = document_->forms[formIndex];
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (size_t k = 0; k < form.inputs.size(); ++k) {
+        const auto& input = form.inputs[k];
+        if (input.disabled || input.name.empty()) continue;
+        if (input.isTextEntry() || input.type == "hidden") pairs.emplace_back(input.name, input.value);
+        else if (input.isSubmit() && submitter == k) pairs.emplace_back(input.name, input.value);
+    }
+    std::string base = url_.value_or("");
+    std::string target = HTTPWebEngine::resolve(base, form.action.empty() ? base : form.action);
+    URLRequest request;
+    request.timeoutInterval = requests_.empty() ? 60 : requests_.back().timeoutInterval;
+    if (form.method == "post") {
+        request.url = target;
+        request.httpMethod = "POST";
+        request.httpBody = formURLEncoded(pairs);
+        request.httpHeaderFields.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    } else {
+        // A GET form replaces the address's query with its fields.
+        auto cut = target.find_first_of("?#");
+        request.url = target.substr(0, cut) + "?" + formURLEncoded(pairs);
+    }
+    requests_.push_back(request);
+    loading_ = true;
+    uint64_t generation = ++loadGeneration_;
+    std::weak_ptr<View> weak = weak_from_this();
+    runOnMainQueue([weak, request, generation] {
+        auto self = std::static_pointer_cast<WebView>(weak.lock());
+        if (!self || self->loadGeneration_ != generation) return;
+        auto e = self->engine();
+        e->submit(*self, request);
+    });
+    return true;
+}
+
 void WebView::stopLoading() {
     ++loadGeneration_;
     auto e = engine();
@@ -96,6 +133,9 @@ void WebView::beginNavigationHop(const NavigationAction& action, std::function<v
             if (action.isRedirect && self->current_) {
                 auto interrupted = self->current_;
                 self->failProvisionalNavigation(*interrupted, WebError{"WebKitErrorDomain", 102, "Frame load interrupted"});
+            } else if (!action.isRedirect) {
+                // A cancelled navigation leaves the page as it was, not loading.
+                self->loading_ = false;
             }
             if (then) then(nullptr);
             return;

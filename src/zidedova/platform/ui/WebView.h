@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zidedova/platform/ui/View.h"
+#include "zidedova/platform/ui/WebViewDocument.h"
 
 namespace zidedova::ui {
 
@@ -23,6 +24,8 @@ struct URLRequest {
     CachePolicy cachePolicy = CachePolicy::useProtocolCachePolicy;
     double timeoutInterval = 60;
     std::string httpMethod = "GET";
+    std::optional<std::string> httpBody{};
+    std::vector<std::pair<std::string, std::string>> httpHeaderFields{};
 };
 
 enum class NavigationActionPolicy { cancel, allow };
@@ -80,6 +83,9 @@ public:
     virtual ~WebViewEngine() = default;
     virtual void load(WebView& web, const URLRequest& request) = 0;
     virtual void stopLoading(WebView& web) {}
+    // A form submission built by the web view; engines that tell it apart from
+    // a typed address override this.
+    virtual void submit(WebView& web, const URLRequest& request) { load(web, request); }
     // Headless engines run no scripts: the result comes from the script
     // answerer (set by a host or a test), on the next turn of the main queue;
     // without one the result is empty.
@@ -119,6 +125,17 @@ public:
     bool isLoading() const { return loading_; }
     const std::vector<URLRequest>& loadedRequests() const { return requests_; }
 
+    // The page shown, as far as a headless view reads it (title, texts,
+    // forms); absent before the first page arrives or when the engine reads
+    // none. Engines set it when a navigation commits.
+    WebViewDocument* document() { return document_ ? &*document_ : nullptr; }
+    const WebViewDocument* document() const { return document_ ? &*document_ : nullptr; }
+    void setDocument(std::optional<WebViewDocument> document) { document_ = std::move(document); }
+    // Sends the page's form `formIndex` as its submit button `submitter` (an
+    // index into the form's inputs) would, on the next turn of the main queue.
+    // Nothing is sent when there is no such form.
+    bool submitForm(size_t formIndex, std::optional<size_t> submitter = std::nullopt);
+
     void evaluateJavaScript(const std::string& script,
                             std::function<void(std::optional<std::string>, std::optional<WebError>)> completion = {});
     const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
@@ -148,6 +165,7 @@ private:
     std::shared_ptr<WebNavigation> current_;
     std::vector<URLRequest> requests_;
     std::vector<std::string> scripts_;
+    std::optional<WebViewDocument> document_;
 };
 
 }  // namespace zidedova::ui

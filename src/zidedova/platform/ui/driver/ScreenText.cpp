@@ -15,6 +15,7 @@
 #include "zidedova/platform/ui/TableView.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/TextInput.h"
+#include "zidedova/platform/ui/WebView.h"
 #include "zidedova/platform/ui/Window.h"
 
 namespace zidedova::ui {
@@ -100,6 +101,34 @@ struct Reader {
         }
     }
 
+    // The page as a person reads it; never its address, whose query may carry
+    // a signature or a token.
+    void webPage(WebView& web, int indent) {
+        auto* doc = web.document();
+        std::string head = "Web page";
+        if (doc && !doc->title.empty()) head += " \"" + doc->title + "\"";
+        if (web.isLoading()) head += " (loading)";
+        line(indent, head);
+        if (!doc) return;
+        for (auto& text : doc->texts) line(indent + 1, text);
+        for (auto& form : doc->forms) {
+            for (auto& input : form.inputs) {
+                if (input.isTextEntry()) {
+                    std::string name = !input.label.empty() ? input.label
+                                       : !input.placeholder.empty() ? input.placeholder : input.name;
+                    std::string value = input.value;
+                    if (input.isSecret()) {
+                        value.clear();
+                        for (size_t i = 0, n = characters(input.value).size(); i < n; ++i) value += "•";
+                    }
+                    line(indent + 1, "Field \"" + name + "\": " + value + (input.disabled ? " (disabled)" : ""));
+                } else if (input.isSubmit()) {
+                    line(indent + 1, "[" + input.label + "]" + (input.disabled ? " (disabled)" : ""));
+                }
+            }
+        }
+    }
+
     void view(View& v, int indent) {
         if (!isShown(v)) return;
         if (auto* label = dynamic_cast<Label*>(&v)) {
@@ -157,6 +186,10 @@ struct Reader {
         }
         if (auto* table = dynamic_cast<TableView*>(&v)) {
             this->table(*table, indent);
+            return;
+        }
+        if (auto* web = dynamic_cast<WebView*>(&v)) {
+            webPage(*web, indent);
             return;
         }
         // Radio buttons side by side read as one line.

@@ -20,6 +20,14 @@
 //     Actions: [Cancel] [Delete]
 //   Progress overlay: Paying…
 //
+// A web view reads as its page: title, texts, form fields (password inputs
+// as dots) and submit buttons, never its address.
+//
+//   Web page "3-D Secure"
+//     Enter the code we sent
+//     Field "One-time code": 123
+//     [Submit]
+//
 // A view that is hidden or fully transparent, and everything below it, is left out.
 
 #include <string>

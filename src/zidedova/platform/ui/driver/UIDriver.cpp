@@ -589,4 +589,98 @@ const std::vector<std::string>& UIDriver::openedURLs() const { return Applicatio
 
 std::string UIDriver::screenText() const { return ui::screenText(); }
 
+// Web pages.
+
+std::shared_ptr<WebView> UIDriver::webView() const {
+    std::vector<std::shared_ptr<WebView>> found;
+    auto collect = [&](View& root) {
+        walk(root, true, [&](View& v, const std::string&) {
+            if (auto* w = dynamic_cast<WebView*>(&v)) found.push_back(sharedFrom(*w));
+        });
+    };
+    if (auto root = topScreenView()) collect(*root);
+    // Overlays put on the window above every screen.
+    if (auto w = window())
+        for (auto& view : w->subviews())
+            if (!view->owningViewController()) collect(*view);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+namespace {
+
+ActResult pageRefusal(const WebView& web) {
+    if (web.isLoading()) return ActResult::refused("the page is still loading");
+    if (!web.document()) return ActResult::refused("the web view shows no page");
+    return ActResult::accepted();
+}
+
+bool inputNamed(const WebFormInput& input, const std::string& name) {
+    return (!input.label.empty() && input.label == name) || (!input.placeholder.empty() && input.placeholder == name) ||
+           (!input.name.empty() && input.name == name) || (!input.id.empty() && input.id == name);
+}
+
+}  // namespace
+
+ActResult UIDriver::fillWebForm(const std::shared_ptr<WebView>& web,
+                                const std::vector<std::pair<std::string, std::string>>& values) {
+    auto can = refuseUnreachable(web.get());
+    if (!can) return can;
+    if (auto page = pageRefusal(*web); !page) return page;
+    // Check every field first, so a refusal changes nothing.
+    std::vector<WebFormInput*> targets;
+    for (auto& [name, value] : values) {
+        WebFormInput* target = nullptr;
+        std::string why = "the page has no field \"" + name + "\"";
+        for (auto& form : web->document()->forms) {
+            for (auto& input : form.inputs) {
+                if (!inputNamed(input, name) || input.isSubmit()) continue;
+                if (input.type == "hidden") why = "field \"" + name + "\" is hidden";
+                else if (!input.isTextEntry()) why = "field \"" + name + "\" takes no typing";
+                else if (input.disabled) why = "field \"" + name + "\" is disabled";
+                else if (input.readOnly) why = "field \"" + name + "\" is read-only";
+                else if (!target) target = &input;
+            }
+        }
+        if (!target) return ActResult::refused(why);
+        targets.push_back(target);
+    }
+    int changes = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        auto* input = targets[i];
+        input->value.clear();
+        for (auto& c : characters(values[i].second)) {
+            if (input->maxLength && characters(input->value).size() >= *input->maxLength) break;
+            input->value += c;
+            ++changes;
+        }
+    }
+    settle();
+    return ActResult::accepted(changes);
+}
+
+ActResult UIDriver::submitWebForm(const std::shared_ptr<WebView>& web, const std::string& buttonTitle) {
+    auto can = refuseUnreachable(web.get());
+    if (!can) return can;
+    if (auto page = pageRefusal(*web); !page) return page;
+    auto& forms = web->document()->forms;
+    std::optional<std::string> disabled;
+    for (size_t f = 0; f < forms.size(); ++f) {
+        for (size_t k = 0; k < forms[f].inputs.size(); ++k) {
+            auto& input = forms[f].inputs[k];
+            if (!input.isSubmit() || (!buttonTitle.empty() && input.label != buttonTitle)) continue;
+            if (input.disabled) {
+                disabled = "button \"" + input.label + "\" is disabled";
+                continue;
+            }
+            web->submitForm(f, k);
+            settle();
+            return ActResult::accepted();
+        }
+    }
+    if (disabled) return ActResult::refused(*disabled);
+    if (!buttonTitle.empty()) return ActResult::refused("the page has no button \"" + buttonTitle + "\"");
+    return ActResult::refused(forms.empty() ? "the page has no form to send"
+                                            : "the page's form has no submit button (it would need a script)");
+}
+
 }  // namespace zidedova::ui

@@ -52,6 +52,7 @@
 #include "zidedova/platform/ui/TableView.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/ViewController.h"
+#include "zidedova/platform/ui/WebView.h"
 #include "zidedova/platform/ui/Window.h"
 
 namespace zidedova::ui {
@@ -194,6 +195,19 @@ public:
     // Alerts: fills the alert's fields with `texts` (by typing), then taps the action.
     ActResult answerAlert(const std::string& actionTitle, const std::vector<std::string>& texts = {});
     ActResult answerAlert(size_t index, const std::vector<std::string>& texts = {});
+
+    // Web pages. A person types into the page's text inputs, each found by its
+    // label, placeholder or name, and presses its submit button (by its
+    // title; any when `buttonTitle` is empty). Refused while the page loads,
+    // when no page is shown, for hidden, disabled or read-only inputs, and when
+    // the page offers no way to send the form (a form that only a script
+    // could send). An accepted submission has started: its navigation reaches
+    // the view's delegate as the page answers.
+    // The one web view shown on the top screen; null when there is none.
+    std::shared_ptr<WebView> webView() const;
+    ActResult fillWebForm(const std::shared_ptr<WebView>& web,
+                          const std::vector<std::pair<std::string, std::string>>& values);
+    ActResult submitWebForm(const std::shared_ptr<WebView>& web, const std::string& buttonTitle = "");
 
     // What is shown besides the screen.
     std::vector<std::string> toasts() const;

@@ -1,0 +1,264 @@
+#include "examples/host/HostSession.h"
+
+#include <chrono>
+#include <sstream>
+
+#include "examples/host/Redaction.h"
+#include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/platform/ui/Application.h"
+#include "zidedova/platform/ui/Window.h"
+#include "zidedova/platform/ui/driver/ScreenText.h"
+
+namespace zidedova::host {
+
+namespace {
+
+double seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string money(double amount) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(2);
+    s << amount;
+    return s.str();
+}
+
+std::string indented(const std::string& text) {
+    std::string out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) out += "  │ " + line + "\n";
+    return out;
+}
+
+}  // namespace
+
+std::string describeValue(const std::any& value) {
+    if (!value.has_value()) return "(nothing)";
+    if (auto* charge = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value)) {
+        if (!*charge) return "(nothing)";
+        const auto& c = **charge;
+        std::string s = "status " + (c.statusCode ? std::to_string(*c.statusCode) : std::string("-"));
+        if (c.statusDescription) s += " \"" + *c.statusDescription + "\"";
+        if (c.paymentMethod) s += ", method " + *c.paymentMethod;
+        if (c.referenceNumber) s += ", reference " + *c.referenceNumber;
+        if (c.merchantRefNumber) s += ", order " + *c.merchantRefNumber;
+        if (c.paymentAmount) s += ", paid " + money(*c.paymentAmount);
+        if (c.walletQr) s += ", QR code given";
+        // The platform's signature is for the merchant's server, not for a console.
+        if (c.signature) s += ", signed";
+        return s;
+    }
+    if (auto* text = std::any_cast<std::string>(&value)) return "\"" + *text + "\"";
+    if (auto* error = std::any_cast<std::shared_ptr<RazuzError>>(&value); error && *error)
+        return "error " + std::to_string((*error)->errorCode.value_or(0)) + " \"" + (*error)->message.value_or("") + "\"";
+    return std::string("a value of type ") + value.type().name();
+}
+
+HostSession::HostSession(HostSettings settings, std::ostream& out) : settings_(std::move(settings)), out_(out) {
+    dispatch::MainQueue::main().adoptCurrentThread();
+    registerComponentScenes();
+    // Where the component finds the platform; the secure key travels in each launch model.
+    auto& config = RazuzSDKConfigurationManager::shared();
+    config.serverAddress = settings_.server;
+    config.appLanguage = settings_.language;
+    config.currency = settings_.currency;
+    hostScreen_ = std::make_shared<ui::ViewController>();
+    hostScreen_->setTitle("Example host");
+    window_ = driver_.show(hostScreen_);
+}
+
+HostSession::~HostSession() {
+    end();
+    window_.reset();
+}
+
+std::shared_ptr<RazuzLaunchModel> HostSession::launchModel(ChargeItemList items) const {
+    auto customer = std::make_shared<LaunchCustomerModel>(settings_.customerName, settings_.customerEmail,
+                                                          settings_.customerMobile, settings_.customerProfileId);
+    auto merchant = std::make_shared<LaunchMerchantModel>(
+        settings_.merchantCode, FrameworkHelper::shared().getMerchantReferenceNumber(), settings_.secureKey);
+    std::optional<ChargeItemList> chargeItems;
+    if (!items.empty()) chargeItems = std::move(items);
+    return std::make_shared<RazuzLaunchModel>(customer, merchant, chargeItems, std::nullopt);
+}
+
+void HostSession::begin(const std::string& scenario) {
+    scenario_ = scenario;
+    received_.clear();
+    receivedNames_.clear();
+    lastScreen_.clear();
+    deadline_ = seconds() + settings_.scenarioSeconds;
+    say("══ " + scenario + " ══");
+}
+
+void HostSession::end() {
+    // Whatever the component still shows goes, as when the host leaves the page.
+    if (hostScreen_ && hostScreen_->presentedViewController()) hostScreen_->dismiss(false);
+    dispatch::MainQueue::main().runUntil([] { return false; }, 0.6);
+    auto& helper = FrameworkHelper::shared();
+    helper.disposeBag = rx::DisposeBag();
+    helper.baseController.reset();
+    received_.clear();
+    receivedNames_.clear();
+}
+
+void HostSession::print(const std::string& text) {
+    if (settings_.quiet) return;
+    out_ << redacted(text);
+    out_.flush();
+}
+
+void HostSession::say(const std::string& line) { print(line + "\n"); }
+
+void HostSession::showScreen() {
+    auto screen = ui::screenText();
+    if (screen == lastScreen_) return;
+    // The same screen with a few lines changed (a field typed into, a mark,
+    // a page appearing) prints only those lines: ~ changed, - gone, + new.
+    // Anything else prints whole.
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    auto before = lines(lastScreen_), after = lines(screen);
+    lastScreen_ = screen;
+    size_t prefix = 0, suffix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) ++prefix;
+    while (suffix + prefix < before.size() && suffix + prefix < after.size() &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    size_t removed = before.size() - prefix - suffix, added = after.size() - prefix - suffix;
+    if (prefix > 0 && (removed + added) * 2 <= after.size()) {
+        std::string changes;
+        if (removed != added)
+            for (size_t i = 0; i < removed; ++i) changes += "  - " + before[prefix + i] + "\n";
+        for (size_t i = 0; i < added; ++i) changes += (removed == added ? "  ~ " : "  + ") + after[prefix + i] + "\n";
+        print(changes);
+        return;
+    }
+    print(indented(screen));
+}
+
+std::string HostSession::received(const std::string& name, const std::string& what) {
+    std::string line = name + ": " + what;
+    received_.push_back(line);
+    receivedNames_.push_back(name);
+    showScreen();
+    print("  ⇒ host callback " + line + "\n");
+    return line;
+}
+
+bool HostSession::receivedFrom(const std::string& name) const {
+    for (auto& n : receivedNames_)
+        if (n == name) return true;
+    return false;
+}
+
+FrameworkHelper::ErrorBlock HostSession::errorCallback(const std::string& name) {
+    return [this, name](std::shared_ptr<RazuzError> error) {
+        received(name, error ? "error " + std::to_string(error->errorCode.value_or(0)) + " \"" +
+                                   error->message.value_or("") + "\""
+                             : "(no error)");
+    };
+}
+
+FrameworkHelper::ValueBlock HostSession::valueCallback(const std::string& name) {
+    return [this, name](std::any value) { received(name, describeValue(value)); };
+}
+
+FrameworkHelper::CompletionBlock HostSession::completionCallback(const std::string& name) {
+    return [this, name](std::optional<RazuzSDKStatusCode> status) {
+        received(name, status ? "status " + std::to_string(rawValue(*status)) : "(no status)");
+    };
+}
+
+FrameworkHelper::AddedCardBlock HostSession::addedCardCallback(const std::string& name) {
+    return [this, name](SavedCard card) {
+        // The token stays with the host; only what identifies the card to a person is printed.
+        received(name, "card " + (card.brand && !card.brand->empty() ? *card.brand + " " : std::string()) + "ending " + card.lastFourDigits.value_or("????") +
+                           (card.token && !card.token->empty() ? ", token received" : ", no token"));
+    };
+}
+
+FrameworkHelper::DismissBlock HostSession::dismissCallback(const std::string& name) {
+    return [this, name] { received(name, "closed"); };
+}
+
+void HostSession::waitUntil(const std::function<bool()>& done, const std::string& what) {
+    auto& queue = dispatch::MainQueue::main();
+    while (true) {
+        bool met = queue.runUntil(done, 0.05);
+        showScreen();
+        if (met) return;
+        if (seconds() > deadline_)
+            throw ScenarioFailed("timed out after " + std::to_string(static_cast<int>(settings_.scenarioSeconds)) +
+                                 " s waiting for " + what);
+    }
+}
+
+void HostSession::waitForText(const std::string& text) {
+    waitUntil([&] {
+        auto root = driver_.topViewController();
+        if (!root || !root->viewIfLoaded()) return false;
+        for (auto& shown : ui::shownTexts(*root->viewIfLoaded()))
+            if (shown == text) return true;
+        return !driver_.findAll<ui::TextField>(text).empty() || !driver_.findAll<ui::Button>(text).empty();
+    }, "\"" + text + "\" on the screen");
+}
+
+void HostSession::settleFor(double secondsToWait) {
+    auto until = seconds() + secondsToWait;
+    waitUntil([&] { return seconds() >= until; }, "the screen to settle");
+}
+
+void HostSession::act(const std::string& description, const std::function<ui::ActResult()> &action) {
+    showScreen();
+    print("» " + description + "\n");
+    ui::ActResult result = ui::ActResult::refused("no action");
+    try {
+        result = action();
+    } catch (const ui::DriverError& e) {
+        throw ScenarioFailed(description + ": " + e.what());
+    }
+    if (!result) throw ScenarioFailed(description + " was refused: " + result.reason());
+    showScreen();
+}
+
+void HostSession::tap(const std::string& title) {
+    act("tap \"" + title + "\"", [&] { return driver_.tap(title); });
+}
+
+void HostSession::type(const std::string& field, const std::string& text, bool secret) {
+    std::string shown = secret ? std::string(text.size(), '*') : text;
+    act("type " + shown + " into \"" + field + "\"", [&] { return driver_.type(field, text); });
+}
+
+void HostSession::tapRow(const std::vector<std::string>& texts) {
+    std::string what;
+    for (auto& t : texts) what += (what.empty() ? "" : " | ") + t;
+    act("tap the row " + what, [&] { return driver_.tapRow(texts); });
+}
+
+void HostSession::answerAlert(const std::string& actionTitle, const std::vector<std::string>& texts) {
+    std::string typed;
+    for (auto& t : texts) typed += (typed.empty() ? " after typing " : ", ") + std::string(t.size(), '*');
+    act("answer the alert with \"" + actionTitle + "\"" + typed, [&] { return driver_.answerAlert(actionTitle, texts); });
+}
+
+void HostSession::passThreeDSecure(const std::string& oneTimeCode) {
+    std::shared_ptr<ui::WebView> web;
+    waitUntil([&] {
+        web = driver_.webView();
+        return web && !web->isLoading() && web->document() && !web->document()->forms.empty();
+    }, "the 3-D Secure page");
+    act("type the one-time code into the 3-D Secure page",
+        [&] { return driver_.fillWebForm(web, {{"otp", oneTimeCode}}); });
+    act("submit the 3-D Secure page", [&] { return driver_.submitWebForm(web); });
+}
+
+}  // namespace zidedova::host

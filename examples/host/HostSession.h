@@ -1,0 +1,117 @@
+#pragma once
+// The example host's side of a session: the component configured for one
+// platform, a window with the host's own screen to launch from, a person who
+// acts on the screens through the library's UI driver, and a printer for
+// what that person sees and what the host's callbacks receive.
+//
+// Everything runs on the main thread, which pumps the component's main queue
+// while it waits. A wait past the scenario's deadline throws ScenarioFailed.
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <ZidedOvaSDK.h>
+
+#include "zidedova/platform/ui/driver/UIDriver.h"
+
+namespace zidedova::host {
+
+// The host's settings. The merchant's secure key is a setting of the host
+// (here the command line or the environment), never part of the component.
+struct HostSettings {
+    std::string server;
+    std::string merchantCode;
+    std::string secureKey;
+    std::string customerName = "Mona Adel";
+    std::string customerEmail = "mona@example.com";
+    std::string customerMobile = "01001234567";
+    std::string customerProfileId = "sandbox-customer-1";
+    std::string language = "en-gb";
+    std::string currency = "EGP";
+    // The time bound of one scenario.
+    double scenarioSeconds = 30;
+    bool quiet = false;  // print only the outcome lines
+};
+
+class ScenarioFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class HostSession {
+public:
+    HostSession(HostSettings settings, std::ostream& out);
+    ~HostSession();
+
+    const HostSettings& settings() const { return settings_; }
+    ui::UIDriver& driver() { return driver_; }
+    // The host application's own screen, the root of its window.
+    const std::shared_ptr<ui::ViewController>& hostScreen() const { return hostScreen_; }
+
+    // A launch model for the sandbox's customer, with a fresh merchant
+    // reference number; `items` for a checkout.
+    std::shared_ptr<RazuzLaunchModel> launchModel(ChargeItemList items = {}) const;
+
+    // Starts a scenario's clock; every wait after it ends by the deadline.
+    void begin(const std::string& scenario);
+    // Closes whatever the component still shows and forgets the scenario's callbacks.
+    void end();
+
+    // Host callbacks: each prints a line as it arrives and is remembered.
+    FrameworkHelper::ErrorBlock errorCallback(const std::string& name);
+    FrameworkHelper::ValueBlock valueCallback(const std::string& name);
+    FrameworkHelper::CompletionBlock completionCallback(const std::string& name);
+    FrameworkHelper::AddedCardBlock addedCardCallback(const std::string& name);
+    FrameworkHelper::DismissBlock dismissCallback(const std::string& name);
+    // The callbacks received so far in this scenario, as printed.
+    const std::vector<std::string>& received() const { return received_; }
+    bool receivedFrom(const std::string& name) const;
+
+    // Pumps the main queue until `done()` holds, printing each new screen;
+    // throws ScenarioFailed ("timed out waiting for …") at the deadline.
+    void waitUntil(const std::function<bool()>& done, const std::string& what);
+    // Waits for the top screen to show `text` (a label, a button's title, a
+    // field's placeholder or a row's text).
+    void waitForText(const std::string& text);
+    // Waits until nothing arrives for a moment (replies, animations).
+    void settleFor(double seconds);
+    // Prints the screen when it changed since it was last printed.
+    void showScreen();
+    // Prints one line of the story.
+    void say(const std::string& line);
+
+    // A person's action, printed, that must be accepted (else ScenarioFailed).
+    void act(const std::string& description, const std::function<ui::ActResult()>& action);
+    void tap(const std::string& title);
+    void type(const std::string& fieldPlaceholderOrLabel, const std::string& text, bool secret = false);
+    void tapRow(const std::vector<std::string>& texts);
+    void answerAlert(const std::string& actionTitle, const std::vector<std::string>& texts = {});
+    // Follows 3-D Secure: waits for the issuer's page, types the one-time code, submits.
+    void passThreeDSecure(const std::string& oneTimeCode);
+
+private:
+    void print(const std::string& text);
+    std::string received(const std::string& name, const std::string& what);
+
+    HostSettings settings_;
+    std::ostream& out_;
+    ui::UIDriver driver_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::ViewController> hostScreen_;
+    std::string lastScreen_;
+    std::vector<std::string> received_;
+    std::vector<std::string> receivedNames_;
+    double deadline_ = 0;
+    std::string scenario_;
+};
+
+// A value callback's payload as a line without secrets.
+std::string describeValue(const std::any& value);
+
+}  // namespace zidedova::host

@@ -1,0 +1,167 @@
+#include "examples/host/Interactive.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "examples/host/Redaction.h"
+#include "examples/host/Scenarios.h"
+#include "zidedova/platform/ui/Image.h"
+#include "zidedova/platform/ui/driver/ScreenText.h"
+
+namespace zidedova::host {
+
+namespace {
+
+struct Choice {
+    std::string label;
+    std::function<ui::ActResult()> act;
+    std::shared_ptr<ui::TextField> field;  // set when the choice focuses a field
+};
+
+// Everything a person could touch now, in reading order.
+std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focused,
+                            std::shared_ptr<ui::WebView>& webField, std::string& webFieldName) {
+    auto& d = s.driver();
+    std::vector<Choice> out;
+    if (auto alert = d.alert()) {
+        for (auto& title : d.alertActionTitles())
+            out.push_back({"alert: " + title, [&d, title] { return d.answerAlert(title); }, nullptr});
+        return out;
+    }
+    if (auto web = d.webView(); web && web->document()) {
+        for (auto& form : web->document()->forms)
+            for (auto& input : form.inputs) {
+                if (input.isTextEntry()) {
+                    std::string name = input.label.empty() ? input.name : input.label;
+                    out.push_back({"page field \"" + name + "\"", [&, web, name] {
+                                       webField = web;
+                                       webFieldName = name;
+                                       focused.reset();
+                                       return ui::ActResult::accepted();
+                                   }, nullptr});
+                } else if (input.isSubmit()) {
+                    std::string title = input.label;
+                    out.push_back({"page button [" + title + "]", [&d, web, title] { return d.submitWebForm(web, title); }, nullptr});
+                }
+            }
+    }
+    auto top = d.topViewController();
+    if (!top || !top->viewIfLoaded()) return out;
+    std::function<void(ui::View&)> walk = [&](ui::View& v) {
+        if (!ui::isShown(v)) return;
+        auto shared = v.shared_from_this();
+        if (auto field = std::dynamic_pointer_cast<ui::TextField>(shared)) {
+            if (d.refusalFor(*field)) return;
+            std::string name = field->placeholder().value_or("field");
+            out.push_back({"field \"" + name + "\"", [&d, &focused, &webField, field] {
+                               webField.reset();
+                               auto r = d.tap(field);
+                               if (r) focused = field;
+                               return r;
+                           }, field});
+            return;
+        }
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(shared)) {
+            if (d.refusalFor(*button)) return;
+            std::string title = ui::ownText(*button);
+            if (title.empty() && button->currentImage() && button->currentImage()->name())
+                title = "image " + *button->currentImage()->name();
+            if (title.empty() && !button->accessibilityIdentifier().empty()) title = "#" + button->accessibilityIdentifier();
+            if (title.empty()) title = "button";
+            out.push_back({"[" + title + "]", [&d, button] { return d.tap(button); }, nullptr});
+            return;
+        }
+        if (auto table = std::dynamic_pointer_cast<ui::TableView>(shared)) {
+            for (int sec = 0; sec < table->numberOfSections(); ++sec)
+                for (int r = 0; r < table->numberOfRows(sec); ++r) {
+                    auto cell = table->cellForRow({sec, r});
+                    if (!cell || !ui::isShown(*cell)) continue;
+                    std::string texts;
+                    for (auto& t : ui::shownTexts(*cell)) texts += (texts.empty() ? "" : " | ") + t;
+                    out.push_back({"row: " + texts, [&d, table, sec, r] { return d.tapRow(*table, {sec, r}); }, nullptr});
+                    walk(*cell);
+                }
+            return;
+        }
+        for (auto& child : ui::readingChildren(v)) walk(*child);
+    };
+    walk(*top->viewIfLoaded());
+    return out;
+}
+
+}  // namespace
+
+int runInteractive(HostSession& s, std::istream& in) {
+    auto& out = std::cout;
+    out << "What would you like to open?\n";
+    const auto& all = scenarios();
+    for (size_t i = 0; i < all.size(); ++i) out << "  " << i + 1 << ") " << all[i].name << ": " << all[i].summary << "\n";
+    std::string line;
+    out << "> " << std::flush;
+    if (!std::getline(in, line)) return 0;
+    size_t pick = 0;
+    try {
+        pick = std::stoul(line);
+    } catch (...) {
+    }
+    if (pick < 1 || pick > all.size()) {
+        out << "Nothing opened.\n";
+        return 1;
+    }
+    s.begin(all[pick - 1].name);
+    all[pick - 1].launch(s);
+
+    std::shared_ptr<ui::TextField> focused;
+    std::shared_ptr<ui::WebView> webField;
+    std::string webFieldName;
+    while (true) {
+        dispatch::MainQueue::main().runUntil([] { return false; }, 0.5);
+        // A field that has gone (or is covered) is no longer typed into.
+        if (webField && s.driver().webView() != webField) webField.reset();
+        if (focused && s.driver().refusalFor(*focused)) focused.reset();
+        out << redacted(ui::screenText());
+        auto options = choices(s, focused, webField, webFieldName);
+        for (size_t i = 0; i < options.size(); ++i) out << "  " << i + 1 << ") " << redacted(options[i].label) << "\n";
+        if (focused) out << "Typing into \"" << focused->placeholder().value_or("field") << "\".\n";
+        if (webField) out << "Typing into the page's \"" << webFieldName << "\".\n";
+        out << "number = tap, text = type (=text types it as it stands), b = back, empty = wait, q = quit\n> "
+            << std::flush;
+        if (!std::getline(in, line) || line == "q") break;
+        if (line.empty()) continue;
+        ui::ActResult result = ui::ActResult::accepted();
+        bool numeric = line.size() < 6 && line.find_first_not_of("0123456789") == std::string::npos;
+        size_t n = numeric ? std::stoul(line) : 0;
+        bool typing = focused || webField;
+        if (line[0] == '=') {
+            // "=123" types 123 (digits that would otherwise pick a choice).
+            line.erase(0, 1);
+            numeric = false;
+        }
+        if (numeric && n >= 1 && n <= options.size()) {
+            result = options[n - 1].act();
+        } else if (numeric && !typing) {
+            out << "No such choice.\n";
+            continue;
+        } else if (line == "b") {
+            result = ui::ActResult::refused("there is no way back on this screen");
+            for (const char* back : {"Back", "back", "cross"}) {
+                if (!s.driver().findAll<ui::Button>(back).empty()) {
+                    result = s.driver().tap(s.driver().findAll<ui::Button>(back).front());
+                    break;
+                }
+            }
+        } else if (webField) {
+            result = s.driver().fillWebForm(webField, {{webFieldName, line}});
+        } else if (focused) {
+            result = s.driver().type(focused, line);
+        } else {
+            result = ui::ActResult::refused("no field is being typed into: tap one first");
+        }
+        if (!result) out << "Refused: " << result.reason() << "\n";
+    }
+    s.end();
+    return 0;
+}
+
+}  // namespace zidedova::host

@@ -1,0 +1,13 @@
+#pragma once
+// What the example host prints never holds a secret: a card number shows as
+// its last four digits, and an address loses its query (a 3-D Secure return
+// address carries a signature and the outcome). Secure fields are already
+// dots in the screen's text rendering.
+
+#include <string>
+
+namespace zidedova::host {
+
+std::string redacted(const std::string& text);
+
+}  // namespace zidedova::host

@@ -1,0 +1,31 @@
+#pragma once
+// The example host's scenarios: each one is what a person does through the
+// component's screens for one job, as one small function. A scenario returns
+// its outcome in a few words, or throws ScenarioFailed.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "examples/host/HostSession.h"
+
+namespace zidedova::host {
+
+struct Scenario {
+    std::string name;
+    std::string summary;
+    // What the host does to open the screens (the launch call).
+    std::function<void(HostSession&)> launch;
+    // What the person then does on them; returns the outcome.
+    std::function<std::string(HostSession&)> play;
+    // The screens it needs (storyboard, scene): a scenario whose screens the
+    // component does not have yet is left out of --all.
+    std::vector<std::pair<std::string, std::string>> screens;
+
+    bool available() const;
+};
+
+const std::vector<Scenario>& scenarios();
+const Scenario* findScenario(const std::string& name);
+
+}  // namespace zidedova::host
