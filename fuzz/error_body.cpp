@@ -1,4 +1,6 @@
 // The reader of the platform's error bodies, and the code and message it gives.
+#include <nlohmann/json.hpp>
+
 #include "fuzz/FuzzInput.h"
 #include "zidedova/core/ErrorObject.h"
 

@@ -5,7 +5,7 @@ import glob, hashlib, json, os, re
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 corpus = os.path.join(root, "fuzz", "corpus")
-DECODERS = 24  # the length of the table in reply_records.cpp
+DECODERS = 23  # the length of the table in reply_records.cpp
 
 
 def write(target, data):

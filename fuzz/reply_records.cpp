@@ -73,7 +73,6 @@ const Decoder decoders[] = {
     roundTrip<Style>,
     roundTrip<AppID>,
     roundTrip<LocationModel>,
-    roundTrip<SearchAddressModel>,
     roundTrip<RegionModel>,
 };
 

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.customer = std::make_shared<LaunchCustomerModel>(input.optionalText(), input.optionalText(),
                                                            input.optionalText(), input.optionalText());
     double amount = input.number();
-    int64_t plan = static_cast<int64_t>(input.number() * 1e6);
+    int64_t plan = 0;
+    for (int i = 0; i < 8; ++i) plan = static_cast<int64_t>((static_cast<uint64_t>(plan) << 8) | input.byte());
     if (!std::isfinite(amount)) amount = 0;
 
     SavedCard card;

@@ -160,7 +160,7 @@ std::vector<Operation> operations() {
         {"payWithCashAccount", "POST", chargePath, false, chargeWrongKinds, true,
          [&pay](auto o) { pay.payWithCashAccount(200.5, deliveryAddress(), chargeDone(o)); }},
         {"getMerchantInfo", "GET", "/zidedova-api/api/merchant/info", false,
-         R"({"accountNumber":12,"configParamsValueMap":[1]})", true,
+         R"({"merchant":"M1","type":5,"paymentMethods":{"card":true}})", true,
          [](auto o) {
              MerchantInfo::shared().getMerchantInfo([o](auto merchant, auto error) { o->complete(merchant != nullptr, error); });
          }},
@@ -326,7 +326,8 @@ TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
 
     size_t expectedRequests = 1;
     if (fault == Fault::connectionRefused) expectedRequests = 0;
-    else if (op.retries && scripted.message == unparsable) expectedRequests = 3;
+    // A reply that arrived whole but does not decode into the record is not asked for again.
+    else if (op.retries && scripted.message == unparsable && fault != Fault::wrongKinds) expectedRequests = 3;
     EXPECT_EQ(sent.size(), expectedRequests);
     for (const auto& request : sent) {
         EXPECT_EQ(request.method, op.method);
