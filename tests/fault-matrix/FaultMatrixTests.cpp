@@ -368,3 +368,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace zidedova
+
+namespace zidedova {
+namespace {
+
+// The scan itself: a secret is found in a console line or an error text where
+// it stands on its own, and not inside a longer run of digits (a port number).
+TEST(SecretScan, FindsSecretsInConsoleLinesAndErrorsButNotInsideLongerNumbers) {
+    test::SecretScan scan({"4111111111111111", "987", "tok-1"});
+    console::print("POST http://127.0.0.1:39871/charge");
+    EXPECT_EQ(scan.findings(), "");
+    console::print("body {\"cvv\":\"987\"}");
+    scan.record(RazuzError(400, "token tok-1 refused", std::nullopt));
+    auto found = scan.findings();
+    EXPECT_NE(found.find("console line shows \"987\""), std::string::npos) << found;
+    EXPECT_NE(found.find("error shows \"tok-1\""), std::string::npos) << found;
+    EXPECT_EQ(found.find("4111111111111111"), std::string::npos) << found;
+}
+
+}  // namespace
+}  // namespace zidedova

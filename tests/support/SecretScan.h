@@ -28,7 +28,9 @@ public:
     void record(const RazuzError& error);
     void recordText(std::string text);
 
-    // One line per secret found, naming where it was; empty when clean.
+    // One line per secret found, naming where it was; empty when clean. A
+    // secret counts where it stands on its own, not inside a longer run of
+    // letters and digits.
     std::string findings() const;
     const std::vector<std::string>& consoleLines() const { return capture_.lines(); }
 

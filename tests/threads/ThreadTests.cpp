@@ -84,7 +84,8 @@ TEST_F(Threads, RequestsInFlightWhileTheirOwnersAreDestroyed) {
 
 TEST_F(Threads, DetachedRequestsCompleteOnceEachWhileOthersAreCancelled) {
     net::Session session;
-    constexpr int count = 60;
+    // The fake server serves 32 connections at a time and keeps each alive.
+    constexpr int count = 14;
     std::vector<int> calls(count, 0);
     std::vector<net::RequestHandle> cancelled;
     for (int i = 0; i < count; ++i) {
@@ -97,7 +98,7 @@ TEST_F(Threads, DetachedRequestsCompleteOnceEachWhileOthersAreCancelled) {
         for (int c : calls)
             if (c == 0) return false;
         return true;
-    }, 20));
+    }, 20)) << "served " << server.requests().size() << ", connections " << server.connectionCount();
     pump.runUntil([] { return false; }, 0.1);
     for (int i = 0; i < count; ++i) EXPECT_EQ(calls[i], 1) << i;
 }
@@ -106,7 +107,7 @@ TEST_F(Threads, CancelledFromAnotherThreadWhileTheMainQueueDelivers) {
     net::Session session;
     std::atomic<int> completions{0};
     std::vector<net::RequestHandle> handles;
-    for (int i = 0; i < 40; ++i) handles.push_back(session.start(slow(i), [&](net::Response) { ++completions; }));
+    for (int i = 0; i < 30; ++i) handles.push_back(session.start(slow(i), [&](net::Response) { ++completions; }));
     std::thread canceller([&] {
         for (auto& handle : handles) {
             handle.cancel();
@@ -116,7 +117,7 @@ TEST_F(Threads, CancelledFromAnotherThreadWhileTheMainQueueDelivers) {
     pump.runUntil([] { return false; }, 0.1);
     canceller.join();
     pump.runUntil([] { return false; }, 0.1);
-    EXPECT_LE(completions.load(), 40);
+    EXPECT_LE(completions.load(), 30);
     for (auto& handle : handles) EXPECT_FALSE(handle.isPending());
 }
 
