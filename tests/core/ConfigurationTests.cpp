@@ -5,6 +5,7 @@
 #include <any>
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/KeyboardManager.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 class Configuration : public ::testing::Test {
 protected:
-    void SetUp() override { RazuzSDKConfigurationManager::shared() = RazuzSDKConfigurationManager(); }
-    void TearDown() override { RazuzSDKConfigurationManager::shared() = RazuzSDKConfigurationManager(); }
+    void SetUp() override { resetSharedState(); }
+    void TearDown() override { resetSharedState(); }
     RazuzSDKConfigurationManager& configuration = RazuzSDKConfigurationManager::shared();
 };
 

@@ -14,6 +14,7 @@
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/ui-kit/LaunchScreens.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TextField.h"
@@ -96,6 +97,7 @@ struct CardCallbacks {
 class EntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetSharedState();
         registerComponentScenes();  // the customer-input screen, as a person uses it
         registered_.emplace_back("Merchant", "CustomerInputViewController");
         registerStandIn<StandInPaymentDetails>("Merchant", "PaymentDetailsViewController");
@@ -108,12 +110,7 @@ protected:
     void TearDown() override {
         for (auto& [storyboard, identifier] : registered_) ui::Storyboard::unregisterScene(storyboard, identifier);
         // The shared entry outlives the test: drop what this test's launches left in it.
-        auto& helper = FrameworkHelper::shared();
-        helper.disposeBag = rx::DisposeBag();
-        helper.baseController = nullptr;
-        helper.successCardBlock = nullptr;
-        helper.errorCardBlock = nullptr;
-        helper.onPaymentCompletedBlock = nullptr;
+        resetSharedState();
         ui.drain();
     }
 

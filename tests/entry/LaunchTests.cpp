@@ -61,7 +61,7 @@ TEST_F(CheckoutLaunch, SkippingCustomerInputPresentsTheCheckoutAtOnceThenReports
         EXPECT_FALSE(screen->avlMode);
         EXPECT_TRUE(screen->anonymousMode);
         EXPECT_EQ(screen->appearedAnimated, true);  // isAnimating false still animates
-        EXPECT_EQ(FrameworkHelper::shared().baseController, host);
+        EXPECT_EQ(FrameworkHelper::shared().baseController.lock(), host);
         ASSERT_EQ(callbacks.completion.count(), 1u);
         EXPECT_EQ(callbacks.completion.calls[0], RazuzSDKStatusCode::success);
         ui.drain();
@@ -78,7 +78,7 @@ TEST_F(CheckoutLaunch, CustomerInputComesFirstAndTheCheckoutOpensOverItOnContinu
 
     auto input = presentedBy<CustomerInputViewController>(host);
     ASSERT_TRUE(input);
-    EXPECT_EQ(FrameworkHelper::shared().baseController, input);
+    EXPECT_EQ(FrameworkHelper::shared().baseController.lock(), input);
     EXPECT_FALSE(input->presentedViewController());
 
     continueAs(*input, "not an address", "01000000000");  // refused by the screen: nothing opens
@@ -115,7 +115,7 @@ TEST_F(CheckoutLaunch, ContinuingAgainAfterTheCheckoutClosesStillReportsEachOutc
 
     // The checkout closes the way it does when a payment is over: the
     // customer-input screen it was presented from is shown again.
-    FrameworkHelper::shared().baseController->dismiss(true);
+    FrameworkHelper::shared().baseController.lock()->dismiss(true);
     ui.drain();
     ASSERT_EQ(host->presentedViewController(), input);
     ASSERT_FALSE(input->presentedViewController());
@@ -253,7 +253,7 @@ TEST_F(CheckoutLaunch, EachLaunchStoresItsOwnSettings) {
         EXPECT_TRUE(configuration.enable3Ds);
         EXPECT_TRUE(configuration.authCaptureModePayment);
         EXPECT_FALSE(SDKInitializeModel::shared().isMock);
-        EXPECT_EQ(helper.baseController, host);
+        EXPECT_EQ(helper.baseController.lock(), host);
         presentedBy<ui::ViewController>(host)->dismiss(false);
     }
     ui.drain();

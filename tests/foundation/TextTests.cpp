@@ -30,7 +30,17 @@ TEST(Sha256, KnownVectorsInBothCases) {
         std::string upper = c.lowerHex;
         for (auto& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
         EXPECT_EQ(crypto::sha256Hex(c.input, true), upper);
+        EXPECT_EQ(crypto::hexStringUppercase(crypto::sha256Digest(c.input)), upper);
+        // Fed in pieces, with an empty piece between, the running hash ends at the same digest.
+        crypto::Sha256Hasher hasher;
+        crypto::sha256Update(hasher, std::string_view(c.input).substr(0, 1));
+        crypto::sha256Update(hasher, std::string_view());
+        crypto::sha256Update(hasher, std::string_view(c.input).substr(c.input.empty() ? 0 : 1));
+        EXPECT_EQ(crypto::hexString(hasher.finalize()), c.lowerHex);
     }
+    EXPECT_EQ(crypto::hexString({}), "");
+    const std::vector<uint8_t> bytes{0x00, 0x0f, 0xa0, 0xff};
+    EXPECT_EQ(crypto::hexString(bytes), "000fa0ff");
 }
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {

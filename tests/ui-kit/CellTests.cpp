@@ -68,7 +68,7 @@ TEST_F(CellTest, RowsAndCellsShareOneName) {
 TEST_F(CellTest, TextOnlyShowsTheAttributedTitleOverThePlainOne) {
     ui::TextAttributes red;
     red.foregroundColor = ui::Color::rgb255(255, 0, 0);
-    ui::AttributedString attributed("Total", red);
+    ui::AttributedString attributed{"Total", red};
     auto plain = std::make_shared<TextOnlyCellViewModel>(std::string("Fees"), ui::Color::black(), std::nullopt,
                                                          ui::TextAlignment::right);
     auto both = std::make_shared<TextOnlyCellViewModel>(std::string("ignored"), ui::Color::black(), attributed,

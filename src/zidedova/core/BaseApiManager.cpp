@@ -9,6 +9,7 @@
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/dispatch/MainThreadCheck.h"
 #include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/net/ParameterEncoding.h"
 #include "zidedova/platform/net/Session.h"
 #include "zidedova/platform/net/URL.h"
@@ -19,6 +20,9 @@ namespace {
 
 std::atomic<double>& timeoutSetting() {
     static std::atomic<double> seconds{net::defaultTimeoutInterval};
+    static const bool registered =
+        SharedStateRegistry::add("BaseApiManager.requestTimeout", [] { seconds = net::defaultTimeoutInterval; });
+    (void)registered;
     return seconds;
 }
 

@@ -75,7 +75,7 @@ std::optional<ErrorObject> ErrorObject::decode(std::string_view bytes, json::Dec
 int64_t ErrorObject::errorCode() const {
     std::optional<int64_t> codeValue;
     if (const auto* text = std::get_if<std::string>(&code)) {
-        codeValue = integerFromString(*text);
+        codeValue = StringRepresentable<int64_t>::fromString(*text);
     } else {
         codeValue = std::get<int64_t>(code);
     }

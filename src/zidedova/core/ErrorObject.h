@@ -16,6 +16,15 @@ namespace zidedova {
 // and decimal digits only; anything else, or out of range, gives nothing.
 std::optional<int64_t> integerFromString(std::string_view text);
 
+// Types that can be made from a text; integers are, by the rule above.
+template <class T>
+struct StringRepresentable;
+
+template <>
+struct StringRepresentable<int64_t> {
+    static std::optional<int64_t> fromString(std::string_view text) { return integerFromString(text); }
+};
+
 class ErrorObject {
 public:
     std::optional<int64_t> statusCode;

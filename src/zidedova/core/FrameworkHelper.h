@@ -39,6 +39,9 @@ public:
     // Made on first use, never replaced.
     static FrameworkHelper& shared();
 
+    // Back to a fresh process's state: no subscriptions, screen or callbacks kept.
+    void reset();
+
     FrameworkHelper(const FrameworkHelper&) = delete;
     FrameworkHelper& operator=(const FrameworkHelper&) = delete;
 
@@ -91,8 +94,8 @@ public:
                               ValueBlock onPaymentCompletedHandler);
 
     std::shared_ptr<ui::NavigationController> navigationController;  // no operation sets it
-    // What the component's next screen is presented from.
-    std::shared_ptr<ui::ViewController> baseController;
+    // What the component's next screen is presented from; the host owns its screen.
+    std::weak_ptr<ui::ViewController> baseController;
     rx::PublishSubject<std::shared_ptr<RazuzError>> error;
     rx::PublishSubject<std::any> success;
     // The outcome of every payment attempt, success or failure.

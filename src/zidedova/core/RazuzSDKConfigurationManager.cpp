@@ -1,5 +1,7 @@
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 
+#include "zidedova/platform/foundation/SharedState.h"
+
 #include <nlohmann/json.hpp>
 
 #include "zidedova/core/PaymentConstants.h"
@@ -12,6 +14,9 @@ namespace zidedova {
 
 RazuzSDKConfigurationManager& RazuzSDKConfigurationManager::shared() {
     static RazuzSDKConfigurationManager instance;
+    static const bool registered = SharedStateRegistry::add(
+        "RazuzSDKConfigurationManager", [] { instance = RazuzSDKConfigurationManager(); });
+    (void)registered;
     return instance;
 }
 

@@ -1,6 +1,7 @@
 #include "zidedova/core/FrameworkHelper.h"
 
 #include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/records/responses/CardDetails.h"
 
 #include <sys/random.h>
@@ -93,12 +94,23 @@ struct FrameworkHelper::Settings {
 
 FrameworkHelper& FrameworkHelper::shared() {
     // Lives for the process; held by a shared_ptr so that actions can hold it weakly.
-    static auto* instance = [] {
+    static std::shared_ptr<FrameworkHelper>* instance = [] {
         // The launches make the component's screens from the registries: fill them once.
         registerComponentScenes();
+        SharedStateRegistry::add("FrameworkHelper", [] { (*instance)->reset(); });
         return new std::shared_ptr<FrameworkHelper>(new FrameworkHelper());
     }();
     return **instance;
+}
+
+void FrameworkHelper::reset() {
+    disposeBag = rx::DisposeBag();
+    navigationController.reset();
+    baseController.reset();
+    successCardBlock = nullptr;
+    errorCardBlock = nullptr;
+    onPaymentCompletedBlock = nullptr;
+    cachesOwner_.reset();
 }
 
 void FrameworkHelper::applySettings(const Settings& settings) {
@@ -196,7 +208,7 @@ std::vector<rx::Disposable> FrameworkHelper::openPaymentDetails(bool avlMode, Co
     if (screen) {
         screen->avlMode = avlMode;
         screen->anonymousMode = !avlMode;
-        if (baseController) baseController->present(controller, true);
+        if (auto base = baseController.lock()) base->present(controller, true);
         if (completionBlock) completionBlock(RazuzSDKStatusCode::success);
     } else if (onPreCompletionHandler) {
         onPreCompletionHandler(std::make_shared<RazuzError>(rawValue(RazuzSDKStatusCode::contollerNotFound),

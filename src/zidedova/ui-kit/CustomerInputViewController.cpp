@@ -61,7 +61,7 @@ void CustomerInputViewController::viewDidLoad() {
 void CustomerInputViewController::loginBtnTapped() { validateAndContinue(); }
 
 void CustomerInputViewController::cancelBtn() {
-    if (auto base = FrameworkHelper::shared().baseController) base->dismiss(true);
+    if (auto base = FrameworkHelper::shared().baseController.lock()) base->dismiss(true);
 }
 
 void CustomerInputViewController::validateAndContinue() {

@@ -1,5 +1,7 @@
 #include "zidedova/ui-kit/Toast.h"
 
+#include "zidedova/platform/foundation/SharedState.h"
+
 #include <algorithm>
 #include <any>
 
@@ -164,14 +166,21 @@ void showActivity(const std::shared_ptr<ui::View>& host, const std::shared_ptr<u
 }  // namespace
 
 ToastManager& ToastManager::shared() {
-    static ToastManager* manager = new ToastManager();  // lives for the process
+    static ToastManager* manager = [] {
+        SharedStateRegistry::add("ToastManager", [] { *manager = ToastManager(); });
+        return new ToastManager();  // lives for the process
+    }();
     return *manager;
 }
 
 std::shared_ptr<ui::View> toastViewForMessage(const ui::View& host, const std::optional<std::string>& message,
                                               const std::optional<std::string>& title,
-                                              const std::shared_ptr<ui::Image>& image, const ToastStyle& style) {
-    if (!message && !title && !image) return nullptr;
+                                              const std::shared_ptr<ui::Image>& image, const ToastStyle& style,
+                                              ToastError* error) {
+    if (!message && !title && !image) {
+        if (error) *error = ToastError::missingParameters;
+        return nullptr;
+    }
     const double width = host.bounds().width();
     const double height = host.bounds().height();
 

@@ -97,10 +97,15 @@ void showToast(const std::shared_ptr<ui::View>& host, const std::shared_ptr<ui::
 void showToast(const std::shared_ptr<ui::View>& host, const std::shared_ptr<ui::View>& toast, double duration,
                ui::Point point, ToastCompletion completion);
 
-// Builds the toast's box for a host; nothing when message, title and image are all absent.
+// Why no toast could be built.
+enum class ToastError { missingParameters };
+
+// Builds the toast's box for a host; nothing when message, title and image are
+// all absent, and then `error` (when given) is missingParameters.
 std::shared_ptr<ui::View> toastViewForMessage(const ui::View& host, const std::optional<std::string>& message,
                                               const std::optional<std::string>& title,
-                                              const std::shared_ptr<ui::Image>& image, const ToastStyle& style);
+                                              const std::shared_ptr<ui::Image>& image, const ToastStyle& style,
+                                              ToastError* error = nullptr);
 
 // Dismisses the oldest active toast, if any.
 void hideToast(const std::shared_ptr<ui::View>& host);

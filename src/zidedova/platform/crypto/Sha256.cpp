@@ -2,30 +2,70 @@
 
 #include <openssl/evp.h>
 
-#include <memory>
 #include <stdexcept>
 
 namespace zidedova::crypto {
 
-std::string sha256Hex(std::string_view bytes, bool upperCase) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
+namespace {
+// Only an allocation failure inside OpenSSL gets here; a wrong signature must
+// never be sent in place of the real one.
+[[noreturn]] void digestFailed() { throw std::runtime_error("SHA-256 digest failed"); }
+
+std::string hex(std::span<const uint8_t> bytes, const char* alphabet) {
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (uint8_t byte : bytes) {
+        text += alphabet[byte >> 4];
+        text += alphabet[byte & 0x0F];
+    }
+    return text;
+}
+
+std::span<const uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+}  // namespace
+
+struct Sha256Hasher::Context {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md{EVP_MD_CTX_new(), EVP_MD_CTX_free};
+};
+
+Sha256Hasher::Sha256Hasher() : context_(std::make_unique<Context>()) {
+    if (!context_->md || EVP_DigestInit_ex(context_->md.get(), EVP_sha256(), nullptr) != 1) digestFailed();
+}
+
+Sha256Hasher::~Sha256Hasher() = default;
+
+void Sha256Hasher::update(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return;
+    if (EVP_DigestUpdate(context_->md.get(), bytes.data(), bytes.size()) != 1) digestFailed();
+}
+
+Sha256Digest Sha256Hasher::finalize() {
+    Sha256Digest digest{};
     unsigned int length = 0;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1 ||
-        EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1 ||
-        EVP_DigestFinal_ex(context.get(), digest, &length) != 1) {
-        // Only an allocation failure inside OpenSSL gets here; a wrong
-        // signature must never be sent in place of the real one.
-        throw std::runtime_error("SHA-256 digest failed");
-    }
-    const char* alphabet = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += alphabet[digest[i] >> 4];
-        hex += alphabet[digest[i] & 0x0F];
-    }
-    return hex;
+    if (EVP_DigestFinal_ex(context_->md.get(), digest.data(), &length) != 1 || length != digest.size()) digestFailed();
+    return digest;
+}
+
+void sha256Update(Sha256Hasher& hasher, std::string_view bytes) { hasher.update(bytesOf(bytes)); }
+void sha256Update(Sha256Hasher& hasher, std::span<const uint8_t> bytes) { hasher.update(bytes); }
+
+Sha256Digest sha256Digest(std::span<const uint8_t> bytes) {
+    Sha256Hasher hasher;
+    sha256Update(hasher, bytes);
+    return hasher.finalize();
+}
+
+Sha256Digest sha256Digest(std::string_view bytes) { return sha256Digest(bytesOf(bytes)); }
+
+std::string hexString(std::span<const uint8_t> bytes) { return hex(bytes, "0123456789abcdef"); }
+
+std::string hexStringUppercase(const Sha256Digest& digest) { return hex(digest, "0123456789ABCDEF"); }
+
+std::string sha256Hex(std::string_view bytes, bool upperCase) {
+    auto digest = sha256Digest(bytes);
+    return upperCase ? hexStringUppercase(digest) : hexString(digest);
 }
 
 }  // namespace zidedova::crypto

@@ -360,3 +360,14 @@ Json encode(const T& value) {
 }
 
 }  // namespace zidedova::json
+
+// The out-of-line decode and encode of a record declared with
+// ZIDEDOVA_JSON_DECLARE_RECORD; used in the record's source file, inside
+// namespace zidedova.
+#define ZIDEDOVA_JSON_DEFINE_RECORD(Record)                                                     \
+    bool json::Coder<Record>::decode(const json::Json& j, Record& out, json::DecodeContext& c) { \
+        return json::decodeFields(j, out, c, Record::keyTable());                               \
+    }                                                                                           \
+    json::Json json::Coder<Record>::encode(const Record& value) {                               \
+        return json::encodeFields(value, Record::keyTable());                                   \
+    }

@@ -25,6 +25,9 @@ namespace zidedova::json {
 using Json = nlohmann::ordered_json;
 class DecodeContext;
 
+template <class T>
+struct Coder;
+
 enum class Presence { automatic, defaulted };
 
 template <class R, class M>
@@ -53,3 +56,13 @@ struct DecodeError {
 };
 
 }  // namespace zidedova::json
+
+// Placed in a record's header after the record, inside namespace zidedova:
+// the record's decode and encode are compiled once, in its source file, with
+// ZIDEDOVA_JSON_DEFINE_RECORD (Codec.h), rather than at every call site.
+#define ZIDEDOVA_JSON_DECLARE_RECORD(Record)                                           \
+    template <>                                                                        \
+    struct json::Coder<Record> {                                                       \
+        static bool decode(const json::Json& j, Record& out, json::DecodeContext& c); \
+        static json::Json encode(const Record& value);                                 \
+    }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "zidedova/platform/foundation/SharedState.h"
+
 namespace zidedova::location {
 
 struct MapsServiceSettings {
@@ -11,7 +13,10 @@ struct MapsServiceSettings {
     std::string key;
 
     static MapsServiceSettings& shared() {
-        static MapsServiceSettings* settings = new MapsServiceSettings();
+        static MapsServiceSettings* settings = [] {
+            SharedStateRegistry::add("MapsServiceSettings", [] { *settings = MapsServiceSettings(); });
+            return new MapsServiceSettings();
+        }();
         return *settings;
     }
 };

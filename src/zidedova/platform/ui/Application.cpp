@@ -1,5 +1,7 @@
 #include "zidedova/platform/ui/Application.h"
 
+#include "zidedova/platform/foundation/SharedState.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -28,7 +30,10 @@ std::string schemeOf(const std::string& url) {
 Application::Application() : schemes_(defaultSchemes()) {}
 
 Application& Application::shared() {
-    static Application* app = new Application();
+    static Application* app = [] {
+        SharedStateRegistry::add("Application", [] { app->reset(); });
+        return new Application();
+    }();
     return *app;
 }
 

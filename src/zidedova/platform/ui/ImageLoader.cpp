@@ -1,5 +1,7 @@
 #include "zidedova/platform/ui/ImageLoader.h"
 
+#include "zidedova/platform/foundation/SharedState.h"
+
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/ui/Image.h"
 
@@ -9,7 +11,10 @@ namespace zidedova::ui {
 void fetchImageOverSession(const std::string& url, std::function<void(std::optional<std::string>)> done);
 
 ImageLoader& ImageLoader::shared() {
-    static ImageLoader* loader = new ImageLoader();
+    static ImageLoader* loader = [] {
+        SharedStateRegistry::add("ImageLoader", [] { loader->clearCache(); });
+        return new ImageLoader();
+    }();
     return *loader;
 }
 

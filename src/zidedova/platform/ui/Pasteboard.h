@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "zidedova/platform/foundation/SharedState.h"
+
 namespace zidedova::ui {
 
 // The general pasteboard, holding text.
@@ -26,7 +28,10 @@ private:
 };
 
 inline Pasteboard& Pasteboard::general() {
-    static Pasteboard* board = new Pasteboard();
+    static Pasteboard* board = [] {
+        SharedStateRegistry::add("Pasteboard", [] { board->reset(); });
+        return new Pasteboard();
+    }();
     return *board;
 }
 

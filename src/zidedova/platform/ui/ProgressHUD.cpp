@@ -1,5 +1,7 @@
 #include "zidedova/platform/ui/ProgressHUD.h"
 
+#include "zidedova/platform/foundation/SharedState.h"
+
 #include "zidedova/platform/dispatch/MainQueue.h"
 
 namespace zidedova::ui {
@@ -15,6 +17,8 @@ struct HUDState {
 };
 HUDState& hud() {
     static HUDState state;
+    static const bool registered = SharedStateRegistry::add("ProgressHUD", [] { ProgressHUD::reset(); });
+    (void)registered;
     return state;
 }
 }  // namespace

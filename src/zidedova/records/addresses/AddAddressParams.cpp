@@ -3,6 +3,7 @@
 #include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/records/addresses/Governorate.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -45,5 +46,9 @@ std::shared_ptr<AddAddressParams> AddAddressParams::create(
     if (addressId && *addressId >= 0) record->addressId = addressId;
     return record;
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(AddressTypee)
+ZIDEDOVA_JSON_DEFINE_RECORD(AddressType)
+ZIDEDOVA_JSON_DEFINE_RECORD(AddAddressParams)
 
 }  // namespace zidedova

@@ -21,6 +21,7 @@ struct AddressTypee {
         return std::tuple{json::field("id", &AddressTypee::id), json::field("code", &AddressTypee::code)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(AddressTypee);
 
 class AddressType {
 public:
@@ -35,6 +36,7 @@ public:
                           json::field("nameSecondaryLang", &AddressType::nameSecondaryLang)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(AddressType);
 
 class AddAddressParams {
 public:
@@ -87,5 +89,6 @@ public:
                           json::field("addressType", &AddAddressParams::addressTypee)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(AddAddressParams);
 
 }  // namespace zidedova

@@ -5,6 +5,7 @@
 
 #include "zidedova/records/addresses/Governorate.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -130,5 +131,8 @@ std::string AddressList::building() const { return linePart(4); }
 std::string AddressList::floor() const { return linePart(5); }
 std::string AddressList::apartment() const { return linePart(6); }
 std::string AddressList::landmark() const { return linePart(7); }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(KeyDetails)
+ZIDEDOVA_JSON_DEFINE_RECORD(AddressList)
 
 }  // namespace zidedova

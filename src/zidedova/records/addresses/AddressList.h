@@ -37,6 +37,7 @@ struct KeyDetails {
                           json::field("nameSecondaryLang", &KeyDetails::nameSecondaryLang)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(KeyDetails);
 
 // Shared by reference: a change through one holder is seen by all.
 class AddressList {
@@ -105,5 +106,6 @@ public:
 private:
     std::string linePart(size_t index) const;
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(AddressList);
 
 }  // namespace zidedova

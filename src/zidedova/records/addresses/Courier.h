@@ -36,6 +36,7 @@ public:
                           json::field("tax", &DeliveryDataModel::tax)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(DeliveryDataModel);
 
 class Courier {
 public:
@@ -53,5 +54,6 @@ public:
                           json::field("deliveryDataModel", &Courier::deliveryDataModelObjects)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(Courier);
 
 }  // namespace zidedova

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -70,5 +71,10 @@ std::string Governorate::nameToDisplay() const { return nameToDisplay(RazuzSDKCo
 std::string Governorate::nameToDisplay(const std::optional<std::string>& appLanguage) const {
     return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(Street)
+ZIDEDOVA_JSON_DEFINE_RECORD(Area)
+ZIDEDOVA_JSON_DEFINE_RECORD(City)
+ZIDEDOVA_JSON_DEFINE_RECORD(Governorate)
 
 }  // namespace zidedova

@@ -51,6 +51,7 @@ public:
                           json::field("nameSecondaryLang", &Street::nameSecondaryLang), json::field("id", &Street::id)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(Street);
 
 class Area {
 public:
@@ -79,6 +80,7 @@ public:
                           json::field("id", &Area::id)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(Area);
 
 class City {
 public:
@@ -107,6 +109,7 @@ public:
                           json::field("id", &City::id)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(City);
 
 // code and the names are fixed once the node exists; cities and id may be
 // replaced by any holder.
@@ -137,5 +140,6 @@ public:
                           json::field("id", &Governorate::id)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(Governorate);
 
 }  // namespace zidedova

@@ -18,6 +18,7 @@ struct LocationModel {
                           json::field("longitude", &LocationModel::longitude)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(LocationModel);
 
 struct PlacesModel {
     std::optional<std::string> country;
@@ -32,6 +33,7 @@ struct PlacesModel {
                           json::field("street", &PlacesModel::street)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PlacesModel);
 
 // Shared by identity between the search results and the rows that show them.
 class SearchAddressModel {

@@ -39,6 +39,7 @@ struct RegionModel {
                           json::field("nameAr", &RegionModel::nameAr), json::field("nameEn", &RegionModel::nameEn)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(RegionModel);
 
 struct AreaModel {
     std::optional<int64_t> id;
@@ -61,6 +62,7 @@ struct AreaModel {
                           json::field("region", &AreaModel::region)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(AreaModel);
 
 struct DistrictModel {
     std::optional<int64_t> id;
@@ -83,5 +85,6 @@ struct DistrictModel {
                           json::field("area", &DistrictModel::area)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(DistrictModel);
 
 }  // namespace zidedova

@@ -28,6 +28,7 @@ struct CartItems {
                           json::field("quantity", &CartItems::quantity)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CartItems);
 
 class CartDetails {
 public:
@@ -58,5 +59,6 @@ public:
                           json::field("cartList", &R::cartList)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CartDetails);
 
 }  // namespace zidedova

@@ -22,6 +22,7 @@ struct InstallmentStatus {
                           json::field("nameEn", &InstallmentStatus::nameEn)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(InstallmentStatus);
 
 // A plan whose id is 0 and every other field absent stands for paying the
 // full amount at once; the server never sends it.
@@ -53,6 +54,7 @@ struct InstallmentPlans {
                           json::field("type", &R::type)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(InstallmentPlans);
 
 class InstallmentPlansData {
 public:
@@ -68,5 +70,6 @@ public:
                           json::field("requiredItemsValidation", &InstallmentPlansData::requiredItemsValidation)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(InstallmentPlansData);
 
 }  // namespace zidedova

@@ -22,6 +22,7 @@ struct TenureList {
         return std::tuple{json::field("TENURE_MONTH", &TenureList::tenureMonth), json::field("EMI", &TenureList::emi)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(TenureList);
 
 struct ValUCustomer {
     std::optional<std::string> transactionID;
@@ -34,6 +35,7 @@ struct ValUCustomer {
                           json::field("TENURE_LIST", &ValUCustomer::tenureList)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(ValUCustomer);
 
 // Shared by the checkout state and the lender strip.
 class valUInstallmentsPlans {
@@ -54,5 +56,6 @@ public:
                           json::field("statusDescription", &valUInstallmentsPlans::statusDescription)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(valUInstallmentsPlans);
 
 }  // namespace zidedova

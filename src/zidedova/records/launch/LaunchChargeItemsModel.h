@@ -22,5 +22,6 @@ struct LaunchChargeItemsModel {
                           json::field("price", &M::price), json::field("quantity", &M::quantity)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(LaunchChargeItemsModel);
 
 }  // namespace zidedova

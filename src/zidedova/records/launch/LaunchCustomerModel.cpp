@@ -1,4 +1,5 @@
 #include "zidedova/records/launch/LaunchCustomerModel.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -18,5 +19,7 @@ LaunchCustomerModel::LaunchCustomerModel(std::optional<std::string> customerName
       customerProfileId(std::move(customerProfileId)),
       password(std::string()),
       token(std::string()) {}
+
+ZIDEDOVA_JSON_DEFINE_RECORD(LaunchCustomerModel)
 
 }  // namespace zidedova

@@ -38,5 +38,6 @@ public:
                           json::field("customerCif", &M::customerCif)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(LaunchCustomerModel);
 
 }  // namespace zidedova

@@ -1,5 +1,7 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 
+#include "zidedova/platform/foundation/SharedState.h"
+
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/records/launch/RazuzLaunchModel.h"
 #include "zidedova/core/ReferenceDateCoding.h"
@@ -9,6 +11,7 @@ namespace zidedova {
 SDKInitializeModel& SDKInitializeModel::shared() {
     static SDKInitializeModel& instance = [] () -> SDKInitializeModel& {
         static SDKInitializeModel state;
+        SharedStateRegistry::add("SDKInitializeModel", [] { state = SDKInitializeModel(); });
         // The request headers carry the launch customer's bearer token.
         APIHeader::setTokenProvider([]() -> std::optional<std::string> {
             const auto& customer = SDKInitializeModel::shared().customer;

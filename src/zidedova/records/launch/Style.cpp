@@ -2,6 +2,7 @@
 
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -22,5 +23,7 @@ const ui::Color& Style::primaryColor() const { return lazyColor(primaryColor_, p
 const ui::Color& Style::secondaryColor() const { return lazyColor(secondaryColor_, secondaryColorHex, "ffd401"); }
 const ui::Color& Style::tertiaryColor() const { return lazyColor(tertiaryColor_, tertiaryColorHex, "016891"); }
 const ui::Color& Style::headerColor() const { return lazyColor(headerColor_, headerColorHex, "016891"); }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(Style)
 
 }  // namespace zidedova

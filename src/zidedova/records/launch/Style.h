@@ -48,5 +48,6 @@ private:
     mutable std::optional<ui::Color> tertiaryColor_;
     mutable std::optional<ui::Color> headerColor_;
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(Style);
 
 }  // namespace zidedova

@@ -42,5 +42,6 @@ public:
                           json::field("walletAccount", &CreateVoucherModel::walletAccount)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CreateVoucherModel);
 
 }  // namespace zidedova

@@ -21,6 +21,7 @@ struct Branch {
                           json::field("nameEn", &Branch::nameEn)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(Branch);
 
 struct TransactionStatus {
     std::optional<int64_t> id;
@@ -34,6 +35,7 @@ struct TransactionStatus {
                           json::field("nameEn", &TransactionStatus::nameEn)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(TransactionStatus);
 
 struct LoyaltyTransactionModels {
     std::optional<int64_t> id;
@@ -58,6 +60,7 @@ struct LoyaltyTransactionModels {
                           json::field("branch", &LoyaltyTransactionModels::branch)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(LoyaltyTransactionModels);
 
 struct CustomerPointsHistoryModel {
     std::optional<std::vector<LoyaltyTransactionModels>> loyaltyTransactionModels;
@@ -68,5 +71,6 @@ struct CustomerPointsHistoryModel {
                           json::field("resultCount", &CustomerPointsHistoryModel::resultCount)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CustomerPointsHistoryModel);
 
 }  // namespace zidedova

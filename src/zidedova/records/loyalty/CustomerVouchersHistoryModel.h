@@ -39,6 +39,7 @@ struct Vouchers : HistoryItemProtocol {
                           json::field("discountType", &Vouchers::discountType)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(Vouchers);
 
 struct CustomerVouchersHistoryModel : HistoryItemProtocol {
     std::optional<int64_t> totalElements;  // over all pages
@@ -49,5 +50,6 @@ struct CustomerVouchersHistoryModel : HistoryItemProtocol {
                           json::field("vouchers", &CustomerVouchersHistoryModel::vouchers)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CustomerVouchersHistoryModel);
 
 }  // namespace zidedova

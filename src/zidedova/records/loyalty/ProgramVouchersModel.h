@@ -24,6 +24,7 @@ struct SupportedGiftTypes {
                           json::field("nameEn", &SupportedGiftTypes::nameEn)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(SupportedGiftTypes);
 
 struct ProgramType {
     std::optional<int64_t> id;
@@ -42,6 +43,7 @@ struct ProgramType {
                           json::field("generate", &ProgramType::generate)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(ProgramType);
 
 struct Program {
     std::optional<int64_t> id;
@@ -59,6 +61,7 @@ struct Program {
                           json::field("partial", &Program::partial)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(Program);
 
 struct Gift {
     std::optional<std::string> description;
@@ -103,6 +106,7 @@ struct Gift {
                           json::field("discountType", &Gift::discountType)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(Gift);
 
 struct LoyaltyProgram {
     std::optional<int64_t> id;
@@ -114,6 +118,7 @@ struct LoyaltyProgram {
                           json::field("nameAr", &LoyaltyProgram::nameAr)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(LoyaltyProgram);
 
 struct Status {
     std::optional<int64_t> id;
@@ -126,6 +131,7 @@ struct Status {
                           json::field("nameAr", &Status::nameAr), json::field("nameEn", &Status::nameEn)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(Status);
 
 struct ProgramVouchersModel {
     std::optional<int64_t> id;
@@ -139,5 +145,6 @@ struct ProgramVouchersModel {
                           json::field("status", &ProgramVouchersModel::status)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(ProgramVouchersModel);
 
 }  // namespace zidedova

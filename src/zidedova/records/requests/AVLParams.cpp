@@ -3,6 +3,7 @@
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/records/requests/ChargeRequestFields.h"
 #include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -54,5 +55,9 @@ std::string AVLParams::generateSignature(const std::optional<SavedCard>& card, s
                               cardPart(card, &SavedCard::cardExpiryMonth), cardPart(card, &SavedCard::cvv),
                               rawValue(PaymentURLs::return3DURL)});
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(CustomProperty)
+ZIDEDOVA_JSON_DEFINE_RECORD(extraBillingAccKeys)
+ZIDEDOVA_JSON_DEFINE_RECORD(AVLParams)
 
 }  // namespace zidedova

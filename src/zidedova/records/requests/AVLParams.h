@@ -20,6 +20,7 @@ struct CustomProperty {
         return std::tuple{json::field("key", &CustomProperty::key), json::field("value", &CustomProperty::value)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CustomProperty);
 
 struct extraBillingAccKeys {
     std::string code;
@@ -30,6 +31,7 @@ struct extraBillingAccKeys {
                           json::field("value", &extraBillingAccKeys::value)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(extraBillingAccKeys);
 
 class AVLParams {
 public:
@@ -88,5 +90,6 @@ public:
                           json::field("language", &R::language)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(AVLParams);
 
 }  // namespace zidedova

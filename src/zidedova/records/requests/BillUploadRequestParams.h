@@ -25,6 +25,7 @@ struct BillData {
                           json::field("totalAmount", &BillData::totalAmount)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(BillData);
 
 // Its keys are written in alphabetical order, unlike the shipping-fee request.
 class BillUploadRequestParams {
@@ -50,5 +51,6 @@ public:
                           json::field("type", &R::type)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(BillUploadRequestParams);
 
 }  // namespace zidedova

@@ -31,5 +31,6 @@ public:
                           json::field("cardExpiryYear", &M::cardExpiryYear), json::field("cvv", &M::cvv)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CardDetailsModel);
 
 }  // namespace zidedova

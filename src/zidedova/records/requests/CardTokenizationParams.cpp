@@ -1,6 +1,7 @@
 #include "zidedova/records/requests/CardTokenizationParams.h"
 
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -21,5 +22,7 @@ CardTokenizationParams::CardTokenizationParams(const std::shared_ptr<CardDetails
     expiryMonth = card ? textOf(card->cardExpiryMonth) : "";
     cvv = card ? textOf(card->cvv) : "";
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(CardTokenizationParams)
 
 }  // namespace zidedova

@@ -40,5 +40,6 @@ public:
                           json::field("isDefault", &M::isDefault)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CardTokenizationParams);
 
 }  // namespace zidedova

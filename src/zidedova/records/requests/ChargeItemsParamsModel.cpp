@@ -1,4 +1,5 @@
 #include "zidedova/records/requests/ChargeItemsParamsModel.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -33,5 +34,7 @@ double orderSum(const std::optional<ChargeItemList>& items) {
     }
     return sum;
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(ChargeItemsParamsModel)
 
 }  // namespace zidedova

@@ -58,6 +58,7 @@ public:
                           json::field("specialRequest", &M::specialRequest)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(ChargeItemsParamsModel);
 
 using ChargeItemList = std::vector<std::shared_ptr<ChargeItemsParamsModel>>;
 

@@ -4,6 +4,7 @@
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/requests/ChargeRequestFields.h"
 #include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -61,5 +62,7 @@ std::string ChargePaymentParamsModel::generateSignature(const std::optional<Save
     return signChargeRequest(rawValue(PaymentMethod::selectedCard), amount,
                              {number, year, month, code, signatureInstallmentPlanId(installmentPlanId)});
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(ChargePaymentParamsModel)
 
 }  // namespace zidedova

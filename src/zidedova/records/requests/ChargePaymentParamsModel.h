@@ -101,5 +101,6 @@ public:
                           json::field("paymentSource", &M::paymentSource)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(ChargePaymentParamsModel);
 
 }  // namespace zidedova

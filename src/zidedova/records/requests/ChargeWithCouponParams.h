@@ -56,5 +56,6 @@ public:
                           json::field("orderPlacementChannel", &R::orderPlacementChannel)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(ChargeWithCouponParams);
 
 }  // namespace zidedova

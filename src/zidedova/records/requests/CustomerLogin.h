@@ -21,5 +21,6 @@ public:
                           json::field("merchantAccountNumber", &CustomerLogin::merchantAccountNumber)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CustomerLogin);
 
 }  // namespace zidedova

@@ -2,6 +2,7 @@
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -32,5 +33,7 @@ double FindCourierParams::calculateOrderAmount(const std::optional<ChargeItemLis
     }
     return sum;
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(FindCourierParams)
 
 }  // namespace zidedova

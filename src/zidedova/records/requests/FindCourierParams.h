@@ -39,5 +39,6 @@ public:
                           json::field("orderAmount", &R::orderAmount)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(FindCourierParams);
 
 }  // namespace zidedova

@@ -3,6 +3,7 @@
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/requests/QueryURL.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -13,5 +14,7 @@ std::string makeInstallmentPlansURL() {
         RazuzSDKConfigurationManager::shared().getServerAddress() + "ECommerceWeb/api/merchant/installment-plans",
         {{"accountNumber", encodeQueryValue(code)}});
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(GetInstallmentParams)
 
 }  // namespace zidedova

@@ -16,6 +16,7 @@ public:
 
     static auto keyTable() { return std::tuple{json::field("accountNumber", &GetInstallmentParams::accountNumber)}; }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(GetInstallmentParams);
 
 // The installment-plans URL naming the launch merchant as "accountNumber";
 // the empty text when the server address does not form a URL.

@@ -2,6 +2,7 @@
 
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -25,5 +26,7 @@ InitPaymentParams::InitPaymentParams(std::optional<double> amount, std::optional
     paymentSource = "SDK_IOS";
     returnUrl = std::string(rawValue(PaymentURLs::return3DURL));
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(InitPaymentParams)
 
 }  // namespace zidedova

@@ -48,5 +48,6 @@ public:
                           json::field("description", &M::payment_description)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(InitPaymentParams);
 
 }  // namespace zidedova

@@ -2,6 +2,7 @@
 
 #include "zidedova/records/requests/CashChargeBody.h"
 #include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -19,5 +20,7 @@ PayByCashAccountParams::PayByCashAccountParams(std::optional<double> amount, con
 }
 
 std::string PayByCashAccountParams::generateSignature() const { return signChargeRequest("CashAccount", amount); }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(PayByCashAccountParams)
 
 }  // namespace zidedova

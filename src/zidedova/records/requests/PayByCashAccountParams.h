@@ -88,5 +88,6 @@ public:
                           json::field("orderPlacementChannel", &R::orderPlacementChannel)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PayByCashAccountParams);
 
 }  // namespace zidedova

@@ -2,6 +2,7 @@
 
 #include "zidedova/records/requests/CashChargeBody.h"
 #include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -13,5 +14,7 @@ PayByCashOnDeliveryParams::PayByCashOnDeliveryParams(std::optional<double> amoun
 std::string PayByCashOnDeliveryParams::generateSignature() const {
     return signChargeRequest("CashOnDelivery", amount);
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(PayByCashOnDeliveryParams)
 
 }  // namespace zidedova

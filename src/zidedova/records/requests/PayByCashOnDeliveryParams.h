@@ -24,5 +24,6 @@ public:
         return std::tuple_cat(sharedKeys(), std::tuple{json::field("orderPlacementChannel", &PayByCashOnDeliveryParams::orderPlacementChannel)});
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PayByCashOnDeliveryParams);
 
 }  // namespace zidedova

@@ -3,6 +3,7 @@
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/records/requests/ChargeRequestFields.h"
 #include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -34,5 +35,7 @@ PayByLoyaltyParams::PayByLoyaltyParams(std::optional<double> amount, const Deliv
 }
 
 std::string PayByLoyaltyParams::generateSignature() const { return signChargeRequest("Loyalty", amount); }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(PayByLoyaltyParams)
 
 }  // namespace zidedova

@@ -70,5 +70,6 @@ public:
                           json::field("orderPlacementChannel", &R::orderPlacementChannel)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PayByLoyaltyParams);
 
 }  // namespace zidedova

@@ -2,6 +2,7 @@
 
 #include "zidedova/records/requests/CashChargeBody.h"
 #include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -13,5 +14,7 @@ PayByRefNumberParameters::PayByRefNumberParameters(std::optional<double> amount,
 std::string PayByRefNumberParameters::generateSignature() const {
     return signChargeRequest("DirIvUvado", amount);
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(PayByRefNumberParameters)
 
 }  // namespace zidedova

@@ -24,5 +24,6 @@ public:
         return std::tuple_cat(sharedKeys(), std::tuple{json::field("paymentSource", &PayByRefNumberParameters::paymentSource)});
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PayByRefNumberParameters);
 
 }  // namespace zidedova

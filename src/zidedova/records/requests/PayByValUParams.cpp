@@ -3,6 +3,7 @@
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/requests/ChargeRequestFields.h"
 #include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -47,5 +48,8 @@ PayByValUParams::PayByValUParams(const std::string& valuCustomerCode, const Lend
 std::string PayByValUParams::generateSignature(const std::string& valuCustomerCode) const {
     return signChargeRequest("VALU", amount, {valuCustomerCode});
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(ValUBillData)
+ZIDEDOVA_JSON_DEFINE_RECORD(PayByValUParams)
 
 }  // namespace zidedova

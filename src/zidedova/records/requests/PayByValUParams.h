@@ -32,6 +32,7 @@ struct ValUBillData {
                           json::field("purchaseDesc", &R::purchaseDesc)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(ValUBillData);
 
 class PayByValUParams {
 public:
@@ -87,5 +88,6 @@ public:
                           json::field("scheduledTime", &R::scheduledTime)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PayByValUParams);
 
 }  // namespace zidedova

@@ -3,6 +3,7 @@
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/requests/ChargeRequestFields.h"
 #include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -34,5 +35,7 @@ PayByWalletParams::PayByWalletParams(std::optional<std::string> walletNumber, st
 std::string PayByWalletParams::generateSignature(const std::optional<std::string>& walletNumber) const {
     return signChargeRequest("MWALLET", amount, {walletNumber.value_or("")});
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(PayByWalletParams)
 
 }  // namespace zidedova

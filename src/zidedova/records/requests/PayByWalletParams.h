@@ -64,5 +64,6 @@ public:
                           json::field("paymentSource", &R::paymentSource)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PayByWalletParams);
 
 }  // namespace zidedova

@@ -1,6 +1,7 @@
 #include "zidedova/records/requests/PayWithAddress.h"
 
 #include "zidedova/records/addresses/AddressList.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -27,5 +28,7 @@ PayWithAddress::PayWithAddress(const std::shared_ptr<AddressList>& record)
     area = codeOf(record->area);
     receiverName = record->receiverName.value_or("");
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(PayWithAddress)
 
 }  // namespace zidedova

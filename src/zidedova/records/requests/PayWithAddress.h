@@ -40,5 +40,6 @@ struct PayWithAddress {
                           json::field("receiverName", &M::receiverName)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PayWithAddress);
 
 }  // namespace zidedova

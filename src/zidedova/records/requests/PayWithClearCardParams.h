@@ -66,5 +66,6 @@ public:
                           json::field("couponValidationRequest", &R::voucher)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PayWithClearCardParams);
 
 }  // namespace zidedova

@@ -5,6 +5,7 @@
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/records/requests/ChargeRequestFields.h"
 #include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -48,5 +49,7 @@ std::string PayWithSelectedCardParams::generateSignature(std::string_view cardTo
     return signChargeRequest(rawValue(PaymentMethod::selectedCard), amount,
                              {cardToken, cvv, signatureInstallmentPlanId(installmentPlanId)});
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(PayWithSelectedCardParams)
 
 }  // namespace zidedova

@@ -93,5 +93,6 @@ public:
                           json::field("couponValidationRequest", &M::voucher)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PayWithSelectedCardParams);
 
 }  // namespace zidedova

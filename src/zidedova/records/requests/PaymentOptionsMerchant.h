@@ -14,5 +14,6 @@ struct PaymentOptionsMerchant {
 
     static auto keyTable() { return std::tuple{json::field("accountNumber", &PaymentOptionsMerchant::accountNumber)}; }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PaymentOptionsMerchant);
 
 }  // namespace zidedova

@@ -5,6 +5,7 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/records/requests/QueryURL.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -37,5 +38,10 @@ std::string makeCouponValidationURL() {
     std::string code = merchant && merchant->merchantCode ? *merchant->merchantCode : "";
     return urlWithEncodedQuery(text, {{"merchantAccNo", encodeQueryValue(code)}});
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(PurchaseItemsParamsModel)
+ZIDEDOVA_JSON_DEFINE_RECORD(PromoCodeParams)
+ZIDEDOVA_JSON_DEFINE_RECORD(CouponValidationRequestModel)
+ZIDEDOVA_JSON_DEFINE_RECORD(PromoCodeParamsModel)
 
 }  // namespace zidedova

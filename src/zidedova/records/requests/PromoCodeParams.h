@@ -33,6 +33,7 @@ public:
                           json::field("itemId", &M::itemId),           json::field("addons", &M::addons)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PurchaseItemsParamsModel);
 
 class PromoCodeParams {
 public:
@@ -55,6 +56,7 @@ public:
                           json::field("purchaseAmount", &M::purchaseAmount)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PromoCodeParams);
 
 // The coupon record as the coupon charge record declares it.
 struct CouponValidationRequestModel {
@@ -71,11 +73,13 @@ struct CouponValidationRequestModel {
                           json::field("purchaseAmount", &M::purchaseAmount)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CouponValidationRequestModel);
 
 // A record without fields: an empty JSON object.
 struct PromoCodeParamsModel {
     static auto keyTable() { return std::tuple<>{}; }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PromoCodeParamsModel);
 
 // The server address + "zidedova-api/api/merchant/promo/coupons/validate" with
 // the query item "merchantAccNo" (the launch merchant's code, empty when

@@ -26,5 +26,6 @@ public:
                           json::field("merchant", &RequestParamsBase::merchant)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(RequestParamsBase);
 
 }  // namespace zidedova

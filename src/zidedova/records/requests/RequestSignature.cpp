@@ -45,7 +45,12 @@ std::optional<std::string> launchSignature() {
     return std::nullopt;
 }
 
-std::string signatureDigest(std::string_view text) { return crypto::sha256Hex(text, kSignatureUpperCase); }
+// Computed digests go out as upper-case hex digits.
+std::string signatureDigest(std::string_view text) {
+    crypto::Sha256Hasher hasher;
+    crypto::sha256Update(hasher, text);
+    return crypto::hexStringUppercase(hasher.finalize());
+}
 
 std::string signRequest(std::initializer_list<std::string_view> parts) {
     if (auto signature = launchSignature()) return *signature;
@@ -73,10 +78,8 @@ std::string makeDeleteCardSignature(std::string_view cardToken) {
     return signRequest({launch.merchantCode, launch.customerProfileId, cardToken});
 }
 
-std::string sha256(std::string_view text) { return crypto::sha256Hex(text, false); }
+std::string sha256(std::string_view text) { return crypto::hexString(crypto::sha256Digest(text)); }
 
-std::string sha256(const std::vector<uint8_t>& data) {
-    return crypto::sha256Hex(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), false);
-}
+std::string sha256(const std::vector<uint8_t>& data) { return crypto::hexString(crypto::sha256Digest(data)); }
 
 }  // namespace zidedova

@@ -17,9 +17,6 @@
 
 namespace zidedova {
 
-// Computed digests go out as upper-case hex digits.
-inline constexpr bool kSignatureUpperCase = true;
-
 // "%.2f" of the amount, independent of the locale; an absent amount is 0.00.
 std::string signatureAmount(std::optional<double> amount);
 // The id's digits when it is 1 or more; else nothing at all.

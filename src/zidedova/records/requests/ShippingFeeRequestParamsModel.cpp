@@ -1,6 +1,7 @@
 #include "zidedova/records/requests/ShippingFeeRequestParamsModel.h"
 
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -63,5 +64,10 @@ std::vector<BillItems> ShippingFeeRequestParamsModel::makeBillItems() {
     }
     return lines;
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(CustomerDataModel)
+ZIDEDOVA_JSON_DEFINE_RECORD(BillItems)
+ZIDEDOVA_JSON_DEFINE_RECORD(BillDataModel)
+ZIDEDOVA_JSON_DEFINE_RECORD(ShippingFeeRequestParamsModel)
 
 }  // namespace zidedova

@@ -27,6 +27,7 @@ struct CustomerDataModel {
                           json::field("mobileNumber", &CustomerDataModel::mobileNumber)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CustomerDataModel);
 
 // One bill line; add-ons are bill lines of their own.
 struct BillItems {
@@ -64,12 +65,14 @@ struct BillItems {
                           json::field("earningRuleId", &BillItems::earningRuleId)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(BillItems);
 
 struct BillDataModel {
     std::optional<std::vector<BillItems>> billItems;
 
     static auto keyTable() { return std::tuple{json::field("billItems", &BillDataModel::billItems)}; }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(BillDataModel);
 
 class ShippingFeeRequestParamsModel {
 public:
@@ -102,5 +105,6 @@ public:
                           json::field("billData", &R::billData)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(ShippingFeeRequestParamsModel);
 
 }  // namespace zidedova

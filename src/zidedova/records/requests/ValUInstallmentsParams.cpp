@@ -3,6 +3,7 @@
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/requests/ChargeRequestFields.h"
 #include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -30,5 +31,7 @@ ValUInstallmentsParams::ValUInstallmentsParams(const std::string& valuCustomerCo
 std::string ValUInstallmentsParams::generateSignature(const std::string& valuCustomerCode) const {
     return signChargeRequest("VALU", amount, {valuCustomerCode});
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(ValUInstallmentsParams)
 
 }  // namespace zidedova

@@ -57,5 +57,6 @@ public:
                           json::field("scheduledTime", &R::scheduledTime)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(ValUInstallmentsParams);
 
 }  // namespace zidedova

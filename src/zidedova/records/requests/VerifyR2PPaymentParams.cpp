@@ -4,6 +4,7 @@
 
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/requests/RequestSignature.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -25,5 +26,7 @@ std::string VerifyR2PPaymentParams::generateSignature() const {
     std::string merchantCode = merchant && merchant->merchantCode ? *merchant->merchantCode : "";
     return signRequest({*orderRefNo, merchantCode, *lang});
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(VerifyR2PPaymentParams)
 
 }  // namespace zidedova

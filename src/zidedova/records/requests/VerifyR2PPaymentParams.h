@@ -31,5 +31,6 @@ public:
                           json::field("lang", &M::lang), json::field("signature", &M::signature)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(VerifyR2PPaymentParams);
 
 }  // namespace zidedova

@@ -35,6 +35,7 @@ public:
                           json::field("status", &AccountType::status)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(AccountType);
 
 class AccountTypeInfo {
 public:
@@ -50,5 +51,6 @@ public:
                           json::field("VC", &AccountTypeInfo::visaCard)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(AccountTypeInfo);
 
 }  // namespace zidedova

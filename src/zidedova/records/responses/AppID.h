@@ -22,5 +22,6 @@ struct AppID {
                           json::field("name", &AppID::name), json::field("image", &AppID::image)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(AppID);
 
 }  // namespace zidedova

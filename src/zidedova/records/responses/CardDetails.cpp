@@ -1,4 +1,5 @@
 #include "zidedova/records/responses/CardDetails.h"
+#include "zidedova/platform/json/Codec.h"
 
 #include <ostream>
 #include <utility>
@@ -52,5 +53,8 @@ CardDetails::CardDetails(std::optional<SavedCard> cardDetails, std::optional<int
       statusDescription(std::move(statusDescription)),
       type(std::move(type)),
       cards(std::move(cards)) {}
+
+ZIDEDOVA_JSON_DEFINE_RECORD(SavedCard)
+ZIDEDOVA_JSON_DEFINE_RECORD(CardDetails)
 
 }  // namespace zidedova

@@ -39,6 +39,7 @@ struct SavedCard {
     // the CVV and the token not at all.
     std::string description() const;
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(SavedCard);
 
 std::ostream& operator<<(std::ostream& out, const SavedCard& card);
 
@@ -66,6 +67,7 @@ public:
                           json::field("nextAction", &CardDetails::nextAction)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CardDetails);
 
 // Its cards shown as SavedCard shows them.
 std::ostream& operator<<(std::ostream& out, const CardDetails& reply);

@@ -1,4 +1,5 @@
 #include "zidedova/records/responses/CustomerLoyaltyInfo.h"
+#include "zidedova/platform/json/Codec.h"
 
 #include <string_view>
 
@@ -20,5 +21,8 @@ std::optional<WalletAccounts> CustomerLoyaltyInfo::loyaltyAccount() const { retu
 std::optional<WalletAccounts> CustomerLoyaltyInfo::cashBalanceAccount() const {
     return firstAccount(walletAccounts, "SDA");
 }
+
+ZIDEDOVA_JSON_DEFINE_RECORD(WalletAccounts)
+ZIDEDOVA_JSON_DEFINE_RECORD(CustomerLoyaltyInfo)
 
 }  // namespace zidedova

@@ -50,6 +50,7 @@ struct WalletAccounts {
                           json::field("minRedemptionPoints", &R::minRedemptionPoints)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(WalletAccounts);
 
 struct CustomerLoyaltyInfo {
     std::optional<int64_t> id;
@@ -104,5 +105,6 @@ struct CustomerLoyaltyInfo {
                           json::field("userType", &R::userType)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CustomerLoyaltyInfo);
 
 }  // namespace zidedova

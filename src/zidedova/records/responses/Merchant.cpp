@@ -56,4 +56,8 @@ json::Json MerchantDataModel::toJson() const {
     return object;
 }
 
+ZIDEDOVA_JSON_DEFINE_RECORD(ConfigParams)
+ZIDEDOVA_JSON_DEFINE_RECORD(MerchantInformation)
+ZIDEDOVA_JSON_DEFINE_RECORD(Merchant)
+
 }  // namespace zidedova

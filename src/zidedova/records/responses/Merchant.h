@@ -26,6 +26,7 @@ struct ConfigParams {
                           json::field("MERCHANT_NOTIFICATION_VERSION", &ConfigParams::merchantNotificationVersion)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(ConfigParams);
 
 // An item category carries nothing: whatever value stands in the list, a
 // category counts once.
@@ -62,6 +63,7 @@ public:
                           json::field("royalPartner", &MerchantInformation::royalPartner)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(MerchantInformation);
 
 class Merchant {
 public:
@@ -94,5 +96,6 @@ public:
                           json::field("asyncReqUID", &Merchant::asyncReqUID)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(Merchant);
 
 }  // namespace zidedova

@@ -1,4 +1,5 @@
 #include "zidedova/records/responses/PaymentChargeResponse.h"
+#include "zidedova/platform/json/Codec.h"
 
 #include <utility>
 
@@ -29,5 +30,8 @@ PaymentChargeResponse::PaymentChargeResponse(
       walletQr(std::move(walletQr)),
       shippingFees(shippingFees),
       nextAction(std::move(nextAction)) {}
+
+ZIDEDOVA_JSON_DEFINE_RECORD(NextActionModel)
+ZIDEDOVA_JSON_DEFINE_RECORD(PaymentChargeResponse)
 
 }  // namespace zidedova

@@ -21,6 +21,7 @@ struct NextActionModel {
                           json::field("type", &NextActionModel::redirectType)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(NextActionModel);
 
 class PaymentChargeResponse {
 public:
@@ -79,5 +80,6 @@ public:
                           json::field("branchServiceFees", &R::branchServiceFees)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PaymentChargeResponse);
 
 }  // namespace zidedova

@@ -35,6 +35,7 @@ struct PaymentMethodExtraFees {
                           json::field("feesTypeLookup", &R::feesTypeLookup)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PaymentMethodExtraFees);
 
 // Shared by the merchant's list, the rows that show it and the selection.
 class PaymentMethods {
@@ -66,5 +67,6 @@ public:
                           json::field("paymentMethodExtraFees", &R::paymentMethodExtraFees)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PaymentMethods);
 
 }  // namespace zidedova

@@ -23,6 +23,7 @@ struct MatchedItems {
                           json::field("priceAfterDiscount", &MatchedItems::priceAfterDiscount)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(MatchedItems);
 
 struct PromoCodeResponseModel {
     std::optional<std::string> giftDescription;
@@ -35,5 +36,6 @@ struct PromoCodeResponseModel {
                           json::field("discountAmount", &PromoCodeResponseModel::discountAmount)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PromoCodeResponseModel);
 
 }  // namespace zidedova

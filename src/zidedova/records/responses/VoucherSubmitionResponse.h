@@ -24,6 +24,7 @@ public:
                           json::field("TrxDate", &CustomerProperties::trxDate)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(CustomerProperties);
 
 class DiscountInfo {
 public:
@@ -35,6 +36,7 @@ public:
                           json::field("discountAmount", &DiscountInfo::discountAmount)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(DiscountInfo);
 
 // Nested records are held by value: they are required, so always present,
 // and never change after decoding.
@@ -67,6 +69,7 @@ public:
                           json::field("discountInfo", &R::discountInfo)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(PmtInfoValDataModel);
 
 class VoucherSubmitionResponse {
 public:
@@ -99,5 +102,6 @@ public:
                           json::field("asyncReqUID", &R::asyncReqUID)};
     }
 };
+ZIDEDOVA_JSON_DECLARE_RECORD(VoucherSubmitionResponse);
 
 }  // namespace zidedova
