@@ -10,6 +10,7 @@
 
 #include "examples/sandbox/SandboxHelpers.h"
 #include "tests/sandbox/SandboxFixture.h"
+#include "tests/support/SecretScan.h"
 #include "zidedova/core/ErrorObject.h"
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/responses/Merchant.h"
@@ -125,6 +126,8 @@ TEST_F(SandboxCheckout, PaymentInitialisationAnswersWithASessionId) {
 }
 
 TEST_F(SandboxCheckout, TypedCardPassesThreeDSOnAPlainFormAndReturnsTheOutcome) {
+    test::SecretScan scan({"5123450000000008", "123", "123456", test::kSecureKey, test::kCustomerToken});
+    launch("order-1", true);
     auto charge = chargeCard("5123450000000008");
     ASSERT_FALSE(charge.error) << charge.error->message.value_or("");
     EXPECT_EQ(charge.record->statusCode, 200);
@@ -165,6 +168,10 @@ TEST_F(SandboxCheckout, TypedCardPassesThreeDSOnAPlainFormAndReturnsTheOutcome) 
     ASSERT_FALSE(status.error) << status.error->message.value_or("");
     EXPECT_EQ(status.record->statusCode, 200);
     EXPECT_EQ(status.record->merchantRefNumber, "order-1");
+
+    scan.addSecret(outcome["signature"]);
+    if (charge.record->signature) scan.addSecret(*charge.record->signature);
+    EXPECT_EQ(scan.findings(), "");
 }
 
 TEST_F(SandboxCheckout, ASecondSuccessfulChargeForTheSameReferenceIsRefused) {
@@ -206,6 +213,7 @@ TEST_F(SandboxCheckout, RetriesAfterAFailedOrAbandonedThreeDSAreAccepted) {
 }
 
 TEST_F(SandboxCheckout, DeclinedAndMalformedCardsAreRefusedWithTheirReasons) {
+    test::SecretScan scan({"4000000000000002", "41111111", "123", test::kSecureKey});
     struct Case {
         const char* number;
         int code;
@@ -217,7 +225,9 @@ TEST_F(SandboxCheckout, DeclinedAndMalformedCardsAreRefusedWithTheirReasons) {
         ASSERT_TRUE(outcome.error) << c.number;
         EXPECT_EQ(outcome.error->errorCode, c.code);
         EXPECT_EQ(outcome.error->message, c.message);
+        scan.record(outcome.error);
     }
+    EXPECT_EQ(scan.findings(), "");
 }
 
 TEST_F(SandboxCheckout, ARequestSignedWithoutTheMerchantsKeyIsRefused) {

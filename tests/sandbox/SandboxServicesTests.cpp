@@ -9,6 +9,7 @@
 
 #include "examples/sandbox/SandboxHelpers.h"
 #include "tests/sandbox/SandboxFixture.h"
+#include "tests/support/SecretScan.h"
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/addresses/Courier.h"
@@ -157,6 +158,7 @@ TEST_F(SandboxServices, AccountsAndWalletNumbersAreChecked) {
 }
 
 TEST_F(SandboxServices, TheLenderOffersPlansAndChargesWithTheOneTimeCode) {
+    test::SecretScan scan({"999999", "123456", test::kSecureKey});
     auto plans = await<std::shared_ptr<valUInstallmentsPlans>>([](auto done) {
         PaymentInfo::shared().fetchValUInstallments(test::kCustomerMobile, 250, done);
     });
@@ -189,6 +191,9 @@ TEST_F(SandboxServices, TheLenderOffersPlansAndChargesWithTheOneTimeCode) {
         [](auto done) { PaymentInfo::shared().fetchValUInstallments("01999999999", 250, done); });
     ASSERT_TRUE(unknown.error);
     EXPECT_EQ(unknown.error->errorCode, 404);
+    scan.record(error);
+    scan.record(unknown.error);
+    EXPECT_EQ(scan.findings(), "");
 }
 
 TEST_F(SandboxServices, CouponsAreValidatedAgainstThePurchase) {

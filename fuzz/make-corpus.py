@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of each fuzz target from the test fixtures and the
+bundled resources: python3 fuzz/make-corpus.py (from the project's root)."""
+import glob, hashlib, json, os, re
+
+root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+corpus = os.path.join(root, "fuzz", "corpus")
+DECODERS = 23  # the length of the table in reply_records.cpp
+
+
+def write(target, data):
+    if isinstance(data, str):
+        data = data.encode()
+    folder = os.path.join(corpus, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, hashlib.sha1(data).hexdigest()[:16]), "wb") as f:
+        f.write(data)
+
+
+literals = []
+for path in sorted(glob.glob(os.path.join(root, "tests", "*", "*.cpp"))):
+    for text in re.findall(r'R"\((.*?)\)"', open(path, encoding="utf-8").read(), re.S):
+        try:
+            value = json.loads(text)
+        except ValueError:
+            continue
+        if isinstance(value, (dict, list)) and len(text) >= 12 and text not in literals:
+            literals.append(text)
+
+for k, text in enumerate(literals):
+    write("reply_records", bytes([k % DECODERS]) + text.encode())
+    if '"status' in text or '"description"' in text:
+        write("error_body", text)
+    if k % 6 == 0:
+        write("user_defaults", b"key\0" + text.encode())
+
+for path in glob.glob(os.path.join(root, "resources", "*.plist")):
+    write("property_list", open(path, "rb").read())
+for path in glob.glob(os.path.join(root, "resources", "*.lproj", "*.strings")):
+    data = open(path, "rb").read()
+    write("strings_table", data)
+    # Short pieces too, so that mutations start from small inputs.
+    for line in data.splitlines()[:40]:
+        if line.strip():
+            write("strings_table", line + b"\n")
+            write("template_filler", b"\x02" + line + b"\0Mona\0" + b"42")
+
+for text in ["#FF0000", "FF0000", "#ff000080", "#abc", "0x1A2B3C", "#", "", "#GGHHII", " #00FF00 "]:
+    write("color", text)
+for text in ["%@ and %@", "%2$@ %1$@", "100%% sure", "%d %s %@", "%@", "%9$@"]:
+    write("template_filler", b"\x02" + text.encode() + b"\0first\0second")
+for address, name, value in [
+    ("https://pay.example.test/zidedova-api/api/merchant/info", "accountNumber", "M+1/2"),
+    ("http://127.0.0.1:8080/path?a=1&b=2#frag", "a", "x y"),
+    ("https://user:pw@host.test:443/p%20q?x", "x", "%zz"),
+    ("mailto:someone@example.test", "q", "\u00e9\u0661"),
+]:
+    write("url_query", f"{address}\0{name}\0\x01{value}")
+for seed in [b"\x01M1\0\x01R1\0\x01key-9\0\x01Mona\0\x01m@x.io\0\x01010\0\x01C1\0" + b"\x40\x69\x10\x00\x00\x00\x00\x00",
+             b"\x01" + "\u0645\u062a\u062c\u0631".encode() + b"\0\x00\0\x01\0"]:
+    for case in range(7):
+        write("request_builders", seed + b"\x00" * 16 + b"\x014111111111111111\0\x0107\0\x012030\0\x01123\0\x01tok\0"
+              + b"\x01Nile St$#!$Floor 3\0\x01Ali\0CARD\0extra\0" + b"\x00" * 8 + bytes([case]) + b"\x01coupon\0x")
+print(len(literals), "fixture bodies")

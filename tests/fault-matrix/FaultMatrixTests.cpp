@@ -1,0 +1,390 @@
+// Every operation that reaches the platform, under every way an exchange can
+// fail: each completes exactly once, on the main queue, with an error a host
+// can act on and never with a success; the retrying ones ask again only for
+// replies that could not be read, and no secret shows in a console line or an
+// error. Each case prints one line: operation, fault, what it ended with.
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cctype>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zidedova/core/BaseApiManager.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/records/addresses/AddressList.h"
+#include "zidedova/records/addresses/Governorate.h"
+#include "zidedova/records/responses/Merchant.h"
+#include "zidedova/services/AddressInfo.h"
+#include "zidedova/services/MerchantInfo.h"
+#include "zidedova/services/PaymentInfo.h"
+#include <nlohmann/json.hpp>
+
+#include "tests/requests/SharedStateFixture.h"
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/MainQueuePump.h"
+#include "tests/support/SecretScan.h"
+
+namespace zidedova {
+namespace {
+
+using test::FakeReply;
+
+constexpr auto unparsable = "Response could not be parsed";
+constexpr auto chargePath = "/zidedova-api/api/payments/charge";
+constexpr auto addressesPath = "/zidedova-api/api/customers/addresses";
+
+// What the scenario uses that must never be shown.
+constexpr auto cardNumber = "4111111111111111";
+constexpr auto cvv = "987";
+constexpr auto otp = "246810";
+constexpr auto secureKey = "key-SECRET-5150";
+constexpr auto bearerToken = "tok-SECRET-bearer-77";
+
+// How one call ended, as its completion saw it.
+struct Outcome {
+    int calls = 0;
+    bool onMainThread = true;
+    bool gotValue = false;  // a record, list or text came with the completion
+    std::shared_ptr<RazuzError> error;
+
+    void complete(bool value, std::shared_ptr<RazuzError> e) {
+        ++calls;
+        onMainThread = onMainThread && dispatch::MainQueue::main().isMainThread();
+        gotValue = value;
+        error = std::move(e);
+    }
+};
+
+struct Operation {
+    const char* name;
+    std::string method;
+    std::string path;
+    // Asks again (up to three requests in all) while the reply cannot be read.
+    bool retries = false;
+    // A 200 reply whose JSON has the right shape but values of other kinds.
+    std::string wrongKinds;
+    // A delete succeeds on any 200, whatever its body says: reply faults that
+    // keep the status 200 do not apply.
+    bool readsBodyOn200 = true;
+    std::function<void(std::shared_ptr<Outcome>)> start;
+};
+
+SavedCard typedCard() {
+    SavedCard card;
+    card.cardNumber = cardNumber;
+    card.cardExpiryMonth = "07";
+    card.cardExpiryYear = "2030";
+    card.cvv = cvv;
+    card.token = "tok-card";
+    return card;
+}
+
+std::shared_ptr<AddressList> deliveryAddress() {
+    auto a = std::make_shared<AddressList>();
+    a->address = "12 Nile St$#!$Floor 3";
+    a->governorate = KeyDetails{1, "GOV", "Cairo", std::nullopt};
+    a->receiverName = "Ali";
+    return a;
+}
+
+PaymentInfo::ChargeCompletion chargeDone(std::shared_ptr<Outcome> o) {
+    return [o](auto reply, auto error) { o->complete(reply != nullptr, std::move(error)); };
+}
+
+void addAddress(std::optional<int64_t> id, std::shared_ptr<Outcome> o) {
+    auto governorate = std::make_shared<Governorate>();
+    governorate->code = "GOV";
+    governorate->namePrimaryLang = "Cairo";
+    auto city = std::make_shared<City>();
+    city->code = "CTY";
+    auto area = std::make_shared<Area>();
+    area->code = "AR1";
+    std::any street = std::make_shared<Street>("ST9");
+    AddressInfo::shared().addAddress(governorate, city, area, street, "5", "2", "7", "near the bank", "Ali", "0100",
+                                     true, "home", "1", id,
+                                     [o](auto address, auto error) { o->complete(address != nullptr, error); });
+}
+
+const std::string chargeWrongKinds = R"({"statusCode":200,"referenceNumber":17,"paymentAmount":"lots"})";
+
+std::vector<Operation> operations() {
+    auto& pay = PaymentInfo::shared();
+    return {
+        {"initPayment", "POST", "/zidedova-api/api/payments/init", false, R"({"statusCode":200,"value":"x"})", true,
+         [&pay](auto o) {
+             pay.initPayment(150.5, "sig-argument", [o](auto text, auto error) { o->complete(text.has_value(), error); });
+         }},
+        {"checkPromoCode", "POST", "/zidedova-api/api/merchant/promo/coupons/validate", false,
+         R"({"discountAmount":"ten","matchedItems":{"itemSKU":1}})", true,
+         [&pay](auto o) {
+             pay.checkPromoCode("save10", "105223", 200, [o](PromoCodeResponseModel reply, auto error) {
+                 // A failure still hands over a record, with every field absent.
+                 bool empty = !reply.giftDescription && !reply.matchedItems && !reply.discountAmount;
+                 o->complete(!empty, error);
+             });
+         }},
+        {"verifyPaymentStatus", "POST", "/zidedova-api/api/mobile-wallet/check-payment", true, chargeWrongKinds, true,
+         [&pay](auto o) { pay.verifyPaymentStatus("REF-1", 1, chargeDone(o)); }},
+        {"chargePayment", "POST", chargePath, false, chargeWrongKinds, true,
+         [&pay](auto o) { pay.chargePayment(typedCard(), 7, true, 200.5, deliveryAddress(), chargeDone(o)); }},
+        {"payWithSelectedCard", "POST", chargePath, false, chargeWrongKinds, true,
+         [&pay](auto o) { pay.payWithSelectedCard(typedCard(), cvv, 7, 200.5, true, deliveryAddress(), chargeDone(o)); }},
+        {"payByRefNumber", "POST", chargePath, true, chargeWrongKinds, true,
+         [&pay](auto o) { pay.payByRefNumber(200.5, deliveryAddress(), 1, chargeDone(o)); }},
+        {"payByWallet", "POST", chargePath, false, chargeWrongKinds, true,
+         [&pay](auto o) { pay.payByWallet("01000000001", 200.5, deliveryAddress(), chargeDone(o)); }},
+        {"payByWalletQRCode", "POST", chargePath, false, chargeWrongKinds, true,
+         [&pay](auto o) { pay.payByWalletQRCode(200.5, deliveryAddress(), chargeDone(o)); }},
+        {"fetchValUInstallments", "POST", chargePath, false,
+         R"({"statusCode":200,"merchantRefNumber":5,"valUCustomerVerificationResponse":[1]})", true,
+         [&pay](auto o) {
+             pay.fetchValUInstallments("VC1", 150.5, [o](auto plans, auto error) { o->complete(plans != nullptr, error); });
+         }},
+        {"payByValU", "POST", chargePath, false, chargeWrongKinds, true,
+         [&pay](auto o) {
+             pay.payByValU("VC1", nullptr, TenureList{6, 25.5}, otp, 150.5, deliveryAddress(), chargeDone(o));
+         }},
+        {"payWithAVL", "POST", chargePath, false, chargeWrongKinds, true,
+         [&pay](auto o) { pay.payWithAVL(typedCard(), true, 200.5, "Sender", "Gift", "Bene", "0100", chargeDone(o)); }},
+        {"payWithLoyalty", "POST", chargePath, false, chargeWrongKinds, true,
+         [&pay](auto o) { pay.payWithLoyalty(200.5, deliveryAddress(), chargeDone(o)); }},
+        {"payCashOnDelivery", "POST", chargePath, false, chargeWrongKinds, true,
+         [&pay](auto o) { pay.payCashOnDelivery(200.5, deliveryAddress(), chargeDone(o)); }},
+        {"payWithCashAccount", "POST", chargePath, false, chargeWrongKinds, true,
+         [&pay](auto o) { pay.payWithCashAccount(200.5, deliveryAddress(), chargeDone(o)); }},
+        {"getMerchantInfo", "GET", "/zidedova-api/api/merchant/info", false,
+         R"({"merchant":"M1","type":5,"paymentMethods":{"card":true}})", true,
+         [](auto o) {
+             MerchantInfo::shared().getMerchantInfo([o](auto merchant, auto error) { o->complete(merchant != nullptr, error); });
+         }},
+        {"getAddresses", "GET", addressesPath, false, R"([{"receiverName":5,"default":"yes"}])", true,
+         [](auto o) {
+             AddressInfo::shared().getAddresses([o](auto list, auto error) { o->complete(list.has_value(), error); });
+         }},
+        {"addAddress (new)", "POST", addressesPath, false, R"({"receiverName":5,"default":"yes"})", true,
+         [](auto o) { addAddress(std::nullopt, o); }},
+        {"addAddress (update)", "PUT", addressesPath, false, R"({"receiverName":5,"default":"yes"})", true,
+         [](auto o) { addAddress(4, o); }},
+        {"deleteAddress", "DELETE", std::string(addressesPath) + "/42", false, "", false,
+         [](auto o) {
+             // A successful delete comes with no value: only the error tells.
+             AddressInfo::shared().deleteAddress(42, [o](auto, auto error) { o->complete(false, error); });
+         }},
+    };
+}
+
+enum class Fault {
+    malformedJSON,
+    wrongKinds,
+    htmlServerError,
+    clientErrorBody,
+    serverErrorBody,
+    emptyNotFound,
+    noAnswer,
+    connectionRefused,
+    droppedMidReply,
+    stallAfterHeaders,
+    oversizedReply,
+};
+
+const char* name(Fault f) {
+    switch (f) {
+        case Fault::malformedJSON: return "malformed JSON";
+        case Fault::wrongKinds: return "JSON of the wrong kinds";
+        case Fault::htmlServerError: return "500 with an HTML body";
+        case Fault::clientErrorBody: return "400 with an error body";
+        case Fault::serverErrorBody: return "503 with an error body";
+        case Fault::emptyNotFound: return "empty 404";
+        case Fault::noAnswer: return "no answer within the timeout";
+        case Fault::connectionRefused: return "connection refused";
+        case Fault::droppedMidReply: return "connection dropped mid-reply";
+        case Fault::stallAfterHeaders: return "stall after the headers";
+        case Fault::oversizedReply: return "reply over the size limit";
+    }
+    return "?";
+}
+
+constexpr double shortTimeout = 1.0;
+constexpr size_t replyLimit = 16 * 1024;
+
+// The reply that makes the fault, and the code the operation must end with.
+struct Scripted {
+    FakeReply reply;
+    int64_t code = 102;
+    std::optional<std::string> message = unparsable;
+};
+
+Scripted script(Fault fault, const Operation& op) {
+    switch (fault) {
+        case Fault::malformedJSON: return {FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF)")};
+        case Fault::wrongKinds: return {FakeReply::json(200, op.wrongKinds)};
+        case Fault::htmlServerError:
+            return {FakeReply::text(500, "<html><body><h1>Internal Server Error</h1></body></html>")};
+        case Fault::clientErrorBody:
+            return {FakeReply::json(400, R"({"statusCode":4001,"statusDescription":"Coupon is not valid"})"), 4001,
+                    "Coupon is not valid"};
+        case Fault::serverErrorBody:
+            return {FakeReply::json(503, R"({"statusCode":503,"statusDescription":"Service unavailable"})"), 503,
+                    "Service unavailable"};
+        case Fault::emptyNotFound: return {FakeReply::empty(404)};
+        case Fault::noAnswer: {
+            auto r = FakeReply::json(200, R"({"statusCode":200})");
+            r.delaySeconds = 30;
+            return {r};
+        }
+        case Fault::connectionRefused: return {FakeReply::empty(200)};
+        case Fault::droppedMidReply: {
+            auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","walletQr":"0123456789"})");
+            r.dropConnection = true;
+            return {r};
+        }
+        case Fault::stallAfterHeaders: {
+            auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9"})");
+            r.stallAfterHeadersSeconds = 30;
+            return {r};
+        }
+        case Fault::oversizedReply: {
+            // Well-formed and otherwise acceptable: only its size is at fault.
+            std::string pad(4 * replyLimit, 'x');
+            return {FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","pad":")" + pad + "\"}")};
+        }
+    }
+    return {};
+}
+
+bool keepsStatus200(Fault f) {
+    return f == Fault::malformedJSON || f == Fault::wrongKinds || f == Fault::oversizedReply;
+}
+
+using Case = std::tuple<size_t, Fault>;
+
+class FaultMatrix : public test::SharedStateTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        test::SharedStateTest::SetUp();
+        auto& state = SDKInitializeModel::shared();
+        state.merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", secureKey);
+        auto customer = std::make_shared<LaunchCustomerModel>("Mona", "m@x.io", "0100", "C1");
+        customer->token = bearerToken;
+        state.customer = customer;
+        auto& configuration = RazuzSDKConfigurationManager::shared();
+        configuration.currency = "EGP";
+        configuration.maximumReplySize = replyLimit;
+        BaseApiManager::setRequestTimeout(shortTimeout);
+    }
+
+    void TearDown() override {
+        BaseApiManager::setRequestTimeout(300);
+        RazuzSDKConfigurationManager::shared().maximumReplySize = 8 * 1024 * 1024;
+        test::SharedStateTest::TearDown();
+    }
+
+    test::MainQueuePump pump;
+};
+
+TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
+    const auto all = operations();
+    const auto& op = all[std::get<0>(GetParam())];
+    const Fault fault = std::get<1>(GetParam());
+    SCOPED_TRACE(std::string(op.name) + " / " + name(fault));
+    if (!op.readsBodyOn200 && keepsStatus200(fault)) {
+        std::cout << "[matrix] " << op.name << " | " << name(fault) << " | not applicable: a 200 is a done delete\n";
+        return;
+    }
+
+    auto scripted = script(fault, op);
+    test::SecretScan scan({cardNumber, cvv, otp, secureKey, bearerToken});
+    std::vector<test::RecordedRequest> sent;
+    auto outcome = std::make_shared<Outcome>();
+    {
+        auto server = std::make_unique<test::FakePlatformServer>();
+        RazuzSDKConfigurationManager::shared().serverAddress = server->baseURL();
+        if (fault == Fault::connectionRefused) server.reset();  // nobody listens on that port any more
+        else server->route(op.method, op.path, scripted.reply);
+
+        op.start(outcome);
+        // Retried timeouts take up to three timeouts; everything else is quick.
+        ASSERT_TRUE(pump.runUntil([&] { return outcome->calls > 0; }, 3 * shortTimeout + 20));
+        // Anything still coming would be a second completion.
+        pump.runUntil([] { return false; }, 0.2);
+        if (server) sent = server->requests();
+    }
+
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_TRUE(outcome->onMainThread);
+    ASSERT_TRUE(outcome->error) << "completed as a success";
+    EXPECT_FALSE(outcome->gotValue);
+    EXPECT_EQ(outcome->error->errorCode, scripted.code);
+    EXPECT_EQ(outcome->error->message, scripted.message);
+
+    size_t expectedRequests = 1;
+    if (fault == Fault::connectionRefused) expectedRequests = 0;
+    // A reply that arrived whole but does not decode into the record is not asked for again.
+    else if (op.retries && scripted.message == unparsable && fault != Fault::wrongKinds) expectedRequests = 3;
+    EXPECT_EQ(sent.size(), expectedRequests);
+    for (const auto& request : sent) {
+        EXPECT_EQ(request.method, op.method);
+        EXPECT_EQ(request.path, op.path);
+        // What went over the wire is secret too: the signature and the header's token.
+        auto body = request.jsonBody();
+        if (body.is_object() && body.contains("signature") && body["signature"].is_string())
+            scan.addSecret(body["signature"].get<std::string>());
+    }
+
+    scan.record(outcome->error);
+    EXPECT_EQ(scan.findings(), "");
+    std::cout << "[matrix] " << op.name << " | " << name(fault) << " | error " << *outcome->error->errorCode
+              << " \"" << outcome->error->message.value_or("") << "\" after " << sent.size() << " request(s)\n";
+}
+
+std::vector<size_t> operationIndices() {
+    std::vector<size_t> indices;
+    for (size_t i = 0; i < operations().size(); ++i) indices.push_back(i);
+    return indices;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string text = std::string(operations()[std::get<0>(info.param)].name) + "_" + name(std::get<1>(info.param));
+    for (auto& c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOperation, FaultMatrix,
+    ::testing::Combine(::testing::ValuesIn(operationIndices()),
+                       ::testing::Values(Fault::malformedJSON, Fault::wrongKinds, Fault::htmlServerError,
+                                         Fault::clientErrorBody, Fault::serverErrorBody, Fault::emptyNotFound,
+                                         Fault::noAnswer, Fault::connectionRefused, Fault::droppedMidReply,
+                                         Fault::stallAfterHeaders, Fault::oversizedReply)),
+    caseName);
+
+}  // namespace
+}  // namespace zidedova
+
+namespace zidedova {
+namespace {
+
+// The scan itself: a secret is found in a console line or an error text where
+// it stands on its own, and not inside a longer run of digits (a port number).
+TEST(SecretScan, FindsSecretsInConsoleLinesAndErrorsButNotInsideLongerNumbers) {
+    test::SecretScan scan({"4111111111111111", "987", "tok-1"});
+    console::print("POST http://127.0.0.1:39871/charge");
+    EXPECT_EQ(scan.findings(), "");
+    console::print("body {\"cvv\":\"987\"}");
+    scan.record(RazuzError(400, "token tok-1 refused", std::nullopt));
+    auto found = scan.findings();
+    EXPECT_NE(found.find("console line shows \"987\""), std::string::npos) << found;
+    EXPECT_NE(found.find("error shows \"tok-1\""), std::string::npos) << found;
+    EXPECT_EQ(found.find("4111111111111111"), std::string::npos) << found;
+}
+
+}  // namespace
+}  // namespace zidedova

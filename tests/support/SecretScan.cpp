@@ -1,0 +1,59 @@
+#include "tests/support/SecretScan.h"
+
+#include <cctype>
+
+namespace zidedova::test {
+
+SecretScan::SecretScan(std::vector<std::string> secrets) {
+    for (auto& s : secrets) addSecret(std::move(s));
+}
+
+void SecretScan::addSecret(std::string secret) {
+    // An empty text is found everywhere and says nothing.
+    if (!secret.empty()) secrets_.push_back(std::move(secret));
+}
+
+void SecretScan::record(const std::shared_ptr<RazuzError>& error) {
+    if (error) record(*error);
+}
+
+void SecretScan::record(const RazuzError& error) { texts_.push_back(describe(error)); }
+
+void SecretScan::recordText(std::string text) { texts_.push_back(std::move(text)); }
+
+std::string SecretScan::describe(const RazuzError& error) {
+    std::string text = "code " + (error.errorCode ? std::to_string(*error.errorCode) : std::string("none"));
+    text += ", message " + error.message.value_or("none");
+    if (error.networkError) text += ", " + description(*error.networkError);
+    return text;
+}
+
+namespace {
+
+bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// Found as a whole: "987" inside a port number such as 39871 is not the CVV.
+bool shows(const std::string& text, const std::string& secret) {
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 1)) {
+        bool before = at > 0 && isWordCharacter(text[at - 1]) && isWordCharacter(secret.front());
+        auto end = at + secret.size();
+        bool after = end < text.size() && isWordCharacter(text[end]) && isWordCharacter(secret.back());
+        if (!before && !after) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string SecretScan::findings() const {
+    std::string found;
+    for (const auto& secret : secrets_) {
+        for (const auto& line : capture_.lines())
+            if (shows(line, secret)) found += "console line shows \"" + secret + "\": " + line + "\n";
+        for (const auto& text : texts_)
+            if (shows(text, secret)) found += "error shows \"" + secret + "\": " + text + "\n";
+    }
+    return found;
+}
+
+}  // namespace zidedova::test

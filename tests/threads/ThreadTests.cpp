@@ -1,0 +1,163 @@
+// The places where the session's worker thread meets the main queue: many
+// requests in flight while their owners go away, cancels from another thread,
+// a session shut down with requests pending, and work posted to the main
+// queue from several threads. Meant for the ThreadSanitizer build
+// (scripts/test-tsan); in the ordinary build they check the outcomes.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/net/Session.h"
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/MainQueuePump.h"
+
+namespace zidedova {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeReply;
+
+class Threads : public ::testing::Test {
+protected:
+    test::MainQueuePump pump;
+    test::FakePlatformServer server;
+
+    void SetUp() override {
+        // Replies come after a short, varying wait, so that they land while owners are being destroyed.
+        server.route("GET", "/slow", [](const test::RecordedRequest& request) {
+            auto reply = FakeReply::json(200, R"({"statusCode":200})");
+            reply.delaySeconds = static_cast<double>(std::hash<std::string>{}(request.query) % 40) / 1000.0;
+            return reply;
+        });
+    }
+
+    net::Request slow(int i) {
+        net::Request request;
+        request.url = server.baseURL() + "slow?i=" + std::to_string(i);
+        return request;
+    }
+};
+
+// What a screen's view model does: holds the handles of its requests.
+struct Owner {
+    std::vector<net::RequestHandle> handles;
+    std::shared_ptr<std::atomic<bool>> gone = std::make_shared<std::atomic<bool>>(false);
+    ~Owner() {
+        handles.clear();  // cancels
+        gone->store(true);
+    }
+};
+
+TEST_F(Threads, RequestsInFlightWhileTheirOwnersAreDestroyed) {
+    net::Session session;
+    std::atomic<int> afterOwnerGone{0};
+    std::atomic<int> completions{0};
+    std::vector<std::unique_ptr<Owner>> owners;
+    std::mt19937 random(7);
+    int started = 0;
+    for (int round = 0; round < 30; ++round) {
+        auto owner = std::make_unique<Owner>();
+        for (int i = 0; i < 4; ++i) {
+            auto gone = owner->gone;
+            owner->handles.push_back(session.start(slow(started++), [&, gone](net::Response) {
+                ++completions;
+                if (gone->load()) ++afterOwnerGone;
+            }));
+        }
+        owners.push_back(std::move(owner));
+        // Let some replies arrive, then destroy a random owner while others are on their way.
+        pump.runUntil([] { return false; }, static_cast<double>(random() % 15) / 1000.0);
+        if (!owners.empty() && random() % 2 == 0) owners.erase(owners.begin() + random() % owners.size());
+    }
+    owners.clear();
+    pump.runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(afterOwnerGone.load(), 0);
+    EXPECT_LE(completions.load(), started);
+}
+
+TEST_F(Threads, DetachedRequestsCompleteOnceEachWhileOthersAreCancelled) {
+    net::Session session;
+    // The fake server serves 32 connections at a time and keeps each alive.
+    constexpr int count = 14;
+    std::vector<int> calls(count, 0);
+    std::vector<net::RequestHandle> cancelled;
+    for (int i = 0; i < count; ++i) {
+        session.start(slow(i), [&calls, i](net::Response) { ++calls[i]; }).detach();
+        cancelled.push_back(session.start(slow(1000 + i), [](net::Response) { ADD_FAILURE() << "cancelled, yet completed"; }));
+        if (i % 3 == 0) cancelled.clear();
+    }
+    cancelled.clear();
+    ASSERT_TRUE(pump.runUntil([&] {
+        for (int c : calls)
+            if (c == 0) return false;
+        return true;
+    }, 20)) << "served " << server.requests().size() << ", connections " << server.connectionCount();
+    pump.runUntil([] { return false; }, 0.1);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(calls[i], 1) << i;
+}
+
+TEST_F(Threads, CancelledFromAnotherThreadWhileTheMainQueueDelivers) {
+    net::Session session;
+    std::atomic<int> completions{0};
+    std::vector<net::RequestHandle> handles;
+    for (int i = 0; i < 30; ++i) handles.push_back(session.start(slow(i), [&](net::Response) { ++completions; }));
+    std::thread canceller([&] {
+        for (auto& handle : handles) {
+            handle.cancel();
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    pump.runUntil([] { return false; }, 0.1);
+    canceller.join();
+    pump.runUntil([] { return false; }, 0.1);
+    EXPECT_LE(completions.load(), 30);
+    for (auto& handle : handles) EXPECT_FALSE(handle.isPending());
+}
+
+TEST_F(Threads, SessionShutDownWithRequestsPending) {
+    std::atomic<int> completions{0};
+    std::vector<net::RequestHandle> handles;
+    {
+        net::Session session;
+        for (int i = 0; i < 20; ++i) {
+            auto handle = session.start(slow(i), [&](net::Response) { ++completions; });
+            if (i % 2) handle.detach();
+            else handles.push_back(std::move(handle));
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    // The handles outlive the session: cancelling them now is harmless.
+    handles.clear();
+    pump.runUntil([] { return false; }, 0.1);
+    EXPECT_LE(completions.load(), 20);
+}
+
+TEST_F(Threads, WorkPostedFromSeveralThreadsRunsOnceEachOnTheMainThread) {
+    constexpr int perThread = 500;
+    std::atomic<int> ran{0};
+    std::atomic<int> offMain{0};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < 4; ++t)
+        posters.emplace_back([&] {
+            for (int i = 0; i < perThread; ++i)
+                dispatch::MainQueue::main().async([&] {
+                    if (!dispatch::MainQueue::main().isMainThread()) ++offMain;
+                    ++ran;
+                });
+        });
+    ASSERT_TRUE(pump.runUntil([&] { return ran.load() == 4 * perThread; }, 20));
+    for (auto& poster : posters) poster.join();
+    pump.drain();
+    EXPECT_EQ(ran.load(), 4 * perThread);
+    EXPECT_EQ(offMain.load(), 0);
+}
+
+}  // namespace
+}  // namespace zidedova
