@@ -43,9 +43,15 @@ protected:
               const std::string& confirmation, bool agree = true) {
         EXPECT_ACCEPTED(ui.type("Card Number", number));
         EXPECT_ACCEPTED(ui.type("MM/YY", expiry));
-        if (!cvv.empty()) EXPECT_ACCEPTED(ui.type("CVV", cvv));
-        if (!confirmation.empty()) EXPECT_ACCEPTED(ui.type("Confirm CVV", confirmation));
-        if (agree) EXPECT_ACCEPTED(ui.tap(termsBox()));
+        if (!cvv.empty()) {
+            EXPECT_ACCEPTED(ui.type("CVV", cvv));
+        }
+        if (!confirmation.empty()) {
+            EXPECT_ACCEPTED(ui.type("Confirm CVV", confirmation));
+        }
+        if (agree) {
+            EXPECT_ACCEPTED(ui.tap(termsBox()));
+        }
     }
 
     void tapAdd() { EXPECT_ACCEPTED(ui.tap("Add Card")); }
@@ -187,7 +193,9 @@ TEST_F(AddCard, WhatTheFormRefusesReachesTheHostAsAValidationError) {
         }
         EXPECT_ACCEPTED(ui.type(cvvField(), c.cvv));
         EXPECT_ACCEPTED(ui.type(confirmField(), c.confirmation));
-        if (c.agree) EXPECT_ACCEPTED(ui.tap(termsBox()));
+        if (c.agree) {
+            EXPECT_ACCEPTED(ui.tap(termsBox()));
+        }
         tapAdd();
         ui.drain();
 

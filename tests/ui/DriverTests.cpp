@@ -159,7 +159,9 @@ TEST(Driver, WhatAPersonCannotReachIsRefusedWithTheReason) {
         c.make(f);
         f.ui.drain();
         EXPECT_REFUSED_BECAUSE(f.ui.tap(f.screen->pay), c.reason);
-        if (c.wholeScreen) EXPECT_REFUSED(f.ui.type(f.screen->card, "1"));
+        if (c.wholeScreen) {
+            EXPECT_REFUSED(f.ui.type(f.screen->card, "1"));
+        }
         c.undo(f);
         f.ui.drain();
     }
