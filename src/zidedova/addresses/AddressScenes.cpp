@@ -17,6 +17,7 @@
 #include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/Toast.h"
+#include "zidedova/ui-kit/SceneFactory.h"
 
 // The layouts of the address screens and cells: which views they hold, where,
 // and how their outlets and actions are connected.
@@ -270,15 +271,6 @@ std::vector<std::shared_ptr<ui::View>> headerAddAddressView(const std::shared_pt
     header->imageViewAddAddress = image;
     header->addAddressButton = button;
     return {header};
-}
-
-template <class C>
-ui::Storyboard::SceneFactory sceneOf(void (*loader)(ui::ViewController&)) {
-    return [loader] {
-        auto controller = std::make_shared<C>();
-        controller->setViewLoader(loader);
-        return controller;
-    };
 }
 
 }  // namespace

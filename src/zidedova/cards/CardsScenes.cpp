@@ -20,6 +20,7 @@
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/Window.h"
 #include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/SceneFactory.h"
 
 // The layouts of the card screens, views and cells: which views they hold,
 // where, and how their outlets and actions are connected.
@@ -223,15 +224,6 @@ void loadAddCard(ui::ViewController& controller) {
     root->setBackgroundColor(ui::Color::white());
     screen.backgroundView = root;
     screen.setView(root);
-}
-
-template <class C>
-ui::Storyboard::SceneFactory sceneOf(void (*loader)(ui::ViewController&)) {
-    return [loader] {
-        auto controller = std::make_shared<C>();
-        controller->setViewLoader(loader);
-        return controller;
-    };
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "zidedova/ui-kit/TextInputTableViewCell.h"
 #include "zidedova/ui-kit/TextOnlyTableViewCell.h"
 #include "zidedova/ui-kit/XIBHandlerViewController.h"
+#include "zidedova/ui-kit/SceneFactory.h"
 
 // The layouts of the kit's scenes and cells: which views they hold, where, and
 // how their outlets and actions are connected.
@@ -172,15 +173,6 @@ std::vector<std::shared_ptr<ui::View>> textInputCell(const std::shared_ptr<ui::R
 
 std::vector<std::shared_ptr<ui::View>> roundedCornerCell(const std::shared_ptr<ui::Responder>&) {
     return {ui::make<RoundedCornerCell>(Rect(0, 0, 390, 20))};
-}
-
-template <class C>
-ui::Storyboard::SceneFactory sceneOf(void (*loader)(ui::ViewController&)) {
-    return [loader] {
-        auto controller = std::make_shared<C>();
-        if (loader) controller->setViewLoader(loader);
-        return controller;
-    };
 }
 
 }  // namespace
