@@ -188,26 +188,34 @@ std::vector<std::shared_ptr<ui::View>> multipleTextInputCell(const std::shared_p
     return {cell};
 }
 
+std::shared_ptr<ui::Label> addLabel(const std::shared_ptr<ui::View>& base, Rect frame,
+                                    std::optional<std::string> text = std::nullopt) {
+    auto l = ui::make<ui::Label>(frame);
+    if (text) l->setText(std::move(text));
+    base->addSubview(l);
+    return l;
+}
+
+// The saved address's card, as the book's and the nearby list's rows show it.
+template <class Cell>
+void addAddressCardLabels(Cell& cell, const std::shared_ptr<ui::View>& base) {
+    cell.addressTypeLabel = addLabel(base, Rect(20, 10, 200, 24));
+    cell.nameTitleLabel = addLabel(base, Rect(20, 40, 100, 20), Localized::string("name_title"));
+    cell.userNameLabel = addLabel(base, Rect(130, 40, 200, 20));
+    cell.phoneNumberTitleLabel = addLabel(base, Rect(20, 66, 100, 20), Localized::string("phone_title"));
+    cell.userPhoneNumberLabel = addLabel(base, Rect(130, 66, 200, 20));
+    cell.addressTitleLabel = addLabel(base, Rect(20, 92, 100, 20), Localized::string("address_title"));
+    cell.addressLabel = addLabel(base, Rect(130, 92, 200, 40));
+}
+
 std::vector<std::shared_ptr<ui::View>> addressDetailCell(const std::shared_ptr<ui::Responder>&) {
     auto cell = cellOf<AddressDetailTableViewCell>(200);
     auto base = ui::make<ui::View>(Rect(16, 8, 358, 184));
-    auto label = [&](Rect frame, std::optional<std::string> text = std::nullopt) {
-        auto l = ui::make<ui::Label>(frame);
-        if (text) l->setText(std::move(text));
-        base->addSubview(l);
-        return l;
-    };
-    cell->addressTypeLabel = label(Rect(20, 10, 200, 24));
-    cell->nameTitleLabel = label(Rect(20, 40, 100, 20), Localized::string("name_title"));
-    cell->userNameLabel = label(Rect(130, 40, 200, 20));
-    cell->phoneNumberTitleLabel = label(Rect(20, 66, 100, 20), Localized::string("phone_title"));
-    cell->userPhoneNumberLabel = label(Rect(130, 66, 200, 20));
-    cell->addressTitleLabel = label(Rect(20, 92, 100, 20), Localized::string("address_title"));
-    cell->addressLabel = label(Rect(130, 92, 200, 40));
+    addAddressCardLabels(*cell, base);
     auto divider = ui::make<ui::View>(Rect(20, 140, 318, 1));
     base->addSubview(divider);
     cell->divider = divider;
-    cell->editAddressLabel = label(Rect(20, 150, 120, 24));
+    cell->editAddressLabel = addLabel(base, Rect(20, 150, 120, 24));
     auto edit = actionButton(cell, Rect(20, 150, 120, 24), &AddressDetailTableViewCell::editAddressButtonAction);
     edit->setTitle(Localized::string("edit_address"), ui::ControlState::normal);
     auto remove =
@@ -235,19 +243,7 @@ std::vector<std::shared_ptr<ui::View>> selectAddressCell(const std::shared_ptr<u
 std::vector<std::shared_ptr<ui::View>> nearbyAddressCell(const std::shared_ptr<ui::Responder>&) {
     auto cell = cellOf<NearbyAddressDetailTableViewCell>(180);
     auto base = ui::make<ui::View>(Rect(16, 8, 358, 164));
-    auto label = [&](Rect frame, std::optional<std::string> text = std::nullopt) {
-        auto l = ui::make<ui::Label>(frame);
-        if (text) l->setText(std::move(text));
-        base->addSubview(l);
-        return l;
-    };
-    cell->addressTypeLabel = label(Rect(20, 10, 200, 24));
-    cell->nameTitleLabel = label(Rect(20, 40, 100, 20), Localized::string("name_title"));
-    cell->userNameLabel = label(Rect(130, 40, 200, 20));
-    cell->phoneNumberTitleLabel = label(Rect(20, 66, 100, 20), Localized::string("phone_title"));
-    cell->userPhoneNumberLabel = label(Rect(130, 66, 200, 20));
-    cell->addressTitleLabel = label(Rect(20, 92, 100, 20), Localized::string("address_title"));
-    cell->addressLabel = label(Rect(130, 92, 200, 40));
+    addAddressCardLabels(*cell, base);
     auto select =
         actionButton(cell, Rect(310, 10, 30, 30), &NearbyAddressDetailTableViewCell::selectAddressButtonAction);
     base->addSubview(select);
