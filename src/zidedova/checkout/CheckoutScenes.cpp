@@ -6,6 +6,7 @@
 #include "zidedova/checkout/CheckoutHeaderView.h"
 #include "zidedova/checkout/ChoosePaymentMethodHeader.h"
 #include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
+#include "zidedova/checkout/qr/QRCodeTableViewCell.h"
 #include "zidedova/checkout/table/TableScenes.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -85,6 +86,7 @@ void registerCheckoutScenes() {
     ui::Nib::registerNib("ChoosePaymentMethodHeader", choosePaymentMethodHeader);
     ui::Nib::registerNib("CreditCardTableViewCell", creditCardCell);
     registerCheckoutTableNibs();
+    registerQRCodeNibs();
 }
 
 }  // namespace zidedova
