@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "zidedova/addresses/book/AddressListViewController.h"
+#include "zidedova/addresses/delivery/SelectDeliveryLocationViewController.h"
 #include "zidedova/addresses/form/AddAddressViewController.h"
 #include "zidedova/addresses/form/AddressFormCells.h"
+#include "zidedova/addresses/map/MapViewController.h"
+#include "zidedova/addresses/map/PreferredLocationRows.h"
+#include "zidedova/addresses/nearby/NearbyAddressViewController.h"
 #include "zidedova/addresses/rows/AddressRows.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
@@ -13,6 +17,7 @@
 #include "zidedova/platform/ui/LayoutConstraint.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/Storyboard.h"
+#include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/Window.h"
 #include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/ui-kit/Localized.h"
@@ -260,6 +265,7 @@ std::vector<std::shared_ptr<ui::View>> headerAddAddressView(const std::shared_pt
     auto image = ui::make<ui::ImageView>(ImageClass::image("add_address"));
     image->setFrame(Rect(340, 13, 24, 24));
     auto button = actionButton(header, Rect(0, 0, 390, 50), &HeaderAddAddressView::addAddressButtonAction);
+    button->setAccessibilityIdentifier("addAddress");
     add(base, {label, image, button});
     header->addSubview(base);
     header->baseView = base;
@@ -267,6 +273,104 @@ std::vector<std::shared_ptr<ui::View>> headerAddAddressView(const std::shared_pt
     header->imageViewAddAddress = image;
     header->addAddressButton = button;
     return {header};
+}
+
+void loadMap(ui::ViewController& controller) {
+    auto screen = self<MapViewController>(controller);
+    auto bounds = ui::Screen::main().bounds();
+    const double width = bounds.width();
+    auto root = ui::make<ui::View>(bounds);
+    auto background = ui::make<ui::View>(bounds);
+    auto header = ui::make<ui::View>(Rect(0, 0, width, 100));
+    auto cancel = actionButton(screen, Rect(10, 45, 80, 40), &MapViewController::cancelButtonAction);
+    cancel->setTitle(Localized::string("Cancel"), ui::ControlState::normal);
+    auto deliverTo = actionButton(screen, Rect(width - 170, 45, 160, 40), &MapViewController::showDeliveryLocations);
+    deliverTo->setTitle(Localized::string("delivery_location"), ui::ControlState::normal);
+    add(header, {cancel, deliverTo});
+    auto marker = ui::make<ui::ImageView>(ImageClass::image("marker"));
+    marker->setFrame(Rect(width / 2 - 15, bounds.height() / 2 - 40, 30, 40));
+    auto search = ui::make<ui::TextField>(Rect(20, 110, width - 40, 44));
+    search->setPlaceholder(Localized::string("search_location"));
+    search->setClearButtonMode(ui::TextField::ViewMode::whileEditing);
+    auto results = ui::make<ui::View>(Rect(0, 160, width, bounds.height() - 160));
+    auto table = ui::make<ui::TableView>(Rect(0, 0, width, bounds.height() - 160));
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(screen));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(screen));
+    results->addSubview(table);
+    add(root, {background, header, marker, search, results});
+    screen->backgroundView = background;
+    screen->headerView = header;
+    screen->cancelButton = cancel;
+    screen->marker = marker;
+    screen->textFieldSearchAddress = search;
+    screen->viewResults = results;
+    screen->tableView = table;
+    screen->setView(root);
+}
+
+void loadSelectDeliveryLocation(ui::ViewController& controller) {
+    auto screen = self<SelectDeliveryLocationViewController>(controller);
+    auto bounds = ui::Screen::main().bounds();
+    const double width = bounds.width();
+    const double cardHeight = 420;
+    auto root = ui::make<ui::View>(bounds);
+    root->setBackgroundColor(ui::Color::clear());
+    auto card = ui::make<ui::View>(Rect(0, bounds.height() - cardHeight, width, cardHeight));
+    card->setBackgroundColor(ui::Color::white());
+    auto title = ui::make<ui::Label>(Rect(20, 16, width - 80, 30));
+    title->setText(Localized::string("delivery_location"));
+    auto cross = actionButton(screen, Rect(width - 50, 10, 40, 40),
+                              &SelectDeliveryLocationViewController::crossButtonAction);
+    cross->setImage(ImageClass::image("cross"), ui::ControlState::normal);
+    auto table = ui::make<ui::TableView>(Rect(0, 60, width, cardHeight - 60));
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(screen));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(screen));
+    add(card, {title, cross, table});
+    root->addSubview(card);
+    screen->containerView = card;
+    screen->tableView = table;
+    screen->setView(root);
+}
+
+void loadNearbyAddress(ui::ViewController& controller) {
+    auto screen = self<NearbyAddressViewController>(controller);
+    auto bounds = ui::Screen::main().bounds();
+    const double width = bounds.width();
+    auto root = ui::make<ui::View>(bounds);
+    auto background = ui::make<ui::View>(bounds);
+    auto header = ui::make<ui::View>(Rect(0, 0, width, 100));
+    auto title = ui::make<ui::Label>(Rect(60, 50, width - 120, 30));
+    title->setText(Localized::string("delivery_address"));
+    auto back = actionButton(screen, Rect(10, 45, 40, 40), &NearbyAddressViewController::backButtonAction);
+    back->setImage(ImageClass::image("back"), ui::ControlState::normal);
+    add(header, {title, back});
+    auto table = ui::make<ui::TableView>(Rect(0, 100, width, bounds.height() - 190));
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(screen));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(screen));
+    auto done = actionButton(screen, Rect(20, bounds.height() - 80, width - 40, 50),
+                             &NearbyAddressViewController::doneButtonAction);
+    done->setTitle(Localized::string("proceed"), ui::ControlState::normal);
+    add(root, {background, header, table, done});
+    screen->backgroundView = background;
+    screen->headerView = header;
+    screen->labelHeader = title;
+    screen->backButton = back;
+    screen->tableView = table;
+    screen->doneButton = done;
+    screen->setView(root);
+}
+
+std::vector<std::shared_ptr<ui::View>> preferredLocationCell(const std::shared_ptr<ui::Responder>&) {
+    auto cell = cellOf<PreferredLocationTableViewCell>(64);
+    auto name = ui::make<ui::Label>(Rect(16, 8, 358, 24));
+    auto secondary = ui::make<ui::Label>(Rect(16, 34, 358, 22));
+    auto select =
+        actionButton(cell, Rect(0, 0, 390, 64), &PreferredLocationTableViewCell::selectAddressButtonAction);
+    select->setAccessibilityIdentifier("selectPlace");
+    add(cell->contentView(), {name, secondary, select});
+    cell->labelAddress = name;
+    cell->labelSecondaryAddress = secondary;
+    return {cell};
 }
 
 }  // namespace
@@ -285,6 +389,12 @@ void registerAddressScenes() {
     ui::Nib::registerNib("SelectAddressTableViewCell", selectAddressCell);
     ui::Nib::registerNib("NearbyAddressDetailTableViewCell", nearbyAddressCell);
     ui::Nib::registerNib("HeaderAddAddressView", headerAddAddressView);
+    ui::Storyboard::registerScene("Address", "MapViewController", sceneOf<MapViewController>(loadMap));
+    ui::Storyboard::registerScene("Address", "SelectDeliveryLocationViewController",
+                                  sceneOf<SelectDeliveryLocationViewController>(loadSelectDeliveryLocation));
+    ui::Storyboard::registerScene("Address", "NearbyAddressViewController",
+                                  sceneOf<NearbyAddressViewController>(loadNearbyAddress));
+    ui::Nib::registerNib("PreferredLocationTableViewCell", preferredLocationCell);
 
     ShippingInfo::setMessagePresenter([](const std::string& message) { showToast(message); });
 }

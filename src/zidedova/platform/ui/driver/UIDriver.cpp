@@ -452,6 +452,20 @@ ActResult UIDriver::pressReturn(const std::shared_ptr<TextField>& field) {
     return ActResult::accepted(done ? 1 : 0);
 }
 
+ActResult UIDriver::tapClearButton(const std::shared_ptr<TextField>& field) {
+    auto can = refuseUnreachable(field.get());
+    if (!can) return can;
+    using Mode = TextField::ViewMode;
+    const Mode mode = field->clearButtonMode();
+    const bool shown = !field->textOrEmpty().empty() &&
+                       (mode == Mode::always || (mode == Mode::whileEditing && field->isEditing()) ||
+                        (mode == Mode::unlessEditing && !field->isEditing()));
+    if (!shown) return ActResult::refused("the field shows no clear button");
+    bool cleared = field->clear();
+    settle();
+    return ActResult::accepted(cleared ? 1 : 0);
+}
+
 void UIDriver::endEditing(const std::shared_ptr<View>& view) {
     if (view) view->endEditing(true);
     settle();

@@ -174,6 +174,9 @@ public:
     ActResult deleteBackward(const std::shared_ptr<TextField>& field, int times = 1);
     ActResult select(const std::shared_ptr<TextField>& field, int64_t start, int64_t length = 0);
     ActResult pressReturn(const std::shared_ptr<TextField>& field);
+    // The field's clear button; refused when the field does not show one now
+    // (by its clear-button mode, or because it holds no text).
+    ActResult tapClearButton(const std::shared_ptr<TextField>& field);
     // Taps outside any field: editing below `view` ends.
     void endEditing(const std::shared_ptr<View>& view);
 

@@ -1,0 +1,33 @@
+#include "zidedova/addresses/map/MapController.h"
+
+#include "zidedova/addresses/map/PreferredLocationRows.h"
+
+namespace zidedova {
+
+void MapController::buildRowViewModels() {
+    std::vector<std::shared_ptr<RowViewModel>> rows;
+    for (const auto& result : viewModel->addresses.value()) {
+        auto row = std::make_shared<PreferredLocationCellViewModel>();
+        row->address = result;
+        // The search gives no position for a place, so a chosen result has
+        // nothing to hand back yet.
+        row->didSelectAddress = [](const std::shared_ptr<SearchAddressModel>& chosen) {
+            [[maybe_unused]] auto placeId = chosen ? chosen->place_id.value_or("") : std::string();
+        };
+        rows.push_back(std::move(row));
+    }
+    viewModel->rowViewModels.setValue(std::move(rows));
+}
+
+std::string MapController::cellIdentifier(const std::shared_ptr<RowViewModel>& row) const {
+    if (std::dynamic_pointer_cast<PreferredLocationCellViewModel>(row)) return "PreferredLocationTableViewCell";
+    reportUnexpectedViewModelType("Unexpected view model type: " + (row ? row->cellIdentifier() : std::string("nil")));
+    return "";
+}
+
+const std::shared_ptr<FetchLocationViewModel>& MapController::locationViewModel() {
+    if (!locationViewModel_) locationViewModel_ = FetchLocationViewModel::create();
+    return locationViewModel_;
+}
+
+}  // namespace zidedova

@@ -1,0 +1,171 @@
+#include "zidedova/addresses/map/MapViewController.h"
+
+#include "zidedova/addresses/delivery/SelectDeliveryLocationViewController.h"
+#include "zidedova/platform/foundation/Text.h"
+#include "zidedova/platform/ui/Nib.h"
+#include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/ThemeColors.h"
+#include "zidedova/ui-kit/Toast.h"
+
+namespace zidedova {
+
+std::weak_ptr<MapViewController> MapViewController::weakSelf() {
+    return std::static_pointer_cast<MapViewController>(shared_from_this());
+}
+
+const std::shared_ptr<MapController>& MapViewController::controller() {
+    if (!controller_) controller_ = std::make_shared<MapController>(std::make_shared<MapViewModel>());
+    return controller_;
+}
+
+void MapViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    auto weak = weakSelf();
+    if (auto field = textFieldSearchAddress.lock()) {
+        field->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(weak.lock()));
+        field->addAction(ui::ControlEvent::editingChanged, [weak](ui::Control& control) {
+            auto self = weak.lock();
+            auto field = dynamic_cast<ui::TextField*>(&control);
+            if (self && field) self->textFieldDidChange(*field);
+        });
+    }
+    if (auto table = tableView.lock()) {
+        table->registerNib(ui::Nib("PreferredLocationTableViewCell"), "PreferredLocationTableViewCell");
+    }
+    if (backgroundView) backgroundView->setBackgroundColor(lightBackgroundColor());
+    if (auto header = headerView.lock()) header->setBackgroundColor(darkBackgroundColor());
+    bindViewModel();
+}
+
+void MapViewController::bindViewModel() {
+    auto weak = weakSelf();
+    const auto& control = controller();
+    const auto& model = control->viewModel;
+    const auto& location = control->locationViewModel();
+
+    location->error.setValueChanged([weak](const std::string&) {
+        if (auto self = weak.lock()) {
+            self->showSettingsAlert(Localized::string("Location Permissions Denied"),
+                                    Localized::string("need_location_access_message"));
+        }
+    });
+    model->rowViewModels.bind([weak](const std::vector<std::shared_ptr<RowViewModel>>&) {
+        runOnMainQueue([weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto table = self->tableView.lock()) table->reloadData();
+        });
+    });
+    model->addresses.bind([weak](const MapViewModel::Results& results) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->controller()->buildRowViewModels();
+        if (auto container = self->viewResults.lock()) container->setAlpha(results.empty() ? 0.0 : 1.0);
+    });
+    disposeBag.insert(
+        location->location.observeOn(rx::MainScheduler::instance()).subscribe([weak](const LocationModel& fix) {
+            if (auto self = weak.lock()) self->locationFixed(fix);
+        }));
+    disposeBag.insert(
+        model->resultLocation.observeOn(rx::MainScheduler::instance()).subscribe([weak](const LocationModel& chosen) {
+            if (auto self = weak.lock()) self->finish(chosen);
+        }));
+}
+
+void MapViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    controller()->locationViewModel()->fetchCurrentLocation();
+}
+
+void MapViewController::locationFixed(const LocationModel& fix) {
+    const auto& model = controller()->viewModel;
+    model->currentLatitude = fix.latitude;
+    model->currentLongitude = fix.longitude;
+    std::weak_ptr<MapViewModel> weakModel = model;
+    controller()->locationViewModel()->reverseGeocode(
+        fix.latitude, fix.longitude, [weakModel](std::optional<PlacesModel> place, std::shared_ptr<RazuzError> error) {
+            auto m = weakModel.lock();
+            if (m && !error) m->currentPlace = std::move(place);
+        });
+}
+
+void MapViewController::finish(const LocationModel& chosen) {
+    if (callback) {
+        auto deliver = callback;
+        deliver(chosen);
+    }
+    if (auto root = viewIfLoaded()) root->endEditing(true);
+    dismissOrPop();
+}
+
+void MapViewController::textFieldDidChange(ui::TextField& field) {
+    const auto& model = controller()->viewModel;
+    if (!model->currentLatitude || !model->currentLongitude) {
+        field.resignFirstResponder();
+        showToast(Localized::string("need_location_access_message"));
+        return;
+    }
+    const std::string typed = field.textOrEmpty();
+    const std::string text(foundation::trimmingWhitespaceAndNewlines(typed));
+    if (text.empty()) {
+        model->clearResults();
+        return;
+    }
+    model->searchPlaces(text, model->currentLatitude, model->currentLongitude);
+}
+
+bool MapViewController::textFieldShouldReturn(ui::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+bool MapViewController::textFieldShouldClear(ui::TextField&) {
+    controller()->viewModel->clearResults();
+    return true;
+}
+
+void MapViewController::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+    BaseViewController::touchesBegan(touches, event);
+    if (auto root = viewIfLoaded()) root->endEditing(true);
+}
+
+void MapViewController::cancelButtonAction() {
+    if (auto root = viewIfLoaded()) root->endEditing(true);
+    dismissOrPop();
+}
+
+void MapViewController::showDeliveryLocations() {
+    auto weak = weakSelf();
+    runOnMainQueue([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        const auto& model = self->controller()->viewModel;
+        std::weak_ptr<FetchLocationViewModel> location = self->controller()->locationViewModel();
+        SelectDeliveryLocationViewController::present(
+            model->currentPlace, model->currentLatitude, model->currentLongitude,
+            [](const std::shared_ptr<AddressList>&) {},
+            [location](const std::shared_ptr<AddressList>&) {
+                if (auto l = location.lock()) l->fetchCurrentLocation();
+            },
+            [] {}, self);
+    });
+}
+
+int MapViewController::numberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(controller()->viewModel->rowViewModels.value().size());
+}
+
+std::shared_ptr<ui::TableViewCell> MapViewController::cellForRowAt(ui::TableView& table,
+                                                                   const ui::IndexPath& indexPath) {
+    const auto& rows = controller()->viewModel->rowViewModels.value();
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(rows.size())) return nullptr;
+    const auto& row = rows[static_cast<size_t>(indexPath.row)];
+    auto cell = table.dequeueReusableCell(controller()->cellIdentifier(row), indexPath);
+    if (auto configurable = std::dynamic_pointer_cast<CellConfigurable>(cell)) configurable->setup(row);
+    if (cell) cell->layoutIfNeeded();
+    return cell;
+}
+
+double MapViewController::heightForRowAt(ui::TableView&, const ui::IndexPath&) { return ui::automaticDimension; }
+
+}  // namespace zidedova

@@ -1,0 +1,80 @@
+#include "zidedova/addresses/map/MapViewModel.h"
+
+#include <nlohmann/json.hpp>
+
+#include "zidedova/core/BaseApiManager.h"
+#include "zidedova/platform/foundation/Text.h"
+#include "zidedova/platform/location/MapsServiceSettings.h"
+#include "zidedova/platform/net/URL.h"
+
+namespace zidedova {
+
+namespace {
+
+const json::Json& member(const json::Json& object, const char* key) {
+    static const json::Json none;
+    if (!object.is_object()) return none;
+    auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
+std::optional<std::string> textOf(const json::Json& value) {
+    if (!value.is_string()) return std::nullopt;
+    return value.get<std::string>();
+}
+
+// Only the unreserved characters stay: whatever is typed stays inside its
+// own query value.
+std::string queryValue(std::string_view text) { return net::percentEncode(text, "-._~"); }
+
+}  // namespace
+
+std::string MapViewModel::placeSearchURL(const std::string& text, std::optional<double> latitude,
+                                         std::optional<double> longitude) {
+    const auto& settings = location::MapsServiceSettings::shared();
+    // Digits, point and comma only, whatever the locale.
+    const std::string position =
+        foundation::doubleDescription(latitude.value_or(0)) + "," + foundation::doubleDescription(longitude.value_or(0));
+    return settings.baseAddress + "/maps/api/place/autocomplete/json?input=" + queryValue(text) +
+           "&location=" + position + "&radius=500&sensor=true&language=en&key=" + queryValue(settings.key);
+}
+
+void MapViewModel::searchPlaces(const std::string& text, std::optional<double> latitude,
+                                std::optional<double> longitude) {
+    const uint64_t search = ++latestSearch_;
+    std::weak_ptr<MapViewModel> weak = weak_from_this();
+    // The maps service is not the platform: it gets no customer token.
+    BaseApiManager::request(placeSearchURL(text, latitude, longitude), net::HTTPMethod::post, json::Json::object(),
+                            net::HTTPHeaders{}, false,
+                            [weak, search](std::optional<json::Json> reply, std::optional<std::string>,
+                                           std::shared_ptr<RazuzError> failure) {
+                                auto self = weak.lock();
+                                if (!self || failure || search != self->latestSearch_) return;
+                                self->addresses.setValue(parsePredictions(reply ? *reply : json::Json()));
+                            });
+}
+
+void MapViewModel::clearResults() {
+    ++latestSearch_;
+    addresses.setValue({});
+}
+
+MapViewModel::Results MapViewModel::parsePredictions(const json::Json& reply) {
+    Results results;
+    const auto& predictions = member(reply, "predictions");
+    if (!predictions.is_array()) return results;
+    for (const auto& prediction : predictions) {
+        if (!prediction.is_object()) continue;
+        auto result = std::make_shared<SearchAddressModel>();
+        const auto& formatting = member(prediction, "structured_formatting");
+        result->location_name = textOf(member(formatting, "main_text"));
+        result->secondary_text = textOf(member(formatting, "secondary_text"));
+        result->place_id = textOf(member(prediction, "place_id"));
+        result->latitude = "";
+        result->longitude = "";
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+}  // namespace zidedova
