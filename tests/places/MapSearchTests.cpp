@@ -24,7 +24,7 @@ protected:
         screen->callback = [this](std::optional<LocationModel> chosen) { delivered.push_back(chosen); };
         host->present(made, true);
         settle();
-        field = ui.find<ui::TextField>(Localized::string("search_location"));
+        field = ui.find<ui::TextField>(Localized::string("search_location"), map->view());
     }
 
     void closeAndExpectFreed() {

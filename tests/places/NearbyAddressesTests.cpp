@@ -214,6 +214,7 @@ TEST_F(NearbyAddresses, AddingAnAddressOpensTheFormAndARefusedFixShowsTheSetting
     EXPECT_EQ(ui.topViewController(), screen);
     EXPECT_TRUE(ui.toasts().empty());
 
+    provider->status = location::AuthorizationStatus::authorizedWhenInUse;  // no alert when the list appears again
     ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("addAddress")));
     settle();
     auto form = ui.top<AddAddressViewController>();

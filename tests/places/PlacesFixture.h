@@ -12,6 +12,7 @@
 #include "tests/address-form/AddressFixture.h"
 #include "zidedova/addresses/AddressScenes.h"
 #include "zidedova/platform/location/LocationManager.h"
+#include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/ImageView.h"
 
 namespace zidedova::test {

@@ -25,7 +25,7 @@ public:
 };
 
 // The map screen ("Address" / "MapViewController"): called back with the
-// chosen position, or with none when the customer leaves without one.
+// chosen position; leaving without one calls nothing.
 class MapScreen {
 public:
     virtual ~MapScreen() = default;
