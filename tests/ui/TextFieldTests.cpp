@@ -180,3 +180,18 @@ TEST(TextField, TheReturnKeyDoesItsDefaultOnlyWhenTheDelegateAgrees) {
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(answer->asked, 2);
 }
+
+TEST(TextField, TheClearButtonCanBeTappedOnlyWhileItShows) {
+    Fixture f;
+    ASSERT_ACCEPTED(f.ui.type(f.field, "12"));
+    EXPECT_REFUSED(f.ui.tapClearButton(f.field));  // the field has none
+    f.field->setClearButtonMode(TextField::ViewMode::whileEditing);
+    f.ui.endEditing(f.container);
+    EXPECT_REFUSED(f.ui.tapClearButton(f.field));  // not while the field is not edited
+    ASSERT_ACCEPTED(f.ui.tap(f.field));
+    f.editingChanged = 0;
+    ASSERT_ACCEPTED(f.ui.tapClearButton(f.field));
+    EXPECT_EQ(f.field->textOrEmpty(), "");
+    EXPECT_EQ(f.editingChanged, 1);
+    EXPECT_REFUSED(f.ui.tapClearButton(f.field));  // nothing left to clear
+}

@@ -11,9 +11,7 @@ void MapController::buildRowViewModels() {
         row->address = result;
         // The search gives no position for a place, so a chosen result has
         // nothing to hand back yet.
-        row->didSelectAddress = [](const std::shared_ptr<SearchAddressModel>& chosen) {
-            [[maybe_unused]] auto placeId = chosen ? chosen->place_id.value_or("") : std::string();
-        };
+        row->didSelectAddress = [](const std::shared_ptr<SearchAddressModel>&) {};
         rows.push_back(std::move(row));
     }
     viewModel->rowViewModels.setValue(std::move(rows));
