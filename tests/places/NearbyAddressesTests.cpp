@@ -45,7 +45,7 @@ protected:
     }
 
     // Taps the select mark of the row that shows `name`.
-    void choose(const std::string& name) {
+    void chooseAddress(const std::string& name) {
         auto row = std::dynamic_pointer_cast<NearbyAddressDetailTableViewCell>(ui.findRow({name}).cell);
         ASSERT_TRUE(row);
         ASSERT_ACCEPTED(ui.tap(row->selectAddressButton.lock()));
@@ -89,7 +89,7 @@ TEST_F(NearbyAddresses, DefaultAddressesComeFirstAndTheChoiceGoesBackToTheHost) 
     EXPECT_EQ(ui.topViewController(), screen);
     EXPECT_EQ(successes.size(), 1u);
 
-    choose("Badr");
+    chooseAddress("Badr");
     EXPECT_EQ(rows(), (std::vector<std::string>{Localized::string("default_address") + " / Aya / unselected_card",
                                                 address + " 1 / Badr / selected_card",
                                                 address + " 2 / Camilia / unselected_card"}));
@@ -117,7 +117,7 @@ TEST_F(NearbyAddresses, TheCheckoutNeedsAChosenAddressWithAnId) {
     ui.advance(10);  // the toast goes
     ASSERT_FALSE(ui.lastToast());
 
-    choose("Camilia");
+    chooseAddress("Camilia");
     ASSERT_TRUE(ui.pump().runUntil([&] { return requestsTo(test::kCouriersPath).size() == 1; }));
     settle();
     EXPECT_FALSE(ui.progressVisible());
@@ -161,7 +161,7 @@ TEST_F(NearbyAddresses, TheChosenAddressGoesToTheCheckoutWithItsCourier) {
         server.route("POST", test::kCouriersPath, c.reply);
         server.clearRequests();
         open(Mode::proceedToPaymentDetails);
-        choose("Aya");
+        chooseAddress("Aya");
         ASSERT_TRUE(ui.pump().runUntil([&] { return requestsTo(test::kCouriersPath).size() == 1; }));
         settle();
         EXPECT_EQ(requestsTo(test::kCouriersPath)[0].header("Authorization"), "Bearer tok-abc");
@@ -199,8 +199,9 @@ TEST_F(NearbyAddresses, TheChosenAddressGoesToTheCheckoutWithItsCourier) {
     }
 }
 
-TEST_F(NearbyAddresses, AddingAnAddressOpensTheFormAndARefusedFixShowsTheSettingsAlert) {
+TEST_F(NearbyAddresses, AnAddressAddedFromTheListIsListedAndARefusedFixShowsTheSettingsAlert) {
     server.route("GET", test::kAddressesPath, FakeReply::json(200, "[]"));
+    serveGovernorates();
     provider->status = location::AuthorizationStatus::denied;
     open(std::nullopt);
     auto alert = ui.alert();
@@ -217,16 +218,26 @@ TEST_F(NearbyAddresses, AddingAnAddressOpensTheFormAndARefusedFixShowsTheSetting
     provider->status = location::AuthorizationStatus::authorizedWhenInUse;  // no alert when the list appears again
     ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("addAddress")));
     settle();
-    auto form = ui.top<AddAddressViewController>();
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->controllerType, ControllerType::addAddress);
-    std::weak_ptr<AddAddressViewController> weakForm = form;
-    form.reset();
-    ASSERT_ACCEPTED(ui.tap("back"));
+    std::weak_ptr<AddAddressViewController> form = ui.top<AddAddressViewController>();
+    ASSERT_FALSE(form.expired());
+    auto table = form.lock()->tableView.lock();
+    choose(*table, "governorate_title", "Cairo");
+    choose(*table, "city_title", "Nasr City");
+    choose(*table, "area_title", "District 7");
+    choose(*table, "street_name", "Abbas");
+    type(*table, "building_title", "12");
+    ASSERT_ACCEPTED(ui.choose("Home"));
+    table.reset();
+    server.route("POST", test::kAddressesPath, FakeReply::json(200, R"({"id":9,"receiverName":"Mona Adel"})"));
+    server.route("GET", test::kAddressesPath,
+                 FakeReply::json(200, R"([{"id":9,"receiverName":"Mona Adel","address":"Cairo $#!$ Nasr City"}])"));
+    ASSERT_ACCEPTED(ui.tap(Localized::string("save_address")));
     settle();
-    EXPECT_TRUE(weakForm.expired());
+    EXPECT_TRUE(form.expired());
     EXPECT_EQ(ui.topViewController(), screen);
-    EXPECT_EQ(requestsTo(test::kAddressesPath).size(), 1u);  // nothing saved: no reload
+    EXPECT_EQ(requestsTo(test::kAddressesPath).size(), 3u);  // the load, the save, the reload
+    EXPECT_EQ(rows(), (std::vector<std::string>{Localized::string("address") + " 0 / Mona Adel / unselected_card"}));
+    EXPECT_EQ(successes.size(), 1u);  // only the first load went to the host
     closeAndExpectFreed();
 }
 
