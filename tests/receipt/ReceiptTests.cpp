@@ -424,24 +424,41 @@ TEST_F(Receipt, VerifyingAWalletRequestFollowsTheServersLatestAnswer) {
 }
 
 TEST_F(Receipt, AFailedVerificationReachesTheHostTwiceAndKeepsTheRequest) {
-    server.route("POST", kCheckPaymentPath,
-                 FakeReply::json(200, R"({"statusCode":400,"statusDescription":"Payment not found"})"));
-    launch();
-    auto receipt = showReceipt(charge("MWALLET"));
-    ASSERT_TRUE(receipt);
+    struct Case {
+        const char* name;
+        FakeReply reply;
+        size_t attempts;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"refused", FakeReply::json(200, R"({"statusCode":400,"statusDescription":"Payment not found"})"), 1,
+         "Payment not found"},
+        // Asked three times, then given up.
+        {"unreadable", FakeReply::json(200, "<html>"), 3, "Response could not be parsed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        callbacks = HostCallbacks{};
+        server.clearRequests();
+        server.route("POST", kCheckPaymentPath, c.reply);
+        launch();
+        auto receipt = showReceipt(charge("MWALLET"));
+        ASSERT_TRUE(receipt);
 
-    EXPECT_ACCEPTED(ui.tap("Verify Payment"));
-    waitUntil([&] { return callbacks.error.count() + callbacks.paymentCompleted.count() == 2; });
-    EXPECT_FALSE(ui.progressVisible());
-    EXPECT_EQ(ui.lastToast(), "Payment not found");
-    ASSERT_EQ(callbacks.error.count(), 1u);
-    ASSERT_EQ(callbacks.paymentCompleted.count(), 1u);
-    EXPECT_EQ(callbacks.error.calls[0]->message, "Payment not found");
-    EXPECT_EQ(anyError(callbacks.paymentCompleted.calls[0]), callbacks.error.calls[0]);
-    EXPECT_EQ(callbacks.success.count(), 0u);
-    EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"verify_r2p_payment"});
-    EXPECT_FALSE(ui.find<ui::Button>("Verify Payment")->isHidden());
-    finishWith("Done", receipt);
+        EXPECT_ACCEPTED(ui.tap("Verify Payment"));
+        waitUntil([&] { return callbacks.error.count() + callbacks.paymentCompleted.count() == 2; });
+        EXPECT_EQ(server.requestCount("POST", kCheckPaymentPath), c.attempts);
+        EXPECT_FALSE(ui.progressVisible());
+        EXPECT_EQ(ui.lastToast(), c.message);
+        ASSERT_EQ(callbacks.error.count(), 1u);
+        ASSERT_EQ(callbacks.paymentCompleted.count(), 1u);
+        EXPECT_EQ(callbacks.error.calls[0]->message, c.message);
+        EXPECT_EQ(anyError(callbacks.paymentCompleted.calls[0]), callbacks.error.calls[0]);
+        EXPECT_EQ(callbacks.success.count(), 0u);
+        EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"verify_r2p_payment"});
+        EXPECT_FALSE(ui.find<ui::Button>("Verify Payment")->isHidden());
+        finishWith("Done", receipt);
+    }
 }
 
 TEST_F(Receipt, VerifyWithoutAReferenceNumberAsksNothing) {
