@@ -7,6 +7,7 @@
 #include "zidedova/checkout/ChoosePaymentMethodHeader.h"
 #include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
 #include "zidedova/checkout/qr/QRCodeTableViewCell.h"
+#include "zidedova/checkout/receipt/ReceiptScenes.h"
 #include "zidedova/checkout/table/TableScenes.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -87,6 +88,7 @@ void registerCheckoutScenes() {
     ui::Nib::registerNib("CreditCardTableViewCell", creditCardCell);
     registerCheckoutTableNibs();
     registerQRCodeNibs();
+    registerReceiptScenes();
 }
 
 }  // namespace zidedova
