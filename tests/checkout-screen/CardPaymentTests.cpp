@@ -138,8 +138,7 @@ TEST_F(CardPayment, ASavedCardAsksForItsCVVInAHiddenFieldUntilOneOfThreeDigitsIs
     launch({.skipReceipt = true, .customerToken = true});
     chooseMethod("Card");
     waitForServer();
-    EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("select_card")));
-    ui.drain();
+    pickSavedCard();
     EXPECT_NO_THROW(ui.find<ui::Label>("xxxx - 4242"));
 
     console::Capture console;

@@ -152,6 +152,18 @@ protected:
         EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("selectPaymentMethod", row.cell)));
     }
 
+    // Picks the one saved card in the chooser, then closes the chooser.
+    void pickSavedCard() {
+        EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("select_card")));
+        waitForServer();
+        auto chooser = screen() ? screen()->chooseCardView : nullptr;
+        ASSERT_TRUE(chooser);
+        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross", chooser)));
+        ui.advance(1);
+        waitForServer();
+        EXPECT_FALSE(screen()->chooseCardView);
+    }
+
     void typeCard(const std::string& number = "4111111111111111", const std::string& expiry = "1230",
                   const std::string& cvv = "123") {
         EXPECT_ACCEPTED(ui.type("Card number", number));

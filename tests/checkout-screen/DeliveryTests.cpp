@@ -26,7 +26,7 @@ protected:
                                 R"("merchant":{"merchantCode":"M1","merchantRefNum":"R1","secureKey":"key-9",)"
                                 R"("serviceType":")") +
                     serviceType + R"("},"chargeItems":[{"itemId":"i1","price":100,"quantity":1}],)";
-        if (withAddress) text += R"("shippingAddress":{"id":7,"address":"12 Tahrir St$#!$Cairo","receiverName":"Mona"},)";
+        if (withAddress) text += R"("shippingAddress":{"id":7,"address":"12 Tahrir St$#!$Cairo","receiverName":"Mona","governorate":{"id":1,"code":"CAI"}},)";
         text += R"("paymentWithCardToken":false,"skipReceipt":true,"skipCustomerInput":true,"allowVoucher":false})";
         json::DecodeContext context;
         auto decoded = RazuzLaunchModel::fromJson(json::Json::parse(text), context);
@@ -56,7 +56,7 @@ TEST_F(Delivery, ALaunchAddressForDeliveryShowsTheAddressAndTheCourierFoundForIt
 
     auto couriers = sent("POST", kCouriersPath);
     ASSERT_EQ(couriers.size(), 1u);
-    EXPECT_NE(couriers[0].body.find("Tahrir"), std::string::npos);
+    EXPECT_EQ(couriers[0].jsonBody().value("governorateCode", ""), "CAI");
     EXPECT_NO_THROW(ui.find<ui::Label>("12 Tahrir St,Cairo"));
     EXPECT_NO_THROW(ui.find<ui::Label>("Aramex"));
     EXPECT_TRUE(hasLine("deliveryFees"));
@@ -77,7 +77,7 @@ TEST_F(Delivery, PickupFindsCouriersWithoutAnAddressAndShowsNoCourierRow) {
     launch({}, modelWith("PICKUP", false));
     auto couriers = sent("POST", kCouriersPath);
     ASSERT_EQ(couriers.size(), 1u);
-    EXPECT_EQ(couriers[0].body.find("Tahrir"), std::string::npos);
+    EXPECT_FALSE(couriers[0].jsonBody().contains("governorateCode"));
     EXPECT_THROW(ui.find<ui::Label>("Aramex"), ui::DriverError);
     EXPECT_TRUE(hasLine("pickUpFees"));
 }

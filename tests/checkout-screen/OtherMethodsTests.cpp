@@ -63,11 +63,12 @@ TEST_F(OtherMethods, AnAcceptedCouponDiscountsTheChargeAndARejectedOneOnlySaysWh
     EXPECT_NO_THROW(ui.find<ui::Button>("Remove"));
     ASSERT_TRUE(LoyaltyInfo::shared().voucher);
 
-    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
-    typeCard();
+    server.route("POST", kChargePath, FakeReply::json(200, kRefReply));
+    chooseMethod("Reference number");
     confirm();
     auto charges = sent("POST", kChargePath);
     ASSERT_EQ(charges.size(), 1u);
+    ASSERT_TRUE(charges[0].jsonBody().contains("couponValidationRequest")) << charges[0].body;
     EXPECT_EQ(charges[0].jsonBody()["couponValidationRequest"].value("coupon", ""), "SAVE20");
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
 }
@@ -90,12 +91,12 @@ TEST_F(OtherMethods, ARemovedVoucherIsNotChargedAndItsDiscountLeavesTheTotal) {
     EXPECT_EQ(totalShown(), before);
     EXPECT_NO_THROW(ui.find<ui::TextField>("Voucher code"));
 
-    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
-    typeCard();
+    server.route("POST", kChargePath, FakeReply::json(200, kRefReply));
+    chooseMethod("Reference number");
     confirm();
     auto charges = sent("POST", kChargePath);
     ASSERT_EQ(charges.size(), 1u);
-    EXPECT_FALSE(charges[0].jsonBody().contains("couponValidationRequest"));
+    EXPECT_FALSE(charges[0].jsonBody().contains("couponValidationRequest")) << charges[0].body;
 }
 
 TEST_F(OtherMethods, AChosenInstallmentPlanIsChargedWithTheSavedCard) {
@@ -111,8 +112,7 @@ TEST_F(OtherMethods, AChosenInstallmentPlanIsChargedWithTheSavedCard) {
     launch({.skipReceipt = true, .customerToken = true});
     chooseMethod("Card");
     waitForServer();
-    EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("select_card")));
-    waitForServer();
+    pickSavedCard();
     ASSERT_EQ(sent("GET", kPlansPath).size(), 1u);
     std::shared_ptr<InstallmentsTableViewCell> strip;
     for (const auto& cell : ui.cells(*ui.table()))
