@@ -8,6 +8,7 @@
 #include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
 #include "zidedova/checkout/payment-details/PaymentDetailsViewController.h"
 #include "zidedova/checkout/qr/QRCodeTableViewCell.h"
+#include "zidedova/checkout/receipt/ReceiptScenes.h"
 #include "zidedova/checkout/table/TableScenes.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -141,6 +142,7 @@ void registerCheckoutScenes() {
     ui::Nib::registerNib("CreditCardTableViewCell", creditCardCell);
     registerCheckoutTableNibs();
     registerQRCodeNibs();
+    registerReceiptScenes();
 }
 
 }  // namespace zidedova
