@@ -4,16 +4,13 @@
 #include <any>
 
 #include "zidedova/checkout/payment-details/PaymentDetailsViewController.h"
+#include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/ui-kit/Toast.h"
 
-#if __has_include("zidedova/checkout/receipt/PaymentReceiptViewController.h")
-#include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
-#define ZIDEDOVA_HAS_RECEIPT 1
-#endif
 
 namespace zidedova {
 
@@ -32,7 +29,6 @@ void closeComponent() {
 
 bool PaymentDetailsViewController::presentReceipt(const ChargeReply& response,
                                                   const std::shared_ptr<RazuzError>& error) {
-#ifdef ZIDEDOVA_HAS_RECEIPT
     auto made = ui::Storyboard("Merchant").instantiateViewController("PaymentReceiptViewController");
     auto receipt = std::dynamic_pointer_cast<PaymentReceiptViewController>(made);
     if (!receipt) return false;
@@ -44,11 +40,6 @@ bool PaymentDetailsViewController::presentReceipt(const ChargeReply& response,
     }
     present(receipt, true);
     return true;
-#else
-    (void)response;
-    (void)error;
-    return false;
-#endif
 }
 
 void PaymentDetailsViewController::showReceiptOrFinish(const ChargeReply& response) {
