@@ -131,3 +131,35 @@ TEST_F(OtherMethods, AChosenInstallmentPlanIsChargedWithTheSavedCard) {
     EXPECT_EQ(charges[0].jsonBody().value("cardToken", ""), "tok-4242");
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
 }
+
+TEST_F(OtherMethods, PointsRedeemedOverAVoucherReplaceItAndKeepTheirDiscount) {
+    server.route("GET", kMerchantPath,
+                 FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                      R"({"code":"Loyalty","name":"Points"}]})"));
+    server.route("GET", "/zidedova-api/api/customers/auth-data",
+                 FakeReply::json(200, R"({"walletAccounts":[{"accountTypeCode":"LYA","balance":1000,)"
+                                      R"("monetaryValue":"100","minRedemptionPoints":"0"}]})"));
+    server.route("POST", kCouponPath, FakeReply::json(200, R"({"discountAmount":20})"));
+    auto model = launchModel({.allowVoucher = true, .customerToken = true});
+    model->paymentWithCardToken = std::nullopt;
+    launch({.allowVoucher = true, .customerToken = true}, model);
+    auto total = [&] {
+        for (const auto& row : ui.rowTexts())
+            if (!row.empty() && row[0] == "total") return row.back();
+        return std::string();
+    };
+    chooseMethod("Card");
+    EXPECT_EQ(total(), "200.00 EGP");
+    EXPECT_ACCEPTED(ui.type("Voucher code", "save20"));
+    EXPECT_ACCEPTED(ui.tap("Apply"));
+    waitForServer();
+    EXPECT_EQ(total(), "180.00 EGP");
+
+    auto points = ui.find<ui::TextField>("Amount to redeem");
+    EXPECT_ACCEPTED(ui.replaceText(points, "10"));
+    ui.endEditing(screen()->view());
+    EXPECT_EQ(ui.lastToast(), "Voucher cleared, You can't use Loyalty and Voucher together");
+    EXPECT_FALSE(LoyaltyInfo::shared().voucher);
+    EXPECT_EQ(LoyaltyInfo::shared().loyaltyPointsMonetary, 10);
+    EXPECT_EQ(total(), "190.00 EGP");  // the points' discount, not none
+}
