@@ -52,6 +52,7 @@ struct LaunchOptions {
     bool allowVoucher = false;
     bool customerToken = false;  // a registered customer paying by saved card
     bool enable3Ds = false;
+    bool beneficiaryWallet = false;  // launchAVL
 };
 
 // The host's callbacks, each counted, in the order they ran (all on the main thread).
@@ -112,22 +113,28 @@ protected:
     void launch(const LaunchOptions& options = {}, std::shared_ptr<RazuzLaunchModel> model = nullptr) {
         if (!model) model = launchModel(options);
         auto& helper = FrameworkHelper::shared();
-        helper.launchAnonymousSDK(
-            host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP", options.enable3Ds,
-            false, [](std::optional<RazuzSDKStatusCode>) {},
-            [this](std::shared_ptr<RazuzError>) { callbacks.preCompletions++; },
-            [this](std::shared_ptr<RazuzError> error) {
-                callbacks.record("error");
-                callbacks.errors.push_back(error);
-            },
-            [this](std::any value) {
-                callbacks.record("paymentCompleted");
-                callbacks.completed.push_back(value);
-            },
-            [this](std::any value) {
-                callbacks.record("success");
-                callbacks.successes.push_back(value);
-            });
+        auto completion = [](std::optional<RazuzSDKStatusCode>) {};
+        auto preCompletion = [this](std::shared_ptr<RazuzError>) { callbacks.preCompletions++; };
+        auto error = [this](std::shared_ptr<RazuzError> error) {
+            callbacks.record("error");
+            callbacks.errors.push_back(error);
+        };
+        auto completed = [this](std::any value) {
+            callbacks.record("paymentCompleted");
+            callbacks.completed.push_back(value);
+        };
+        auto success = [this](std::any value) {
+            callbacks.record("success");
+            callbacks.successes.push_back(value);
+        };
+        if (options.beneficiaryWallet) {
+            helper.launchAVL(host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP",
+                             options.enable3Ds, completion, preCompletion, error, completed, success);
+        } else {
+            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb",
+                                      "EGP", options.enable3Ds, false, completion, preCompletion, error, completed,
+                                      success);
+        }
         auto screen = std::dynamic_pointer_cast<PaymentDetailsViewController>(host->presentedViewController());
         ASSERT_TRUE(screen) << "the checkout is not shown";
         checkout = screen;
