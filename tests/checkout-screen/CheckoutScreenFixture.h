@@ -94,6 +94,8 @@ protected:
         ui.advance(1);
         ui.drain();
         EXPECT_TRUE(checkout.expired()) << "the checkout was not freed";
+        EXPECT_TRUE(rowBuilder.expired()) << "its controller was not freed";
+        EXPECT_TRUE(viewModel.expired()) << "its view model was not freed";
         resetSharedState();
         ui.drain();
     }
@@ -138,6 +140,9 @@ protected:
         auto screen = std::dynamic_pointer_cast<PaymentDetailsViewController>(host->presentedViewController());
         ASSERT_TRUE(screen) << "the checkout is not shown";
         checkout = screen;
+        auto& controller = screen->controller();
+        rowBuilder = std::static_pointer_cast<PaymentDetailsController>(controller.shared_from_this());
+        viewModel = controller.viewModel;
         waitForServer();
     }
 
@@ -199,6 +204,8 @@ protected:
     UIDriver ui;
     std::shared_ptr<ui::ViewController> host;
     std::weak_ptr<PaymentDetailsViewController> checkout;
+    std::weak_ptr<PaymentDetailsController> rowBuilder;
+    std::weak_ptr<PaymentDetailsViewModel> viewModel;
     HostCallbacks callbacks;
 };
 
