@@ -5,8 +5,10 @@
 
 #include "zidedova/checkout/CheckoutHeaderView.h"
 #include "zidedova/checkout/ChoosePaymentMethodHeader.h"
+#include "zidedova/checkout/cart/CartDetailsViewController.h"
 #include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
 #include "zidedova/checkout/qr/QRCodeTableViewCell.h"
+#include "zidedova/checkout/qr/QRCodeViewController.h"
 #include "zidedova/checkout/table/TableScenes.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -87,6 +89,8 @@ void registerCheckoutScenes() {
     ui::Nib::registerNib("CreditCardTableViewCell", creditCardCell);
     registerCheckoutTableNibs();
     registerQRCodeNibs();
+    registerQRCodeScreen();
+    registerCartScreen();
 }
 
 }  // namespace zidedova
