@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "zidedova/checkout/qr/QRCodeTableViewCell.h"
 #include "zidedova/checkout/table/DeliveryRows.h"
 #include "zidedova/checkout/table/InstallmentRows.h"
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/ui/CollectionView.h"
+#include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova::host {
@@ -56,6 +58,7 @@ std::shared_ptr<RazuzLaunchModel> checkoutModel(HostSession& s, const CheckoutOp
     launch["shippingAddress"] = {{"id", 1},
                                  {"isDefault", true},
                                  {"address", "12 Abbas El Akkad $#!$ Nasr City $#!$ Cairo"},
+                                 {"governorate", {{"id", 1}, {"code", "CAI"}, {"namePrimaryLang", "Cairo"}}},
                                  {"receiverName", s.settings().customerName},
                                  {"receiverMobile", s.settings().customerMobile}};
     auto withAddress = json::decodeText<RazuzLaunchModel>(launch.dump());
@@ -114,6 +117,14 @@ void chooseSavedCard(HostSession& s, const std::string& lastFour) {
         auto row = s.driver().findRow({shown});
         return s.driver().tap(s.driver().find<ui::Button>("select_card", row.cell));
     });
+    // The chooser stays open on the chosen card until the person closes it.
+    s.settleFor(0.3);
+    s.act("close the saved cards", [&] {
+        auto crosses = s.driver().findAll<ui::Button>("cross");
+        return crosses.empty() ? ui::ActResult::refused("the saved cards show no close button")
+                               : s.driver().tap(crosses.front());
+    });
+    s.waitUntil([&] { return !rowShown(s, {shown}); }, "the saved cards to close");
 }
 
 // The CVV prompt that the confirmation brings up for a saved card.
@@ -134,7 +145,8 @@ std::string finishOnReceipt(HostSession& s, const std::function<void()>& check =
     expectNoError(s);
     if (check) check();
     s.tap("Done");
-    s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen(); }, "the checkout to close");
+    s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen() && s.receivedFrom("onSuccess"); },
+                "the checkout to close with the result");
     s.settleFor(0.2);
     expectNoError(s);
     if (!s.receivedFrom("onPaymentCompleted")) throw ScenarioFailed("the host heard of no payment");
@@ -186,7 +198,17 @@ std::string payByWalletNotification(HostSession& s) {
 std::string payByWalletQR(HostSession& s) {
     chooseWalletOption(s, "scan_qr");
     confirm(s);
-    finishOnReceipt(s, [&] { s.waitForText(Localized::string("scan_qr_code_to_pay")); });
+    finishOnReceipt(s, [&] {
+        s.waitForText(Localized::string("scan_qr_code_to_pay"));
+        bool pictured = false;
+        for (const auto& cell : s.driver().cells(*s.driver().table())) {
+            auto row = std::dynamic_pointer_cast<QRCodeTableViewCell>(cell);
+            auto picture = row ? row->qrCodeImageView.lock() : nullptr;
+            pictured = pictured || (picture && picture->image());
+        }
+        if (!pictured) throw ScenarioFailed("the receipt shows no QR code");
+        s.say("  (the receipt shows the wallet's QR code)");
+    });
     return "wallet QR code shown on the receipt";
 }
 
@@ -224,7 +246,8 @@ std::string payByInstallments(HostSession& s) {
 }
 
 std::string payWithCoupon(HostSession& s) {
-    s.waitForText("Voucher code");
+    // The merchant's methods are in: the checkout is ready for the coupon.
+    s.waitUntil([&] { return rowShown(s, {kCard}) && !s.driver().progressVisible(); }, "the checkout to load");
     s.type("Voucher code", kCoupon);
     s.tap("Apply");
     s.waitUntil([&] { return s.receivedFrom("errorBlock") || !s.driver().findAll<ui::Button>("Remove").empty(); },
