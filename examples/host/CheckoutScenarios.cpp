@@ -142,6 +142,7 @@ void expectNoError(HostSession& s) {
 std::string finishOnReceipt(HostSession& s, const std::function<void()>& check = {}) {
     s.waitUntil([&] { return s.receivedFrom("errorBlock") || !s.driver().findAll<ui::Button>("Done").empty(); },
                 "the receipt");
+    s.settleFor(0.2);  // what the receipt's arrival sent to the host is printed before the next tap
     expectNoError(s);
     if (check) check();
     s.tap("Done");
