@@ -3,6 +3,7 @@
 #include "tests/checkout-screen/CheckoutScreenFixture.h"
 #include "zidedova/checkout/table/InstallmentRows.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/ui-kit/PickerViewController.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -129,5 +130,66 @@ TEST_F(OtherMethods, AChosenInstallmentPlanIsChargedWithTheSavedCard) {
     ASSERT_EQ(charges.size(), 1u);
     EXPECT_EQ(charges[0].jsonBody().value("installmentPlanId", 0), 5);
     EXPECT_EQ(charges[0].jsonBody().value("cardToken", ""), "tok-4242");
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+}
+
+TEST_F(OtherMethods, PointsRedeemedOverAVoucherReplaceItAndKeepTheirDiscount) {
+    server.route("GET", kMerchantPath,
+                 FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                      R"({"code":"Loyalty","name":"Points"}]})"));
+    server.route("GET", "/zidedova-api/api/customers/auth-data",
+                 FakeReply::json(200, R"({"walletAccounts":[{"accountTypeCode":"LYA","balance":1000,)"
+                                      R"("monetaryValue":"100","minRedemptionPoints":"0"}]})"));
+    server.route("POST", kCouponPath, FakeReply::json(200, R"({"discountAmount":20})"));
+    auto model = launchModel({.allowVoucher = true, .customerToken = true});
+    model->paymentWithCardToken = std::nullopt;
+    launch({.allowVoucher = true, .customerToken = true}, model);
+    auto total = [&] {
+        for (const auto& row : ui.rowTexts())
+            if (!row.empty() && row[0] == "total") return row.back();
+        return std::string();
+    };
+    chooseMethod("Card");
+    EXPECT_EQ(total(), "200.00 EGP");
+    EXPECT_ACCEPTED(ui.type("Voucher code", "save20"));
+    EXPECT_ACCEPTED(ui.tap("Apply"));
+    waitForServer();
+    EXPECT_EQ(total(), "180.00 EGP");
+
+    auto points = ui.find<ui::TextField>("Amount to redeem");
+    EXPECT_ACCEPTED(ui.replaceText(points, "10"));
+    ui.endEditing(screen()->view());
+    EXPECT_EQ(ui.lastToast(), "Voucher cleared, You can't use Loyalty and Voucher together");
+    EXPECT_FALSE(LoyaltyInfo::shared().voucher);
+    EXPECT_EQ(LoyaltyInfo::shared().loyaltyPointsMonetary, 10);
+    EXPECT_EQ(total(), "190.00 EGP");  // the points' discount, not none
+}
+
+TEST_F(OtherMethods, ABeneficiaryWalletTransferTakesTheTypedAmountSenderAndPickedPurpose) {
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    launch({.skipReceipt = true, .beneficiaryWallet = true});
+    EXPECT_THROW(ui.findRow({"Wallet"}), ui::DriverError);  // cards only
+    EXPECT_ACCEPTED(ui.type("Sender name", "Ali"));
+    EXPECT_ACCEPTED(ui.type("Amount", "150"));
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::TextField>("Transfer purpose")));
+    ui.advance(1);
+    ui.drain();
+    auto picker = ui.top<PickerViewController>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selectableOptions.size(), 4u);
+    ASSERT_ACCEPTED(ui.spin(picker->picker.lock(), 1));
+    ASSERT_ACCEPTED(ui.tap("cross"));
+    ui.advance(1);
+    ui.drain();
+    EXPECT_EQ(ui.find<ui::TextField>("Transfer purpose")->text(), "Business to provide");
+
+    typeCard();
+    confirm();
+    auto charges = sent("POST", kChargePath);
+    ASSERT_EQ(charges.size(), 1u);
+    auto body = charges[0].jsonBody();
+    EXPECT_EQ(body.value("amount", 0.0), 150);
+    EXPECT_EQ(body["customProperties"][0].value("value", ""), "Ali") << charges[0].body;
+    EXPECT_EQ(body["customProperties"][1].value("value", ""), "Business to provide");
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
 }

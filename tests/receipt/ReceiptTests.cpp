@@ -99,6 +99,8 @@ protected:
     void SetUp() override {
         resetSharedState();
         registerComponentScenes();
+        // Made before the stand-in goes in: its first use registers the component's own scenes.
+        (void)FrameworkHelper::shared();
         ui::Storyboard::registerScene("Merchant", "PaymentDetailsViewController",
                                       [] { return std::make_shared<StandInCheckout>(); });
         host = std::make_shared<ui::ViewController>();
