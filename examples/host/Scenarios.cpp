@@ -1,5 +1,7 @@
 #include "examples/host/Scenarios.h"
 
+#include "examples/host/CheckoutScenarios.h"
+
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
@@ -135,7 +137,9 @@ std::string createVoucher(HostSession& s) {
 }  // namespace
 
 const std::vector<Scenario>& scenarios() {
-    static const std::vector<Scenario> all{
+    static const std::vector<Scenario> all = [] {
+    auto list = checkoutScenarios();
+    std::vector<Scenario> others{
         {"tokenize", "save a card through the card tokenizer, with 3-D Secure", launchTokenizer, tokenize,
          {{"CardDetails", "AddCardViewController"}}},
         {"manage-cards", "saved cards: remove one, add one with 3-D Secure", launchCardManager, manageCards,
@@ -147,6 +151,9 @@ const std::vector<Scenario>& scenarios() {
         {"create-voucher", "buy a voucher with loyalty points from the points screen", openMyPoints, createVoucher,
          {{"MyPoints", "MyPointsNewViewController"}, {"CreateVoucher", "CreateVoucherViewController"}}},
     };
+    list.insert(list.end(), others.begin(), others.end());
+    return list;
+    }();
     return all;
 }
 

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     }
     if (toRun.empty() && !interactive) {
         // The default: a typed card with 3-D Secure, once the checkout is part of the component.
-        if (auto* card = findScenario("card")) toRun.push_back(card);
+        if (auto* card = findScenario("card"); card && card->available()) toRun.push_back(card);
         else for (auto& s : scenarios()) if (s.available()) toRun.push_back(&s);
     }
 

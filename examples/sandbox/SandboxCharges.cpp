@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "examples/sandbox/SandboxHelpers.h"
+#include "examples/sandbox/SandboxQRPicture.h"
 #include "examples/sandbox/SandboxPlatform.h"
 
 namespace zidedova::sandbox {
@@ -371,8 +372,10 @@ SandboxReply SandboxPlatform::simpleCharge(const Json& merchant, const Json& bod
             result["statusDescription"] = "A payment request was sent to the wallet";
         } else {
             result["statusDescription"] = "Scan the code with your wallet application";
-            result["walletQr"] = "zidedova-sandbox-wallet:pay?reference=" + textOf(result, "referenceNumber") +
-                                 "&amount=" + amountText(numberOf(result, "paymentAmount"));
+            // The code's picture, as the platform sends it: a PNG data URI.
+            result["walletQr"] = qrPictureDataURI("zidedova-sandbox-wallet:pay?reference=" +
+                                                  textOf(result, "referenceNumber") + "&amount=" +
+                                                  amountText(numberOf(result, "paymentAmount")));
         }
     } else if (method == "DirIvUvado") {
         result["statusDescription"] = "Pay at any outlet with this reference number";

@@ -12,6 +12,7 @@
 #include "tests/support/SecretScan.h"
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/platform/ui/Image.h"
 #include "zidedova/records/addresses/Courier.h"
 #include "zidedova/records/addresses/Governorate.h"
 #include "zidedova/records/addresses/RegionModel.h"
@@ -29,6 +30,7 @@
 #include "zidedova/records/responses/VoucherSubmitionResponse.h"
 #include "zidedova/services/AddressInfo.h"
 #include "zidedova/services/PaymentInfo.h"
+#include "zidedova/ui-kit/Helpers.h"
 
 using namespace zidedova;
 using test::SandboxTest;
@@ -102,7 +104,13 @@ TEST_F(SandboxServices, EveryPaymentMethodIsPaidWithItsOwnResult) {
          [](auto done) { PaymentInfo::shared().payByWallet(std::string(test::kCustomerMobile), 250, nullptr, done); },
          [](const auto& r) { EXPECT_EQ(r.statusDescription, "A payment request was sent to the wallet"); }},
         {"wallet QR", [](auto done) { PaymentInfo::shared().payByWalletQRCode(250, nullptr, done); },
-         [](const auto& r) { EXPECT_EQ(r.walletQr.value_or("").rfind("zidedova-sandbox-wallet:pay?", 0), 0u); }},
+         [](const auto& r) {
+             // The code's picture, as a PNG data URI that the QR row can show.
+             auto picture = imageFromBase64DataURI(r.walletQr.value_or(""));
+             ASSERT_TRUE(picture);
+             EXPECT_EQ(picture->data().substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+             EXPECT_EQ(r.walletQr->rfind("data:image/png;base64,", 0), 0u);
+         }},
         {"cash on delivery", [](auto done) { PaymentInfo::shared().payCashOnDelivery(250, nullptr, done); },
          [](const auto& r) { EXPECT_EQ(r.razuzFees, 10.0); }},
         {"cash account", [](auto done) { PaymentInfo::shared().payWithCashAccount(250, nullptr, done); },

@@ -5,9 +5,11 @@
 
 #include "zidedova/checkout/CheckoutHeaderView.h"
 #include "zidedova/checkout/ChoosePaymentMethodHeader.h"
+#include "zidedova/checkout/cart/CartDetailsViewController.h"
 #include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
 #include "zidedova/checkout/payment-details/PaymentDetailsViewController.h"
 #include "zidedova/checkout/qr/QRCodeTableViewCell.h"
+#include "zidedova/checkout/qr/QRCodeViewController.h"
 #include "zidedova/checkout/receipt/ReceiptScenes.h"
 #include "zidedova/checkout/table/TableScenes.h"
 #include "zidedova/platform/ui/ImageView.h"
@@ -142,6 +144,8 @@ void registerCheckoutScenes() {
     ui::Nib::registerNib("CreditCardTableViewCell", creditCardCell);
     registerCheckoutTableNibs();
     registerQRCodeNibs();
+    registerQRCodeScreen();
+    registerCartScreen();
     registerReceiptScenes();
 }
 

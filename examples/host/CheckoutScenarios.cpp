@@ -1,0 +1,310 @@
+#include "examples/host/CheckoutScenarios.h"
+
+#include <nlohmann/json.hpp>
+
+#include "zidedova/checkout/qr/QRCodeTableViewCell.h"
+#include "zidedova/checkout/table/DeliveryRows.h"
+#include "zidedova/checkout/table/InstallmentRows.h"
+#include "zidedova/platform/json/Codec.h"
+#include "zidedova/platform/ui/CollectionView.h"
+#include "zidedova/platform/ui/ImageView.h"
+#include "zidedova/ui-kit/Localized.h"
+
+namespace zidedova::host {
+
+namespace {
+
+// The sandbox's test values (examples/sandbox/README.md).
+constexpr const char* kThreeDSCard = "5123450000000008";
+constexpr const char* kFrictionlessCard = "4111111111111111";
+constexpr const char* kExpiry = "1230";
+constexpr const char* kCVV = "123";
+constexpr const char* kOneTimeCode = "123456";
+constexpr const char* kCustomerToken = "sandbox-customer-token";
+constexpr const char* kWalletMobile = "01001234567";
+constexpr const char* kCoupon = "SAVE10";
+
+// The sandbox merchant's method names, as the checkout lists them.
+constexpr const char* kCard = "Card";
+constexpr const char* kWallet = "Mobile wallet";
+constexpr const char* kOutlet = "Pay at an outlet";
+
+const std::vector<std::pair<std::string, std::string>> kCheckoutScreens{
+    {"Merchant", "PaymentDetailsViewController"}, {"Merchant", "PaymentReceiptViewController"}};
+
+struct CheckoutOptions {
+    bool enable3Ds = true;
+    bool savedCards = false;  // a registered customer who pays with a saved card
+    bool allowVoucher = false;
+    bool delivery = false;  // the order is delivered to the customer's saved address
+};
+
+// The order: two shirts and a bag.
+ChargeItemList basket() {
+    return {std::make_shared<ChargeItemsParamsModel>("sku-shirt", "Cotton shirt", 250, 2),
+            std::make_shared<ChargeItemsParamsModel>("sku-bag", "Canvas bag", 120.5, 1)};
+}
+
+std::shared_ptr<RazuzLaunchModel> checkoutModel(HostSession& s, const CheckoutOptions& options) {
+    auto model = s.launchModel(basket());
+    model->skipReceipt = false;
+    model->allowVoucher = options.allowVoucher;
+    model->paymentWithCardToken = options.savedCards;
+    if (options.savedCards) model->customer()->token = kCustomerToken;
+    if (!options.delivery) return model;
+    // The delivery address is part of the launch model's JSON form.
+    auto launch = model->toJson();
+    launch["merchant"]["serviceType"] = "DELIVERY";
+    launch["shippingAddress"] = {{"id", 1},
+                                 {"isDefault", true},
+                                 {"address", "12 Abbas El Akkad $#!$ Nasr City $#!$ Cairo"},
+                                 {"governorate", {{"id", 1}, {"code", "CAI"}, {"namePrimaryLang", "Cairo"}}},
+                                 {"receiverName", s.settings().customerName},
+                                 {"receiverMobile", s.settings().customerMobile}};
+    auto withAddress = json::decodeText<RazuzLaunchModel>(launch.dump());
+    if (!withAddress) throw ScenarioFailed("the delivery launch model does not decode");
+    return std::make_shared<RazuzLaunchModel>(std::move(*withAddress));
+}
+
+void launchCheckout(HostSession& s, const CheckoutOptions& options) {
+    const auto& settings = s.settings();
+    s.say("The host launches the checkout");
+    FrameworkHelper::shared().launchAnonymousSDK(
+        s.hostScreen(), true, false, std::nullopt, nullptr, checkoutModel(s, options), settings.server,
+        settings.language, settings.currency, options.enable3Ds, false, s.completionCallback("completionBlock"),
+        s.errorCallback("onPreCompletion"), s.errorCallback("errorBlock"), s.valueCallback("onPaymentCompleted"),
+        s.valueCallback("onSuccess"));
+}
+
+std::function<void(HostSession&)> launcher(CheckoutOptions options) {
+    return [options](HostSession& s) { launchCheckout(s, options); };
+}
+
+bool rowShown(HostSession& s, const std::vector<std::string>& texts) {
+    try {
+        return s.driver().findRow(texts).cell != nullptr;
+    } catch (const ui::DriverError&) {
+        return false;
+    }
+}
+
+// Taps the method row that shows `name`.
+void chooseMethod(HostSession& s, const std::string& name) {
+    s.waitUntil([&] { return rowShown(s, {name}) && !s.driver().progressVisible(); }, "the method " + name);
+    s.act("choose \"" + name + "\"", [&] {
+        auto row = s.driver().findRow({name});
+        return s.driver().tap(s.driver().find<ui::Button>("selectPaymentMethod", row.cell));
+    });
+}
+
+void typeCard(HostSession& s, const std::string& number) {
+    s.waitForText("Card number");
+    s.type("Card number", number, true);
+    s.type("MM/YY", kExpiry);
+    s.type("CVV", kCVV, true);
+}
+
+void confirm(HostSession& s) {
+    s.waitUntil([&] { return !s.driver().progressVisible(); }, "the checkout to be ready");
+    s.tap("Confirm Payment");
+}
+
+// The saved-card chooser: the card ending `lastFour`.
+void chooseSavedCard(HostSession& s, const std::string& lastFour) {
+    const std::string shown = "xxxx-" + lastFour;
+    s.waitUntil([&] { return rowShown(s, {shown}); }, "the saved card " + shown);
+    s.act("choose the saved card " + shown, [&] {
+        auto row = s.driver().findRow({shown});
+        return s.driver().tap(s.driver().find<ui::Button>("select_card", row.cell));
+    });
+    // The chooser stays open on the chosen card until the person closes it.
+    s.settleFor(0.3);
+    s.act("close the saved cards", [&] {
+        auto crosses = s.driver().findAll<ui::Button>("cross");
+        return crosses.empty() ? ui::ActResult::refused("the saved cards show no close button")
+                               : s.driver().tap(crosses.front());
+    });
+    s.waitUntil([&] { return !rowShown(s, {shown}); }, "the saved cards to close");
+}
+
+// The CVV prompt that the confirmation brings up for a saved card.
+void answerCVVPrompt(HostSession& s) {
+    s.waitUntil([&] { return s.driver().alert() != nullptr; }, "the CVV prompt");
+    s.answerAlert(Localized::string("ok_title"), {kCVV});
+}
+
+void expectNoError(HostSession& s) {
+    if (s.receivedFrom("errorBlock")) throw ScenarioFailed("the host received an error: " + s.received().back());
+}
+
+// The receipt is shown: `check` looks at it, then the person taps Done and
+// the host hears the outcome.
+std::string finishOnReceipt(HostSession& s, const std::function<void()>& check = {}) {
+    s.waitUntil([&] { return s.receivedFrom("errorBlock") || !s.driver().findAll<ui::Button>("Done").empty(); },
+                "the receipt");
+    s.settleFor(0.2);  // what the receipt's arrival sent to the host is printed before the next tap
+    expectNoError(s);
+    if (check) check();
+    s.tap("Done");
+    s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen() && s.receivedFrom("onSuccess"); },
+                "the checkout to close with the result");
+    s.settleFor(0.2);
+    expectNoError(s);
+    if (!s.receivedFrom("onPaymentCompleted")) throw ScenarioFailed("the host heard of no payment");
+    return "paid, receipt shown, host told";
+}
+
+std::string payByCard(HostSession& s) {
+    chooseMethod(s, kCard);
+    typeCard(s, kThreeDSCard);
+    confirm(s);
+    s.passThreeDSecure(kOneTimeCode);
+    finishOnReceipt(s);
+    return "card paid after 3-D Secure, receipt shown";
+}
+
+std::string payBySavedCard(HostSession& s) {
+    chooseMethod(s, kCard);
+    chooseSavedCard(s, "1111");
+    confirm(s);
+    answerCVVPrompt(s);
+    finishOnReceipt(s);
+    return "saved card paid after the CVV prompt";
+}
+
+std::string chooseWalletOption(HostSession& s, const std::string& option) {
+    chooseMethod(s, kWallet);
+    const std::string title = Localized::string(option);
+    s.waitForText(title);
+    s.act("choose \"" + title + "\"", [&] { return s.driver().choose(title); });
+    return title;
+}
+
+std::string payByWalletNotification(HostSession& s) {
+    chooseWalletOption(s, "send_notification");
+    const std::string mobile = Localized::string("mobile_number");
+    s.waitForText(mobile);
+    s.type(mobile, kWalletMobile);
+    confirm(s);
+    finishOnReceipt(s, [&] {
+        // The customer approves in the wallet; the receipt checks the payment.
+        if (!s.driver().findAll<ui::Button>("Verify Payment").empty()) {
+            s.tap("Verify Payment");
+            s.settleFor(0.5);
+        }
+    });
+    return "wallet notification sent, payment verified on the receipt";
+}
+
+std::string payByWalletQR(HostSession& s) {
+    chooseWalletOption(s, "scan_qr");
+    confirm(s);
+    finishOnReceipt(s, [&] {
+        s.waitForText(Localized::string("scan_qr_code_to_pay"));
+        bool pictured = false;
+        for (const auto& cell : s.driver().cells(*s.driver().table())) {
+            auto row = std::dynamic_pointer_cast<QRCodeTableViewCell>(cell);
+            auto picture = row ? row->qrCodeImageView.lock() : nullptr;
+            pictured = pictured || (picture && picture->image());
+        }
+        if (!pictured) throw ScenarioFailed("the receipt shows no QR code");
+        s.say("  (the receipt shows the wallet's QR code)");
+    });
+    return "wallet QR code shown on the receipt";
+}
+
+std::string payByReference(HostSession& s) {
+    chooseMethod(s, kOutlet);
+    confirm(s);
+    finishOnReceipt(s);
+    return "reference number given on the receipt";
+}
+
+// The bank plan tiles under the card row; taps the second tile (the first
+// pays the full amount).
+void chooseInstallmentPlan(HostSession& s) {
+    std::shared_ptr<ui::CollectionView> tiles;
+    s.waitUntil([&] {
+        for (const auto& cell : s.driver().cells(*s.driver().table())) {
+            auto row = std::dynamic_pointer_cast<InstallmentsTableViewCell>(cell);
+            if (!row) continue;
+            tiles = row->collectionView.lock();
+            if (tiles && tiles->numberOfItems(0) > 1) return true;
+        }
+        return false;
+    }, "the bank installment plans");
+    s.act("choose the first installment plan", [&] { return s.driver().tapItem(*tiles, ui::IndexPath{0, 1}); });
+}
+
+std::string payByInstallments(HostSession& s) {
+    chooseMethod(s, kCard);
+    chooseSavedCard(s, "1111");
+    chooseInstallmentPlan(s);
+    confirm(s);
+    answerCVVPrompt(s);
+    finishOnReceipt(s);
+    return "installment plan chosen, card paid";
+}
+
+std::string payWithCoupon(HostSession& s) {
+    // The merchant's methods are in: the checkout is ready for the coupon.
+    s.waitUntil([&] { return rowShown(s, {kCard}) && !s.driver().progressVisible(); }, "the checkout to load");
+    s.type("Voucher code", kCoupon);
+    s.tap("Apply");
+    s.waitUntil([&] { return s.receivedFrom("errorBlock") || !s.driver().findAll<ui::Button>("Remove").empty(); },
+                "the coupon to apply");
+    expectNoError(s);
+    chooseMethod(s, kCard);
+    typeCard(s, kFrictionlessCard);
+    confirm(s);
+    finishOnReceipt(s);
+    return std::string("coupon ") + kCoupon + " applied, card paid";
+}
+
+std::string payForDelivery(HostSession& s) {
+    // The address and the courier the checkout found for it head the table.
+    s.waitUntil([&] {
+        bool address = false, courier = false;
+        for (const auto& cell : s.driver().cells(*s.driver().table())) {
+            address = address || std::dynamic_pointer_cast<PaymentAddressTableViewCell>(cell) != nullptr;
+            courier = courier || std::dynamic_pointer_cast<CourierItemTableViewCell>(cell) != nullptr;
+        }
+        return address && courier && !s.driver().progressVisible();
+    }, "the delivery address and its courier");
+    chooseMethod(s, kCard);
+    typeCard(s, kFrictionlessCard);
+    confirm(s);
+    finishOnReceipt(s);
+    return "delivered to the saved address by courier, card paid";
+}
+
+}  // namespace
+
+std::vector<Scenario> checkoutScenarios() {
+    CheckoutOptions card, saved, voucher, delivery;
+    card.enable3Ds = true;
+    saved.savedCards = true;
+    saved.enable3Ds = false;
+    voucher.allowVoucher = true;
+    voucher.enable3Ds = false;
+    delivery.delivery = true;
+    delivery.enable3Ds = false;
+    return {
+        {"card", "pay with a typed card and 3-D Secure, then the receipt", launcher(card), payByCard,
+         kCheckoutScreens},
+        {"card-saved", "pay with a saved card, answering the CVV prompt", launcher(saved), payBySavedCard,
+         kCheckoutScreens},
+        {"wallet", "pay by mobile wallet: a notification to the wallet's number", launcher(card),
+         payByWalletNotification, kCheckoutScreens},
+        {"wallet-qr", "pay by mobile wallet: the QR code on the receipt", launcher(card), payByWalletQR,
+         kCheckoutScreens},
+        {"reference", "get a reference number to pay at an outlet", launcher(card), payByReference, kCheckoutScreens},
+        {"installments", "choose a bank installment plan, then pay with a saved card", launcher(saved),
+         payByInstallments, kCheckoutScreens},
+        {"coupon", "apply a coupon, then pay by card", launcher(voucher), payWithCoupon, kCheckoutScreens},
+        {"delivery", "delivery to the saved address with a courier, then pay by card", launcher(delivery),
+         payForDelivery, kCheckoutScreens},
+    };
+}
+
+}  // namespace zidedova::host
