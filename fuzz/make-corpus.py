@@ -77,4 +77,7 @@ for field in range(4):
 write("add_card_fields", typing([9, 8, 1, 8, 0, 0], 0))
 for account in [b"\x00\x01\x00\x00\x01\x00\x00\x01", b"\x03\x01\x03\x01\x01\x03\x01\x02"]:
     write("points_field", account + typing([1, 0, 12, 5]) + b"\x07")
+for text in ['{"results":[{"address_components":[{"long_name":"Egypt","types":["country"]},{"long_name":7,"types":["administrative_area_level_1","administrative_area_level_2"]}],"formatted_address":"12 Nile St"}]}',
+             '{"results":[]}', '{"results":[{"formatted_address":5}]}', '[]', '{"predictions":[{"place_id":"p1"}]}']:
+    write("maps_replies", text)
 print(len(literals), "fixture bodies")

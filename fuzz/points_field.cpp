@@ -3,6 +3,7 @@
 // leaves digits and points only, worth no more than the account holds; a
 // redemption it commits is a finite amount between nothing and the order's
 // total; caret and selection stay inside the text.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -88,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const std::string text = field->textOrEmpty();
             if (text.find_first_not_of("0123456789.") != std::string::npos)
                 fuzz::fail("the amount holds more than digits and points", *field);
-            if (strictDouble(text).value_or(0) > limit) fuzz::fail("an amount over the account's value", *field);
+            // Nothing (an emptied field) is always allowed, whatever the account holds.
+            if (strictDouble(text).value_or(0) > std::max(limit, 0.0))
+                fuzz::fail("an amount over the account's value", *field);
         });
         if (loyalty.loyaltyPoints && (!std::isfinite(*loyalty.loyaltyPoints) || *loyalty.loyaltyPoints < 0))
             fuzz::fail("points to redeem that are not a count", *field);
