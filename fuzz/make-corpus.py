@@ -61,4 +61,23 @@ for seed in [b"\x01M1\0\x01R1\0\x01key-9\0\x01Mona\0\x01m@x.io\0\x01010\0\x01C1\
     for case in range(7):
         write("request_builders", seed + b"\x00" * 16 + b"\x014111111111111111\0\x0107\0\x012030\0\x01123\0\x01tok\0"
               + b"\x01Nile St$#!$Floor 3\0\x01Ali\0CARD\0extra\0" + b"\x00" * 8 + bytes([case]) + b"\x01coupon\0x")
+# The field targets: typing digits one by one (piece i is the digit i), a "/"
+# (10) and a point (12), one step as [op 0 = type][piece][1 = no paste].
+def typing(pieces, field=None):
+    steps = b""
+    for piece in pieces:
+        steps += (bytes([field]) if field is not None else b"") + bytes([0, piece, 1])
+    return steps
+sixteen = [4, 1, 1, 1] * 4
+for field in range(3):
+    write("card_row_fields", b"\x00" + typing(sixteen if field == 0 else [1, 2, 3, 4], field))
+write("card_row_fields", b"\x01" + typing([5], 0) + bytes([1, 3]) + bytes([1, 4, 0, 2]) + typing([9], 1))
+for field in range(4):
+    write("add_card_fields", typing(sixteen if field == 0 else [1, 2, 3, 4], field))
+write("add_card_fields", typing([9, 8, 1, 8, 0, 0], 0))
+for account in [b"\x00\x01\x00\x00\x01\x00\x00\x01", b"\x03\x01\x03\x01\x01\x03\x01\x02"]:
+    write("points_field", account + typing([1, 0, 12, 5]) + b"\x07")
+for text in ['{"results":[{"address_components":[{"long_name":"Egypt","types":["country"]},{"long_name":7,"types":["administrative_area_level_1","administrative_area_level_2"]}],"formatted_address":"12 Nile St"}]}',
+             '{"results":[]}', '{"results":[{"formatted_address":5}]}', '[]', '{"predictions":[{"place_id":"p1"}]}']:
+    write("maps_replies", text)
 print(len(literals), "fixture bodies")

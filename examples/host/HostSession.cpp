@@ -1,10 +1,13 @@
 #include "examples/host/HostSession.h"
 
 #include <chrono>
+#include <cstdio>
 #include <sstream>
 
 #include "examples/host/Redaction.h"
+#include "tests/support/SecretMatch.h"
 #include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/Window.h"
 #include "zidedova/platform/ui/driver/ScreenText.h"
@@ -68,27 +71,73 @@ HostSession::HostSession(HostSettings settings, std::ostream& out) : settings_(s
     hostScreen_ = std::make_shared<ui::ViewController>();
     hostScreen_->setTitle("Example host");
     window_ = driver_.show(hostScreen_);
+    keepSecret("the secure key", settings_.secureKey);
+    // The component's console lines still go to standard output, and are kept for the secret scan.
+    console::setSink([this](std::string_view line) {
+        {
+            std::lock_guard lock(consoleMutex_);
+            consoleLines_.emplace_back(line);
+        }
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    });
 }
 
 HostSession::~HostSession() {
     end();
+    console::setSink(nullptr);
     window_.reset();
 }
 
-std::shared_ptr<RazuzLaunchModel> HostSession::launchModel(ChargeItemList items) const {
+void HostSession::keepSecret(const std::string& kind, const std::string& text) {
+    if (text.empty()) return;
+    for (auto& [k, t] : secrets_)
+        if (t == text) return;
+    secrets_.emplace_back(kind, text);
+}
+
+std::vector<std::string> HostSession::secretsShown() const {
+    std::vector<std::string> consoleLines;
+    {
+        std::lock_guard lock(consoleMutex_);
+        consoleLines = consoleLines_;
+    }
+    std::vector<std::string> found;
+    for (auto& [kind, text] : secrets_) {
+        bool printed = false, console = false, error = false;
+        for (auto& line : printed_) printed = printed || test::showsSecret(line, text);
+        for (auto& line : consoleLines) console = console || test::showsSecret(line, text);
+        for (auto& line : received_) error = error || test::showsSecret(line, text);
+        if (printed) found.push_back(kind + " in the host's output");
+        if (console) found.push_back(kind + " in a console line");
+        if (error) found.push_back(kind + " in a callback");
+    }
+    return found;
+}
+
+std::shared_ptr<RazuzLaunchModel> HostSession::launchModel(ChargeItemList items) {
     auto customer = std::make_shared<LaunchCustomerModel>(settings_.customerName, settings_.customerEmail,
                                                           settings_.customerMobile, settings_.customerProfileId);
     auto merchant = std::make_shared<LaunchMerchantModel>(
         settings_.merchantCode, FrameworkHelper::shared().getMerchantReferenceNumber(), settings_.secureKey);
     std::optional<ChargeItemList> chargeItems;
     if (!items.empty()) chargeItems = std::move(items);
-    return std::make_shared<RazuzLaunchModel>(customer, merchant, chargeItems, std::nullopt);
+    auto model = std::make_shared<RazuzLaunchModel>(customer, merchant, chargeItems, std::nullopt);
+    if (customer->token) keepSecret("the customer's token", *customer->token);
+    if (model->signature()) keepSecret("the launch signature", *model->signature());
+    return model;
 }
 
 void HostSession::begin(const std::string& scenario) {
     scenario_ = scenario;
     received_.clear();
     receivedNames_.clear();
+    printed_.clear();
+    {
+        std::lock_guard lock(consoleMutex_);
+        consoleLines_.clear();
+    }
     lastScreen_.clear();
     deadline_ = seconds() + settings_.scenarioSeconds;
     say("══ " + scenario + " ══");
@@ -106,8 +155,10 @@ void HostSession::end() {
 }
 
 void HostSession::print(const std::string& text) {
+    auto shown = redacted(text);
+    printed_.push_back(shown);
     if (settings_.quiet) return;
-    out_ << redacted(text);
+    out_ << shown;
     out_.flush();
 }
 
@@ -168,7 +219,12 @@ FrameworkHelper::ErrorBlock HostSession::errorCallback(const std::string& name) 
 }
 
 FrameworkHelper::ValueBlock HostSession::valueCallback(const std::string& name) {
-    return [this, name](std::any value) { received(name, describeValue(value)); };
+    return [this, name](std::any value) {
+        if (auto* charge = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value); charge && *charge) {
+            if ((*charge)->signature) keepSecret("the platform's signature", *(*charge)->signature);
+        }
+        received(name, describeValue(value));
+    };
 }
 
 FrameworkHelper::CompletionBlock HostSession::completionCallback(const std::string& name) {
@@ -179,6 +235,7 @@ FrameworkHelper::CompletionBlock HostSession::completionCallback(const std::stri
 
 FrameworkHelper::AddedCardBlock HostSession::addedCardCallback(const std::string& name) {
     return [this, name](SavedCard card) {
+        if (card.token) keepSecret("the card's token", *card.token);
         // The token stays with the host; only what identifies the card to a person is printed.
         received(name, "card " + (card.brand && !card.brand->empty() ? *card.brand + " " : std::string()) + "ending " + card.lastFourDigits.value_or("????") +
                            (card.token && !card.token->empty() ? ", token received" : ", no token"));
@@ -234,6 +291,9 @@ void HostSession::tap(const std::string& title) {
 }
 
 void HostSession::type(const std::string& field, const std::string& text, bool secret) {
+    bool cardNumber = text.size() >= 12 && text.find_first_not_of("0123456789 ") == std::string::npos;
+    if (secret) keepSecret("the text typed into \"" + field + "\"", text);
+    if (cardNumber) keepSecret("the card number", text);
     std::string shown = secret ? std::string(text.size(), '*') : text;
     act("type " + shown + " into \"" + field + "\"", [&] { return driver_.type(field, text); });
 }
@@ -246,11 +306,13 @@ void HostSession::tapRow(const std::vector<std::string>& texts) {
 
 void HostSession::answerAlert(const std::string& actionTitle, const std::vector<std::string>& texts) {
     std::string typed;
+    for (auto& t : texts) keepSecret("a text typed into an alert", t);
     for (auto& t : texts) typed += (typed.empty() ? " after typing " : ", ") + std::string(t.size(), '*');
     act("answer the alert with \"" + actionTitle + "\"" + typed, [&] { return driver_.answerAlert(actionTitle, texts); });
 }
 
 void HostSession::passThreeDSecure(const std::string& oneTimeCode) {
+    keepSecret("the one-time code", oneTimeCode);
     std::shared_ptr<ui::WebView> web;
     waitUntil([&] {
         web = driver_.webView();

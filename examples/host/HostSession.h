@@ -10,6 +10,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -56,7 +57,7 @@ public:
 
     // A launch model for the sandbox's customer, with a fresh merchant
     // reference number; `items` for a checkout.
-    std::shared_ptr<RazuzLaunchModel> launchModel(ChargeItemList items = {}) const;
+    std::shared_ptr<RazuzLaunchModel> launchModel(ChargeItemList items = {});
 
     // Starts a scenario's clock; every wait after it ends by the deadline.
     void begin(const std::string& scenario);
@@ -95,6 +96,14 @@ public:
     // Follows 3-D Secure: waits for the issuer's page, types the one-time code, submits.
     void passThreeDSecure(const std::string& oneTimeCode);
 
+    // The secrets of the scenario (what is typed as a secret or as a card
+    // number, one-time codes, the secure key, tokens and signatures handed to
+    // the host) are kept as they are used; none may show in what the host
+    // printed, the component's console lines or an error the host received.
+    void keepSecret(const std::string& kind, const std::string& text);
+    // What kinds of the scenario's secrets showed, and where; empty when none.
+    std::vector<std::string> secretsShown() const;
+
 private:
     void print(const std::string& text);
     std::string received(const std::string& name, const std::string& what);
@@ -109,6 +118,10 @@ private:
     std::vector<std::string> receivedNames_;
     double deadline_ = 0;
     std::string scenario_;
+    std::vector<std::pair<std::string, std::string>> secrets_;  // kind, text
+    std::vector<std::string> printed_;  // this scenario's lines, as printed
+    mutable std::mutex consoleMutex_;   // the component may print from its worker
+    std::vector<std::string> consoleLines_;
 };
 
 // A value callback's payload as a line without secrets.

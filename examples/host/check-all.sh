@@ -37,8 +37,10 @@ for name in $expected; do
     missing=1
   fi
 done
-# Nothing secret reached the output: no whole test card number, no secure key,
-# no signature or token in the clear (the component's own lines mask them as ***).
+# Each scenario's own secrets (typed, handed to the host or in its launch) are
+# scanned for by the host itself, which fails the scenario that showed one. As
+# a second net: no whole test card number, no secure key, no signature or
+# token of an address in the clear (the component's own lines mask them as ***).
 if grep -Eq '5123 ?4500 ?0000 ?0008|4111 ?1111 ?1111 ?1111|sandbox-secure-key|(signature|token)=[^*]' "$out"; then
   echo "the host printed a secret"
   missing=1

@@ -46,6 +46,13 @@ std::pair<bool, std::string> runOne(HostSession& session, const Scenario& scenar
     } catch (const std::exception& e) {
         outcome = {false, e.what()};
     }
+    // Whatever the scenario did, it showed none of its secrets.
+    auto shown = session.secretsShown();
+    if (!shown.empty()) {
+        std::string where;
+        for (auto& s : shown) where += (where.empty() ? "" : "; ") + s;
+        outcome = {false, "showed a secret: " + where};
+    }
     session.say(std::string(outcome.first ? "✔ " : "✘ ") + scenario.name + ": " + outcome.second + "\n");
     session.end();
     return outcome;

@@ -495,17 +495,16 @@ SandboxReply SandboxPlatform::threeDSPage(const std::string& id) {
         return htmlReply(404, "<!DOCTYPE html><html><head><title>3-D Secure</title></head><body>"
                               "<p>This authentication has ended.</p></body></html>");
     const auto& session = found->second;
-    const Json* merchant = findMerchant(session.merchantCode);
     std::string what = session.kind == ThreeDSSession::Kind::charge
                            ? "Pay " + amountText(session.amount) + " " + session.currency + " with the card ending in " +
                                  session.lastFourDigits
                            : "Save the card ending in " + session.lastFourDigits;
-    std::string hint = merchant ? textOf(*merchant, "threeDSOneTimeCode") : "";
     std::string page =
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>3-D Secure</title></head><body>\n"
         "<h1>Sandbox bank: 3-D Secure</h1>\n"
         "<p>" + htmlEscape(what) + "</p>\n"
-        "<p>Enter the one-time code sent to your phone (in the sandbox: " + htmlEscape(hint) + ").</p>\n"
+        // A bank's page never shows the code it sent: the sandbox's is in its README.
+        "<p>Enter the one-time code sent to your phone.</p>\n"
         "<form method=\"post\" action=\"/sandbox/3ds/" + htmlEscape(id) + "\">\n"
         "<input type=\"hidden\" name=\"session\" value=\"" + htmlEscape(id) + "\">\n"
         "<label>One-time code <input type=\"text\" name=\"otp\" autocomplete=\"one-time-code\"></label>\n"

@@ -190,6 +190,22 @@ TEST_F(CardRow, ExpiryPutsItsSlashAfterTheMonth) {
     EXPECT_EQ(driver.type(expiry, "/a").changes(), 0);
 }
 
+// A selection deleted across the "/" leaves digits only: what is typed next
+// lays them out as a date again, and the field never holds more than "MM/YY".
+TEST_F(CardRow, ExpiryStaysADateAfterASelectionAcrossTheSlashGoes) {
+    EXPECT_ACCEPTED(driver.paste(expiry, "1234"));
+    EXPECT_EQ(expiry->text(), "12/34");
+    EXPECT_ACCEPTED(driver.select(expiry, 1, 2));
+    EXPECT_ACCEPTED(driver.deleteBackward(expiry));
+    EXPECT_EQ(expiry->text(), "134");
+    EXPECT_ACCEPTED(driver.type(expiry, "5"));
+    EXPECT_EQ(expiry->text(), "15/34");
+    EXPECT_EQ(driver.type(expiry, "6").changes(), 0);
+    EXPECT_ACCEPTED(driver.select(expiry, 4, 1));
+    EXPECT_ACCEPTED(driver.type(expiry, "7"));
+    EXPECT_EQ(expiry->text(), "15/37");
+}
+
 TEST_F(CardRow, CVVTakesThreeDigitsTyped) {
     EXPECT_ACCEPTED(driver.type(cvv, "1234"));
     EXPECT_EQ(cvv->text(), "123");

@@ -1,8 +1,10 @@
-// Every operation that reaches the platform, under every way an exchange can
-// fail: each completes exactly once, on the main queue, with an error a host
-// can act on and never with a success; the retrying ones ask again only for
-// replies that could not be read, and no secret shows in a console line or an
-// error. Each case prints one line: operation, fault, what it ended with.
+// Every operation that reaches the platform (or the maps service), under every
+// way an exchange can fail: each completes exactly once, on the main queue,
+// with an error a host can act on and never with a success; an operation that
+// shows its failure to the customer instead shows it once and keeps what it
+// had; the retrying ones ask again only for replies that could not be read,
+// and no secret shows in a console line or an error. Each case prints one
+// line: operation, fault, what it ended with.
 
 #include <gtest/gtest.h>
 
@@ -16,12 +18,20 @@
 #include <vector>
 
 #include "zidedova/core/BaseApiManager.h"
+#include "zidedova/addresses/location/FetchLocationViewModel.h"
+#include "zidedova/core/APIHeader.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/location/MapsServiceSettings.h"
 #include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/records/addresses/Governorate.h"
+#include "zidedova/records/addresses/ShippingInfo.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/records/requests/CardDetailsModel.h"
 #include "zidedova/records/responses/Merchant.h"
 #include "zidedova/services/AddressInfo.h"
+#include "zidedova/services/CardInfo.h"
+#include "zidedova/services/InstallmentPlansInfo.h"
 #include "zidedova/services/MerchantInfo.h"
 #include "zidedova/services/PaymentInfo.h"
 #include <nlohmann/json.hpp>
@@ -39,6 +49,8 @@ using test::FakeReply;
 constexpr auto unparsable = "Response could not be parsed";
 constexpr auto chargePath = "/zidedova-api/api/payments/charge";
 constexpr auto addressesPath = "/zidedova-api/api/customers/addresses";
+constexpr auto cardTokenPath = "/zidedova-api/api/cards/cardToken";
+constexpr auto couriersPath = "/zidedova-api/api/couriers/";
 
 // What the scenario uses that must never be shown.
 constexpr auto cardNumber = "4111111111111111";
@@ -53,6 +65,8 @@ struct Outcome {
     bool onMainThread = true;
     bool gotValue = false;  // a record, list or text came with the completion
     std::shared_ptr<RazuzError> error;
+    // What the customer was shown (toasts) instead of an error handed back.
+    std::vector<std::string> shown;
 
     void complete(bool value, std::shared_ptr<RazuzError> e) {
         ++calls;
@@ -60,6 +74,12 @@ struct Outcome {
         gotValue = value;
         error = std::move(e);
     }
+};
+
+// How an operation's failure reaches anyone.
+enum class Ends {
+    withError,   // its completion gets the error
+    withToast,   // the customer is shown the error's message; the caller gets nothing
 };
 
 struct Operation {
@@ -74,6 +94,11 @@ struct Operation {
     // keep the status 200 do not apply.
     bool readsBodyOn200 = true;
     std::function<void(std::shared_ptr<Outcome>)> start;
+    Ends ends = Ends::withError;
+    // For a reader that takes any JSON shape (the maps replies) or ignores a
+    // body it cannot read (the lookups): the wrong kinds are no failure, and
+    // this says whether a value comes of them.
+    std::optional<bool> wrongKindsGivesValue = std::nullopt;
 };
 
 SavedCard typedCard() {
@@ -112,9 +137,132 @@ void addAddress(std::optional<int64_t> id, std::shared_ptr<Outcome> o) {
                                      [o](auto address, auto error) { o->complete(address != nullptr, error); });
 }
 
+// The lookups the address form loads: their replies go to the cache's
+// handlers, which show a failure and never complete; the test's own
+// completion only marks that the reply was handled, and whether the cache
+// took a list.
+void loadLookup(const std::string& url, bool governorates, std::shared_ptr<Outcome> o) {
+    BaseApiManager::request(url, net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
+                            [o, governorates](std::optional<json::Json>, std::optional<std::string> data,
+                                              std::shared_ptr<RazuzError> error) {
+                                auto& cache = ShippingInfo::shared();
+                                if (governorates) cache.handleGovernoratesReply(data, error);
+                                else cache.handleRegionsReply(data, error);
+                                o->complete(governorates ? cache.governorate.has_value() : cache.regions.has_value(),
+                                            nullptr);
+                            });
+}
+
+ProgramVouchersModel offer() {
+    ProgramVouchersModel o;
+    o.id = 31;
+    return o;
+}
+
+WalletAccounts pointsAccount() {
+    WalletAccounts a;
+    a.accountTypeCode = "LYA";
+    a.accountNumber = "LYA-77";
+    return a;
+}
+
+const std::string couriersWrongKinds = R"([{"code":5,"name":true}])";
+
+std::vector<Operation> deliveryCardLoyaltyAndMapsOperations() {
+    return {
+        {"getCouriers", "POST", couriersPath, false, couriersWrongKinds, true,
+         [](auto o) {
+             ShippingInfo::shared().getCouriers([o](auto list, auto error) { o->complete(list.has_value(), error); });
+         }},
+        {"getCouriers (for an address)", "POST", couriersPath, false, couriersWrongKinds, true,
+         [](auto o) {
+             ShippingInfo::shared().getCouriers(deliveryAddress(),
+                                                [o](auto list, auto error) { o->complete(list.has_value(), error); });
+         }},
+        {"getShippingFees", "POST", "/zidedova-api/api/merchant/info", false, couriersWrongKinds, true,
+         [](auto o) {
+             ShippingInfo::shared().getShippingFees([o](auto names) { o->complete(names.has_value(), nullptr); });
+         },
+         Ends::withToast},
+        // The flat lookups' paths start with "/" after an address that ends in one.
+        {"getAreas", "GET", "//be-api/areas/12", false, R"([{"id":"twelve","nameEn":5}])", true,
+         [](auto o) {
+             ShippingInfo::shared().getAreas(12, [o](auto list, auto error) { o->complete(list.has_value(), error); });
+         }},
+        {"getDistricts", "GET", "//be-api/districts/7", false, R"([{"id":"seven","nameAr":[]}])", true,
+         [](auto o) {
+             ShippingInfo::shared().getDistricts(7,
+                                                 [o](auto list, auto error) { o->complete(list.has_value(), error); });
+         }},
+        {"governorates lookup", "GET", "/zidedova-api/api/lookups/govs", false, R"([{"namePrimaryLang":5}])", true,
+         [](auto o) { loadLookup(ShippingInfo::governoratesURL(), true, o); }, Ends::withToast, false},
+        {"regions lookup", "GET", "/be-api/regions", false, R"([{"id":"one","nameEn":{}}])", true,
+         [](auto o) { loadLookup(ShippingInfo::regionsURL(), false, o); }, Ends::withToast, false},
+        {"getSavedCards", "GET", cardTokenPath, false, R"({"cards":"none"})", true,
+         [](auto o) {
+             CardInfo::shared().getSavedCards([o](auto list, auto error) { o->complete(list.has_value(), error); });
+         }},
+        {"saveCard", "POST", cardTokenPath, false, R"({"cards":{"token":1},"nextAction":5})", true,
+         [](auto o) {
+             auto card = std::make_shared<CardDetailsModel>(cardNumber, "07", "30", cvv);
+             CardInfo::shared().saveCard(card, true,
+                                         [o](auto reply, auto error) { o->complete(reply != nullptr, error); });
+         }},
+        {"deleteCard", "DELETE", cardTokenPath, false, "", false,
+         [](auto o) {
+             // A successful delete comes with a status, a failed one without.
+             CardInfo::shared().deleteCard(typedCard(),
+                                           [o](auto status, auto error) { o->complete(status.has_value(), error); });
+         }},
+        {"getCustomerAuthData", "GET", "/zidedova-api/api/customers/auth-data", false,
+         R"({"customerName":5,"enabled":"yes"})", true,
+         [](auto o) {
+             LoyaltyInfo::shared().getCustomerAuthData(
+                 [o](auto reply, auto error) { o->complete(reply.has_value(), error); });
+         }},
+        {"getCustomerPoints", "GET", "/zidedova-api/api/merchant/promo/customer-points", false,
+         R"({"resultCount":"ten","loyaltyTransactionModels":{}})", true,
+         [](auto o) {
+             LoyaltyInfo::shared().getCustomerPoints(
+                 0, [o](auto reply, auto error) { o->complete(reply.has_value(), error); });
+         }},
+        {"getCustomerVouchers", "GET", "/zidedova-api/api/merchant/promo/customer-vouchers", false,
+         R"({"totalElements":"many","vouchers":5})", true,
+         [](auto o) {
+             LoyaltyInfo::shared().getCustomerVouchers(
+                 0, [o](auto reply, auto error) { o->complete(reply.has_value(), error); });
+         }},
+        {"getProgramVouchers", "GET", "/zidedova-api/api/merchant/promo/program/vouchers", false, R"([{"id":"x"}])", true,
+         [](auto o) {
+             LoyaltyInfo::shared().getProgramVouchers(
+                 [o](auto reply, auto error) { o->complete(reply.has_value(), error); });
+         }},
+        {"buyVoucher", "POST", "/zidedova-api/api/merchant/promo/vouchers/buy", false,
+         R"({"amount":"lots","status":[]})", true,
+         [](auto o) {
+             LoyaltyInfo::shared().buyVoucher(offer(), pointsAccount(),
+                                              [o](auto reply, auto error) { o->complete(reply.has_value(), error); });
+         }},
+        {"fetchInstallmentPlans", "GET", "/ECommerceWeb/api/merchant/installment-plans", false,
+         R"([{"id":"x","rate":"high"}])", true,
+         [](auto o) {
+             InstallmentPlansInfo::shared().fetchInstallmentPlans(
+                 [o](auto plans, auto error) { o->complete(plans.has_value(), error); });
+         }},
+        // Any JSON shape makes a place (with what it could read).
+        {"reverseGeocode", "POST", "/maps/api/geocode/json", false, R"({"results":{"address_components":5}})", true,
+         [](auto o) {
+             auto model = FetchLocationViewModel::create();
+             model->reverseGeocode(30.0444, 31.2357,
+                                   [o, model](auto place, auto error) { o->complete(place.has_value(), error); });
+         },
+         Ends::withError, true},
+    };
+}
+
 const std::string chargeWrongKinds = R"({"statusCode":200,"referenceNumber":17,"paymentAmount":"lots"})";
 
-std::vector<Operation> operations() {
+std::vector<Operation> paymentOperations() {
     auto& pay = PaymentInfo::shared();
     return {
         {"initPayment", "POST", "/zidedova-api/api/payments/init", false, R"({"statusCode":200,"value":"x"})", true,
@@ -178,6 +326,12 @@ std::vector<Operation> operations() {
              AddressInfo::shared().deleteAddress(42, [o](auto, auto error) { o->complete(false, error); });
          }},
     };
+}
+
+std::vector<Operation> operations() {
+    auto all = paymentOperations();
+    for (auto& op : deliveryCardLoyaltyAndMapsOperations()) all.push_back(std::move(op));
+    return all;
 }
 
 enum class Fault {
@@ -300,12 +454,16 @@ TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
     }
 
     auto scripted = script(fault, op);
+    const bool readable = fault == Fault::wrongKinds && op.wrongKindsGivesValue.has_value();
     test::SecretScan scan({cardNumber, cvv, otp, secureKey, bearerToken});
     std::vector<test::RecordedRequest> sent;
     auto outcome = std::make_shared<Outcome>();
+    ShippingInfo::setMessagePresenter([outcome](const std::string& message) { outcome->shown.push_back(message); });
     {
         auto server = std::make_unique<test::FakePlatformServer>();
         RazuzSDKConfigurationManager::shared().serverAddress = server->baseURL();
+        auto base = server->baseURL();
+        location::MapsServiceSettings::shared().baseAddress = base.substr(0, base.size() - 1);
         if (fault == Fault::connectionRefused) server.reset();  // nobody listens on that port any more
         else server->route(op.method, op.path, scripted.reply);
 
@@ -316,13 +474,31 @@ TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
         pump.runUntil([] { return false; }, 0.2);
         if (server) sent = server->requests();
     }
+    ShippingInfo::setMessagePresenter(nullptr);
 
     EXPECT_EQ(outcome->calls, 1);
     EXPECT_TRUE(outcome->onMainThread);
-    ASSERT_TRUE(outcome->error) << "completed as a success";
-    EXPECT_FALSE(outcome->gotValue);
-    EXPECT_EQ(outcome->error->errorCode, scripted.code);
-    EXPECT_EQ(outcome->error->message, scripted.message);
+    std::string ending;
+    if (readable) {
+        // Not a failure for this reader: it ends once, quietly, as its reply allows.
+        EXPECT_FALSE(outcome->error);
+        EXPECT_TRUE(outcome->shown.empty());
+        EXPECT_EQ(outcome->gotValue, *op.wrongKindsGivesValue);
+        ending = outcome->gotValue ? "read what it could" : "kept what it had, showed nothing";
+    } else if (op.ends == Ends::withToast) {
+        EXPECT_FALSE(outcome->gotValue) << "took the failed reply";
+        ASSERT_EQ(outcome->shown.size(), 1u) << "the failure is shown once";
+        EXPECT_EQ(outcome->shown.front(), scripted.message.value_or(""));
+        ending = "showed \"" + outcome->shown.front() + "\"";
+    } else {
+        ASSERT_TRUE(outcome->error) << "completed as a success";
+        EXPECT_FALSE(outcome->gotValue);
+        EXPECT_TRUE(outcome->shown.empty());
+        EXPECT_EQ(outcome->error->errorCode, scripted.code);
+        EXPECT_EQ(outcome->error->message, scripted.message);
+        ending = "error " + std::to_string(outcome->error->errorCode.value_or(0)) + " \"" +
+                 outcome->error->message.value_or("") + "\"";
+    }
 
     size_t expectedRequests = 1;
     if (fault == Fault::connectionRefused) expectedRequests = 0;
@@ -332,16 +508,23 @@ TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
     for (const auto& request : sent) {
         EXPECT_EQ(request.method, op.method);
         EXPECT_EQ(request.path, op.path);
-        // What went over the wire is secret too: the signature and the header's token.
+        // What went over the wire is secret too: the signature (in the body or
+        // the query) and the header's token.
         auto body = request.jsonBody();
         if (body.is_object() && body.contains("signature") && body["signature"].is_string())
             scan.addSecret(body["signature"].get<std::string>());
+        auto at = request.query.find("signature=");
+        if (at != std::string::npos) {
+            auto value = request.query.substr(at + 10);
+            scan.addSecret(value.substr(0, value.find('&')));
+        }
     }
 
     scan.record(outcome->error);
+    for (const auto& message : outcome->shown) scan.recordText(message);
     EXPECT_EQ(scan.findings(), "");
-    std::cout << "[matrix] " << op.name << " | " << name(fault) << " | error " << *outcome->error->errorCode
-              << " \"" << outcome->error->message.value_or("") << "\" after " << sent.size() << " request(s)\n";
+    std::cout << "[matrix] " << op.name << " | " << name(fault) << " | " << ending << " after " << sent.size()
+              << " request(s)\n";
 }
 
 std::vector<size_t> operationIndices() {

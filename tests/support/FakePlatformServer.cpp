@@ -24,6 +24,9 @@ bool sameName(const std::string& a, const std::string& b) {
            });
 }
 
+// Answered by every fake server and never recorded: the constructor's probe.
+constexpr const char* readinessPath = "/__fake-platform-server/ready";
+
 // Hands each accepted connection to a thread pool, counting them. A kept-alive
 // connection holds its thread, so the pool has room for many requests in flight.
 class CountingQueue : public httplib::TaskQueue {
@@ -102,6 +105,10 @@ struct FakePlatformServer::Impl {
     }
 
     void handle(const httplib::Request& req, httplib::Response& res) {
+        if (req.target == readinessPath) {
+            res.status = 204;
+            return;
+        }
         RecordedRequest recorded;
         recorded.method = req.method;
         auto question = req.target.find('?');
@@ -202,6 +209,26 @@ void FakePlatformServer::start() {
     impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
     // stop() only reaches a server that is already running.
     while (!impl->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // It reports running before it starts its threads and accepts (a second
+    // and more under ThreadSanitizer), while a client's connection waits
+    // unanswered in the backlog and its time runs out: the server is ready
+    // once it has answered a request.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        bool ready = false;
+        if (tls_) {
+            httplib::SSLClient probe("127.0.0.1", port_);
+            probe.enable_server_certificate_verification(false);
+            auto answer = probe.Get(readinessPath);
+            ready = answer && answer->status == 204;
+        } else {
+            httplib::Client probe("127.0.0.1", port_);
+            auto answer = probe.Get(readinessPath);
+            ready = answer && answer->status == 204;
+        }
+        if (ready) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    impl->connections = 0;  // the probe's connection is not the test's
 }
 
 FakePlatformServer::~FakePlatformServer() {

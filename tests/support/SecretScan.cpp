@@ -1,6 +1,6 @@
 #include "tests/support/SecretScan.h"
 
-#include <cctype>
+#include "tests/support/SecretMatch.h"
 
 namespace zidedova::test {
 
@@ -28,30 +28,13 @@ std::string SecretScan::describe(const RazuzError& error) {
     return text;
 }
 
-namespace {
-
-bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-
-// Found as a whole: "987" inside a port number such as 39871 is not the CVV.
-bool shows(const std::string& text, const std::string& secret) {
-    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 1)) {
-        bool before = at > 0 && isWordCharacter(text[at - 1]) && isWordCharacter(secret.front());
-        auto end = at + secret.size();
-        bool after = end < text.size() && isWordCharacter(text[end]) && isWordCharacter(secret.back());
-        if (!before && !after) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 std::string SecretScan::findings() const {
     std::string found;
     for (const auto& secret : secrets_) {
         for (const auto& line : capture_.lines())
-            if (shows(line, secret)) found += "console line shows \"" + secret + "\": " + line + "\n";
+            if (showsSecret(line, secret)) found += "console line shows \"" + secret + "\": " + line + "\n";
         for (const auto& text : texts_)
-            if (shows(text, secret)) found += "error shows \"" + secret + "\": " + text + "\n";
+            if (showsSecret(text, secret)) found += "error shows \"" + secret + "\": " + text + "\n";
     }
     return found;
 }

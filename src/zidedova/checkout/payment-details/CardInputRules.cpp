@@ -75,13 +75,16 @@ Decision expiryChange(const std::optional<std::string>& text, ui::Range range, c
     auto slash = next.find('/');
     std::string month = slash == std::string::npos ? next : next.substr(0, slash);
     if (ui::characters(month).size() >= 3) {
-        auto yearStart = ui::utf8Offset(current, 3);
-        if (yearStart && ui::characters(replacement).size() == 1) {
-            // A digit typed into a full month starts the year.
-            return {false, current.substr(0, *yearStart) + replacement + current.substr(*yearStart), std::nullopt};
+        // A digit typed (not over a selection) into the full month of "MM/…"
+        // starts the year.
+        bool typedIntoDate = range.length == 0 && characterAt(current, 2) == std::optional<std::string>("/");
+        if (typedIntoDate && ui::characters(replacement).size() == 1) {
+            auto yearStart = ui::utf8Offset(current, 3).value_or(current.size());
+            return {false, current.substr(0, yearStart) + replacement + current.substr(yearStart), std::nullopt};
         }
-        // Too short to hold "MM/" (its "/" deleted) or several digits at once:
-        // the digits laid out as "MM/YY" again.
+        // No "/" after the month (deleted), a selection replaced or several
+        // digits at once: the digits laid out as "MM/YY" again, so that the
+        // field never grows past a date.
         return {false, expiryFromDigits(next), std::nullopt};
     }
     auto parts = nonEmptyParts(next);
