@@ -5,6 +5,7 @@
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/URLQueryItems.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 namespace {

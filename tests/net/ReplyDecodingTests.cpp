@@ -4,6 +4,7 @@
 
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 namespace {

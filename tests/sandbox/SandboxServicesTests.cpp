@@ -211,9 +211,12 @@ TEST_F(SandboxServices, CouponsAreValidatedAgainstThePurchase) {
     EXPECT_EQ(applied.record.discountAmount, 10.0);
     EXPECT_EQ(applied.record.giftDescription, "10 EGP off your order");
 
-    for (auto [coupon, amount] : {std::pair{"NOPE", 250.0}, std::pair{"SAVE10", 20.0}}) {
+    for (const auto& refusedCase : {std::pair{"NOPE", 250.0}, std::pair{"SAVE10", 20.0}}) {
+        // Clang 14 cannot capture structured bindings in a lambda.
+        const std::string coupon = refusedCase.first;
+        const double amount = refusedCase.second;
         auto refused = await<PromoCodeResponseModel>([&](auto done) {
-            PaymentInfo::shared().checkPromoCode(std::string(coupon), std::string("646849"), amount, done);
+            PaymentInfo::shared().checkPromoCode(coupon, std::string("646849"), amount, done);
         });
         EXPECT_TRUE(refused.error) << coupon;
     }

@@ -1,13 +1,13 @@
 #pragma once
 // Reply handling: turns serialised replies into (dictionary, bytes, error) and
-// reply bytes into records. Sources only.
+// reply bytes into records.
 
 #include <string>
 
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/ErrorObject.h"
 #include "zidedova/platform/foundation/Console.h"
-#include "zidedova/platform/json/Codec.h"
+#include "zidedova/platform/json/KeyTable.h"
 #include "zidedova/platform/net/DataResponse.h"
 
 namespace zidedova {

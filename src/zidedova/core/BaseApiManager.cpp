@@ -62,6 +62,11 @@ bool containsNonFiniteNumber(const json::Json& value) {
     return false;
 }
 
+std::optional<json::Json> asDictionary(json::Json value) {
+    if (!value.is_object() || containsNonFiniteNumber(value)) return std::nullopt;
+    return value;
+}
+
 void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std::optional<json::Json> parameters,
                              net::HTTPHeaders headers, bool isStringResponse, ApiCompletion completion) {
     ZIDEDOVA_ASSERT_MAIN_THREAD();

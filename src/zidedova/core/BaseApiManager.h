@@ -1,6 +1,6 @@
 #pragma once
-// The one function through which every server call goes. Sources only: it
-// brings in the JSON library.
+// The one function through which every server call goes. It hands JSON
+// values over by value, so it brings in the JSON library, but not the codec.
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "zidedova/core/RazuzError.h"
-#include "zidedova/platform/json/Codec.h"
+#include "zidedova/platform/json/KeyTable.h"
 #include "zidedova/platform/net/HTTPTypes.h"
 
 namespace zidedova {
@@ -39,11 +39,11 @@ bool containsNonFiniteNumber(const json::Json& value);
 
 // A request record as the dictionary that goes on the wire; none when the
 // record's JSON form is not an object or holds a number JSON cannot carry.
+std::optional<json::Json> asDictionary(json::Json value);
+
 template <class Record>
 std::optional<json::Json> asDictionary(const Record& record) {
-    json::Json value = json::encode(record);
-    if (!value.is_object() || containsNonFiniteNumber(value)) return std::nullopt;
-    return value;
+    return asDictionary(json::Coder<Record>::encode(record));
 }
 
 }  // namespace zidedova

@@ -8,6 +8,7 @@
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/net/DataResponse.h"
 
 namespace zidedova {

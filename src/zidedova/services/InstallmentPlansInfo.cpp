@@ -3,6 +3,7 @@
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/requests/GetInstallmentParams.h"
 
 namespace zidedova {

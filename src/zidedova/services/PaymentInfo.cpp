@@ -4,6 +4,7 @@
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/requests/ChargePaymentParamsModel.h"
 #include "zidedova/records/requests/InitPaymentParams.h"

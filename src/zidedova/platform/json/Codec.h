@@ -69,11 +69,6 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 struct IsOptional<std::shared_ptr<T>> : std::true_type {};
 
-template <class T>
-struct IsStdOptional : std::false_type {};
-template <class T>
-struct IsStdOptional<std::optional<T>> : std::true_type {};
-
 // Decodes a present, non-null value into `out`.
 template <class T>
 bool decodeValue(const Json& j, T& out, DecodeContext& c) {
@@ -342,17 +337,6 @@ inline constexpr size_t kMaxNestingDepth = 512;
 // Parses text from outside (reply bodies, stored files); nothing when it is not
 // JSON or nests deeper than kMaxNestingDepth.
 std::optional<Json> parseText(std::string_view text);
-
-// Parses and decodes text; text that is not JSON fails with "valid JSON".
-template <class T>
-std::optional<T> decodeText(std::string_view text, DecodeError* error = nullptr) {
-    std::optional<Json> parsed = parseText(text);
-    if (!parsed) {
-        if (error) *error = DecodeError{"", "valid JSON"};
-        return std::nullopt;
-    }
-    return decode<T>(*parsed, error);
-}
 
 template <class T>
 Json encode(const T& value) {

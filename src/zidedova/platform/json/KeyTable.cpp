@@ -43,4 +43,17 @@ std::optional<Json> parseText(std::string_view text) {
     return value;
 }
 
+bool decodeTextWith(std::string_view text, DecodeError* error, bool nullIsValue,
+                    bool (*decode)(const Json& j, void* out, DecodeContext& c), void* out) {
+    std::optional<Json> parsed = parseText(text);
+    if (!parsed) {
+        if (error) *error = DecodeError{"", "valid JSON"};
+        return false;
+    }
+    DecodeContext c;
+    bool ok = (parsed->is_null() && !nullIsValue) ? c.fail("a value") : decode(*parsed, out, c);
+    if (!ok && error) *error = c.error.value_or(DecodeError{"", "a value"});
+    return ok;
+}
+
 }  // namespace zidedova::json

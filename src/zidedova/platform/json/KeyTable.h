@@ -17,8 +17,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <type_traits>
 
 namespace zidedova::json {
 
@@ -54,6 +57,27 @@ struct DecodeError {
     std::string expected;  // "a number", "a value" (missing key), "valid JSON"
     std::string description() const;
 };
+
+template <class T>
+struct IsStdOptional : std::false_type {};
+template <class T>
+struct IsStdOptional<std::optional<T>> : std::true_type {};
+
+// Parses text from outside and hands the value to `decode`. Text that is not
+// JSON fails with "valid JSON"; null fails unless `nullIsValue`.
+bool decodeTextWith(std::string_view text, DecodeError* error, bool nullIsValue,
+                    bool (*decode)(const Json& j, void* out, DecodeContext& c), void* out);
+
+// Parses and decodes a whole body. For a record declared with
+// ZIDEDOVA_JSON_DECLARE_RECORD nothing of the JSON library is compiled here;
+// a container or plain value needs platform/json/Codec.h in the source.
+template <class T>
+std::optional<T> decodeText(std::string_view text, DecodeError* error = nullptr) {
+    T value{};
+    auto decode = [](const Json& j, void* out, DecodeContext& c) { return Coder<T>::decode(j, *static_cast<T*>(out), c); };
+    if (!decodeTextWith(text, error, IsStdOptional<T>::value, decode, &value)) return std::nullopt;
+    return value;
+}
 
 }  // namespace zidedova::json
 

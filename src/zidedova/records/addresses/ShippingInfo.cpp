@@ -4,6 +4,7 @@
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/net/URL.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/requests/FindCourierParams.h"

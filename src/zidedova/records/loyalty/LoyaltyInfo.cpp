@@ -6,6 +6,7 @@
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/net/URL.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/loyalty/CreateVoucherModel.h"
