@@ -1,6 +1,7 @@
 #include "zidedova/platform/ui/driver/UIDriver.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/ui/Application.h"
@@ -46,35 +47,51 @@ bool takesLabel(const View& v) {
 
 bool showsText(const View& v, const std::string& text, const std::string& lastLabel) {
     if (!v.accessibilityIdentifier().empty() && v.accessibilityIdentifier() == text) return true;
-    if (auto* field = dynamic_cast<const TextField*>(&v)) {
+    auto* field = dynamic_cast<const TextField*>(&v);
+    if (field) {
         if (field->placeholder() == text) return true;
         if (field->attributedPlaceholder() && field->attributedPlaceholder()->string == text) return true;
-    } else if (!ownText(v).empty() && ownText(v) == text) {
-        return true;
     }
+    auto* button = dynamic_cast<const Button*>(&v);
+    std::string own = field ? std::string() : ownText(v);
+    if (!field && !own.empty() && own == text) return true;
     // A button without a title is known by its picture.
-    if (auto* button = dynamic_cast<const Button*>(&v); button && ownText(v).empty()) {
+    if (button && own.empty()) {
         if (auto image = button->currentImage(); image && image->name() == text) return true;
     }
-    return takesLabel(v) && !lastLabel.empty() && lastLabel == text;
+    return !lastLabel.empty() && lastLabel == text && takesLabel(v);
+}
+
+// Whether `child`, met below the shown view `parent`, is shown too. The
+// usual child hangs from `parent`, so its own flags decide; any other (a
+// table's header view) has its own ancestors looked at.
+bool shownBelow(const View& child, const View& parent) {
+    if (child.superview().get() != &parent) return isShown(child);
+    return !child.isHidden() && child.alpha() >= 0.01;
 }
 
 // Walks `root` in reading order; `visit(view, lastLabel)` sees every view
-// below (skipping hidden ones when `shownOnly`).
-void walk(View& root, bool shownOnly, const std::function<void(View&, const std::string&)>& visit) {
+// below (skipping hidden ones when `shownOnly`). Shown-ness is carried down
+// the walk, so no view's ancestors are climbed again for each view.
+template <class Visit>
+void walk(View& root, bool shownOnly, Visit&& visit) {
+    if (shownOnly && !isShown(root)) return;
     std::string lastLabel;
-    std::function<void(View&)> go = [&](View& v) {
-        if (shownOnly && !isShown(v)) return;
-        visit(v, lastLabel);
+    auto go = [&](auto& self, View& v) -> void {
+        visit(v, std::as_const(lastLabel));
         if (auto* label = dynamic_cast<Label*>(&v)) {
-            if (!ownText(*label).empty()) lastLabel = ownText(*label);
+            auto text = ownText(*label);
+            if (!text.empty()) lastLabel = std::move(text);
             return;
         }
         if (takesLabel(v)) lastLabel.clear();
         if (dynamic_cast<Button*>(&v) || dynamic_cast<TextField*>(&v)) return;
-        for (auto& child : readingChildren(v)) go(*child);
+        for (auto& child : readingChildren(v)) {
+            if (shownOnly && !shownBelow(*child, v)) continue;
+            self(self, *child);
+        }
     };
-    go(root);
+    go(go, root);
 }
 
 std::string joined(const std::vector<std::string>& texts) {
@@ -132,18 +149,20 @@ std::vector<std::string> UIDriver::alertActionTitles() const {
 }
 
 std::optional<std::string> UIDriver::refusalFor(const View& view) const {
-    auto what = describe(view);
+    // The description is built only for a refusal: the accepted path is the common one.
+    auto what = [&view] { return describe(view); };
     auto w = view.window();
-    if (!w) return what + " is not in a window";
+    if (!w) return what() + " is not in a window";
     for (const View* v = &view; v; v = v->superview().get()) {
         bool self = v == &view;
-        if (v->isHidden()) return what + (self ? " is hidden" : " is inside a hidden view");
-        if (v->alpha() < 0.01) return what + (self ? " is transparent (alpha 0)" : " is inside a transparent view");
+        if (v->isHidden()) return what() + (self ? " is hidden" : " is inside a hidden view");
+        if (v->alpha() < 0.01) return what() + (self ? " is transparent (alpha 0)" : " is inside a transparent view");
         if (!v->isUserInteractionEnabled())
-            return what + (self ? " does not take touches" : " is inside a view that does not take touches");
+            return what() + (self ? " does not take touches" : " is inside a view that does not take touches");
     }
-    if (auto* control = dynamic_cast<const Control*>(&view); control && !control->isEnabled()) return what + " is disabled";
-    if (w != window()) return what + " is in a window behind the key window";
+    if (auto* control = dynamic_cast<const Control*>(&view); control && !control->isEnabled())
+        return what() + " is disabled";
+    if (w != window()) return what() + " is in a window behind the key window";
     // Toasts sit on the window above every screen; anything else must be on the top screen.
     const View* topLevel = &view;
     while (topLevel->superview() && topLevel->superview().get() != w.get()) topLevel = topLevel->superview().get();
@@ -152,10 +171,10 @@ std::optional<std::string> UIDriver::refusalFor(const View& view) const {
         if (!top || !view.isDescendant(top.get())) {
             auto covering = topViewController();
             std::string by = std::dynamic_pointer_cast<AlertController>(covering) ? "an alert" : "a presented screen";
-            return what + " is not on the top screen (covered by " + by + ")";
+            return what() + " is not on the top screen (covered by " + by + ")";
         }
     }
-    if (ProgressHUD::isVisible()) return what + " is under the progress overlay";
+    if (ProgressHUD::isVisible()) return what() + " is under the progress overlay";
     return std::nullopt;
 }
 
