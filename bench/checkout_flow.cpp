@@ -5,23 +5,26 @@
 // page → one-time code submitted → return address → card handed to the host.
 //
 // The floor sends the same requests on one reused bare libcurl handle and
-// parses the same replies plainly. The sandbox runs as a child process, so the
-// process CPU time measured here is the client's alone.
+// parses the same replies plainly. The two alternate flow by flow. The
+// sandbox runs as a child process, so the process CPU time measured here is
+// the client's alone.
 //
 // After the benchmark table, one line per figure: client CPU per flow
-// (component, floor, ratio), requests and TCP connections per flow, and the
-// peak memory of this process.
+// (component, its main thread, floor, ratio; medians), requests and TCP
+// connections per flow, and the peak memory of this process.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -106,37 +109,44 @@ Sandbox& sandbox() {
     return s;
 }
 
-// TCP connections to `port` seen in the kernel's table: each one leaves an
-// entry (open, or in TIME_WAIT on one side) for a minute after it closes.
-std::set<int> clientPortsTo(int port) {
-    std::set<int> ports;
+// The client side ports of TCP connections to `port` in the kernel's table,
+// each with whether it is established. A closed connection leaves an entry
+// (in TIME_WAIT on one side) for a minute after it closes.
+std::map<int, bool> clientPortsTo(int port) {
+    std::map<int, bool> ports;
     std::ifstream table("/proc/net/tcp");
     std::string line;
     std::getline(table, line);
     while (std::getline(table, line)) {
         std::istringstream fields(line);
-        std::string slot, local, remote;
-        fields >> slot >> local >> remote;
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
         auto portOf = [](const std::string& address) {
             return static_cast<int>(std::stoul(address.substr(address.find(':') + 1), nullptr, 16));
         };
         if (local.find(':') == std::string::npos || remote.find(':') == std::string::npos) continue;
-        if (portOf(local) == port && portOf(remote) != 0) ports.insert(portOf(remote));
-        if (portOf(remote) == port) ports.insert(portOf(local));
+        int client = portOf(local) == port ? portOf(remote) : portOf(remote) == port ? portOf(local) : 0;
+        if (client == 0) continue;
+        ports[client] = ports[client] || state == "01";
     }
     return ports;
 }
 
-double processCPUSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+double cpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
 
 struct Figures {
-    double componentCPU = 0, floorCPU = 0;
-    size_t componentFlows = 0, floorFlows = 0, requests = 0, connections = 0;
+    std::vector<double> component, componentMainThread, floor;
+    size_t flows = 0, requests = 0, floorRequests = 0, connectionsUsed = 0, connectionsOpened = 0;
     bool failed = false;
 } figures;
 
@@ -171,43 +181,8 @@ bool componentFlow(ui::UIDriver& driver, const std::shared_ptr<ui::ViewControlle
     web.reset();
     bool ok = queue.runUntil([&] { return added || failed; }, 5) && added;
     if (host->presentedViewController()) host->dismiss(false);
-    queue.runUntil([] { return false; }, 0.01);
+    queue.runUntilIdle();
     return ok;
-}
-
-void BM_ComponentTokenizerFlow(benchmark::State& state) {
-    if (sandbox().url.empty()) {
-        state.SkipWithError("the sandbox did not start");
-        return;
-    }
-    dispatch::MainQueue::main().adoptCurrentThread();
-    registerComponentScenes();
-    ui::UIDriver driver;
-    auto host = std::make_shared<ui::ViewController>();
-    auto window = driver.show(host);
-    RazuzSDKConfigurationManager::shared().serverAddress = sandbox().url;
-    componentFlow(driver, host);  // warm: resources, caches, the first connection
-    size_t requestsBefore = sandbox().requestCount();
-    auto portsBefore = clientPortsTo(sandbox().port);
-    double cpu = processCPUSeconds();
-    size_t flows = 0;
-    for (auto _ : state) {
-        if (!componentFlow(driver, host)) {
-            figures.failed = true;
-            state.SkipWithError("a flow did not finish");
-            break;
-        }
-        ++flows;
-    }
-    figures.componentCPU += processCPUSeconds() - cpu;
-    figures.componentFlows += flows;
-    figures.requests += sandbox().requestCount() - requestsBefore;
-    auto portsAfter = clientPortsTo(sandbox().port);
-    size_t fresh = 0;
-    for (int p : portsAfter) fresh += portsBefore.count(p) ? 0 : 1;
-    figures.connections += fresh;
-    FrameworkHelper::shared().disposeBag = rx::DisposeBag();
-    FrameworkHelper::shared().baseController.reset();
 }
 
 size_t collect(char* data, size_t size, size_t count, void* out) {
@@ -215,8 +190,9 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
-// The same requests on one reused bare handle, and a plain parse of the replies.
-bool floorFlow(CURL* curl) {
+// The same requests on one reused bare handle, and a plain parse of the
+// replies. Counts the requests it sends.
+bool floorFlow(CURL* curl, size_t& requests) {
     std::string reply;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
@@ -231,6 +207,7 @@ bool floorFlow(CURL* curl) {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, text.c_str());
+    ++requests;
     bool ok = curl_easy_perform(curl) == CURLE_OK;
     curl_slist_free_all(headers);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
@@ -242,41 +219,89 @@ bool floorFlow(CURL* curl) {
     reply.clear();
     curl_easy_setopt(curl, CURLOPT_URL, page.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    ++requests;
     if (curl_easy_perform(curl) != CURLE_OK || reply.find("name=\"otp\"") == std::string::npos) return false;
     auto id = page.substr(page.rfind('/') + 1);
 
     reply.clear();
     std::string form = "session=" + id + "&otp=123456";
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
+    ++requests;
     if (curl_easy_perform(curl) != CURLE_OK) return false;
     char* location = nullptr;
     curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
     return location && std::string(location).find("token=") != std::string::npos;
 }
 
-void BM_FloorTokenizerFlow(benchmark::State& state) {
+// The component's flow and the floor's alternate flow by flow, so that a
+// change in the machine's load weighs on both alike; each flow's CPU time is
+// the process's (both threads of the component), the sandbox being a child.
+void BM_TokenizerFlow(benchmark::State& state) {
     if (sandbox().url.empty()) {
         state.SkipWithError("the sandbox did not start");
         return;
     }
+    dispatch::MainQueue::main().adoptCurrentThread();
+    registerComponentScenes();
+    ui::UIDriver driver;
+    auto host = std::make_shared<ui::ViewController>();
+    auto window = driver.show(host);
+    RazuzSDKConfigurationManager::shared().serverAddress = sandbox().url;
     CURL* curl = curl_easy_init();
-    floorFlow(curl);
-    double cpu = processCPUSeconds();
-    size_t flows = 0;
+    size_t floorRequests = 0;
+    // Warm: resources, caches, the first connection of each.
+    if (!componentFlow(driver, host) || !floorFlow(curl, floorRequests)) {
+        figures.failed = true;
+        state.SkipWithError("the first flow did not finish");
+        curl_easy_cleanup(curl);
+        return;
+    }
+    long floorPort = 0;
+    curl_easy_getinfo(curl, CURLINFO_LOCAL_PORT, &floorPort);
+    size_t requestsBefore = sandbox().requestCount();
+    floorRequests = 0;
     for (auto _ : state) {
-        if (!floorFlow(curl)) {
-            state.SkipWithError("a floor flow failed");
+        auto portsBefore = clientPortsTo(sandbox().port);
+        double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), main = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        bool ok = componentFlow(driver, host);
+        double component = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+        double mainThread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main;
+        auto portsAfter = clientPortsTo(sandbox().port);
+        process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        ok = ok && floorFlow(curl, floorRequests);
+        double floor = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+        if (!ok) {
+            figures.failed = true;
+            state.SkipWithError("a flow did not finish");
             break;
         }
-        ++flows;
+        // Used: open before or after the flow, or opened during it.
+        std::set<int> used;
+        for (auto& [port, open] : portsBefore)
+            if (open && port != floorPort) used.insert(port);
+        for (auto& [port, open] : portsAfter) {
+            if (port == floorPort) continue;
+            bool fresh = !portsBefore.count(port);
+            if (open || fresh) used.insert(port);
+            figures.connectionsOpened += fresh ? 1 : 0;
+        }
+        figures.connectionsUsed += used.size();
+        figures.component.push_back(component);
+        figures.componentMainThread.push_back(mainThread);
+        figures.floor.push_back(floor);
+        ++figures.flows;
+        state.SetIterationTime(component);
     }
-    figures.floorCPU += processCPUSeconds() - cpu;
-    figures.floorFlows += flows;
+    figures.floorRequests += floorRequests;
+    figures.requests += sandbox().requestCount() - requestsBefore - floorRequests;
     curl_easy_cleanup(curl);
+    FrameworkHelper::shared().disposeBag = rx::DisposeBag();
+    FrameworkHelper::shared().baseController.reset();
+    state.counters["floor_ms"] = median(figures.floor) * 1000;
+    state.counters["ratio"] = median(figures.floor) > 0 ? median(figures.component) / median(figures.floor) : 0;
 }
 
-BENCHMARK(BM_ComponentTokenizerFlow)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_FloorTokenizerFlow)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_TokenizerFlow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 long peakMemoryKB() {
     std::ifstream status("/proc/self/status");
@@ -292,17 +317,20 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto perFlow = [](double total, size_t flows) { return flows ? total / static_cast<double>(flows) : 0.0; };
-    double component = perFlow(figures.componentCPU, figures.componentFlows) * 1000;
-    double floor = perFlow(figures.floorCPU, figures.floorFlows) * 1000;
-    std::printf("tokenizer flow: component client CPU per flow: %.3f ms (goal under 5 ms)\n", component);
+    auto perFlow = [](double total) { return figures.flows ? total / static_cast<double>(figures.flows) : 0.0; };
+    double component = median(figures.component) * 1000, floor = median(figures.floor) * 1000;
+    double mainThread = median(figures.componentMainThread) * 1000;
+    std::printf("tokenizer flow: component client CPU per flow (median of %zu): %.3f ms (goal under 5 ms)\n",
+                figures.flows, component);
+    std::printf("tokenizer flow: of which the main thread (screens, driver, replies): %.3f ms\n", mainThread);
     std::printf("tokenizer flow: floor client CPU per flow (bare libcurl, one handle, plain parse): %.3f ms\n", floor);
     std::printf("tokenizer flow: component / floor CPU: %.2fx (goal within 3x)\n", floor > 0 ? component / floor : 0.0);
-    std::printf("tokenizer flow: requests per flow: %.2f\n",
-                perFlow(static_cast<double>(figures.requests), figures.componentFlows));
-    std::printf("tokenizer flow: new TCP connections per flow: %.2f (%zu over %zu flows; goal: one, reused)\n",
-                perFlow(static_cast<double>(figures.connections), figures.componentFlows), figures.connections,
-                figures.componentFlows);
+    std::printf("tokenizer flow: requests per flow: %.2f (floor: %.2f)\n", perFlow(static_cast<double>(figures.requests)),
+                perFlow(static_cast<double>(figures.floorRequests)));
+    std::printf("tokenizer flow: TCP connections used per flow: %.2f (goal: one, reused)\n",
+                perFlow(static_cast<double>(figures.connectionsUsed)));
+    std::printf("tokenizer flow: TCP connections opened per flow: %.2f (%zu over %zu flows)\n",
+                perFlow(static_cast<double>(figures.connectionsOpened)), figures.connectionsOpened, figures.flows);
     std::printf("tokenizer flow: peak memory of the process: %ld kB\n", peakMemoryKB());
     curl_global_cleanup();
     return figures.failed ? 1 : 0;

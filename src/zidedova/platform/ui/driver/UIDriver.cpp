@@ -11,6 +11,7 @@
 #include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/TextInput.h"
 #include "zidedova/platform/ui/driver/ScreenText.h"
+#include "zidedova/platform/ui/driver/ViewKind.h"
 
 namespace zidedova::ui {
 
@@ -19,18 +20,18 @@ namespace {
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string describe(const View& view) {
-    std::string kind = dynamic_cast<const RadioButton*>(&view)        ? "radio button"
-                       : dynamic_cast<const Button*>(&view)           ? "button"
-                       : dynamic_cast<const TextField*>(&view)        ? "field"
-                       : dynamic_cast<const Switch*>(&view)           ? "switch"
-                       : dynamic_cast<const SegmentedControl*>(&view) ? "segmented control"
-                       : dynamic_cast<const PickerView*>(&view)       ? "picker"
-                       : dynamic_cast<const TableViewCell*>(&view)    ? "row"
-                       : dynamic_cast<const Label*>(&view)            ? "label"
+    std::string kind = viewAs<RadioButton>(view)        ? "radio button"
+                       : viewAs<Button>(view)           ? "button"
+                       : viewAs<TextField>(view)        ? "field"
+                       : viewAs<Switch>(view)           ? "switch"
+                       : viewAs<SegmentedControl>(view) ? "segmented control"
+                       : viewAs<PickerView>(view)       ? "picker"
+                       : viewAs<TableViewCell>(view)    ? "row"
+                       : viewAs<Label>(view)            ? "label"
                                                                       : "view";
-    std::string text = dynamic_cast<const TextField*>(&view) ? "" : ownText(view);
-    if (auto* field = dynamic_cast<const TextField*>(&view)) text = field->placeholder().value_or("");
-    if (auto* button = dynamic_cast<const Button*>(&view); button && text.empty() && button->currentImage())
+    std::string text = viewAs<TextField>(view) ? "" : ownText(view);
+    if (auto* field = viewAs<TextField>(view)) text = field->placeholder().value_or("");
+    if (auto* button = viewAs<Button>(view); button && text.empty() && button->currentImage())
         text = "image " + button->currentImage()->name().value_or("");
     if (text.empty() && !view.accessibilityIdentifier().empty()) text = "#" + view.accessibilityIdentifier();
     return text.empty() ? kind : kind + " " + quoted(text);
@@ -38,21 +39,21 @@ std::string describe(const View& view) {
 
 // Controls named by the label read just before them.
 bool takesLabel(const View& v) {
-    if (dynamic_cast<const TextField*>(&v) || dynamic_cast<const Switch*>(&v) ||
-        dynamic_cast<const SegmentedControl*>(&v) || dynamic_cast<const PickerView*>(&v))
+    if (viewAs<TextField>(v) || viewAs<Switch>(v) ||
+        viewAs<SegmentedControl>(v) || viewAs<PickerView>(v))
         return true;
-    auto* button = dynamic_cast<const Button*>(&v);
+    auto* button = viewAs<Button>(v);
     return button && ownText(*button).empty();
 }
 
 bool showsText(const View& v, const std::string& text, const std::string& lastLabel) {
     if (!v.accessibilityIdentifier().empty() && v.accessibilityIdentifier() == text) return true;
-    auto* field = dynamic_cast<const TextField*>(&v);
+    auto* field = viewAs<TextField>(v);
     if (field) {
         if (field->placeholder() == text) return true;
         if (field->attributedPlaceholder() && field->attributedPlaceholder()->string == text) return true;
     }
-    auto* button = dynamic_cast<const Button*>(&v);
+    auto* button = viewAs<Button>(v);
     std::string own = field ? std::string() : ownText(v);
     if (!field && !own.empty() && own == text) return true;
     // A button without a title is known by its picture.
@@ -79,13 +80,13 @@ void walk(View& root, bool shownOnly, Visit&& visit) {
     std::string lastLabel;
     auto go = [&](auto& self, View& v) -> void {
         visit(v, std::as_const(lastLabel));
-        if (auto* label = dynamic_cast<Label*>(&v)) {
+        if (auto* label = viewAs<Label>(v)) {
             auto text = ownText(*label);
             if (!text.empty()) lastLabel = std::move(text);
             return;
         }
         if (takesLabel(v)) lastLabel.clear();
-        if (dynamic_cast<Button*>(&v) || dynamic_cast<TextField*>(&v)) return;
+        if (viewAs<Button>(v) || viewAs<TextField>(v)) return;
         for (auto& child : readingChildren(v)) {
             if (shownOnly && !shownBelow(*child, v)) continue;
             self(self, *child);
@@ -160,7 +161,7 @@ std::optional<std::string> UIDriver::refusalFor(const View& view) const {
         if (!v->isUserInteractionEnabled())
             return what() + (self ? " does not take touches" : " is inside a view that does not take touches");
     }
-    if (auto* control = dynamic_cast<const Control*>(&view); control && !control->isEnabled())
+    if (auto* control = viewAs<Control>(view); control && !control->isEnabled())
         return what() + " is disabled";
     if (w != window()) return what() + " is in a window behind the key window";
     // Toasts sit on the window above every screen; anything else must be on the top screen.
@@ -231,7 +232,7 @@ std::shared_ptr<TableView> UIDriver::table() const {
     std::vector<std::shared_ptr<TableView>> tables;
     if (auto root = topScreenView()) {
         walk(*root, true, [&](View& v, const std::string&) {
-            if (auto* t = dynamic_cast<TableView*>(&v)) tables.push_back(sharedFrom(*t));
+            if (auto* t = viewAs<TableView>(v)) tables.push_back(sharedFrom(*t));
         });
     }
     if (tables.size() != 1)
@@ -255,7 +256,7 @@ std::vector<FoundRow> rowsShowing(const std::shared_ptr<View>& root, const std::
     std::vector<FoundRow> found;
     if (!root) return found;
     walk(*root, true, [&](View& v, const std::string&) {
-        auto* table = dynamic_cast<TableView*>(&v);
+        auto* table = viewAs<TableView>(v);
         if (!table) return;
         for (int s = 0; s < table->numberOfSections(); ++s) {
             for (int r = 0; r < table->numberOfRows(s); ++r) {
@@ -614,7 +615,7 @@ std::shared_ptr<WebView> UIDriver::webView() const {
     std::vector<std::shared_ptr<WebView>> found;
     auto collect = [&](View& root) {
         walk(root, true, [&](View& v, const std::string&) {
-            if (auto* w = dynamic_cast<WebView*>(&v)) found.push_back(sharedFrom(*w));
+            if (auto* w = viewAs<WebView>(v)) found.push_back(sharedFrom(*w));
         });
     };
     if (auto root = topScreenView()) collect(*root);
