@@ -1,0 +1,110 @@
+#pragma once
+// The checkout screen: the table of delivery, payment methods, points,
+// voucher and totals that its controller builds, and the confirm button. It
+// keeps no checkout state of its own (the view model does), binds the view
+// model once while loading, and turns each payment's outcome into the host's
+// callbacks, the 3-D Secure page or the receipt.
+//
+// Made from the storyboard "Merchant" (identifier
+// "PaymentDetailsViewController") by the launches and by the address screens.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "zidedova/checkout/payment-details/PaymentDetailsViewModel.h"
+#include "zidedova/checkout/payment-details/PaymentInputPresenter.h"
+#include "zidedova/checkout/table/PaymentDetailsController.h"
+#include "zidedova/platform/rx/Disposable.h"
+#include "zidedova/records/launch/Style.h"
+#include "zidedova/ui-kit/AddressScreens.h"
+#include "zidedova/ui-kit/BaseViewController.h"
+#include "zidedova/ui-kit/CardScreens.h"
+#include "zidedova/ui-kit/LaunchScreens.h"
+
+namespace zidedova::ui {
+class Button;
+class Label;
+class LayoutConstraint;
+class TableView;
+}  // namespace zidedova::ui
+
+namespace zidedova {
+
+class PaymentDetailsViewController : public BaseViewController,
+                                     public PaymentDetailsScreen,
+                                     public PaymentWithAddressScreen,
+                                     public PaymentInputPresenter {
+public:
+    using ChargeReply = PaymentDetailsViewModel::ChargeReply;
+
+    PaymentDetailsViewController();
+    ~PaymentDetailsViewController() override;
+
+    std::weak_ptr<ui::View> buttonBaseView;
+    std::shared_ptr<ui::View> backgroundView;
+    std::weak_ptr<ui::View> headerView;
+    std::weak_ptr<ui::Button> backButton;
+    std::weak_ptr<ui::Label> labelHeader;
+    std::weak_ptr<ui::TableView> tableView;
+    std::weak_ptr<ui::Button> confirmPaymentButton;
+    std::weak_ptr<ui::View> checkOutView;
+    std::weak_ptr<ui::LayoutConstraint> heightCheckoutView;
+    rx::DisposeBag disposeBag;
+    std::shared_ptr<CardChooserView> chooseCardView;
+    std::optional<Style> style;
+
+    // Made on first use together with a new view model.
+    PaymentDetailsController& controller();
+
+    void viewDidLoad() override;
+
+    // The address screens hand over the delivery address before the screen loads.
+    void setDeliveryAddress(std::shared_ptr<AddressList> address, std::shared_ptr<Courier> courier,
+                            ControllerType controllerType) override;
+
+    virtual void setupStyle();
+    virtual void setupHeader();
+    virtual void updateCheckoutHeaderVisibility();
+    virtual void addCheckoutHeader();
+    virtual void registerCells();
+    virtual void bindViewModel();
+
+    void dismissKeyboard();
+    void backButtonAction();
+    void confirmPaymentButtonAction();
+    void showAlert(const std::string& paymentMethodCode) override;
+    virtual void showCVVAlert();
+    virtual void showValUOTPAlert();
+    virtual void validateValUCustomerCode();
+
+    // ---- Outcomes ----
+    void handleError(const std::shared_ptr<RazuzError>& error);
+    virtual void handleCardPaymentResponse(const ChargeReply& response);
+    void show3DSAuthentication(const ChargeReply& response);
+    void on3DSSuccess(const ChargeReply& response);
+    void on3DSFailure(const std::shared_ptr<RazuzError>& error);
+    void showReceiptOrFinish(const ChargeReply& response);
+    void showReceiptOrFinish(const std::shared_ptr<RazuzError>& error);
+
+    // ---- Row actions and side flows ----
+    void handleMerchant(const std::shared_ptr<Merchant>& merchant);
+    void fetchCustomerInfoIfLoyaltyOffered(const std::optional<std::vector<std::shared_ptr<PaymentMethods>>>& methods);
+    void loadDeliveryOptions();
+    void loadCouriersForAddress();
+    void showSavedCardsChooser();
+    void presentAddCard(ViewControllerType controllerType);
+    void handleAddedNewCard(const SavedCard& card);
+
+private:
+    std::weak_ptr<PaymentDetailsViewController> weakSelf();
+    void showInputAlert(const char* messageKey, std::optional<std::string> PaymentDetailsViewModel::*target);
+    void bindOutcomes(int group);
+    void bindRowActions();
+    // The receipt over this screen; false when its scene cannot be made.
+    bool presentReceipt(const ChargeReply& response, const std::shared_ptr<RazuzError>& error);
+
+    std::shared_ptr<PaymentDetailsController> controller_;
+};
+
+}  // namespace zidedova

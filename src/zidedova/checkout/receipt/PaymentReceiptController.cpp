@@ -1,0 +1,149 @@
+#include "zidedova/checkout/receipt/PaymentReceiptController.h"
+
+#include <typeinfo>
+
+#include "zidedova/checkout/qr/QRCodeTableViewCell.h"
+#include "zidedova/checkout/receipt/OrderNumberTableViewCell.h"
+#include "zidedova/checkout/table/PaymentBreakupRows.h"
+#include "zidedova/core/PaymentConstants.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/Text.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/Helpers.h"
+#include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/SectionViewModel.h"
+#include "zidedova/ui-kit/TextOnlyTableViewCell.h"
+#include "zidedova/ui-kit/ThemeColors.h"
+
+namespace zidedova {
+
+namespace {
+
+constexpr ui::Color kRed = ui::Color::rgba(1, 0, 0);
+
+using Rows = std::vector<std::shared_ptr<RowViewModel>>;
+
+std::shared_ptr<SectionViewModel> section(Rows rows, bool isEnable = false, float sectionHeight = 0) {
+    return std::make_shared<SectionViewModel>(std::move(rows), isEnable, sectionHeight, std::nullopt,
+                                              SectionType::textOnly, nullptr);
+}
+
+std::shared_ptr<RowViewModel> textRow(std::string text, ui::Color color,
+                                      ui::TextAlignment alignment = ui::TextAlignment::center) {
+    return std::make_shared<TextOnlyCellViewModel>(std::move(text), color, std::nullopt, alignment);
+}
+
+std::string clientName() {
+    const auto& style = SDKInitializeModel::shared().style;
+    return style ? style->clientName() : std::string();
+}
+
+Rows thankYouRow(ui::Color color) {
+    return {textRow(Localized::string("thank_you_for_choosing_us") + clientName(), color)};
+}
+
+}  // namespace
+
+void PaymentReceiptController::buildSections() {
+    std::vector<std::shared_ptr<SectionViewModel>> sections;
+    if (viewModel->failedTransactionError) {
+        sections.push_back(section(thankYouRow(kRed)));
+        sections.push_back(section(failedTransactionRow()));
+        viewModel->sectionViewModels.setValue(std::move(sections));
+        return;
+    }
+    const auto& result = viewModel->paymentChargeResponse;
+    if (result && result->paymentMethod == rawValue(PaymentMethod::mWallet)) {
+        sections.push_back(r2pVerified ? section({textRow(Localized::string("verify_r2p_payment_success"),
+                                                          affirmationColor())})
+                                       : section({textRow(Localized::string("verify_r2p_payment"), kRed)}));
+    }
+    sections.push_back(section(thankYouRow(affirmationColor())));
+    sections.push_back(section(amountRows()));
+    sections.push_back(section(orderNumberRow(), true, 20));
+    sections.push_back(section(receiptMessageRow()));
+    if (result && result->walletQr) sections.push_back(qrCodeSection());
+    viewModel->sectionViewModels.setValue(std::move(sections));
+}
+
+std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::failedTransactionRow() const {
+    const auto& error = viewModel->failedTransactionError;
+    auto message = error ? error->message.value_or("") : std::string();
+    return {textRow(Localized::string("Failed Transaction") + " " + message, kRed)};
+}
+
+std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::amountRows() const {
+    const auto background = ui::colorWithHexString("ff5100");
+    const auto& result = viewModel->paymentChargeResponse;
+    auto amount = [&](std::optional<double> PaymentChargeResponse::*field) {
+        return result ? ((*result).*field).value_or(0) : 0.0;
+    };
+    const auto& merchant = SDKInitializeModel::shared().merchant;
+    const std::optional<std::string> serviceType = merchant ? merchant->serviceType : std::nullopt;
+    const auto serviceTypeCode = serviceType ? fromRawValue<ServiceTypeCode>(*serviceType) : std::nullopt;
+
+    Rows rows;
+    auto line = [&](const char* key, double price, bool isBold = false) {
+        rows.push_back(std::make_shared<PaymentBreakupCellViewModel>(Localized::string(key), price, isBold, background));
+    };
+    if (merchant && merchant->branch) {
+        rows.push_back(std::make_shared<PaymentBreakupCellViewModel>(Localized::string("branch"), merchant->branch,
+                                                                     false, background));
+    }
+    if (serviceType) {
+        rows.push_back(std::make_shared<PaymentBreakupCellViewModel>(Localized::string("serviceType"), serviceType,
+                                                                     false, background));
+    }
+    line("order_amount", amount(&PaymentChargeResponse::orderAmount));
+    if (serviceTypeCode == ServiceTypeCode::delivery) line("deliveryFees", amount(&PaymentChargeResponse::shippingFees));
+    if (serviceTypeCode == ServiceTypeCode::pickup || serviceTypeCode == ServiceTypeCode::dineIn) {
+        line("pickUpFees", amount(&PaymentChargeResponse::branchServiceFees));
+    }
+    if (const double taxes = amount(&PaymentChargeResponse::taxes); taxes > 0) line("tax", taxes);
+    if (const double fees = amount(&PaymentChargeResponse::razuzFees); fees > 0) line("Razuz Fees", fees);
+    line("total", amount(&PaymentChargeResponse::paymentAmount), true);
+    return rows;
+}
+
+std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::orderNumberRow() const {
+    const auto& result = viewModel->paymentChargeResponse;
+    auto value = result ? result->referenceNumber.value_or("") : std::string();
+    const auto language = RazuzSDKConfigurationManager::shared().appLanguage.value_or(std::string(AppLanguage::English));
+    const auto caption = Localized::string("order_number");
+    auto title = language == AppLanguage::English ? clientName() + caption : caption + clientName();
+    return {std::make_shared<OrderCellViewModel>(std::move(title), std::move(value))};
+}
+
+std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::receiptMessageRow() const {
+    const auto& result = viewModel->paymentChargeResponse;
+    const std::string method = result ? result->paymentMethod.value_or("") : std::string();
+    std::string message;
+    const auto code = fromRawValue<PaymentMethod>(method);
+    if (code == PaymentMethod::card) {
+        message = foundation::formatTemplate(Localized::string("pay_using_cc_receipt_message"), {});
+    } else if (code == PaymentMethod::dirIvUvado) {
+        auto expiry = formatDate(result->expirationTime.value_or(0), "dd/MM/yyyy");
+        message = foundation::formatTemplate(Localized::string("payment_receipt_info_razuz_pay"), {expiry});
+    } else if (code == PaymentMethod::mWallet) {
+        message = foundation::formatTemplate(Localized::string("pay_using_wallet_receipt_message"), {});
+    }
+    return {textRow(std::move(message), ui::Color::black(), ui::TextAlignment::left)};
+}
+
+std::shared_ptr<SectionViewModel> PaymentReceiptController::qrCodeSection() const {
+    const auto& result = viewModel->paymentChargeResponse;
+    auto row = std::make_shared<QRCodeCellViewModel>(result ? result->walletQr : std::nullopt,
+                                                     Localized::string("scan_qr_code_to_pay"));
+    return std::make_shared<SectionViewModel>(Rows{row}, false, 0, std::nullopt, std::nullopt, nullptr);
+}
+
+std::string PaymentReceiptController::cellIdentifier(const std::shared_ptr<RowViewModel>& row) const {
+    if (std::dynamic_pointer_cast<TextOnlyCellViewModel>(row)) return TextOnlyTableViewCell::cellIdentifier();
+    if (std::dynamic_pointer_cast<PaymentBreakupCellViewModel>(row)) return PaymentBreakUpTableViewCell::cellIdentifier();
+    if (std::dynamic_pointer_cast<OrderCellViewModel>(row)) return OrderNumberTableViewCell::cellIdentifier();
+    if (std::dynamic_pointer_cast<QRCodeCellViewModel>(row)) return QRCodeTableViewCell::cellIdentifier();
+    reportUnexpectedViewModelType(row ? typeid(*row).name() : "nothing");
+    return {};
+}
+
+}  // namespace zidedova

@@ -1,0 +1,171 @@
+#include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
+
+#include <any>
+#include <typeinfo>
+
+#include "zidedova/checkout/ChoosePaymentMethodHeader.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/PaymentConstants.h"
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/Nib.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/ui-kit/Loader.h"
+#include "zidedova/ui-kit/Toast.h"
+
+namespace zidedova {
+
+namespace {
+
+constexpr double kButtonCornerRadius = 15;
+constexpr const char* kReceiptCells[] = {"TextOnlyTableViewCell", "PaymentBreakUpTableViewCell",
+                                         "OrderNumberTableViewCell", "QRCodeTableViewCell"};
+
+std::optional<ui::Color> primaryColor() {
+    const auto& style = SDKInitializeModel::shared().style;
+    return style ? std::optional<ui::Color>(style->primaryColor()) : std::nullopt;
+}
+
+}  // namespace
+
+PaymentReceiptController& PaymentReceiptViewController::controller() {
+    if (!controller_) controller_ = std::make_shared<PaymentReceiptController>(std::make_shared<PaymentReceiptViewModel>());
+    return *controller_;
+}
+
+void PaymentReceiptViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    registerCells();
+    bindViewModel();
+    controller().buildSections();
+
+    const auto& result = controller().viewModel->paymentChargeResponse;
+    const bool walletRequestToPay = result && result->paymentMethod == rawValue(PaymentMethod::mWallet);
+    if (auto button = verifyButton.lock()) {
+        button->setHidden(!walletRequestToPay);
+        if (walletRequestToPay) {
+            button->layer().cornerRadius = kButtonCornerRadius;
+            button->setBackgroundColor(primaryColor());
+        }
+    }
+    if (auto button = doneButton.lock()) {
+        button->layer().cornerRadius = kButtonCornerRadius;
+        button->setBackgroundColor(primaryColor());
+    }
+    if (auto label = labelHeader.lock()) label->setTextColor(primaryColor());
+    setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::light);
+}
+
+void PaymentReceiptViewController::registerCells() {
+    auto table = tableView.lock();
+    if (!table) return;
+    for (const char* name : kReceiptCells) table->registerNib(ui::Nib(name), name);
+    table->setSectionHeaderHeight(ui::automaticDimension);
+    table->setEstimatedSectionHeaderHeight(70);
+    auto self = std::static_pointer_cast<PaymentReceiptViewController>(shared_from_this());
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+}
+
+void PaymentReceiptViewController::bindViewModel() {
+    std::weak_ptr<PaymentReceiptViewController> weakSelf =
+        std::static_pointer_cast<PaymentReceiptViewController>(shared_from_this());
+    auto& viewModel = *controller().viewModel;
+    viewModel.sectionViewModels.bind([weakSelf](const auto&) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        if (auto table = self->tableView.lock()) table->reloadData();
+    });
+    viewModel.isLoading.bind([](const bool& loading) {
+        if (loading) {
+            Loader::shared().show();
+        } else {
+            Loader::shared().hide();
+        }
+    });
+    rx::disposed(viewModel.error.observeOn(rx::MainScheduler::instance())
+                     .subscribe([](const std::shared_ptr<RazuzError>& error) {
+                         showToast(error ? error->message.value_or("") : std::string());
+                         FrameworkHelper::shared().error.onNext(error);
+                     }),
+                 disposeBag);
+    rx::disposed(viewModel.verifyR2P.observeOn(rx::MainScheduler::instance())
+                     .subscribe([weakSelf](const PaymentReceiptViewModel::ChargeReply& reply) {
+                         if (auto self = weakSelf.lock()) self->handleVerification(reply);
+                     }),
+                 disposeBag);
+}
+
+void PaymentReceiptViewController::handleVerification(const PaymentReceiptViewModel::ChargeReply& reply) {
+    const bool verified = reply && reply->statusCode == 200;
+    if (auto button = verifyButton.lock()) button->setHidden(verified);
+    controller().r2pVerified = verified;
+    controller().buildSections();
+}
+
+void PaymentReceiptViewController::verifyButtonAction() {
+    const auto& result = controller().viewModel->paymentChargeResponse;
+    if (!result || !result->referenceNumber) return;
+    controller().viewModel->verifyR2PPayment(result->referenceNumber);
+}
+
+void PaymentReceiptViewController::backButtonAction() { finish(); }
+
+void PaymentReceiptViewController::doneButtonAction() { finish(); }
+
+void PaymentReceiptViewController::finish() {
+    const auto& viewModel = *controller().viewModel;
+    auto& host = FrameworkHelper::shared();
+    if (viewModel.paymentChargeResponse) {
+        host.success.onNext(std::any(viewModel.paymentChargeResponse));
+    } else if (viewModel.failedTransactionError) {
+        host.error.onNext(viewModel.failedTransactionError);
+    }
+    auto& loyalty = LoyaltyInfo::shared();
+    loyalty.loyaltyPointsMonetary.reset();
+    loyalty.loyaltyPoints.reset();
+    if (auto base = host.baseController.lock()) base->dismiss(true);
+}
+
+int PaymentReceiptViewController::numberOfSections(ui::TableView&) {
+    return static_cast<int>(controller().viewModel->sectionViewModels.value().size());
+}
+
+int PaymentReceiptViewController::numberOfRowsInSection(ui::TableView&, int section) {
+    const auto& sections = controller().viewModel->sectionViewModels.value();
+    if (section < 0 || section >= static_cast<int>(sections.size())) return 0;
+    return static_cast<int>(sections[section]->rowViewModels.size());
+}
+
+std::shared_ptr<ui::TableViewCell> PaymentReceiptViewController::cellForRowAt(ui::TableView& table,
+                                                                              const ui::IndexPath& indexPath) {
+    const auto& sections = controller().viewModel->sectionViewModels.value();
+    const auto& row = sections.at(indexPath.section)->rowViewModels.at(indexPath.row);
+    auto identifier = controller().cellIdentifier(row);
+    auto cell = identifier.empty() ? nullptr : table.dequeueReusableCell(identifier, indexPath);
+    if (!cell) return ui::make<ui::TableViewCell>();
+    if (auto configurable = std::dynamic_pointer_cast<CellConfigurable>(cell)) configurable->setup(row);
+    cell->layoutIfNeeded();
+    return cell;
+}
+
+double PaymentReceiptViewController::heightForRowAt(ui::TableView&, const ui::IndexPath&) {
+    return ui::automaticDimension;
+}
+
+std::shared_ptr<ui::View> PaymentReceiptViewController::viewForHeaderInSection(ui::TableView&, int section) {
+    const auto& sections = controller().viewModel->sectionViewModels.value();
+    if (section < 0 || section >= static_cast<int>(sections.size())) return nullptr;
+    const auto& model = sections[section];
+    if (!model->isEnable || model->sectionType != SectionType::textOnly) return nullptr;
+    return ChoosePaymentMethodHeader::loadFromNib(model);
+}
+
+double PaymentReceiptViewController::heightForHeaderInSection(ui::TableView&, int section) {
+    const auto& sections = controller().viewModel->sectionViewModels.value();
+    if (section < 0 || section >= static_cast<int>(sections.size())) return 0;
+    return sections[section]->sectionHeight;
+}
+
+}  // namespace zidedova

@@ -1,0 +1,37 @@
+#pragma once
+// The receipt's state: the outcome it shows, its sections, and the check of a
+// wallet request-to-pay with the server.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zidedova/core/RazuzError.h"
+#include "zidedova/platform/rx/PublishSubject.h"
+#include "zidedova/records/responses/PaymentChargeResponse.h"
+#include "zidedova/ui-kit/Observable.h"
+#include "zidedova/ui-kit/SectionViewModel.h"
+
+namespace zidedova {
+
+class PaymentReceiptViewModel : public std::enable_shared_from_this<PaymentReceiptViewModel> {
+public:
+    using ChargeReply = std::shared_ptr<PaymentChargeResponse>;
+
+    Observable<bool> isLoading{false};  // true while a verification call runs
+    Observable<std::vector<std::shared_ptr<SectionViewModel>>> sectionViewModels;
+    rx::PublishSubject<std::shared_ptr<RazuzError>> error;  // a failed verification
+    rx::PublishSubject<ChargeReply> verifyR2P;              // the reply of a verification
+
+    // The outcome shown; the presenter sets one of them before the screen loads.
+    ChargeReply paymentChargeResponse;
+    std::shared_ptr<RazuzError> failedTransactionError;
+
+    // Asks the server whether the request-to-pay of that order has been paid.
+    // The reply goes to `verifyR2P`; a failure to `error` and to the host's
+    // payment-completed stream.
+    void verifyR2PPayment(std::optional<std::string> orderRefNum);
+};
+
+}  // namespace zidedova

@@ -1,0 +1,198 @@
+#pragma once
+// A host that launches the real checkout against the fake platform server,
+// the host's callbacks recorded in the order they ran, and a person's actions
+// on the checkout.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/UIDriver.h"
+#include "zidedova/checkout/payment-details/PaymentDetailsViewController.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/ProgressHUD.h"
+#include "zidedova/platform/ui/TextField.h"
+#include "zidedova/platform/ui/ViewController.h"
+#include "zidedova/platform/ui/WebView.h"
+#include "zidedova/records/launch/LaunchCustomerModel.h"
+#include "zidedova/records/launch/LaunchMerchantModel.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/records/responses/PaymentChargeResponse.h"
+
+namespace zidedova::test {
+
+inline const std::string kMerchantPath = "/zidedova-api/api/merchant/info";
+inline const std::string kChargePath = "/zidedova-api/api/payments/charge";
+inline const std::string kCouponPath = "/zidedova-api/api/merchant/promo/coupons/validate";
+inline const std::string kCardsPath = "/zidedova-api/api/cards/cardToken";
+inline const std::string kCouriersPath = "/zidedova-api/api/couriers/";
+inline const std::string kPlansPath = "/ECommerceWeb/api/merchant/installment-plans";
+inline const std::string kReturn3DS = "https://zidedova.io/3d";
+
+inline const char* kMethods =
+    R"({"paymentMethods":[{"code":"DirIvUvado","name":"Reference number"},{"code":"PayUsingCC","name":"Card"},)"
+    R"({"code":"MWALLET","name":"Wallet"}]})";
+inline const char* kPaid = R"({"statusCode":200,"referenceNumber":"REF-1","paymentMethod":"CARD"})";
+
+struct LaunchOptions {
+    bool skipReceipt = true;
+    bool allowVoucher = false;
+    bool customerToken = false;  // a registered customer paying by saved card
+    bool enable3Ds = false;
+};
+
+// The host's callbacks, each counted, in the order they ran (all on the main thread).
+struct HostCallbacks {
+    std::vector<std::string> order;
+    std::vector<std::shared_ptr<RazuzError>> errors;
+    std::vector<std::any> completed;
+    std::vector<std::any> successes;
+    int preCompletions = 0;
+
+    void record(const std::string& what) {
+        EXPECT_TRUE(dispatch::MainQueue::main().isMainThread());
+        order.push_back(what);
+    }
+};
+
+inline std::shared_ptr<PaymentChargeResponse> chargeIn(const std::any& value) {
+    auto reply = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value);
+    return reply ? *reply : nullptr;
+}
+
+inline std::shared_ptr<RazuzError> errorIn(const std::any& value) {
+    auto error = std::any_cast<std::shared_ptr<RazuzError>>(&value);
+    return error ? *error : nullptr;
+}
+
+class CheckoutScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSharedState();
+        registerComponentScenes();
+        server.route("GET", kMerchantPath, FakeReply::json(200, kMethods));
+        host = std::make_shared<ui::ViewController>();
+        ui.show(host);
+    }
+
+    void TearDown() override {
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
+        EXPECT_TRUE(checkout.expired()) << "the checkout was not freed";
+        resetSharedState();
+        ui.drain();
+    }
+
+    std::shared_ptr<RazuzLaunchModel> launchModel(const LaunchOptions& options) {
+        auto customer = std::make_shared<LaunchCustomerModel>("Mona", "mona@example.com", "01000000000", "C1");
+        if (options.customerToken) customer->token = "bearer-1";
+        ChargeItemList items{std::make_shared<ChargeItemsParamsModel>("i1", "Shirt", 100, 2)};
+        auto model = std::make_shared<RazuzLaunchModel>(
+            customer, std::make_shared<LaunchMerchantModel>("M1", "R1", "key-9"), items, std::nullopt,
+            options.allowVoucher, options.customerToken ? std::optional<bool>(true) : std::optional<bool>(false));
+        model->skipReceipt = options.skipReceipt;
+        return model;
+    }
+
+    // The host launches the checkout; returns once the merchant's methods are shown.
+    void launch(const LaunchOptions& options = {}, std::shared_ptr<RazuzLaunchModel> model = nullptr) {
+        if (!model) model = launchModel(options);
+        auto& helper = FrameworkHelper::shared();
+        helper.launchAnonymousSDK(
+            host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP", options.enable3Ds,
+            false, [](std::optional<RazuzSDKStatusCode>) {},
+            [this](std::shared_ptr<RazuzError>) { callbacks.preCompletions++; },
+            [this](std::shared_ptr<RazuzError> error) {
+                callbacks.record("error");
+                callbacks.errors.push_back(error);
+            },
+            [this](std::any value) {
+                callbacks.record("paymentCompleted");
+                callbacks.completed.push_back(value);
+            },
+            [this](std::any value) {
+                callbacks.record("success");
+                callbacks.successes.push_back(value);
+            });
+        auto screen = std::dynamic_pointer_cast<PaymentDetailsViewController>(host->presentedViewController());
+        ASSERT_TRUE(screen) << "the checkout is not shown";
+        checkout = screen;
+        waitForServer();
+    }
+
+    std::shared_ptr<PaymentDetailsViewController> screen() const { return checkout.lock(); }
+
+    // Pumps until the overlay is gone and nothing waits on the server.
+    void waitForServer() {
+        ui.drain();
+        for (int round = 0; round < 10 && ui::ProgressHUD::isVisible(); ++round) {
+            ASSERT_TRUE(ui.pump().runUntil([] { return !ui::ProgressHUD::isVisible(); })) << "still loading";
+            ui.drain();
+        }
+    }
+
+    // Taps the payment method shown as `name`.
+    void chooseMethod(const std::string& name) {
+        auto row = ui.findRow({name});
+        ASSERT_TRUE(row.cell) << name;
+        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("selectPaymentMethod", row.cell)));
+    }
+
+    // Picks the one saved card in the chooser, then closes the chooser.
+    void pickSavedCard() {
+        EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("select_card")));
+        waitForServer();
+        auto chooser = screen() ? screen()->chooseCardView : nullptr;
+        ASSERT_TRUE(chooser);
+        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross", chooser)));
+        ui.advance(1);
+        waitForServer();
+        EXPECT_FALSE(screen()->chooseCardView);
+    }
+
+    void typeCard(const std::string& number = "4111111111111111", const std::string& expiry = "1230",
+                  const std::string& cvv = "123") {
+        EXPECT_ACCEPTED(ui.type("Card number", number));
+        EXPECT_ACCEPTED(ui.type("MM/YY", expiry));
+        EXPECT_ACCEPTED(ui.type("CVV", cvv));
+    }
+
+    void confirm() {
+        EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+        waitForServer();
+    }
+
+    std::vector<RecordedRequest> sent(const std::string& method, const std::string& path) const {
+        std::vector<RecordedRequest> found;
+        for (const auto& r : server.requests())
+            if (r.method == method && r.path == path) found.push_back(r);
+        return found;
+    }
+
+    bool checkoutShown() const {
+        auto shown = checkout.lock();
+        return shown && shown->presentingViewController();
+    }
+
+    FakePlatformServer server;
+    UIDriver ui;
+    std::shared_ptr<ui::ViewController> host;
+    std::weak_ptr<PaymentDetailsViewController> checkout;
+    HostCallbacks callbacks;
+};
+
+}  // namespace zidedova::test
