@@ -1,8 +1,10 @@
-// A whole flow through the component against the sandbox platform on
-// loopback, as the example host runs it, beside its floor. Until the checkout
-// screens are part of the component, the flow is the card tokenizer with 3-D
-// Secure: launch → add-card form typed by a person → save request → issuer
-// page → one-time code submitted → return address → card handed to the host.
+// Whole flows through the component against the sandbox platform on
+// loopback, driven as a person would, each beside its floor:
+//   checkout   the typed-card checkout with 3-D Secure: launch → merchant info →
+//              Card chosen and typed → Confirm Payment (charge) → issuer page →
+//              one-time code submitted → return address → receipt → Done;
+//   tokenizer  the card tokenizer with 3-D Secure: launch → add-card form →
+//              save request → issuer page → one-time code → card to the host.
 //
 // The floor sends the same requests on one reused bare libcurl handle and
 // parses the same replies plainly. The two alternate flow by flow. The
@@ -34,6 +36,8 @@
 #include <ZidedOvaSDK.h>
 
 #include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/platform/crypto/Sha256.h"
+#include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/Window.h"
 #include "zidedova/platform/ui/driver/UIDriver.h"
 
@@ -44,6 +48,7 @@ namespace {
 using namespace zidedova;
 
 constexpr const char* kCard = "5123450000000008";
+constexpr double kPrice = 100;
 
 // The sandbox program, started once for the whole run.
 struct Sandbox {
@@ -147,11 +152,16 @@ double median(std::vector<double> values) {
 struct Figures {
     std::vector<double> component, componentMainThread, floor;
     size_t flows = 0, requests = 0, floorRequests = 0, connectionsUsed = 0, connectionsOpened = 0;
-    bool failed = false;
-} figures;
+};
+// By flow, in the order they ran.
+std::vector<std::pair<std::string, Figures>> results;
+bool anyFailed = false;
+
+using ComponentFlow = bool (*)(ui::UIDriver&, const std::shared_ptr<ui::ViewController>&);
+using FloorFlow = bool (*)(CURL*, size_t&);
 
 // One tokenizer flow through the component, driven as a person would.
-bool componentFlow(ui::UIDriver& driver, const std::shared_ptr<ui::ViewController>& host) {
+bool componentTokenizer(ui::UIDriver& driver, const std::shared_ptr<ui::ViewController>& host) {
     auto& queue = dispatch::MainQueue::main();
     auto customer = std::make_shared<LaunchCustomerModel>("Mona Adel", "mona@example.com", "01001234567",
                                                           "sandbox-customer-1");
@@ -185,6 +195,64 @@ bool componentFlow(ui::UIDriver& driver, const std::shared_ptr<ui::ViewControlle
     return ok;
 }
 
+// One checkout through the component, driven as a person would: launch
+// (merchant info), Card chosen and typed on the checkout screen, Confirm
+// Payment (the charge), the issuer's page and its one-time code, the return
+// address, the receipt, Done.
+bool componentCheckout(ui::UIDriver& driver, const std::shared_ptr<ui::ViewController>& host) {
+    auto& queue = dispatch::MainQueue::main();
+    auto customer = std::make_shared<LaunchCustomerModel>("Mona Adel", "mona@example.com", "01001234567",
+                                                          "sandbox-customer-1");
+    auto merchant = std::make_shared<LaunchMerchantModel>(
+        "sandbox-merchant", FrameworkHelper::shared().getMerchantReferenceNumber(), "sandbox-secure-key");
+    ChargeItemList items{std::make_shared<ChargeItemsParamsModel>("i1", "Shirt", kPrice, 1)};
+    // A typed card: no saved card token.
+    auto launch = std::make_shared<RazuzLaunchModel>(customer, merchant, items, std::nullopt, false, false);
+    launch->skipReceipt = false;
+    bool completed = false, succeeded = false, failed = false;
+    FrameworkHelper::shared().launchAnonymousSDK(
+        host, true, false, std::nullopt, nullptr, launch, sandbox().url, "en-gb", "EGP", true, false,
+        [](std::optional<RazuzSDKStatusCode>) {}, [](std::shared_ptr<RazuzError>) {},
+        [&](std::shared_ptr<RazuzError>) { failed = true; }, [&](std::any) { completed = true; },
+        [&](std::any) { succeeded = true; });
+    // The methods are shown once the merchant's info and the initialisation are in.
+    auto cardRow = [&] { return driver.findAll<ui::Button>("selectPaymentMethod").size() > 1; };
+    if (!queue.runUntil([&] { return failed || (!ui::ProgressHUD::isVisible() && cardRow()); }, 5) || failed) {
+        if (std::getenv("CHECKOUT_FLOW_DEBUG")) std::fprintf(stderr, "%s\n", driver.screenText().c_str());
+        return false;
+    }
+    auto row = driver.findRow({"Card"});
+    if (!driver.tap(driver.find<ui::Button>("selectPaymentMethod", row.cell))) return false;
+    if (!queue.runUntil([&] { return !driver.findAll<ui::TextField>("Card number").empty(); }, 5)) {
+        if (std::getenv("CHECKOUT_FLOW_DEBUG")) std::fprintf(stderr, "%s\n", driver.screenText().c_str());
+        return false;
+    }
+    driver.type("Card number", kCard);
+    driver.type("MM/YY", "1230");
+    driver.type("CVV", "123");
+    if (!driver.tap("Confirm Payment")) return false;
+    std::shared_ptr<ui::WebView> web;
+    if (!queue.runUntil([&] {
+            web = driver.webView();
+            return failed || (web && !web->isLoading() && web->document() && !web->document()->forms.empty());
+        }, 5) || failed) {
+        if (std::getenv("CHECKOUT_FLOW_DEBUG")) std::fprintf(stderr, "%s\n", driver.screenText().c_str());
+        return false;
+    }
+    driver.fillWebForm(web, {{"otp", "123456"}});
+    driver.submitWebForm(web);
+    web.reset();
+    if (!queue.runUntil([&] { return failed || (completed && !driver.findAll<ui::Button>("Done").empty()); }, 5) ||
+        failed) {
+        if (std::getenv("CHECKOUT_FLOW_DEBUG")) std::fprintf(stderr, "%s\n", driver.screenText().c_str());
+        return false;
+    }
+    driver.tap("Done");
+    bool ok = queue.runUntil([&] { return succeeded || failed; }, 5) && succeeded;
+    queue.runUntilIdle();
+    return ok && !host->presentedViewController();
+}
+
 size_t collect(char* data, size_t size, size_t count, void* out) {
     static_cast<std::string*>(out)->append(data, size * count);
     return size * count;
@@ -192,7 +260,7 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
 
 // The same requests on one reused bare handle, and a plain parse of the
 // replies. Counts the requests it sends.
-bool floorFlow(CURL* curl, size_t& requests) {
+bool floorTokenizer(CURL* curl, size_t& requests) {
     std::string reply;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
@@ -233,10 +301,74 @@ bool floorFlow(CURL* curl, size_t& requests) {
     return location && std::string(location).find("token=") != std::string::npos;
 }
 
+// The checkout's requests on one reused bare handle, and a plain parse of the
+// replies: merchant info, the signed charge, the issuer's page, its form (the
+// same four the component sends). Counts the requests it sends.
+bool floorCheckout(CURL* curl, size_t& requests) {
+    std::string reply;
+    auto perform = [&](const std::string& url, const std::string* post, curl_slist* headers) {
+        reply.clear();
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        if (post) {
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post->c_str());
+        } else {
+            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        }
+        ++requests;
+        return curl_easy_perform(curl) == CURLE_OK;
+    };
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_slist* json = curl_slist_append(nullptr, "Content-Type: application/json");
+    const std::string api = sandbox().url + "zidedova-api/api/";
+    const std::string reference = FrameworkHelper::shared().getMerchantReferenceNumber();
+    bool ok = false;
+    do {
+        if (!perform(api + "merchant/info?accountNumber=sandbox-merchant", nullptr, nullptr)) break;
+        auto info = nlohmann::json::parse(reply, nullptr, false);
+        if (info.is_discarded() || !info.contains("paymentMethods")) break;
+
+        std::string text;
+        char amount[32];
+        std::snprintf(amount, sizeof amount, "%.2f", kPrice);
+        std::string signature = crypto::sha256Hex(std::string("sandbox-merchant") + reference + "sandbox-customer-1" +
+                                                      "CARD" + amount + kCard + "30" + "12" + "123" +
+                                                      "sandbox-secure-key",
+                                                  true);
+        nlohmann::json charge{{"merchantCode", "sandbox-merchant"}, {"merchantRefNum", reference},
+                              {"customerProfileId", "sandbox-customer-1"}, {"customerName", "Mona Adel"},
+                              {"customerMobile", "01001234567"}, {"customerEmail", "mona@example.com"},
+                              {"paymentMethod", "CARD"}, {"cardNumber", kCard}, {"cardExpiryYear", "30"},
+                              {"cardExpiryMonth", "12"}, {"cvv", "123"}, {"amount", kPrice},
+                              {"currencyCode", "EGP"}, {"language", "en-gb"},
+                              {"chargeItems", {{{"itemId", "i1"}, {"description", "Shirt"}, {"price", kPrice},
+                                                {"quantity", 1}}}},
+                              {"enable3DS", true}, {"returnUrl", "https://zidedova.io/3d"}, {"signature", signature}};
+        text = charge.dump();
+        if (!perform(api + "payments/charge", &text, json)) break;
+        auto charged = nlohmann::json::parse(reply, nullptr, false);
+        if (charged.is_discarded() || !charged.contains("nextAction")) break;
+        std::string page = charged["nextAction"]["redirectUrl"].get<std::string>();
+
+        if (!perform(page, nullptr, nullptr) || reply.find("name=\"otp\"") == std::string::npos) break;
+        std::string form = "session=" + page.substr(page.rfind('/') + 1) + "&otp=123456";
+        if (!perform(page, &form, nullptr)) break;
+        char* location = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+        ok = location && std::string(location).find("statusCode=200") != std::string::npos;
+    } while (false);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(json);
+    return ok;
+}
+
 // The component's flow and the floor's alternate flow by flow, so that a
 // change in the machine's load weighs on both alike; each flow's CPU time is
 // the process's (both threads of the component), the sandbox being a child.
-void BM_TokenizerFlow(benchmark::State& state) {
+void BM_Flow(benchmark::State& state, const char* name, ComponentFlow componentFlow, FloorFlow floorFlow) {
+    Figures figures;
     if (sandbox().url.empty()) {
         state.SkipWithError("the sandbox did not start");
         return;
@@ -251,7 +383,7 @@ void BM_TokenizerFlow(benchmark::State& state) {
     size_t floorRequests = 0;
     // Warm: resources, caches, the first connection of each.
     if (!componentFlow(driver, host) || !floorFlow(curl, floorRequests)) {
-        figures.failed = true;
+        anyFailed = true;
         state.SkipWithError("the first flow did not finish");
         curl_easy_cleanup(curl);
         return;
@@ -271,7 +403,7 @@ void BM_TokenizerFlow(benchmark::State& state) {
         ok = ok && floorFlow(curl, floorRequests);
         double floor = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
         if (!ok) {
-            figures.failed = true;
+            anyFailed = true;
             state.SkipWithError("a flow did not finish");
             break;
         }
@@ -299,9 +431,17 @@ void BM_TokenizerFlow(benchmark::State& state) {
     FrameworkHelper::shared().baseController.reset();
     state.counters["floor_ms"] = median(figures.floor) * 1000;
     state.counters["ratio"] = median(figures.floor) > 0 ? median(figures.component) / median(figures.floor) : 0;
+    results.emplace_back(name, std::move(figures));
 }
 
-BENCHMARK(BM_TokenizerFlow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK_CAPTURE(BM_Flow, checkout, "checkout", componentCheckout, floorCheckout)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_Flow, tokenizer, "tokenizer", componentTokenizer, floorTokenizer)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 long peakMemoryKB() {
     std::ifstream status("/proc/self/status");
@@ -317,21 +457,24 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto perFlow = [](double total) { return figures.flows ? total / static_cast<double>(figures.flows) : 0.0; };
-    double component = median(figures.component) * 1000, floor = median(figures.floor) * 1000;
-    double mainThread = median(figures.componentMainThread) * 1000;
-    std::printf("tokenizer flow: component client CPU per flow (median of %zu): %.3f ms (goal under 5 ms)\n",
-                figures.flows, component);
-    std::printf("tokenizer flow: of which the main thread (screens, driver, replies): %.3f ms\n", mainThread);
-    std::printf("tokenizer flow: floor client CPU per flow (bare libcurl, one handle, plain parse): %.3f ms\n", floor);
-    std::printf("tokenizer flow: component / floor CPU: %.2fx (goal within 3x)\n", floor > 0 ? component / floor : 0.0);
-    std::printf("tokenizer flow: requests per flow: %.2f (floor: %.2f)\n", perFlow(static_cast<double>(figures.requests)),
-                perFlow(static_cast<double>(figures.floorRequests)));
-    std::printf("tokenizer flow: TCP connections used per flow: %.2f (goal: one, reused)\n",
-                perFlow(static_cast<double>(figures.connectionsUsed)));
-    std::printf("tokenizer flow: TCP connections opened per flow: %.2f (%zu over %zu flows)\n",
-                perFlow(static_cast<double>(figures.connectionsOpened)), figures.connectionsOpened, figures.flows);
-    std::printf("tokenizer flow: peak memory of the process: %ld kB\n", peakMemoryKB());
+    for (const auto& [name, figures] : results) {
+        auto perFlow = [&](double total) { return figures.flows ? total / static_cast<double>(figures.flows) : 0.0; };
+        const char* n = name.c_str();
+        double component = median(figures.component) * 1000, floor = median(figures.floor) * 1000;
+        std::printf("%s flow: component client CPU per flow (median of %zu): %.3f ms (goal under 5 ms)\n", n,
+                    figures.flows, component);
+        std::printf("%s flow: of which the main thread (screens, driver, replies): %.3f ms\n", n,
+                    median(figures.componentMainThread) * 1000);
+        std::printf("%s flow: floor client CPU per flow (bare libcurl, one handle, plain parse): %.3f ms\n", n, floor);
+        std::printf("%s flow: component / floor CPU: %.2fx (goal within 3x)\n", n, floor > 0 ? component / floor : 0.0);
+        std::printf("%s flow: requests per flow: %.2f (floor: %.2f)\n", n, perFlow(static_cast<double>(figures.requests)),
+                    perFlow(static_cast<double>(figures.floorRequests)));
+        std::printf("%s flow: TCP connections used per flow: %.2f (goal: one, reused)\n", n,
+                    perFlow(static_cast<double>(figures.connectionsUsed)));
+        std::printf("%s flow: TCP connections opened per flow: %.2f (%zu over %zu flows)\n", n,
+                    perFlow(static_cast<double>(figures.connectionsOpened)), figures.connectionsOpened, figures.flows);
+    }
+    std::printf("peak memory of the process: %ld kB\n", peakMemoryKB());
     curl_global_cleanup();
-    return figures.failed ? 1 : 0;
+    return anyFailed ? 1 : 0;
 }
