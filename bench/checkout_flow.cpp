@@ -195,6 +195,13 @@ bool componentTokenizer(ui::UIDriver& driver, const std::shared_ptr<ui::ViewCont
     return ok;
 }
 
+// A flow that did not get on: the step it waited for. (Not the screen's text:
+// it would show the typed card number.)
+bool stuck(const char* step) {
+    std::fprintf(stderr, "the checkout flow stopped waiting for %s\n", step);
+    return false;
+}
+
 // One checkout through the component, driven as a person would: launch
 // (merchant info), Card chosen and typed on the checkout screen, Confirm
 // Payment (the charge), the issuer's page and its one-time code, the return
@@ -215,18 +222,14 @@ bool componentCheckout(ui::UIDriver& driver, const std::shared_ptr<ui::ViewContr
         [](std::optional<RazuzSDKStatusCode>) {}, [](std::shared_ptr<RazuzError>) {},
         [&](std::shared_ptr<RazuzError>) { failed = true; }, [&](std::any) { completed = true; },
         [&](std::any) { succeeded = true; });
-    // The methods are shown once the merchant's info and the initialisation are in.
+    // The methods are shown once the merchant's info is in.
     auto cardRow = [&] { return driver.findAll<ui::Button>("selectPaymentMethod").size() > 1; };
-    if (!queue.runUntil([&] { return failed || (!ui::ProgressHUD::isVisible() && cardRow()); }, 5) || failed) {
-        if (std::getenv("CHECKOUT_FLOW_DEBUG")) std::fprintf(stderr, "%s\n", driver.screenText().c_str());
-        return false;
-    }
+    if (!queue.runUntil([&] { return failed || (!ui::ProgressHUD::isVisible() && cardRow()); }, 5) || failed)
+        return stuck("the payment methods");
     auto row = driver.findRow({"Card"});
     if (!driver.tap(driver.find<ui::Button>("selectPaymentMethod", row.cell))) return false;
-    if (!queue.runUntil([&] { return !driver.findAll<ui::TextField>("Card number").empty(); }, 5)) {
-        if (std::getenv("CHECKOUT_FLOW_DEBUG")) std::fprintf(stderr, "%s\n", driver.screenText().c_str());
-        return false;
-    }
+    if (!queue.runUntil([&] { return !driver.findAll<ui::TextField>("Card number").empty(); }, 5))
+        return stuck("the card form");
     driver.type("Card number", kCard);
     driver.type("MM/YY", "1230");
     driver.type("CVV", "123");
@@ -235,18 +238,13 @@ bool componentCheckout(ui::UIDriver& driver, const std::shared_ptr<ui::ViewContr
     if (!queue.runUntil([&] {
             web = driver.webView();
             return failed || (web && !web->isLoading() && web->document() && !web->document()->forms.empty());
-        }, 5) || failed) {
-        if (std::getenv("CHECKOUT_FLOW_DEBUG")) std::fprintf(stderr, "%s\n", driver.screenText().c_str());
-        return false;
-    }
+        }, 5) || failed)
+        return stuck("the issuer's page");
     driver.fillWebForm(web, {{"otp", "123456"}});
     driver.submitWebForm(web);
     web.reset();
-    if (!queue.runUntil([&] { return failed || (completed && !driver.findAll<ui::Button>("Done").empty()); }, 5) ||
-        failed) {
-        if (std::getenv("CHECKOUT_FLOW_DEBUG")) std::fprintf(stderr, "%s\n", driver.screenText().c_str());
-        return false;
-    }
+    auto receiptShown = [&] { return completed && !driver.findAll<ui::Button>("Done").empty(); };
+    if (!queue.runUntil([&] { return failed || receiptShown(); }, 5) || failed) return stuck("the receipt");
     driver.tap("Done");
     bool ok = queue.runUntil([&] { return succeeded || failed; }, 5) && succeeded;
     queue.runUntilIdle();
