@@ -193,7 +193,8 @@ std::vector<std::shared_ptr<View>> UIDriver::matches(const std::string& text, co
     std::shared_ptr<View> root = within ? const_cast<View*>(within)->shared_from_this() : topScreenView();
     if (!root) return out;
     walk(*root, visibleOnly, [&](View& v, const std::string& lastLabel) {
-        if (isType(v) && showsText(v, text, lastLabel)) out.push_back(v.shared_from_this());
+        // The text first: most views fail it, and the type test is a dynamic_cast.
+        if (showsText(v, text, lastLabel) && isType(v)) out.push_back(v.shared_from_this());
     });
     return out;
 }
@@ -214,7 +215,7 @@ std::shared_ptr<View> UIDriver::findById(const std::string& id, const Matcher& i
     std::vector<std::shared_ptr<View>> found;
     if (auto root = topScreenView()) {
         walk(*root, false, [&](View& v, const std::string&) {
-            if (isType(v) && v.accessibilityIdentifier() == id) found.push_back(v.shared_from_this());
+            if (v.accessibilityIdentifier() == id && isType(v)) found.push_back(v.shared_from_this());
         });
     }
     if (found.size() > 1) {
