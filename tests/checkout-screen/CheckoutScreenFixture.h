@@ -52,6 +52,7 @@ struct LaunchOptions {
     bool allowVoucher = false;
     bool customerToken = false;  // a registered customer paying by saved card
     bool enable3Ds = false;
+    bool beneficiaryWallet = false;  // launchAVL
 };
 
 // The host's callbacks, each counted, in the order they ran (all on the main thread).
@@ -93,6 +94,8 @@ protected:
         ui.advance(1);
         ui.drain();
         EXPECT_TRUE(checkout.expired()) << "the checkout was not freed";
+        EXPECT_TRUE(rowBuilder.expired()) << "its controller was not freed";
+        EXPECT_TRUE(viewModel.expired()) << "its view model was not freed";
         resetSharedState();
         ui.drain();
     }
@@ -112,25 +115,34 @@ protected:
     void launch(const LaunchOptions& options = {}, std::shared_ptr<RazuzLaunchModel> model = nullptr) {
         if (!model) model = launchModel(options);
         auto& helper = FrameworkHelper::shared();
-        helper.launchAnonymousSDK(
-            host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP", options.enable3Ds,
-            false, [](std::optional<RazuzSDKStatusCode>) {},
-            [this](std::shared_ptr<RazuzError>) { callbacks.preCompletions++; },
-            [this](std::shared_ptr<RazuzError> error) {
-                callbacks.record("error");
-                callbacks.errors.push_back(error);
-            },
-            [this](std::any value) {
-                callbacks.record("paymentCompleted");
-                callbacks.completed.push_back(value);
-            },
-            [this](std::any value) {
-                callbacks.record("success");
-                callbacks.successes.push_back(value);
-            });
+        auto completion = [](std::optional<RazuzSDKStatusCode>) {};
+        auto preCompletion = [this](std::shared_ptr<RazuzError>) { callbacks.preCompletions++; };
+        auto error = [this](std::shared_ptr<RazuzError> error) {
+            callbacks.record("error");
+            callbacks.errors.push_back(error);
+        };
+        auto completed = [this](std::any value) {
+            callbacks.record("paymentCompleted");
+            callbacks.completed.push_back(value);
+        };
+        auto success = [this](std::any value) {
+            callbacks.record("success");
+            callbacks.successes.push_back(value);
+        };
+        if (options.beneficiaryWallet) {
+            helper.launchAVL(host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP",
+                             options.enable3Ds, completion, preCompletion, error, completed, success);
+        } else {
+            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb",
+                                      "EGP", options.enable3Ds, false, completion, preCompletion, error, completed,
+                                      success);
+        }
         auto screen = std::dynamic_pointer_cast<PaymentDetailsViewController>(host->presentedViewController());
         ASSERT_TRUE(screen) << "the checkout is not shown";
         checkout = screen;
+        auto& controller = screen->controller();
+        rowBuilder = std::static_pointer_cast<PaymentDetailsController>(controller.shared_from_this());
+        viewModel = controller.viewModel;
         waitForServer();
     }
 
@@ -192,6 +204,8 @@ protected:
     UIDriver ui;
     std::shared_ptr<ui::ViewController> host;
     std::weak_ptr<PaymentDetailsViewController> checkout;
+    std::weak_ptr<PaymentDetailsController> rowBuilder;
+    std::weak_ptr<PaymentDetailsViewModel> viewModel;
     HostCallbacks callbacks;
 };
 

@@ -3,6 +3,7 @@
 #include "tests/checkout-screen/CheckoutScreenFixture.h"
 #include "zidedova/checkout/table/InstallmentRows.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/ui-kit/PickerViewController.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -162,4 +163,33 @@ TEST_F(OtherMethods, PointsRedeemedOverAVoucherReplaceItAndKeepTheirDiscount) {
     EXPECT_FALSE(LoyaltyInfo::shared().voucher);
     EXPECT_EQ(LoyaltyInfo::shared().loyaltyPointsMonetary, 10);
     EXPECT_EQ(total(), "190.00 EGP");  // the points' discount, not none
+}
+
+TEST_F(OtherMethods, ABeneficiaryWalletTransferTakesTheTypedAmountSenderAndPickedPurpose) {
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    launch({.skipReceipt = true, .beneficiaryWallet = true});
+    EXPECT_THROW(ui.findRow({"Wallet"}), ui::DriverError);  // cards only
+    EXPECT_ACCEPTED(ui.type("Sender name", "Ali"));
+    EXPECT_ACCEPTED(ui.type("Amount", "150"));
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::TextField>("Transfer purpose")));
+    ui.advance(1);
+    ui.drain();
+    auto picker = ui.top<PickerViewController>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selectableOptions.size(), 4u);
+    ASSERT_ACCEPTED(ui.spin(picker->picker.lock(), 1));
+    ASSERT_ACCEPTED(ui.tap("cross"));
+    ui.advance(1);
+    ui.drain();
+    EXPECT_EQ(ui.find<ui::TextField>("Transfer purpose")->text(), "Business to provide");
+
+    typeCard();
+    confirm();
+    auto charges = sent("POST", kChargePath);
+    ASSERT_EQ(charges.size(), 1u);
+    auto body = charges[0].jsonBody();
+    EXPECT_EQ(body.value("amount", 0.0), 150);
+    EXPECT_EQ(body["customProperties"][0].value("value", ""), "Ali") << charges[0].body;
+    EXPECT_EQ(body["customProperties"][1].value("value", ""), "Business to provide");
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
 }

@@ -99,6 +99,8 @@ protected:
     void SetUp() override {
         resetSharedState();
         registerComponentScenes();
+        // Made before the stand-in goes in: its first use registers the component's own scenes.
+        (void)FrameworkHelper::shared();
         ui::Storyboard::registerScene("Merchant", "PaymentDetailsViewController",
                                       [] { return std::make_shared<StandInCheckout>(); });
         host = std::make_shared<ui::ViewController>();
@@ -134,7 +136,8 @@ protected:
 
     // What the checkout does once a charge has ended: the receipt from its
     // registry entry, given the outcome, presented over the checkout.
-    std::shared_ptr<PaymentReceiptViewController> showReceipt(Reply reply, std::shared_ptr<RazuzError> failure = nullptr) {
+    std::shared_ptr<PaymentReceiptViewController> showReceipt(Reply reply,
+                                                              std::shared_ptr<RazuzError> failure = nullptr) {
         auto made = ui::Storyboard("Merchant").instantiateViewController("PaymentReceiptViewController");
         auto receipt = std::dynamic_pointer_cast<PaymentReceiptViewController>(made);
         EXPECT_TRUE(receipt);
@@ -476,7 +479,7 @@ TEST_F(Receipt, AWalletQRChargeEndsWithItsCode) {
     finishWith("Done", receipt);
 }
 
-TEST_F(Receipt, ButtonsAndTitleTakeTheMerchantsPrimaryColour) {
+TEST_F(Receipt, TheMerchantsStyleColoursTheButtonsAndNamesTheClient) {
     for (bool styled : {true, false}) {
         SCOPED_TRACE(styled ? "style" : "no style");
         launch();
@@ -492,6 +495,10 @@ TEST_F(Receipt, ButtonsAndTitleTakeTheMerchantsPrimaryColour) {
         }
         EXPECT_EQ(receipt->labelHeader.lock()->textColor(), primary);
         EXPECT_EQ(receipt->overrideUserInterfaceStyle(), ui::UserInterfaceStyle::light);
+        // Without a style there is no client name to add (and nothing to fail on).
+        const std::string client = styled ? "Razuz" : "";
+        EXPECT_NO_THROW(ui.findRow({"thank_you_for_choosing_us" + client}));
+        EXPECT_NO_THROW(ui.findRow({client + "order_number", "REF-7"}));
         finishWith("Back", receipt);
     }
 }

@@ -21,6 +21,12 @@ std::shared_ptr<RazuzError> controllerNotFound() {
                                         std::string("Requested Controller Not Found"), std::nullopt);
 }
 
+void reportFailure(const std::shared_ptr<RazuzError>& error) {
+    auto& helper = FrameworkHelper::shared();
+    helper.error.onNext(error);
+    helper.paymentCompleted.onNext(std::any(error));
+}
+
 void closeComponent() {
     if (auto base = FrameworkHelper::shared().baseController.lock()) base->dismiss(true);
 }
@@ -104,13 +110,12 @@ void PaymentDetailsViewController::show3DSAuthentication(const ChargeReply& resp
     page->load(
         url,
         [weak](std::shared_ptr<RazuzError> error) {
-            // The host hears of the failure even when the checkout is gone.
-            auto& helper = FrameworkHelper::shared();
-            helper.error.onNext(error);
-            helper.paymentCompleted.onNext(std::any(error));
-            auto self = weak.lock();
-            if (!self) return;
-            self->on3DSFailure(error);
+            if (auto self = weak.lock()) {
+                self->on3DSFailure(error);
+            } else {
+                // The host hears of the failure even when the checkout is gone.
+                reportFailure(error);
+            }
         },
         [weak](std::shared_ptr<PaymentChargeResponse> result) {
             if (auto self = weak.lock()) self->on3DSSuccess(result);
@@ -128,6 +133,7 @@ void PaymentDetailsViewController::on3DSSuccess(const ChargeReply& response) {
 }
 
 void PaymentDetailsViewController::on3DSFailure(const std::shared_ptr<RazuzError>& error) {
+    reportFailure(error);
     // The host already has the error: skipping the receipt only closes the
     // component, so the error callback runs once.
     if (SDKInitializeModel::shared().skipReceipt) {

@@ -84,7 +84,8 @@ std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::amountRows(
 
     Rows rows;
     auto line = [&](const char* key, double price, bool isBold = false) {
-        rows.push_back(std::make_shared<PaymentBreakupCellViewModel>(Localized::string(key), price, isBold, background));
+        rows.push_back(
+            std::make_shared<PaymentBreakupCellViewModel>(Localized::string(key), price, isBold, background));
     };
     if (merchant && merchant->branch) {
         rows.push_back(std::make_shared<PaymentBreakupCellViewModel>(Localized::string("branch"), merchant->branch,
@@ -95,7 +96,9 @@ std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::amountRows(
                                                                      false, background));
     }
     line("order_amount", amount(&PaymentChargeResponse::orderAmount));
-    if (serviceTypeCode == ServiceTypeCode::delivery) line("deliveryFees", amount(&PaymentChargeResponse::shippingFees));
+    if (serviceTypeCode == ServiceTypeCode::delivery) {
+        line("deliveryFees", amount(&PaymentChargeResponse::shippingFees));
+    }
     if (serviceTypeCode == ServiceTypeCode::pickup || serviceTypeCode == ServiceTypeCode::dineIn) {
         line("pickUpFees", amount(&PaymentChargeResponse::branchServiceFees));
     }
@@ -108,7 +111,8 @@ std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::amountRows(
 std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::orderNumberRow() const {
     const auto& result = viewModel->paymentChargeResponse;
     auto value = result ? result->referenceNumber.value_or("") : std::string();
-    const auto language = RazuzSDKConfigurationManager::shared().appLanguage.value_or(std::string(AppLanguage::English));
+    const auto& configured = RazuzSDKConfigurationManager::shared().appLanguage;
+    const std::string language = configured.value_or(std::string(AppLanguage::English));
     const auto caption = Localized::string("order_number");
     auto title = language == AppLanguage::English ? clientName() + caption : caption + clientName();
     return {std::make_shared<OrderCellViewModel>(std::move(title), std::move(value))};
@@ -139,7 +143,9 @@ std::shared_ptr<SectionViewModel> PaymentReceiptController::qrCodeSection() cons
 
 std::string PaymentReceiptController::cellIdentifier(const std::shared_ptr<RowViewModel>& row) const {
     if (std::dynamic_pointer_cast<TextOnlyCellViewModel>(row)) return TextOnlyTableViewCell::cellIdentifier();
-    if (std::dynamic_pointer_cast<PaymentBreakupCellViewModel>(row)) return PaymentBreakUpTableViewCell::cellIdentifier();
+    if (std::dynamic_pointer_cast<PaymentBreakupCellViewModel>(row)) {
+        return PaymentBreakUpTableViewCell::cellIdentifier();
+    }
     if (std::dynamic_pointer_cast<OrderCellViewModel>(row)) return OrderNumberTableViewCell::cellIdentifier();
     if (std::dynamic_pointer_cast<QRCodeCellViewModel>(row)) return QRCodeTableViewCell::cellIdentifier();
     reportUnexpectedViewModelType(row ? typeid(*row).name() : "nothing");

@@ -30,7 +30,9 @@ std::optional<ui::Color> primaryColor() {
 }  // namespace
 
 PaymentReceiptController& PaymentReceiptViewController::controller() {
-    if (!controller_) controller_ = std::make_shared<PaymentReceiptController>(std::make_shared<PaymentReceiptViewModel>());
+    if (!controller_) {
+        controller_ = std::make_shared<PaymentReceiptController>(std::make_shared<PaymentReceiptViewModel>());
+    }
     return *controller_;
 }
 
