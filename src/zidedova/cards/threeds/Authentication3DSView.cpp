@@ -5,14 +5,31 @@
 #include <string_view>
 
 #include "zidedova/core/PaymentConstants.h"
-#include "zidedova/core/URLQueryItems.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
 
 namespace zidedova {
 
 namespace {
 
-std::optional<std::string> item(const net::URL& url, std::string_view name) { return queryItemValue(url, name); }
+// The return address's query, decoded once for every field read from it.
+class ReturnQuery {
+public:
+    explicit ReturnQuery(const net::URL& url) {
+        if (auto components = net::URLComponents::fromString(url.absoluteString())) items_ = components->queryItems();
+    }
+    // The first item of that name, as the query lists it.
+    std::optional<std::string> item(std::string_view name) const {
+        if (!items_) return std::nullopt;
+        for (const auto& item : *items_)
+            if (item.name == name) return item.value;
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::vector<net::URLQueryItem>> items_;
+};
+
+std::optional<std::string> item(const ReturnQuery& query, std::string_view name) { return query.item(name); }
 
 // The whole text as a decimal integer, optionally signed.
 std::optional<int64_t> parseInteger(std::string_view text) {
@@ -34,21 +51,22 @@ std::optional<double> parseDecimal(std::string_view text) {
     return value;
 }
 
-std::optional<int64_t> integerItem(const net::URL& url, std::string_view name) {
+std::optional<int64_t> integerItem(const ReturnQuery& url, std::string_view name) {
     return parseInteger(item(url, name).value_or("0"));
 }
 
-std::optional<double> decimalItem(const net::URL& url, std::string_view name) {
+std::optional<double> decimalItem(const ReturnQuery& url, std::string_view name) {
     return parseDecimal(item(url, name).value_or("0.0"));
 }
 
-bool reportsSuccess(const net::URL& url) { return item(url, "statusCode").value_or("0") == "200"; }
+bool reportsSuccess(const ReturnQuery& url) { return item(url, "statusCode").value_or("0") == "200"; }
 
 }  // namespace
 
 std::shared_ptr<PaymentChargeResponse> chargeResponse(const std::optional<net::URL>& url) {
-    if (!url || !reportsSuccess(*url)) return nullptr;
-    const auto& u = *url;
+    if (!url) return nullptr;
+    const ReturnQuery u(*url);
+    if (!reportsSuccess(u)) return nullptr;
     return std::make_shared<PaymentChargeResponse>(
         item(u, "merchantRefNumber"), item(u, "statusDescription"), item(u, "customerMail"), item(u, "type"),
         item(u, "referenceNumber"), item(u, "customerProfileId"), 0.0, item(u, "paymentMethod"),
@@ -58,8 +76,9 @@ std::shared_ptr<PaymentChargeResponse> chargeResponse(const std::optional<net::U
 }
 
 std::shared_ptr<CardDetails> cardDetails(const std::optional<net::URL>& url) {
-    if (!url || !reportsSuccess(*url)) return nullptr;
-    const auto& u = *url;
+    if (!url) return nullptr;
+    const ReturnQuery u(*url);
+    if (!reportsSuccess(u)) return nullptr;
     SavedCard card;
     card.brand = "";
     card.creationDate = integerItem(u, "creationDate");
@@ -71,7 +90,8 @@ std::shared_ptr<CardDetails> cardDetails(const std::optional<net::URL>& url) {
 
 std::shared_ptr<RazuzError> razuzError(const std::optional<net::URL>& url) {
     if (!url) return nullptr;
-    return std::make_shared<RazuzError>(integerItem(*url, "statusCode"), item(*url, "statusDescription"),
+    const ReturnQuery u(*url);
+    return std::make_shared<RazuzError>(integerItem(u, "statusCode"), item(u, "statusDescription"),
                                         std::nullopt);
 }
 

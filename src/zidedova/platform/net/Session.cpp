@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -360,15 +359,9 @@ void Session::finish(Transfer* raw, int resultCode) {
 }
 
 void Session::run() {
-    using Clock = std::chrono::steady_clock;
-    // After any activity the worker keeps checking for a while instead of
-    // sleeping: the next request of a sequence, and the reply of a near
-    // server, then cost no thread wake-up.
-    constexpr auto spinWindow = std::chrono::microseconds(500);
     Shared& shared = *shared_;
     CURLM* multi = shared.multi;
     std::unordered_map<detail::Call*, Transfer*> active;
-    auto lastActivity = Clock::now();
     while (!shared.stopping.load()) {
         if (shared.pending.load()) {
             std::deque<std::unique_ptr<Transfer>> starting;
@@ -396,7 +389,6 @@ void Session::run() {
                 active.erase(it);
                 recycle(*transfer);
             }
-            lastActivity = Clock::now();
         }
         if (!active.empty()) {
             int running = 0;
@@ -408,17 +400,14 @@ void Session::run() {
                 curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
                 active.erase(transfer->call.get());
                 finish(transfer, message->data.result);
-                lastActivity = Clock::now();
             }
         }
-        if (Clock::now() - lastActivity < spinWindow) {
-            if (!active.empty()) curl_multi_poll(multi, nullptr, 0, 0, nullptr);
-            continue;
-        }
+        // Blocks until a socket of a transfer is ready, libcurl's own timer is
+        // due (poll waits no longer than that), or start()/cancel() wakes it:
+        // between transfers the worker costs nothing.
         shared.sleeping.store(true);
         if (!shared.pending.load() && !shared.stopping.load()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         shared.sleeping.store(false);
-        lastActivity = Clock::now();
     }
     // Shutting down (process exit): transfers still in flight are dropped without a callback.
     for (auto& [call, transfer] : active) {

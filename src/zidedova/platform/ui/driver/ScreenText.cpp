@@ -17,6 +17,7 @@
 #include "zidedova/platform/ui/TextInput.h"
 #include "zidedova/platform/ui/WebView.h"
 #include "zidedova/platform/ui/Window.h"
+#include "zidedova/platform/ui/driver/ViewKind.h"
 
 namespace zidedova::ui {
 
@@ -131,7 +132,7 @@ struct Reader {
 
     void view(View& v, int indent) {
         if (!isShown(v)) return;
-        if (auto* label = dynamic_cast<Label*>(&v)) {
+        if (auto* label = viewAs<Label>(v)) {
             auto text = ownText(*label);
             if (!text.empty()) {
                 line(indent, text);
@@ -139,7 +140,7 @@ struct Reader {
             }
             return;
         }
-        if (auto* field = dynamic_cast<TextField*>(&v)) {
+        if (auto* field = viewAs<TextField>(v)) {
             auto placeholder = placeholderOf(*field);
             std::string name = !placeholder.empty() ? placeholder : lastLabel;
             lastLabel.clear();
@@ -150,11 +151,11 @@ struct Reader {
             line(indent, s);
             return;
         }
-        if (auto* sw = dynamic_cast<Switch*>(&v)) {
+        if (auto* sw = viewAs<Switch>(v)) {
             line(indent, named("Switch") + ": " + (sw->isOn() ? "on" : "off") + (sw->isEnabled() ? "" : " (disabled)"));
             return;
         }
-        if (auto* seg = dynamic_cast<SegmentedControl*>(&v)) {
+        if (auto* seg = viewAs<SegmentedControl>(v)) {
             std::vector<std::string> parts;
             for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
                 auto t = seg->titleForSegment(i).value_or("");
@@ -163,7 +164,7 @@ struct Reader {
             line(indent, "Segments: " + joined(parts, " | "));
             return;
         }
-        if (auto* picker = dynamic_cast<PickerView*>(&v)) {
+        if (auto* picker = viewAs<PickerView>(v)) {
             std::vector<std::string> parts;
             for (int c = 0; c < picker->numberOfComponents(); ++c) {
                 int row = picker->selectedRow(c);
@@ -172,7 +173,7 @@ struct Reader {
             line(indent, "Picker: " + joined(parts, " | "));
             return;
         }
-        if (auto* button = dynamic_cast<Button*>(&v)) {
+        if (auto* button = viewAs<Button>(v)) {
             std::string title = buttonTitle(*button);
             if (title.empty() && button->currentImage() && button->currentImage()->name())
                 title = "image " + *button->currentImage()->name();
@@ -184,11 +185,11 @@ struct Reader {
             line(indent, s);
             return;
         }
-        if (auto* table = dynamic_cast<TableView*>(&v)) {
+        if (auto* table = viewAs<TableView>(v)) {
             this->table(*table, indent);
             return;
         }
-        if (auto* web = dynamic_cast<WebView*>(&v)) {
+        if (auto* web = viewAs<WebView>(v)) {
             webPage(*web, indent);
             return;
         }
@@ -210,7 +211,7 @@ void collectTexts(View& v, std::vector<std::string>& out) {
     if (!isShown(v)) return;
     auto own = ownText(v);
     if (!own.empty()) out.push_back(own);
-    if (dynamic_cast<Button*>(&v) || dynamic_cast<TextField*>(&v)) return;
+    if (viewAs<Button>(v) || viewAs<TextField>(v)) return;
     for (auto& child : readingChildren(v)) collectTexts(*child, out);
 }
 
@@ -230,7 +231,7 @@ bool isShown(const View& view) {
 }
 
 std::vector<std::shared_ptr<View>> readingChildren(View& view) {
-    if (auto* table = dynamic_cast<TableView*>(&view)) {
+    if (auto* table = viewAs<TableView>(view)) {
         std::vector<std::shared_ptr<View>> out;
         if (table->tableHeaderView()) out.push_back(table->tableHeaderView());
         for (int s = 0; s < table->numberOfSections(); ++s) {
@@ -242,7 +243,7 @@ std::vector<std::shared_ptr<View>> readingChildren(View& view) {
         if (table->tableFooterView()) out.push_back(table->tableFooterView());
         return out;
     }
-    if (auto* collection = dynamic_cast<CollectionView*>(&view)) {
+    if (auto* collection = viewAs<CollectionView>(view)) {
         std::vector<std::shared_ptr<View>> out;
         for (int s = 0; s < collection->numberOfSections(); ++s)
             for (int i = 0; i < collection->numberOfItems(s); ++i)
@@ -253,12 +254,12 @@ std::vector<std::shared_ptr<View>> readingChildren(View& view) {
 }
 
 std::string ownText(const View& view) {
-    if (auto* label = dynamic_cast<const Label*>(&view)) {
+    if (auto* label = viewAs<Label>(view)) {
         if (label->attributedText()) return label->attributedText()->string;
         return label->text().value_or("");
     }
-    if (auto* button = dynamic_cast<const Button*>(&view)) return buttonTitle(*button);
-    if (auto* field = dynamic_cast<const TextField*>(&view)) {
+    if (auto* button = viewAs<Button>(view)) return buttonTitle(*button);
+    if (auto* field = viewAs<TextField>(view)) {
         auto text = fieldText(*field);
         return text.empty() ? placeholderOf(*field) : text;
     }

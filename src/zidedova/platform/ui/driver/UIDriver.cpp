@@ -1,6 +1,7 @@
 #include "zidedova/platform/ui/driver/UIDriver.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/ui/Application.h"
@@ -10,6 +11,7 @@
 #include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/TextInput.h"
 #include "zidedova/platform/ui/driver/ScreenText.h"
+#include "zidedova/platform/ui/driver/ViewKind.h"
 
 namespace zidedova::ui {
 
@@ -18,18 +20,18 @@ namespace {
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string describe(const View& view) {
-    std::string kind = dynamic_cast<const RadioButton*>(&view)        ? "radio button"
-                       : dynamic_cast<const Button*>(&view)           ? "button"
-                       : dynamic_cast<const TextField*>(&view)        ? "field"
-                       : dynamic_cast<const Switch*>(&view)           ? "switch"
-                       : dynamic_cast<const SegmentedControl*>(&view) ? "segmented control"
-                       : dynamic_cast<const PickerView*>(&view)       ? "picker"
-                       : dynamic_cast<const TableViewCell*>(&view)    ? "row"
-                       : dynamic_cast<const Label*>(&view)            ? "label"
+    std::string kind = viewAs<RadioButton>(view)        ? "radio button"
+                       : viewAs<Button>(view)           ? "button"
+                       : viewAs<TextField>(view)        ? "field"
+                       : viewAs<Switch>(view)           ? "switch"
+                       : viewAs<SegmentedControl>(view) ? "segmented control"
+                       : viewAs<PickerView>(view)       ? "picker"
+                       : viewAs<TableViewCell>(view)    ? "row"
+                       : viewAs<Label>(view)            ? "label"
                                                                       : "view";
-    std::string text = dynamic_cast<const TextField*>(&view) ? "" : ownText(view);
-    if (auto* field = dynamic_cast<const TextField*>(&view)) text = field->placeholder().value_or("");
-    if (auto* button = dynamic_cast<const Button*>(&view); button && text.empty() && button->currentImage())
+    std::string text = viewAs<TextField>(view) ? "" : ownText(view);
+    if (auto* field = viewAs<TextField>(view)) text = field->placeholder().value_or("");
+    if (auto* button = viewAs<Button>(view); button && text.empty() && button->currentImage())
         text = "image " + button->currentImage()->name().value_or("");
     if (text.empty() && !view.accessibilityIdentifier().empty()) text = "#" + view.accessibilityIdentifier();
     return text.empty() ? kind : kind + " " + quoted(text);
@@ -37,44 +39,60 @@ std::string describe(const View& view) {
 
 // Controls named by the label read just before them.
 bool takesLabel(const View& v) {
-    if (dynamic_cast<const TextField*>(&v) || dynamic_cast<const Switch*>(&v) ||
-        dynamic_cast<const SegmentedControl*>(&v) || dynamic_cast<const PickerView*>(&v))
+    if (viewAs<TextField>(v) || viewAs<Switch>(v) ||
+        viewAs<SegmentedControl>(v) || viewAs<PickerView>(v))
         return true;
-    auto* button = dynamic_cast<const Button*>(&v);
+    auto* button = viewAs<Button>(v);
     return button && ownText(*button).empty();
 }
 
 bool showsText(const View& v, const std::string& text, const std::string& lastLabel) {
     if (!v.accessibilityIdentifier().empty() && v.accessibilityIdentifier() == text) return true;
-    if (auto* field = dynamic_cast<const TextField*>(&v)) {
+    auto* field = viewAs<TextField>(v);
+    if (field) {
         if (field->placeholder() == text) return true;
         if (field->attributedPlaceholder() && field->attributedPlaceholder()->string == text) return true;
-    } else if (!ownText(v).empty() && ownText(v) == text) {
-        return true;
     }
+    auto* button = viewAs<Button>(v);
+    std::string own = field ? std::string() : ownText(v);
+    if (!field && !own.empty() && own == text) return true;
     // A button without a title is known by its picture.
-    if (auto* button = dynamic_cast<const Button*>(&v); button && ownText(v).empty()) {
+    if (button && own.empty()) {
         if (auto image = button->currentImage(); image && image->name() == text) return true;
     }
-    return takesLabel(v) && !lastLabel.empty() && lastLabel == text;
+    return !lastLabel.empty() && lastLabel == text && takesLabel(v);
+}
+
+// Whether `child`, met below the shown view `parent`, is shown too. The
+// usual child hangs from `parent`, so its own flags decide; any other (a
+// table's header view) has its own ancestors looked at.
+bool shownBelow(const View& child, const View& parent) {
+    if (child.superview().get() != &parent) return isShown(child);
+    return !child.isHidden() && child.alpha() >= 0.01;
 }
 
 // Walks `root` in reading order; `visit(view, lastLabel)` sees every view
-// below (skipping hidden ones when `shownOnly`).
-void walk(View& root, bool shownOnly, const std::function<void(View&, const std::string&)>& visit) {
+// below (skipping hidden ones when `shownOnly`). Shown-ness is carried down
+// the walk, so no view's ancestors are climbed again for each view.
+template <class Visit>
+void walk(View& root, bool shownOnly, Visit&& visit) {
+    if (shownOnly && !isShown(root)) return;
     std::string lastLabel;
-    std::function<void(View&)> go = [&](View& v) {
-        if (shownOnly && !isShown(v)) return;
-        visit(v, lastLabel);
-        if (auto* label = dynamic_cast<Label*>(&v)) {
-            if (!ownText(*label).empty()) lastLabel = ownText(*label);
+    auto go = [&](auto& self, View& v) -> void {
+        visit(v, std::as_const(lastLabel));
+        if (auto* label = viewAs<Label>(v)) {
+            auto text = ownText(*label);
+            if (!text.empty()) lastLabel = std::move(text);
             return;
         }
         if (takesLabel(v)) lastLabel.clear();
-        if (dynamic_cast<Button*>(&v) || dynamic_cast<TextField*>(&v)) return;
-        for (auto& child : readingChildren(v)) go(*child);
+        if (viewAs<Button>(v) || viewAs<TextField>(v)) return;
+        for (auto& child : readingChildren(v)) {
+            if (shownOnly && !shownBelow(*child, v)) continue;
+            self(self, *child);
+        }
     };
-    go(root);
+    go(go, root);
 }
 
 std::string joined(const std::vector<std::string>& texts) {
@@ -132,18 +150,20 @@ std::vector<std::string> UIDriver::alertActionTitles() const {
 }
 
 std::optional<std::string> UIDriver::refusalFor(const View& view) const {
-    auto what = describe(view);
+    // The description is built only for a refusal: the accepted path is the common one.
+    auto what = [&view] { return describe(view); };
     auto w = view.window();
-    if (!w) return what + " is not in a window";
+    if (!w) return what() + " is not in a window";
     for (const View* v = &view; v; v = v->superview().get()) {
         bool self = v == &view;
-        if (v->isHidden()) return what + (self ? " is hidden" : " is inside a hidden view");
-        if (v->alpha() < 0.01) return what + (self ? " is transparent (alpha 0)" : " is inside a transparent view");
+        if (v->isHidden()) return what() + (self ? " is hidden" : " is inside a hidden view");
+        if (v->alpha() < 0.01) return what() + (self ? " is transparent (alpha 0)" : " is inside a transparent view");
         if (!v->isUserInteractionEnabled())
-            return what + (self ? " does not take touches" : " is inside a view that does not take touches");
+            return what() + (self ? " does not take touches" : " is inside a view that does not take touches");
     }
-    if (auto* control = dynamic_cast<const Control*>(&view); control && !control->isEnabled()) return what + " is disabled";
-    if (w != window()) return what + " is in a window behind the key window";
+    if (auto* control = viewAs<Control>(view); control && !control->isEnabled())
+        return what() + " is disabled";
+    if (w != window()) return what() + " is in a window behind the key window";
     // Toasts sit on the window above every screen; anything else must be on the top screen.
     const View* topLevel = &view;
     while (topLevel->superview() && topLevel->superview().get() != w.get()) topLevel = topLevel->superview().get();
@@ -152,10 +172,10 @@ std::optional<std::string> UIDriver::refusalFor(const View& view) const {
         if (!top || !view.isDescendant(top.get())) {
             auto covering = topViewController();
             std::string by = std::dynamic_pointer_cast<AlertController>(covering) ? "an alert" : "a presented screen";
-            return what + " is not on the top screen (covered by " + by + ")";
+            return what() + " is not on the top screen (covered by " + by + ")";
         }
     }
-    if (ProgressHUD::isVisible()) return what + " is under the progress overlay";
+    if (ProgressHUD::isVisible()) return what() + " is under the progress overlay";
     return std::nullopt;
 }
 
@@ -173,7 +193,8 @@ std::vector<std::shared_ptr<View>> UIDriver::matches(const std::string& text, co
     std::shared_ptr<View> root = within ? const_cast<View*>(within)->shared_from_this() : topScreenView();
     if (!root) return out;
     walk(*root, visibleOnly, [&](View& v, const std::string& lastLabel) {
-        if (isType(v) && showsText(v, text, lastLabel)) out.push_back(v.shared_from_this());
+        // The text first: most views fail it, and the type test is a dynamic_cast.
+        if (showsText(v, text, lastLabel) && isType(v)) out.push_back(v.shared_from_this());
     });
     return out;
 }
@@ -194,7 +215,7 @@ std::shared_ptr<View> UIDriver::findById(const std::string& id, const Matcher& i
     std::vector<std::shared_ptr<View>> found;
     if (auto root = topScreenView()) {
         walk(*root, false, [&](View& v, const std::string&) {
-            if (isType(v) && v.accessibilityIdentifier() == id) found.push_back(v.shared_from_this());
+            if (v.accessibilityIdentifier() == id && isType(v)) found.push_back(v.shared_from_this());
         });
     }
     if (found.size() > 1) {
@@ -212,7 +233,7 @@ std::shared_ptr<TableView> UIDriver::table() const {
     std::vector<std::shared_ptr<TableView>> tables;
     if (auto root = topScreenView()) {
         walk(*root, true, [&](View& v, const std::string&) {
-            if (auto* t = dynamic_cast<TableView*>(&v)) tables.push_back(sharedFrom(*t));
+            if (auto* t = viewAs<TableView>(v)) tables.push_back(sharedFrom(*t));
         });
     }
     if (tables.size() != 1)
@@ -236,7 +257,7 @@ std::vector<FoundRow> rowsShowing(const std::shared_ptr<View>& root, const std::
     std::vector<FoundRow> found;
     if (!root) return found;
     walk(*root, true, [&](View& v, const std::string&) {
-        auto* table = dynamic_cast<TableView*>(&v);
+        auto* table = viewAs<TableView>(v);
         if (!table) return;
         for (int s = 0; s < table->numberOfSections(); ++s) {
             for (int r = 0; r < table->numberOfRows(s); ++r) {
@@ -609,7 +630,7 @@ std::shared_ptr<WebView> UIDriver::webView() const {
     std::vector<std::shared_ptr<WebView>> found;
     auto collect = [&](View& root) {
         walk(root, true, [&](View& v, const std::string&) {
-            if (auto* w = dynamic_cast<WebView*>(&v)) found.push_back(sharedFrom(*w));
+            if (auto* w = viewAs<WebView>(v)) found.push_back(sharedFrom(*w));
         });
     };
     if (auto root = topScreenView()) collect(*root);
