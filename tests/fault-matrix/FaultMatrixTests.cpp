@@ -2,7 +2,8 @@
 // way an exchange can fail: each completes exactly once, on the main queue,
 // with an error a host can act on and never with a success; an operation that
 // shows its failure to the customer instead shows it once and keeps what it
-// had; the retrying ones ask again only for replies that could not be read,
+// had; one that only publishes publishes nothing and keeps what it had; the
+// retrying ones ask again only for replies that could not be read,
 // and no secret shows in a console line or an error. Each case prints one
 // line: operation, fault, what it ended with.
 
@@ -19,6 +20,7 @@
 
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/addresses/location/FetchLocationViewModel.h"
+#include "zidedova/addresses/map/MapViewModel.h"
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
@@ -67,6 +69,10 @@ struct Outcome {
     std::shared_ptr<RazuzError> error;
     // What the customer was shown (toasts) instead of an error handed back.
     std::vector<std::string> shown;
+    // For an operation without a completion: what it works on, kept alive for
+    // the case, and whether that still holds what it held before.
+    std::shared_ptr<void> subject;
+    std::function<bool()> keptState;
 
     void complete(bool value, std::shared_ptr<RazuzError> e) {
         ++calls;
@@ -80,6 +86,7 @@ struct Outcome {
 enum class Ends {
     withError,   // its completion gets the error
     withToast,   // the customer is shown the error's message; the caller gets nothing
+    quietly,     // it only publishes: a failure publishes nothing and changes nothing
 };
 
 struct Operation {
@@ -164,6 +171,24 @@ WalletAccounts pointsAccount() {
     a.accountTypeCode = "LYA";
     a.accountNumber = "LYA-77";
     return a;
+}
+
+// A search around a place: its results are published, once per reply; the
+// results of an earlier search are in place before it.
+void searchPlaces(std::shared_ptr<Outcome> o) {
+    auto model = std::make_shared<MapViewModel>();
+    auto earlier = std::make_shared<SearchAddressModel>();
+    earlier->place_id = "earlier";
+    const MapViewModel::Results before{earlier};
+    model->addresses.setValue(before);
+    dispatch::MainQueue::main().runUntilIdle();  // that write's notice is not the search's
+    std::weak_ptr<Outcome> weak = o;
+    model->addresses.setValueChanged([weak](const MapViewModel::Results& results) {
+        if (auto outcome = weak.lock()) outcome->complete(!results.empty(), nullptr);
+    });
+    o->subject = model;
+    o->keptState = [model = model.get(), before] { return model->addresses.value() == before; };
+    model->searchPlaces("Cairo Tower", 30.0444, 31.2357);
 }
 
 const std::string couriersWrongKinds = R"([{"code":5,"name":true}])";
@@ -257,6 +282,10 @@ std::vector<Operation> deliveryCardLoyaltyAndMapsOperations() {
                                    [o, model](auto place, auto error) { o->complete(place.has_value(), error); });
          },
          Ends::withError, true},
+        // A prediction of other kinds still makes a result, with nothing read.
+        {"searchPlaces", "POST", "/maps/api/place/autocomplete/json", false,
+         R"({"predictions":[5,{"place_id":7,"structured_formatting":{"main_text":[]}}]})", true,
+         [](auto o) { searchPlaces(o); }, Ends::quietly, true},
     };
 }
 
@@ -468,15 +497,21 @@ TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
         else server->route(op.method, op.path, scripted.reply);
 
         op.start(outcome);
-        // Retried timeouts take up to three timeouts; everything else is quick.
-        ASSERT_TRUE(pump.runUntil([&] { return outcome->calls > 0; }, 3 * shortTimeout + 20));
+        if (op.ends == Ends::quietly) {
+            // Nothing tells when a failure was taken in; every exchange ends
+            // within the request timeout.
+            pump.runUntil([&] { return outcome->calls > 0; }, shortTimeout + 1.5);
+        } else {
+            // Retried timeouts take up to three timeouts; everything else is quick.
+            ASSERT_TRUE(pump.runUntil([&] { return outcome->calls > 0; }, 3 * shortTimeout + 20));
+        }
         // Anything still coming would be a second completion.
         pump.runUntil([] { return false; }, 0.2);
         if (server) sent = server->requests();
     }
     ShippingInfo::setMessagePresenter(nullptr);
 
-    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_EQ(outcome->calls, op.ends == Ends::quietly && !readable ? 0 : 1);
     EXPECT_TRUE(outcome->onMainThread);
     std::string ending;
     if (readable) {
@@ -485,6 +520,11 @@ TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
         EXPECT_TRUE(outcome->shown.empty());
         EXPECT_EQ(outcome->gotValue, *op.wrongKindsGivesValue);
         ending = outcome->gotValue ? "read what it could" : "kept what it had, showed nothing";
+    } else if (op.ends == Ends::quietly) {
+        EXPECT_FALSE(outcome->error);
+        EXPECT_TRUE(outcome->shown.empty());
+        EXPECT_TRUE(outcome->keptState()) << "a failed exchange changed what was published";
+        ending = "published nothing, kept what it had";
     } else if (op.ends == Ends::withToast) {
         EXPECT_FALSE(outcome->gotValue) << "took the failed reply";
         ASSERT_EQ(outcome->shown.size(), 1u) << "the failure is shown once";
