@@ -10,7 +10,10 @@
 
 namespace zidedova::ui {
 class Image;
-}
+class TableView;
+class TableViewCell;
+struct IndexPath;
+}  // namespace zidedova::ui
 
 namespace zidedova {
 
@@ -43,5 +46,17 @@ public:
     std::shared_ptr<ThemeStyle> themeStyle;
     std::optional<bool> dimmed;
 };
+
+// What a table of sections answers its table view with. A section or row
+// that is not there counts as empty or absent rather than failing.
+using SectionViewModels = std::vector<std::shared_ptr<SectionViewModel>>;
+int rowCount(const SectionViewModels& sections, int section);
+std::shared_ptr<RowViewModel> rowAt(const SectionViewModels& sections, const ui::IndexPath& indexPath);
+
+// The cell showing `row`: dequeued under `identifier`, set up with the row and
+// laid out; a plain cell when the identifier is empty or names no cell.
+std::shared_ptr<ui::TableViewCell> configuredCell(ui::TableView& table, const ui::IndexPath& indexPath,
+                                                  const std::shared_ptr<RowViewModel>& row,
+                                                  const std::string& identifier);
 
 }  // namespace zidedova

@@ -90,25 +90,15 @@ int CartDetailsViewController::numberOfSections(ui::TableView&) {
 }
 
 int CartDetailsViewController::numberOfRowsInSection(ui::TableView&, int section) {
-    const auto& sections = controller()->viewModel->sectionViewModels.value();
-    if (section < 0 || section >= static_cast<int>(sections.size())) return 0;
-    return static_cast<int>(sections[section]->rowViewModels.size());
+    return rowCount(controller()->viewModel->sectionViewModels.value(), section);
 }
 
 std::shared_ptr<ui::TableViewCell> CartDetailsViewController::cellForRowAt(ui::TableView& table,
                                                                            const ui::IndexPath& indexPath) {
-    const auto& sections = controller()->viewModel->sectionViewModels.value();
-    const auto& row = sections.at(indexPath.section)->rowViewModels.at(indexPath.row);
+    auto row = rowAt(controller()->viewModel->sectionViewModels.value(), indexPath);
     auto identifier = controller()->cellIdentifier(row);
-    if (!identifier) {
-        reportUnexpectedViewModelType(row ? typeid(*row).name() : "null");
-        return std::make_shared<ui::TableViewCell>();
-    }
-    auto cell = table.dequeueReusableCell(*identifier, indexPath);
-    if (!cell) return std::make_shared<ui::TableViewCell>();
-    if (auto configurable = std::dynamic_pointer_cast<CellConfigurable>(cell)) configurable->setup(row);
-    cell->layoutIfNeeded();
-    return cell;
+    if (!identifier) reportUnexpectedViewModelType(row ? typeid(*row).name() : "null");
+    return configuredCell(table, indexPath, row, identifier.value_or(std::string()));
 }
 
 double CartDetailsViewController::heightForRowAt(ui::TableView&, const ui::IndexPath&) {

@@ -135,21 +135,13 @@ int PaymentReceiptViewController::numberOfSections(ui::TableView&) {
 }
 
 int PaymentReceiptViewController::numberOfRowsInSection(ui::TableView&, int section) {
-    const auto& sections = controller().viewModel->sectionViewModels.value();
-    if (section < 0 || section >= static_cast<int>(sections.size())) return 0;
-    return static_cast<int>(sections[section]->rowViewModels.size());
+    return rowCount(controller().viewModel->sectionViewModels.value(), section);
 }
 
 std::shared_ptr<ui::TableViewCell> PaymentReceiptViewController::cellForRowAt(ui::TableView& table,
                                                                               const ui::IndexPath& indexPath) {
-    const auto& sections = controller().viewModel->sectionViewModels.value();
-    const auto& row = sections.at(indexPath.section)->rowViewModels.at(indexPath.row);
-    auto identifier = controller().cellIdentifier(row);
-    auto cell = identifier.empty() ? nullptr : table.dequeueReusableCell(identifier, indexPath);
-    if (!cell) return ui::make<ui::TableViewCell>();
-    if (auto configurable = std::dynamic_pointer_cast<CellConfigurable>(cell)) configurable->setup(row);
-    cell->layoutIfNeeded();
-    return cell;
+    auto row = rowAt(controller().viewModel->sectionViewModels.value(), indexPath);
+    return configuredCell(table, indexPath, row, controller().cellIdentifier(row));
 }
 
 double PaymentReceiptViewController::heightForRowAt(ui::TableView&, const ui::IndexPath&) {

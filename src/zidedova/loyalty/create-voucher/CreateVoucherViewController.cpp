@@ -154,9 +154,7 @@ int CreateVoucherViewController::numberOfSections(ui::TableView&) {
 }
 
 int CreateVoucherViewController::numberOfRowsInSection(ui::TableView&, int section) {
-    const auto& sections = controller()->viewModel->sectionViewModels.value();
-    if (section < 0 || section >= static_cast<int>(sections.size())) return 0;
-    return static_cast<int>(sections[section]->rowViewModels.size());
+    return rowCount(controller()->viewModel->sectionViewModels.value(), section);
 }
 
 std::shared_ptr<ui::TableViewCell> CreateVoucherViewController::cellForRowAt(ui::TableView& table,
