@@ -88,32 +88,50 @@ void loadAddAddress(ui::ViewController& controller) {
     screen->setView(root);
 }
 
-void loadAddressList(ui::ViewController& controller) {
-    auto screen = self<AddressListViewController>(controller);
+// The layout the address book and the nearby list share: a header with its
+// title and back button, the table, and one wide button under it.
+struct ListWithButtonLayout {
+    std::shared_ptr<ui::View> root, background, header;
+    std::shared_ptr<ui::Label> title;
+    std::shared_ptr<ui::Button> back, button;
+    std::shared_ptr<ui::TableView> table;
+};
+
+template <class Screen>
+ListWithButtonLayout listWithButtonLayout(const std::shared_ptr<Screen>& screen, const char* titleKey,
+                                          void (Screen::*backAction)(), const char* buttonKey,
+                                          void (Screen::*buttonAction)()) {
     auto bounds = ui::Screen::main().bounds();
     const double width = bounds.width();
-    auto root = ui::make<ui::View>(bounds);
-    auto background = ui::make<ui::View>(bounds);
-    auto header = ui::make<ui::View>(Rect(0, 0, width, 100));
-    auto title = ui::make<ui::Label>(Rect(60, 50, width - 120, 30));
-    title->setText(Localized::string("my_addresses"));
-    auto back = actionButton(screen, Rect(10, 45, 40, 40), &AddressListViewController::backButtonAction);
-    back->setImage(ImageClass::image("back"), ui::ControlState::normal);
-    add(header, {title, back});
-    auto table = ui::make<ui::TableView>(Rect(0, 100, width, bounds.height() - 190));
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(screen));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(screen));
-    auto addButton = actionButton(screen, Rect(20, bounds.height() - 80, width - 40, 50),
-                                  &AddressListViewController::addNewAddressButtonAction);
-    addButton->setTitle(Localized::string("add_new_address"), ui::ControlState::normal);
-    add(root, {background, header, table, addButton});
-    screen->backgroundView = background;
-    screen->headerView = header;
-    screen->labelHeader = title;
-    screen->backButton = back;
-    screen->tableView = table;
-    screen->addAddressButton = addButton;
-    screen->setView(root);
+    ListWithButtonLayout layout;
+    layout.root = ui::make<ui::View>(bounds);
+    layout.background = ui::make<ui::View>(bounds);
+    layout.header = ui::make<ui::View>(Rect(0, 0, width, 100));
+    layout.title = ui::make<ui::Label>(Rect(60, 50, width - 120, 30));
+    layout.title->setText(Localized::string(titleKey));
+    layout.back = actionButton(screen, Rect(10, 45, 40, 40), backAction);
+    layout.back->setImage(ImageClass::image("back"), ui::ControlState::normal);
+    add(layout.header, {layout.title, layout.back});
+    layout.table = ui::make<ui::TableView>(Rect(0, 100, width, bounds.height() - 190));
+    layout.table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(screen));
+    layout.table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(screen));
+    layout.button = actionButton(screen, Rect(20, bounds.height() - 80, width - 40, 50), buttonAction);
+    layout.button->setTitle(Localized::string(buttonKey), ui::ControlState::normal);
+    add(layout.root, {layout.background, layout.header, layout.table, layout.button});
+    screen->backgroundView = layout.background;
+    screen->headerView = layout.header;
+    screen->labelHeader = layout.title;
+    screen->backButton = layout.back;
+    screen->tableView = layout.table;
+    return layout;
+}
+
+void loadAddressList(ui::ViewController& controller) {
+    auto screen = self<AddressListViewController>(controller);
+    auto layout = listWithButtonLayout(screen, "my_addresses", &AddressListViewController::backButtonAction,
+                                       "add_new_address", &AddressListViewController::addNewAddressButtonAction);
+    screen->addAddressButton = layout.button;
+    screen->setView(layout.root);
 }
 
 template <class Cell>
@@ -334,30 +352,10 @@ void loadSelectDeliveryLocation(ui::ViewController& controller) {
 
 void loadNearbyAddress(ui::ViewController& controller) {
     auto screen = self<NearbyAddressViewController>(controller);
-    auto bounds = ui::Screen::main().bounds();
-    const double width = bounds.width();
-    auto root = ui::make<ui::View>(bounds);
-    auto background = ui::make<ui::View>(bounds);
-    auto header = ui::make<ui::View>(Rect(0, 0, width, 100));
-    auto title = ui::make<ui::Label>(Rect(60, 50, width - 120, 30));
-    title->setText(Localized::string("delivery_address"));
-    auto back = actionButton(screen, Rect(10, 45, 40, 40), &NearbyAddressViewController::backButtonAction);
-    back->setImage(ImageClass::image("back"), ui::ControlState::normal);
-    add(header, {title, back});
-    auto table = ui::make<ui::TableView>(Rect(0, 100, width, bounds.height() - 190));
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(screen));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(screen));
-    auto done = actionButton(screen, Rect(20, bounds.height() - 80, width - 40, 50),
-                             &NearbyAddressViewController::doneButtonAction);
-    done->setTitle(Localized::string("proceed"), ui::ControlState::normal);
-    add(root, {background, header, table, done});
-    screen->backgroundView = background;
-    screen->headerView = header;
-    screen->labelHeader = title;
-    screen->backButton = back;
-    screen->tableView = table;
-    screen->doneButton = done;
-    screen->setView(root);
+    auto layout = listWithButtonLayout(screen, "delivery_address", &NearbyAddressViewController::backButtonAction,
+                                       "proceed", &NearbyAddressViewController::doneButtonAction);
+    screen->doneButton = layout.button;
+    screen->setView(layout.root);
 }
 
 std::vector<std::shared_ptr<ui::View>> preferredLocationCell(const std::shared_ptr<ui::Responder>&) {
