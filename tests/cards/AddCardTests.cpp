@@ -65,7 +65,12 @@ protected:
         EXPECT_TRUE(screen.expired());
     }
 
-    void routeSaveReply(const std::string& body) { server.route("POST", kCardTokenPath, FakeReply::json(200, body)); }
+    // A delay keeps the form waiting long enough for a test to see it wait.
+    void routeSaveReply(const std::string& body, double delaySeconds = 0) {
+        auto reply = FakeReply::json(200, body);
+        reply.delaySeconds = delaySeconds;
+        server.route("POST", kCardTokenPath, reply);
+    }
 };
 
 }  // namespace
@@ -226,7 +231,7 @@ TEST_F(AddCard, TheTokenizerSavesWithTheDefaultSwitchAndClosesWithTheCard) {
     for (bool makeDefault : {true, false}) {
         SCOPED_TRACE(makeDefault ? "default" : "not default");
         server.clearRequests();
-        routeSaveReply(R"({"statusCode":200,"card":{"token":"T1","lastFourDigits":"1111","brand":"Visa Card"}})");
+        routeSaveReply(R"({"statusCode":200,"card":{"token":"T1","lastFourDigits":"1111","brand":"Visa Card"}})", 0.3);
         HostCallbacks callbacks;
         auto screen = launchTokenizer(callbacks);
         auto box = termsBox();
