@@ -93,7 +93,9 @@ TEST_F(MapSearch, ResultsFollowWhatIsTypedAroundTheFix) {
     settle();
     EXPECT_TRUE(resultsShown());
     EXPECT_EQ(results(), (std::vector<std::string>{"Abbas / Nasr City", "Abdeen / "}));
-    auto sent = requestsTo(test::kAutocompletePath).back();
+    // The two searches are in flight together, so they may reach the server in either order.
+    auto searches = requestsTo(test::kAutocompletePath);
+    auto sent = searches[0].query.rfind("input=Ab&", 0) == 0 ? searches[0] : searches[1];
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.query, "input=Ab&location=30.0444,31.2357&radius=500&sensor=true&language=en&key=maps-key");
     EXPECT_FALSE(sent.header("Authorization"));
