@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "zidedova/addresses/rows/AddressScreenBindings.h"
 #include "zidedova/addresses/form/AddAddressViewController.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/ui/Button.h"
@@ -74,18 +75,7 @@ void AddressListViewController::setupStyle() {
 void AddressListViewController::bindViewModel() {
     auto weak = weakSelf();
     const auto& model = controller()->viewModel;
-    model->isLoading.bind([](const bool& loading) {
-        if (loading) {
-            Loader::shared().show();
-        } else {
-            Loader::shared().hide();
-        }
-    });
-    disposeBag.insert(model->error.observeOn(rx::MainScheduler::instance())
-                          .subscribe([](const std::shared_ptr<RazuzError>& error) {
-                              showToast(error && error->message ? *error->message : std::string());
-                              FrameworkHelper::shared().error.onNext(error);
-                          }));
+    bindLoadingAndErrors(*model, disposeBag);
     model->addresses.bind([weak](const AddressViewModel::Addresses& list) {
         if (auto self = weak.lock()) self->controller()->buildRows(list);
     });

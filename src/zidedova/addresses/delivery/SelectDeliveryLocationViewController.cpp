@@ -1,5 +1,6 @@
 #include "zidedova/addresses/delivery/SelectDeliveryLocationViewController.h"
 
+#include "zidedova/addresses/rows/AddressScreenBindings.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/Storyboard.h"
@@ -63,18 +64,7 @@ void SelectDeliveryLocationViewController::viewDidLoad() {
 void SelectDeliveryLocationViewController::bindViewModel() {
     auto weak = weakSelf();
     const auto& model = controller()->viewModel;
-    model->isLoading.bind([](const bool& loading) {
-        if (loading) {
-            Loader::shared().show();
-        } else {
-            Loader::shared().hide();
-        }
-    });
-    disposeBag.insert(model->error.observeOn(rx::MainScheduler::instance())
-                          .subscribe([](const std::shared_ptr<RazuzError>& error) {
-                              showToast(error && error->message ? *error->message : std::string());
-                              FrameworkHelper::shared().error.onNext(error);
-                          }));
+    bindLoadingAndErrors(*model, disposeBag);
     model->sectionViewModels.bind([weak](const std::vector<std::shared_ptr<SectionViewModel>>&) {
         runOnMainQueue([weak] {
             auto self = weak.lock();

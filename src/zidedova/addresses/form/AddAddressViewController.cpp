@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "zidedova/addresses/rows/AddressScreenBindings.h"
 #include "zidedova/checkout/CheckoutHeaderView.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/foundation/Console.h"
@@ -128,18 +129,7 @@ void AddAddressViewController::bindViewModel() {
     const auto& control = controller();
     const auto& model = control->viewModel;
 
-    model->isLoading.bind([](const bool& loading) {
-        if (loading) {
-            Loader::shared().show();
-        } else {
-            Loader::shared().hide();
-        }
-    });
-    disposeBag.insert(model->error.observeOn(rx::MainScheduler::instance())
-                          .subscribe([](const std::shared_ptr<RazuzError>& error) {
-                              showToast(error && error->message ? *error->message : std::string());
-                              FrameworkHelper::shared().error.onNext(error);
-                          }));
+    bindLoadingAndErrors(*model, disposeBag);
     model->rowViewModels.bind([weak](const AddAddressViewModel::Rows&) {
         runOnMainQueue([weak] {
             auto self = weak.lock();

@@ -1,5 +1,6 @@
 #include "zidedova/addresses/nearby/NearbyAddressViewController.h"
 
+#include "zidedova/addresses/rows/AddressScreenBindings.h"
 #include "zidedova/addresses/form/AddAddressViewController.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/foundation/Console.h"
@@ -64,18 +65,7 @@ void NearbyAddressViewController::bindViewModel() {
     auto weak = weakSelf();
     const auto& control = controller();
     const auto& model = control->viewModel;
-    model->isLoading.bind([](const bool& loading) {
-        if (loading) {
-            Loader::shared().show();
-        } else {
-            Loader::shared().hide();
-        }
-    });
-    disposeBag.insert(model->error.observeOn(rx::MainScheduler::instance())
-                          .subscribe([](const std::shared_ptr<RazuzError>& error) {
-                              showToast(error && error->message ? *error->message : std::string());
-                              FrameworkHelper::shared().error.onNext(error);
-                          }));
+    bindLoadingAndErrors(*model, disposeBag);
     model->addresses.bind([weak](const NearbyAddressesViewModel::Addresses&) {
         if (auto self = weak.lock()) self->controller()->buildSections();
     });
