@@ -14,12 +14,8 @@ namespace zidedova::host {
 
 namespace {
 
-// The sandbox's test values (examples/sandbox/README.md).
-constexpr const char* kThreeDSCard = "5123450000000008";
+// More of the sandbox's test values.
 constexpr const char* kFrictionlessCard = "4111111111111111";
-constexpr const char* kExpiry = "1230";
-constexpr const char* kCVV = "123";
-constexpr const char* kOneTimeCode = "123456";
 constexpr const char* kCustomerToken = "sandbox-customer-token";
 constexpr const char* kWalletMobile = "01001234567";
 constexpr const char* kCoupon = "SAVE10";

@@ -11,11 +11,6 @@ namespace zidedova::host {
 
 namespace {
 
-// The sandbox's test values (examples/sandbox/README.md).
-constexpr const char* kThreeDSCard = "5123450000000008";
-constexpr const char* kExpiry = "1230";
-constexpr const char* kCVV = "123";
-constexpr const char* kOneTimeCode = "123456";
 
 // Fills the add-card form and sends it.
 void addCard(HostSession& s, const std::string& number) {

@@ -11,6 +11,12 @@
 
 namespace zidedova::host {
 
+// The sandbox's test values (examples/sandbox/README.md).
+inline constexpr const char* kThreeDSCard = "5123450000000008";
+inline constexpr const char* kExpiry = "1230";
+inline constexpr const char* kCVV = "123";
+inline constexpr const char* kOneTimeCode = "123456";
+
 struct Scenario {
     std::string name;
     std::string summary;

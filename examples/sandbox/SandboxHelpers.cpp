@@ -1,5 +1,6 @@
 #include "examples/sandbox/SandboxHelpers.h"
 
+#include <chrono>
 #include <cmath>
 #include <cctype>
 #include <cstdio>
@@ -7,6 +8,11 @@
 #include "zidedova/platform/crypto/Sha256.h"
 
 namespace zidedova::sandbox {
+
+int64_t nowMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 std::string textOf(const Json& object, std::string_view key) {
     if (!object.is_object()) return "";

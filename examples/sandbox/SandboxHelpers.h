@@ -33,6 +33,9 @@ std::string amountText(std::optional<double> amount);
 // Rounded to cents.
 double cents(double amount);
 
+// The wall clock in milliseconds since 1970.
+int64_t nowMilliseconds();
+
 // SHA-256 of the text as 64 hex digits.
 std::string digest(std::string_view text, bool upperCase);
 

@@ -39,11 +39,6 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-int64_t nowMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
 const Json* findPlace(const Json& nodes, int64_t id) {
     if (!nodes.is_array()) return nullptr;
     for (const auto& node : nodes) {

@@ -10,11 +10,7 @@ using namespace zidedova::test;
 
 namespace {
 
-const char* kTypedCardLaunch = R"({"customer":{"customerName":"Mona"},
-    "merchant":{"merchantCode":"M1","secureKey":"k"},
-    "chargeItems":[{"itemId":"i1","price":100,"quantity":2}],"paymentWithCardToken":false})";
-
-const char* kMerchant = R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},
+const char* kInstallmentMerchant = R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},
     {"code":"Installment","name":"Installments"}]})";
 
 // 12 months at 10 %, a plan of no months, an entry without a plan.
@@ -49,7 +45,7 @@ protected:
 
 TEST_F(InstallmentStrips, BankPlansFollowTheCardWithTheFullAmountFirst) {
     launch(kTypedCardLaunch);
-    serveMerchant(kMerchant);
+    serveMerchant(kInstallmentMerchant);
     server.route("GET", kPlansPath, FakeReply::json(200, kPlans));
     open();
     screen->viewModel->getInstallmentPlans();
@@ -101,7 +97,7 @@ TEST_F(InstallmentStrips, ATapRedrawsTheTilesBeforeTheCheckoutHearsOfIt) {
 
 TEST_F(InstallmentStrips, LenderTenuresShowTheirRateAndTheChoice) {
     launch(kTypedCardLaunch);
-    serveMerchant(kMerchant);
+    serveMerchant(kInstallmentMerchant);
     open();
     std::vector<TenureList> tenures{{6, 110.0}, {12, 60.0}};
     auto lender = std::make_shared<valUInstallmentsCellViewModel>(tenures, 600.0);

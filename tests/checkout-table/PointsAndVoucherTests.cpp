@@ -8,11 +8,11 @@ using namespace zidedova::test;
 
 namespace {
 
-const char* kLaunch = R"({"customer":{"customerName":"Mona","token":"t-1"},
+const char* kPointsLaunch = R"({"customer":{"customerName":"Mona","token":"t-1"},
     "merchant":{"merchantCode":"M1"},"allowVoucher":true,
     "chargeItems":[{"itemId":"i1","price":100,"quantity":2}]})";
 
-const char* kMerchant = R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},
+const char* kPointsMerchant = R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},
     {"code":"DirIvUvado","name":"Pay at outlet"},{"code":"Loyalty","name":"Points"}]})";
 
 std::shared_ptr<PaymentMethods> loyaltyMethod() {
@@ -28,8 +28,8 @@ class PointsAtCheckout : public CheckoutTableTest {
 protected:
     // Opens the checkout for a customer with this points account and chooses the card.
     void openWithAccount(const std::string& account, std::function<void(PaymentDetailsViewModel&)> before = {}) {
-        launch(kLaunch);
-        serveMerchant(kMerchant);
+        launch(kPointsLaunch);
+        serveMerchant(kPointsMerchant);
         server.route("GET", kAuthDataPath,
                      FakeReply::json(200, R"({"walletAccounts":[{"accountTypeCode":"LYA",)" + account + "}]}"));
         bool choosesCard = !before;
@@ -146,8 +146,8 @@ protected:
 };
 
 TEST_F(VoucherAtCheckout, AnAppliedVoucherShowsItsDiscountUntilRemoved) {
-    launch(kLaunch);
-    serveMerchant(kMerchant);
+    launch(kPointsLaunch);
+    serveMerchant(kPointsMerchant);
     open();
     apply("SAVE50");
     int voucher = sectionTitled("Add Voucher");
@@ -162,8 +162,8 @@ TEST_F(VoucherAtCheckout, AnAppliedVoucherShowsItsDiscountUntilRemoved) {
 }
 
 TEST_F(VoucherAtCheckout, CashMethodsDimTheVoucherEntry) {
-    launch(kLaunch);
-    serveMerchant(kMerchant);
+    launch(kPointsLaunch);
+    serveMerchant(kPointsMerchant);
     open();
     EXPECT_ACCEPTED(driver.type("Voucher code", "SAVE"));
     EXPECT_ACCEPTED(chooseMethod("Pay at outlet"));

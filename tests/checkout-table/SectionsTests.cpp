@@ -19,11 +19,6 @@ const char* kLaunch = R"({"customer":{"customerName":"Mona","customerMobile":"01
     "merchant":{"merchantCode":"M1","secureKey":"k","branch":"Zamalek","serviceType":"PICKUP"},
     "chargeItems":[{"itemId":"i1","price":100,"quantity":2}],"allowVoucher":true})";
 
-// A launch in which cards are typed on the checkout.
-const char* kTypedCardLaunch = R"({"customer":{"customerName":"Mona"},
-    "merchant":{"merchantCode":"M1","secureKey":"k"},
-    "chargeItems":[{"itemId":"i1","price":100,"quantity":2}],"paymentWithCardToken":false})";
-
 std::shared_ptr<Courier> courier(double fee, double tax) {
     auto option = std::make_shared<DeliveryDataModel>();
     option->name = "Express";

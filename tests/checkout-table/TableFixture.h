@@ -37,6 +37,10 @@
 namespace zidedova::test {
 
 inline const std::string kMerchantPath = "/zidedova-api/api/merchant/info";
+// A launch in which cards are typed on the checkout.
+inline const char* const kTypedCardLaunch = R"({"customer":{"customerName":"Mona"},
+    "merchant":{"merchantCode":"M1","secureKey":"k"},
+    "chargeItems":[{"itemId":"i1","price":100,"quantity":2}],"paymentWithCardToken":false})";
 inline const std::string kAuthDataPath = "/zidedova-api/api/customers/auth-data";
 inline const std::string kPlansPath = "/ECommerceWeb/api/merchant/installment-plans";
 inline const std::string kCouponPath = "/zidedova-api/api/merchant/promo/coupons/validate";

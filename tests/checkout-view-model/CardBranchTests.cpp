@@ -7,7 +7,6 @@ namespace {
 
 using CardBranch = CheckoutTest;
 
-const char* kChargeOK = R"({"statusCode":200,"referenceNumber":"REF-9"})";
 
 std::shared_ptr<CreditCardTableCellViewModel> row(std::optional<std::string> number, std::optional<std::string> month,
                                                   std::optional<std::string> year, std::optional<std::string> cvv) {

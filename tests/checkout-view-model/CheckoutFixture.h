@@ -29,6 +29,7 @@
 namespace zidedova::test {
 
 inline const std::string kCharge = "/zidedova-api/api/payments/charge";
+inline const char* const kChargeOK = R"({"statusCode":200,"referenceNumber":"REF-9"})";
 inline const std::string kPlans = "/ECommerceWeb/api/merchant/installment-plans";
 inline const std::string kCoupon = "/zidedova-api/api/merchant/promo/coupons/validate";
 inline const std::string kMerchant = "/zidedova-api/api/merchant/info";

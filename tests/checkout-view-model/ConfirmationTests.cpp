@@ -7,7 +7,6 @@ namespace {
 
 using Confirmation = CheckoutTest;
 
-const char* kChargeOK = R"({"statusCode":200,"referenceNumber":"REF-9"})";
 const char* kDeclined = R"({"statusCode":400,"statusDescription":"Declined"})";
 
 // One way through the confirmation: how the screen set the view model up.

@@ -10,6 +10,7 @@
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "tests/support/FakePlatformServer.h"
+#include "tests/net/RequestOutcome.h"
 #include "tests/support/MainQueuePump.h"
 
 namespace zidedova {
@@ -18,13 +19,8 @@ namespace {
 using net::HTTPMethod;
 using test::FakeReply;
 
-struct Outcome {
-    int calls = 0;
-    bool onMainThread = true;
-    std::optional<json::Json> dictionary;
-    std::optional<std::string> data;
-    std::shared_ptr<RazuzError> error;
-};
+using Outcome = test::RequestOutcome;
+using test::unparsable;
 
 class ApiRequestTest : public ::testing::Test {
 protected:
@@ -36,23 +32,8 @@ protected:
     Outcome call(HTTPMethod method, const std::string& path, std::optional<json::Json> parameters,
                  bool isStringResponse = false, net::HTTPHeaders headers = {{"Content-Type", "application/json"}},
                  std::optional<std::string> url = std::nullopt) {
-        auto outcome = std::make_shared<Outcome>();
-        BaseApiManager::request(url.value_or(server.baseURL() + path), method, std::move(parameters),
-                                std::move(headers), isStringResponse,
-                                [outcome](std::optional<json::Json> dictionary, std::optional<std::string> data,
-                                          std::shared_ptr<RazuzError> error) {
-                                    ++outcome->calls;
-                                    outcome->onMainThread =
-                                        outcome->onMainThread && dispatch::MainQueue::main().isMainThread();
-                                    outcome->dictionary = std::move(dictionary);
-                                    outcome->data = std::move(data);
-                                    outcome->error = std::move(error);
-                                });
-        EXPECT_TRUE(pump.runUntil([&] { return outcome->calls > 0; }, 20));
-        pump.drain();
-        EXPECT_EQ(outcome->calls, 1);
-        EXPECT_TRUE(outcome->onMainThread);
-        return *outcome;
+        return test::sendRequest(pump, url.value_or(server.baseURL() + path), method, std::move(parameters),
+                                 std::move(headers), isStringResponse);
     }
 };
 
@@ -69,7 +50,6 @@ struct TableCase {
     bool bytesPassedOn;
 };
 
-constexpr auto unparsable = "Response could not be parsed";
 const std::string html = "<html><body>Internal error</body></html>";
 
 std::vector<TableCase> tableCases() {

@@ -16,6 +16,7 @@
 #include "zidedova/services/AddressInfo.h"
 #include "tests/net/TestCertificates.h"
 #include "tests/support/FakePlatformServer.h"
+#include "tests/net/RequestOutcome.h"
 #include "tests/support/MainQueuePump.h"
 
 namespace zidedova {
@@ -24,15 +25,9 @@ namespace {
 using net::HTTPMethod;
 using test::FakeReply;
 
-constexpr auto unparsable = "Response could not be parsed";
+using test::unparsable;
 
-struct Outcome {
-    int calls = 0;
-    bool onMainThread = true;
-    std::optional<json::Json> dictionary;
-    std::optional<std::string> data;
-    std::shared_ptr<RazuzError> error;
-};
+using Outcome = test::RequestOutcome;
 
 class TransportFaultTest : public ::testing::Test {
 protected:
@@ -47,23 +42,9 @@ protected:
     }
 
     Outcome call(const std::string& url, HTTPMethod method, std::optional<json::Json> parameters = json::Json::object()) {
-        auto outcome = std::make_shared<Outcome>();
-        BaseApiManager::request(url, method, std::move(parameters), {{"Content-Type", "application/json"}}, false,
-                                [outcome](std::optional<json::Json> dictionary, std::optional<std::string> data,
-                                          std::shared_ptr<RazuzError> error) {
-                                    ++outcome->calls;
-                                    outcome->onMainThread =
-                                        outcome->onMainThread && dispatch::MainQueue::main().isMainThread();
-                                    outcome->dictionary = std::move(dictionary);
-                                    outcome->data = std::move(data);
-                                    outcome->error = std::move(error);
-                                });
-        EXPECT_TRUE(pump.runUntil([&] { return outcome->calls > 0; }, 20));
         // Anything still coming would be a second completion.
-        pump.runUntil([] { return false; }, 0.1);
-        EXPECT_EQ(outcome->calls, 1);
-        EXPECT_TRUE(outcome->onMainThread);
-        return *outcome;
+        return test::sendRequest(pump, url, method, std::move(parameters), {{"Content-Type", "application/json"}},
+                                 false, 0.1);
     }
 };
 

@@ -24,7 +24,7 @@ const char* otpPage = R"html(<!DOCTYPE html>
 <button type="submit" name="action" value="confirm">Submit</button>
 </form></body></html>)html";
 
-class NavigationLog : public WebNavigationDelegate {
+class FormNavigationLog : public WebNavigationDelegate {
 public:
     std::string base;
     std::vector<std::string> events;
@@ -57,7 +57,7 @@ struct WebFormFixture {
     test::UIDriver ui;
     test::FakePlatformServer server;
     std::shared_ptr<WebView> web = std::make_shared<WebView>(Rect(0, 0, 390, 600));
-    std::shared_ptr<NavigationLog> log = std::make_shared<NavigationLog>();
+    std::shared_ptr<FormNavigationLog> log = std::make_shared<FormNavigationLog>();
 
     WebFormFixture() {
         log->base = server.baseURL();

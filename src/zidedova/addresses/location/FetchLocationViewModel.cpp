@@ -17,13 +17,6 @@ bool isAuthorized(AuthorizationStatus status) {
     return status == AuthorizationStatus::authorizedAlways || status == AuthorizationStatus::authorizedWhenInUse;
 }
 
-const json::Json& member(const json::Json& object, const char* key) {
-    static const json::Json none;
-    if (!object.is_object()) return none;
-    auto it = object.find(key);
-    return it == object.end() ? none : *it;
-}
-
 std::optional<std::string> textOf(const json::Json& value) {
     if (value.is_null()) return std::nullopt;
     if (value.is_string()) return value.get<std::string>();
@@ -103,27 +96,27 @@ void FetchLocationViewModel::reverseGeocode(std::optional<double> latitude, std:
 
 PlacesModel FetchLocationViewModel::parseGeocodeResult(const json::Json& reply) {
     PlacesModel place;
-    const auto& results = member(reply, "results");
+    const auto& results = json::memberOrNull(reply, "results");
     if (!results.is_array() || results.empty()) return place;
     const auto& first = results.front();
-    const auto& components = member(first, "address_components");
+    const auto& components = json::memberOrNull(first, "address_components");
     if (components.is_array()) {
         for (const auto& component : components) {
-            const auto& types = member(component, "types");
+            const auto& types = json::memberOrNull(component, "types");
             if (!types.is_array()) continue;
             auto has = [&](const char* type) {
                 for (const auto& t : types)
                     if (t.is_string() && t.get<std::string>() == type) return true;
                 return false;
             };
-            auto name = textOf(member(component, "long_name"));
+            auto name = textOf(json::memberOrNull(component, "long_name"));
             if (has("country")) place.country = name;
             if (has("administrative_area_level_1")) place.state = name;
             if (has("administrative_area_level_2")) place.city = name;
             if (has("sublocality_level_1")) place.area = name;
         }
     }
-    const auto& formatted = member(first, "formatted_address");
+    const auto& formatted = json::memberOrNull(first, "formatted_address");
     if (formatted.is_string()) place.street = formatted.get<std::string>();
     return place;
 }

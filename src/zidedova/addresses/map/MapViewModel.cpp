@@ -11,14 +11,7 @@ namespace zidedova {
 
 namespace {
 
-const json::Json& member(const json::Json& object, const char* key) {
-    static const json::Json none;
-    if (!object.is_object()) return none;
-    auto it = object.find(key);
-    return it == object.end() ? none : *it;
-}
-
-std::optional<std::string> textOf(const json::Json& value) {
+std::optional<std::string> stringOf(const json::Json& value) {
     if (!value.is_string()) return std::nullopt;
     return value.get<std::string>();
 }
@@ -61,15 +54,15 @@ void MapViewModel::clearResults() {
 
 MapViewModel::Results MapViewModel::parsePredictions(const json::Json& reply) {
     Results results;
-    const auto& predictions = member(reply, "predictions");
+    const auto& predictions = json::memberOrNull(reply, "predictions");
     if (!predictions.is_array()) return results;
     for (const auto& prediction : predictions) {
         if (!prediction.is_object()) continue;
         auto result = std::make_shared<SearchAddressModel>();
-        const auto& formatting = member(prediction, "structured_formatting");
-        result->location_name = textOf(member(formatting, "main_text"));
-        result->secondary_text = textOf(member(formatting, "secondary_text"));
-        result->place_id = textOf(member(prediction, "place_id"));
+        const auto& formatting = json::memberOrNull(prediction, "structured_formatting");
+        result->location_name = stringOf(json::memberOrNull(formatting, "main_text"));
+        result->secondary_text = stringOf(json::memberOrNull(formatting, "secondary_text"));
+        result->place_id = stringOf(json::memberOrNull(prediction, "place_id"));
         result->latitude = "";
         result->longitude = "";
         results.push_back(std::move(result));

@@ -16,9 +16,7 @@ std::shared_ptr<ui::Image> selectionMark(bool selected) {
     return ImageClass::image(selected ? "selected_card" : "unselected_card");
 }
 
-void setText(const std::weak_ptr<ui::Label>& label, std::string text) {
-    if (auto l = label.lock()) l->setText(std::move(text));
-}
+using ui::setText;
 }  // namespace
 
 std::string AddressDetailCellViewModel::addressTitle() const {

@@ -22,16 +22,7 @@ bool isDigits(const std::string& text) {
     return true;
 }
 
-std::string withoutWhitespace(const std::string& text) {
-    std::string out;
-    for (auto& character : ui::characters(text)) {
-        if (character == " " || character == "\t" || character == "\n" || character == "\r" ||
-            character == "\v" || character == "\f" || character == "\u00A0")
-            continue;
-        out += character;
-    }
-    return out;
-}
+using ui::withoutWhitespace;
 
 // `text` without the two characters that start at UTF-16 offset `from`.
 std::optional<std::string> removingTwo(const std::string& text, int64_t from) {

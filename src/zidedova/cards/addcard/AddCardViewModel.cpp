@@ -7,16 +7,7 @@ namespace zidedova {
 
 namespace {
 
-std::string withoutWhitespace(const std::string& text) {
-    std::string out;
-    for (auto& character : ui::characters(text)) {
-        if (character == " " || character == "\t" || character == "\n" || character == "\r" ||
-            character == "\v" || character == "\f" || character == "\u00A0")
-            continue;
-        out += character;
-    }
-    return out;
-}
+using ui::withoutWhitespace;
 
 // Characters as the customer sees them: code points.
 size_t length(const std::string& text) { return ui::characters(text).size(); }

@@ -336,36 +336,28 @@ Rows PaymentDetailsController::paymentBreakupRows() {
 
 // ---- Cells ----
 
+namespace {
+
+// The cells this table shows; each is its own layout and reuse identifier.
+constexpr std::string_view kCellNames[] = {
+    "PointsToRedeemTableViewCell", "PaymentMethodTableViewCell", "PaymentBreakUpTableViewCell",
+    "WalletPaymentOptionsTableViewCell", "TextInputTableViewCell", "InstallmentsTableViewCell",
+    "valUInstallmentsTableViewCell", "CreditCardTableViewCell", "PaymentAddressTableViewCell",
+    "CourierItemTableViewCell", "ScheduledTimeTableViewCell", "RoundedCornerCell", "AddVoucherTableViewCell",
+    "VoucherAppliedTableViewCell", "AVLFieldsCell"};
+
+}  // namespace
+
 std::string PaymentDetailsController::cellIdentifier(const std::shared_ptr<RowViewModel>& row) const {
-    const RowViewModel* r = row.get();
-    if (dynamic_cast<const PaymentMethodCellViewModel*>(r)) return "PaymentMethodTableViewCell";
-    if (dynamic_cast<const PointsToRedeemCellViewModel*>(r)) return "PointsToRedeemTableViewCell";
-    if (dynamic_cast<const PaymentBreakupCellViewModel*>(r)) return "PaymentBreakUpTableViewCell";
-    if (dynamic_cast<const WalletPaymentOptionsCellViewModel*>(r)) return "WalletPaymentOptionsTableViewCell";
-    if (dynamic_cast<const TextInputCellViewModel*>(r)) return "TextInputTableViewCell";
-    if (dynamic_cast<const InstallmentsCellViewModel*>(r)) return "InstallmentsTableViewCell";
-    if (dynamic_cast<const valUInstallmentsCellViewModel*>(r)) return "valUInstallmentsTableViewCell";
-    if (dynamic_cast<const CreditCardTableCellViewModel*>(r)) return "CreditCardTableViewCell";
-    if (dynamic_cast<const PaymentAddressCellViewModel*>(r)) return "PaymentAddressTableViewCell";
-    if (dynamic_cast<const CourierItemCellViewModel*>(r)) return "CourierItemTableViewCell";
-    if (dynamic_cast<const ScheduledTimeCellViewModel*>(r)) return "ScheduledTimeTableViewCell";
-    if (dynamic_cast<const RoundedCornerCellViewModel*>(r)) return "RoundedCornerCell";
-    if (dynamic_cast<const AddVoucherCellViewModel*>(r)) return "AddVoucherTableViewCell";
-    if (dynamic_cast<const VoucherAppliedCellViewModel*>(r)) return "VoucherAppliedTableViewCell";
-    if (dynamic_cast<const AVLFieldsCellViewModel*>(r)) return "AVLFieldsCell";
-    reportUnexpectedViewModelType(r ? typeid(*r).name() : "nothing");
+    // Asked for every row on every layout pass: the row names its cell.
+    std::string name = row ? row->cellIdentifier() : std::string();
+    if (std::find(std::begin(kCellNames), std::end(kCellNames), name) != std::end(kCellNames)) return name;
+    reportUnexpectedViewModelType(row ? typeid(*row).name() : "nothing");
     return "";
 }
 
 void PaymentDetailsController::registerCells(ui::TableView& table) {
-    for (const char* name :
-         {"PointsToRedeemTableViewCell", "PaymentMethodTableViewCell", "PaymentBreakUpTableViewCell",
-          "WalletPaymentOptionsTableViewCell", "TextInputTableViewCell", "InstallmentsTableViewCell",
-          "valUInstallmentsTableViewCell", "CreditCardTableViewCell", "PaymentAddressTableViewCell",
-          "CourierItemTableViewCell", "ScheduledTimeTableViewCell", "RoundedCornerCell", "AddVoucherTableViewCell",
-          "VoucherAppliedTableViewCell", "AVLFieldsCell"}) {
-        table.registerNib(ui::Nib(name), name);
-    }
+    for (std::string_view name : kCellNames) table.registerNib(ui::Nib(std::string(name)), std::string(name));
     table.setSectionHeaderHeight(ui::automaticDimension);
     table.setEstimatedSectionHeaderHeight(70);
 }
@@ -437,11 +429,13 @@ double PaymentDetailsController::heightForHeaderInSection(ui::TableView&, int in
 }
 
 double PaymentDetailsController::heightForRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
-    const RowViewModel* r = row(indexPath).get();
-    if (dynamic_cast<const InstallmentsCellViewModel*>(r)) return 160;
-    if (dynamic_cast<const valUInstallmentsCellViewModel*>(r)) return 150;
-    if (dynamic_cast<const CreditCardTableCellViewModel*>(r)) return 110;
-    if (dynamic_cast<const CourierItemCellViewModel*>(r)) return 105;
+    auto model = row(indexPath);
+    if (!model) return ui::automaticDimension;
+    const std::type_info& type = typeid(*model);
+    if (type == typeid(InstallmentsCellViewModel)) return 160;
+    if (type == typeid(valUInstallmentsCellViewModel)) return 150;
+    if (type == typeid(CreditCardTableCellViewModel)) return 110;
+    if (type == typeid(CourierItemCellViewModel)) return 105;
     return ui::automaticDimension;
 }
 

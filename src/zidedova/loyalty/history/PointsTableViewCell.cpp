@@ -50,9 +50,7 @@ void PointsTableViewCell::clearLabels() {
 
 namespace {
 
-void setText(const std::weak_ptr<ui::Label>& weak, std::optional<std::string> text) {
-    if (auto label = weak.lock()) label->setText(std::move(text));
-}
+using ui::setText;
 
 }  // namespace
 

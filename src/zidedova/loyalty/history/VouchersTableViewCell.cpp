@@ -19,9 +19,7 @@ std::string lowercased(std::string text) {
     return text;
 }
 
-void setText(const std::weak_ptr<ui::Label>& weak, std::optional<std::string> text) {
-    if (auto label = weak.lock()) label->setText(std::move(text));
-}
+using ui::setText;
 
 }  // namespace
 

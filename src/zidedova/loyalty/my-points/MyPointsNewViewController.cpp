@@ -23,9 +23,7 @@ namespace zidedova {
 
 namespace {
 
-void setText(const std::weak_ptr<ui::Label>& weak, std::optional<std::string> text) {
-    if (auto label = weak.lock()) label->setText(std::move(text));
-}
+using ui::setText;
 
 std::string cashBalanceText(const CustomerLoyaltyInfo& info) {
     auto account = info.cashBalanceAccount();

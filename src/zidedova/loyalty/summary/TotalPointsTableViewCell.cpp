@@ -18,9 +18,7 @@ std::optional<WalletAccounts> cachedPointsAccount() {
     return info ? info->loyaltyAccount() : std::nullopt;
 }
 
-void setText(const std::weak_ptr<ui::Label>& weak, std::optional<std::string> text) {
-    if (auto label = weak.lock()) label->setText(std::move(text));
-}
+using ui::setText;
 
 }  // namespace
 

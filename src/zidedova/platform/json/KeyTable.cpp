@@ -9,6 +9,13 @@ std::string DecodeError::description() const {
     return "The data couldn't be read: expected " + expected + " at \"" + path + "\".";
 }
 
+const Json& memberOrNull(const Json& object, const char* key) {
+    static const Json none;
+    if (!object.is_object()) return none;
+    auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
 namespace {
 
 // Brackets inside strings do not count; the parser rejects whatever else is wrong.

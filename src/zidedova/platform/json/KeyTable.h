@@ -79,6 +79,9 @@ std::optional<T> decodeText(std::string_view text, DecodeError* error = nullptr)
     return value;
 }
 
+// The value under `key`; null when `object` is not an object or has no such key.
+const Json& memberOrNull(const Json& object, const char* key);
+
 }  // namespace zidedova::json
 
 // Placed in a record's header after the record, inside namespace zidedova:

@@ -55,4 +55,9 @@ private:
     bool adjustsFontSize_ = false;
 };
 
+// Sets the text of a label its screen may already have released.
+inline void setText(const std::weak_ptr<Label>& label, std::optional<std::string> text) {
+    if (auto strong = label.lock()) strong->setText(std::move(text));
+}
+
 }  // namespace zidedova::ui

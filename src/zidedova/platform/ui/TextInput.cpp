@@ -61,4 +61,15 @@ std::vector<std::string> characters(std::string_view text) {
     return out;
 }
 
+std::string withoutWhitespace(std::string_view text) {
+    std::string out;
+    for (auto& character : characters(text)) {
+        if (character == " " || character == "\t" || character == "\n" || character == "\r" ||
+            character == "\v" || character == "\f" || character == "\u00A0")
+            continue;
+        out += character;
+    }
+    return out;
+}
+
 }  // namespace zidedova::ui

@@ -41,5 +41,7 @@ std::optional<size_t> utf8Offset(std::string_view text, int64_t utf16Offset);
 std::optional<std::string> replacingCharacters(std::string_view text, Range range, std::string_view replacement);
 // Splits UTF-8 text into its characters (code points), each as UTF-8.
 std::vector<std::string> characters(std::string_view text);
+// The text without its blanks, line breaks and no-break spaces.
+std::string withoutWhitespace(std::string_view text);
 
 }  // namespace zidedova::ui

@@ -54,6 +54,7 @@
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/platform/ui/WebView.h"
 #include "zidedova/platform/ui/Window.h"
+#include "zidedova/platform/ui/driver/ViewKind.h"
 
 namespace zidedova::ui {
 
@@ -225,7 +226,7 @@ private:
     using Matcher = std::function<bool(const View&)>;
     template <class T>
     static Matcher typeMatcher() {
-        return [](const View& v) { return dynamic_cast<const T*>(&v) != nullptr; };
+        return [](const View& v) { return viewAs<T>(v) != nullptr; };
     }
     template <class T>
     static std::string typeName() {
