@@ -11,8 +11,8 @@ namespace zidedova {
 
 namespace {
 
-std::optional<json::Json> textKeyedDictionary(const std::optional<json::Json>& value) {
-    if (value && value->is_object()) return value;
+std::optional<json::Json> textKeyedDictionary(std::optional<json::Json>&& value) {
+    if (value && value->is_object()) return std::move(value);
     return std::nullopt;
 }
 
@@ -55,7 +55,7 @@ void ApiManager::completeWithErrorBody(const std::optional<std::string>& data, c
     completion(std::nullopt, data, std::make_shared<RazuzError>(body->errorCode(), body->errorMessage(), std::nullopt));
 }
 
-void ApiManager::handleJSONResponse(const net::DataResponse<json::Json>& reply, const ApiCompletion& completion) {
+void ApiManager::handleJSONResponse(net::DataResponse<json::Json> reply, const ApiCompletion& completion) {
     if (reply.error) {
         console::print("RESPONSE ERROR: " + reply.error->description);
         completion(std::nullopt, reply.data, transportError(*reply.error));
@@ -65,7 +65,7 @@ void ApiManager::handleJSONResponse(const net::DataResponse<json::Json>& reply, 
         completeWithErrorBody(reply.data, completion);
         return;
     }
-    auto dictionary = textKeyedDictionary(reply.value);
+    auto dictionary = textKeyedDictionary(std::move(reply.value));
     if (!dictionary) {
         completion(std::nullopt, reply.data, nullptr);
         return;
@@ -74,7 +74,7 @@ void ApiManager::handleJSONResponse(const net::DataResponse<json::Json>& reply, 
         completeWithErrorBody(reply.data, completion);
         return;
     }
-    completion(std::move(dictionary), reply.data, nullptr);
+    completion(std::move(dictionary), std::move(reply.data), nullptr);
 }
 
 void ApiManager::handleStringResponse(const net::DataResponse<std::string>& reply, const ApiCompletion& completion) {
@@ -123,8 +123,8 @@ void handOverReply(ReplyRoute route, const net::Request& request, net::Response 
         case ReplyRoute::json: {
             validation = net::validateContentType(response, {"application/json"});
             auto reply = net::serializeJSON(request, std::move(response), validation);
-            dispatch::MainQueue::main().async([reply = std::move(reply), completion] {
-                ApiManager::handleJSONResponse(reply, completion);
+            dispatch::MainQueue::main().async([reply = std::move(reply), completion]() mutable {
+                ApiManager::handleJSONResponse(std::move(reply), completion);
             });
             break;
         }

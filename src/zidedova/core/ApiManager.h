@@ -21,7 +21,7 @@ struct DecodedReply {
 
 class ApiManager : public BaseApiManager {
 public:
-    static void handleJSONResponse(const net::DataResponse<json::Json>& reply, const ApiCompletion& completion);
+    static void handleJSONResponse(net::DataResponse<json::Json> reply, const ApiCompletion& completion);
     static void handleStringResponse(const net::DataResponse<std::string>& reply, const ApiCompletion& completion);
     static void handleDeleteResponse(const net::DataResponse<json::Json>& reply, const ApiCompletion& completion);
 
@@ -40,6 +40,22 @@ public:
         if (!data) return {std::nullopt, unreadableReplyError()};
         json::DecodeError decodeError;
         auto record = json::decodeText<T>(*data, &decodeError);
+        if (!record) {
+            if (printDecodingError) console::print("*** ERROR *** " + decodeError.description());
+            return {std::nullopt, unreadableReplyError()};
+        }
+        return {std::move(record), nullptr};
+    }
+
+    // The same from the reply's dictionary, already parsed, when the body was
+    // an object; from the text otherwise.
+    template <class T>
+    static DecodedReply<T> decodeReply(const std::optional<json::Json>& dictionary,
+                                       const std::optional<std::string>& data, std::shared_ptr<RazuzError> error,
+                                       bool printDecodingError = false) {
+        if (error || !dictionary) return decodeReply<T>(data, std::move(error), printDecodingError);
+        json::DecodeError decodeError;
+        auto record = json::decodeParsed<T>(*dictionary, &decodeError);
         if (!record) {
             if (printDecodingError) console::print("*** ERROR *** " + decodeError.description());
             return {std::nullopt, unreadableReplyError()};

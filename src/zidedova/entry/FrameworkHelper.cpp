@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -55,11 +56,10 @@ bool osRandomBytes(unsigned char* out, size_t size) {
     return true;
 }
 
-unsigned char randomByte() {
-    unsigned char byte = 0;
-    if (osRandomBytes(&byte, 1)) return byte;
+void fillRandom(std::span<unsigned char> bytes) {
+    if (osRandomBytes(bytes.data(), bytes.size())) return;
     static std::random_device device("/dev/urandom");
-    return static_cast<unsigned char>(device());
+    for (auto& byte : bytes) byte = static_cast<unsigned char>(device());
 }
 
 std::string textOrEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
@@ -286,8 +286,15 @@ std::string FrameworkHelper::getMerchantReferenceNumber() const {
     constexpr unsigned limit = 256 - 256 % alphabet.size();
     std::string reference;
     reference.reserve(10);
+    // Drawn a batch at a time: one call to the system for the usual reference.
+    std::array<unsigned char, 16> pool;
+    size_t used = pool.size();
     while (reference.size() < 10) {
-        unsigned char byte = randomByte();
+        if (used == pool.size()) {
+            fillRandom(pool);
+            used = 0;
+        }
+        unsigned char byte = pool[used++];
         if (byte >= limit) continue;
         reference.push_back(alphabet[byte % alphabet.size()]);
     }

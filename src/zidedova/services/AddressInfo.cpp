@@ -32,10 +32,10 @@ AddressInfo& AddressInfo::shared() {
 
 void AddressInfo::getAddresses(ListCompletion completion) {
     BaseApiManager::request(addressesURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
+                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string> data,
                                                                  std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<std::vector<std::shared_ptr<AddressList>>>(
+                                auto reply = ApiManager::decodeReply<std::vector<std::shared_ptr<AddressList>>>(dictionary, 
                                     data, std::move(error), true);
                                 completion(std::move(reply.record), std::move(reply.error));
                             });
@@ -69,10 +69,10 @@ void AddressInfo::addAddress(const std::any& governorate, const std::any& city, 
     }
     auto method = (addressId && *addressId >= 0) ? net::HTTPMethod::put : net::HTTPMethod::post;
     BaseApiManager::request(addressesURL(), method, std::move(body), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
+                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string> data,
                                                                  std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<AddressList>(data, std::move(error));
+                                auto reply = ApiManager::decodeReply<AddressList>(dictionary, data, std::move(error));
                                 if (!reply.record) {
                                     completion(nullptr, std::move(reply.error));
                                     return;

@@ -52,10 +52,10 @@ CardInfo& CardInfo::shared() {
 void CardInfo::getSavedCards(ListCompletion completion) {
     BaseApiManager::request(makeSavedCardsURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(),
                             false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
+                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string> data,
                                                                  std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<CardDetails>(data, std::move(error));
+                                auto reply = ApiManager::decodeReply<CardDetails>(dictionary, data, std::move(error));
                                 if (!reply.record) {
                                     completion(std::nullopt, std::move(reply.error));
                                     return;
@@ -70,10 +70,10 @@ void CardInfo::saveCard(std::shared_ptr<CardDetailsModel> cardDetails, std::opti
     CardTokenizationParams params(cardDetails, isDefault);
     BaseApiManager::request(cardTokenAddress(), net::HTTPMethod::post, asDictionary(params), APIHeader::getHeaders(),
                             false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
+                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string> data,
                                                                  std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<CardDetails>(data, std::move(error));
+                                auto reply = ApiManager::decodeReply<CardDetails>(dictionary, data, std::move(error));
                                 if (!reply.record) {
                                     completion(nullptr, std::move(reply.error));
                                     return;

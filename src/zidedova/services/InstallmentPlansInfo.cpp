@@ -21,11 +21,11 @@ void InstallmentPlansInfo::resetCustomerState() { plansData.reset(); }
 void InstallmentPlansInfo::fetchInstallmentPlans(Completion completion) {
     BaseApiManager::request(makeInstallmentPlansURL(), net::HTTPMethod::get, json::Json::object(),
                             APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
+                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string> data,
                                                                  std::shared_ptr<RazuzError> error) {
                                 auto reply =
-                                    ApiManager::decodeReply<std::vector<InstallmentPlansData>>(data, std::move(error));
+                                    ApiManager::decodeReply<std::vector<InstallmentPlansData>>(dictionary, data, std::move(error));
                                 if (!reply.record) {
                                     completion(std::nullopt, std::move(reply.error));
                                     return;

@@ -28,10 +28,10 @@ std::string MerchantInfo::merchantInfoURL() const {
 void MerchantInfo::getMerchantInfo(Completion completion) {
     BaseApiManager::request(merchantInfoURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(),
                             false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
+                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string> data,
                                                                  std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<Merchant>(data, std::move(error));
+                                auto reply = ApiManager::decodeReply<Merchant>(dictionary, data, std::move(error));
                                 if (!reply.record) {
                                     completion(nullptr, std::move(reply.error));
                                     return;

@@ -24,9 +24,9 @@ std::string serverURL(const std::string& path) {
 
 // A reply that was sent; hands the decoded charge result on.
 ApiCompletion decodingCharge(PaymentInfo::ChargeCompletion completion) {
-    return [completion = std::move(completion)](std::optional<json::Json>, std::optional<std::string> data,
+    return [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
                                                 std::shared_ptr<RazuzError> error) {
-        auto decoded = ApiManager::decodeReply<PaymentChargeResponse>(data, std::move(error));
+        auto decoded = ApiManager::decodeReply<PaymentChargeResponse>(dictionary, data, std::move(error));
         if (decoded.error) {
             completion(nullptr, std::move(decoded.error));
         } else {
@@ -125,10 +125,10 @@ void PaymentInfo::checkPromoCode(std::optional<std::string> coupon, std::optiona
         return;
     }
     BaseApiManager::request(url, net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
+                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string> data,
                                                                  std::shared_ptr<RazuzError> error) {
-                                auto decoded = ApiManager::decodeReply<PromoCodeResponseModel>(data, std::move(error));
+                                auto decoded = ApiManager::decodeReply<PromoCodeResponseModel>(dictionary, data, std::move(error));
                                 if (decoded.error) {
                                     completion(PromoCodeResponseModel(), std::move(decoded.error));
                                 } else {

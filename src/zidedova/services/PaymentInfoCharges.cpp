@@ -47,10 +47,10 @@ void PaymentInfo::fetchValUInstallments(const std::string& valuCustomerCode, std
     }
     BaseApiManager::request(RazuzSDKConfigurationManager::shared().getServerAddress() + chargePath,
                             net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
+                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string> data,
                                                                  std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<valUInstallmentsPlans>(data, std::move(error));
+                                auto reply = ApiManager::decodeReply<valUInstallmentsPlans>(dictionary, data, std::move(error));
                                 if (!reply.record) {
                                     completion(nullptr, std::move(reply.error));
                                     return;

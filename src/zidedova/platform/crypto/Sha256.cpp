@@ -31,7 +31,9 @@ struct Sha256Hasher::Context {
 };
 
 Sha256Hasher::Sha256Hasher() : context_(std::make_unique<Context>()) {
-    if (!context_->md || EVP_DigestInit_ex(context_->md.get(), EVP_sha256(), nullptr) != 1) digestFailed();
+    // Fetched once: looking the algorithm up again costs more than hashing a request.
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    if (!context_->md || !sha256 || EVP_DigestInit_ex(context_->md.get(), sha256, nullptr) != 1) digestFailed();
 }
 
 Sha256Hasher::~Sha256Hasher() = default;

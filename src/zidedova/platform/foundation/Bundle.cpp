@@ -86,42 +86,44 @@ std::optional<std::string> Bundle::contentsOfResource(std::string_view name, std
     return readFileBytes(*path);
 }
 
-const StringsTable* Bundle::table(const std::string& directory, const std::string& tableName) const {
-    // Called with mutex_ held.
-    std::string path = path_ + "/" + directory + "/" + tableName + ".strings";
-    auto found = tables_.find(path);
+const StringsTable* Bundle::table(std::string_view directory, std::string_view tableName) const {
+    // Called with mutex_ held; screens ask for strings on every layout, so a
+    // kept table is found without building its path.
+    std::string key;
+    key.reserve(directory.size() + 1 + tableName.size());
+    key.append(directory).append(1, '/').append(tableName);
+    auto found = tables_.find(key);
     if (found == tables_.end()) {
         std::optional<StringsTable> parsed;
-        if (auto bytes = readFileBytes(path)) parsed = parseStringsTable(*bytes);
-        found = tables_.emplace(path, std::move(parsed)).first;
+        if (auto bytes = readFileBytes(path_ + "/" + key + ".strings")) parsed = parseStringsTable(*bytes);
+        found = tables_.emplace(std::move(key), std::move(parsed)).first;
     }
     return found->second ? &*found->second : nullptr;
 }
 
 std::string Bundle::localizedString(const std::string& key, const std::string& value, const std::string& table,
                                     const std::string& language) const {
-    std::string fallback = value.empty() ? key : value;
-    std::string tableName = table.empty() ? "Localizable" : table;
-    if (!isSafeComponent(tableName) || !isSafeComponent(language)) return fallback;
-
-    std::vector<std::string> directories;
-    if (!language.empty()) {
-        directories.push_back(language + ".lproj");
-        size_t separator = language.find_first_of("-_");
-        if (separator != std::string::npos && separator > 0) {
-            directories.push_back(language.substr(0, separator) + ".lproj");
-        }
-    }
-    directories.push_back("Base.lproj");
+    const std::string_view tableName = table.empty() ? std::string_view("Localizable") : std::string_view(table);
+    auto fallback = [&] { return value.empty() ? key : value; };
+    if (!isSafeComponent(tableName) || !isSafeComponent(language)) return fallback();
 
     std::lock_guard lock(mutex_);
-    if (path_.empty()) return fallback;
-    for (const auto& directory : directories) {
-        if (const StringsTable* entries = this->table(directory, tableName)) {
-            if (auto entry = entries->find(key); entry != entries->end()) return entry->second;
+    if (path_.empty()) return fallback();
+    auto entryIn = [&](std::string_view directory) -> const std::string* {
+        const StringsTable* entries = this->table(directory, tableName);
+        if (!entries) return nullptr;
+        auto entry = entries->find(key);
+        return entry == entries->end() ? nullptr : &entry->second;
+    };
+    if (!language.empty()) {
+        if (auto* found = entryIn(language + ".lproj")) return *found;
+        size_t separator = language.find_first_of("-_");
+        if (separator != std::string::npos && separator > 0) {
+            if (auto* found = entryIn(language.substr(0, separator) + ".lproj")) return *found;
         }
     }
-    return fallback;
+    if (auto* found = entryIn("Base.lproj")) return *found;
+    return fallback();
 }
 
 }  // namespace zidedova::foundation

@@ -6,7 +6,7 @@
 //     <Name>.<type>                       resources read by name
 //     <language>.lproj/<Table>.strings    localisation tables ("Base.lproj" as fallback)
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,12 +49,12 @@ public:
 
 private:
     void setPath(std::string path);
-    const StringsTable* table(const std::string& directory, const std::string& table) const;
+    const StringsTable* table(std::string_view directory, std::string_view table) const;
 
     mutable std::mutex mutex_;
     std::string path_;
     // Keyed by "<directory>/<table>"; a table that is missing or unreadable is kept as nothing.
-    mutable std::map<std::string, std::optional<StringsTable>> tables_;
+    mutable std::unordered_map<std::string, std::optional<StringsTable>> tables_;
 };
 
 }  // namespace zidedova::foundation

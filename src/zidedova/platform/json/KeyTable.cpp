@@ -57,8 +57,13 @@ bool decodeTextWith(std::string_view text, DecodeError* error, bool nullIsValue,
         if (error) *error = DecodeError{"", "valid JSON"};
         return false;
     }
+    return decodeParsedWith(*parsed, error, nullIsValue, decode, out);
+}
+
+bool decodeParsedWith(const Json& value, DecodeError* error, bool nullIsValue,
+                      bool (*decode)(const Json& j, void* out, DecodeContext& c), void* out) {
     DecodeContext c;
-    bool ok = (parsed->is_null() && !nullIsValue) ? c.fail("a value") : decode(*parsed, out, c);
+    bool ok = (value.is_null() && !nullIsValue) ? c.fail("a value") : decode(value, out, c);
     if (!ok && error) *error = c.error.value_or(DecodeError{"", "a value"});
     return ok;
 }

@@ -68,6 +68,19 @@ struct IsStdOptional<std::optional<T>> : std::true_type {};
 bool decodeTextWith(std::string_view text, DecodeError* error, bool nullIsValue,
                     bool (*decode)(const Json& j, void* out, DecodeContext& c), void* out);
 
+// Decodes a value parsed before (a reply's dictionary) as decodeTextWith
+// decodes text.
+bool decodeParsedWith(const Json& value, DecodeError* error, bool nullIsValue,
+                      bool (*decode)(const Json& j, void* out, DecodeContext& c), void* out);
+
+template <class T>
+std::optional<T> decodeParsed(const Json& value, DecodeError* error = nullptr) {
+    T record{};
+    auto decode = [](const Json& j, void* out, DecodeContext& c) { return Coder<T>::decode(j, *static_cast<T*>(out), c); };
+    if (!decodeParsedWith(value, error, IsStdOptional<T>::value, decode, &record)) return std::nullopt;
+    return record;
+}
+
 // Parses and decodes a whole body. For a record declared with
 // ZIDEDOVA_JSON_DECLARE_RECORD nothing of the JSON library is compiled here;
 // a container or plain value needs platform/json/Codec.h in the source.

@@ -105,10 +105,10 @@ void ShippingInfo::searchCouriers(const std::shared_ptr<AddressList>& address, C
     FindCourierParams params(address);
     BaseApiManager::request(serverAddress() + "zidedova-api/api/couriers/", net::HTTPMethod::post,
                             params.toDictionary(), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
+                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string> data,
                                                                  std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<Couriers>(data, std::move(error), true);
+                                auto reply = ApiManager::decodeReply<Couriers>(dictionary, data, std::move(error), true);
                                 if (!reply.record) {
                                     completion(std::nullopt, std::move(reply.error));
                                     return;
@@ -133,10 +133,10 @@ void ShippingInfo::getShippingFees(NamesCompletion completion) {
     ShippingFeeRequestParamsModel params(ShippingRequestKind::shippingFees);
     BaseApiManager::request(serverAddress() + "zidedova-api/api/merchant/info", net::HTTPMethod::post,
                             asDictionary(params), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion), courierNames](std::optional<json::Json>,
+                            [completion = std::move(completion), courierNames](std::optional<json::Json> dictionary,
                                                                                std::optional<std::string> data,
                                                                                std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<Couriers>(data, std::move(error), true);
+                                auto reply = ApiManager::decodeReply<Couriers>(dictionary, data, std::move(error), true);
                                 if (!reply.record) {
                                     presentMessage(reply.error);
                                     completion(std::nullopt);
@@ -150,10 +150,10 @@ void ShippingInfo::getShippingFees(NamesCompletion completion) {
 void ShippingInfo::getAreas(int64_t regionId, AreasCompletion completion) {
     BaseApiManager::request(serverAddress() + "/be-api/areas/" + std::to_string(regionId), net::HTTPMethod::get,
                             json::Json::object(), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
+                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string> data,
                                                                  std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<std::vector<AreaModel>>(data, std::move(error));
+                                auto reply = ApiManager::decodeReply<std::vector<AreaModel>>(dictionary, data, std::move(error));
                                 if (reply.record) ShippingInfo::shared().areas = reply.record;
                                 completion(std::move(reply.record), std::move(reply.error));
                             });
@@ -162,11 +162,11 @@ void ShippingInfo::getAreas(int64_t regionId, AreasCompletion completion) {
 void ShippingInfo::getDistricts(int64_t areaId, DistrictsCompletion completion) {
     BaseApiManager::request(serverAddress() + "/be-api/districts/" + std::to_string(areaId), net::HTTPMethod::get,
                             json::Json::object(), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
+                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string> data,
                                                                  std::shared_ptr<RazuzError> error) {
                                 auto reply =
-                                    ApiManager::decodeReply<std::vector<DistrictModel>>(data, std::move(error));
+                                    ApiManager::decodeReply<std::vector<DistrictModel>>(dictionary, data, std::move(error));
                                 if (reply.record) ShippingInfo::shared().districts = reply.record;
                                 completion(std::move(reply.record), std::move(reply.error));
                             });

@@ -22,10 +22,10 @@ template <class Record>
 void send(const std::string& url, net::HTTPMethod method, json::Json parameters,
           LoyaltyInfo::Completion<Record> completion) {
     BaseApiManager::request(url, method, std::move(parameters), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
+                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
                                                                  std::optional<std::string> data,
                                                                  std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<Record>(data, std::move(error), true);
+                                auto reply = ApiManager::decodeReply<Record>(dictionary, data, std::move(error), true);
                                 completion(std::move(reply.record), std::move(reply.error));
                             });
 }

@@ -230,7 +230,7 @@ bool isShown(const View& view) {
     return true;
 }
 
-std::vector<std::shared_ptr<View>> readingChildren(View& view) {
+ReadingChildren readingChildren(View& view) {
     if (auto* table = viewAs<TableView>(view)) {
         std::vector<std::shared_ptr<View>> out;
         if (table->tableHeaderView()) out.push_back(table->tableHeaderView());
@@ -241,16 +241,16 @@ std::vector<std::shared_ptr<View>> readingChildren(View& view) {
             if (auto f = table->footerView(s)) out.push_back(f);
         }
         if (table->tableFooterView()) out.push_back(table->tableFooterView());
-        return out;
+        return ReadingChildren(std::move(out));
     }
     if (auto* collection = viewAs<CollectionView>(view)) {
         std::vector<std::shared_ptr<View>> out;
         for (int s = 0; s < collection->numberOfSections(); ++s)
             for (int i = 0; i < collection->numberOfItems(s); ++i)
                 if (auto c = collection->cellForItem({s, i})) out.push_back(c);
-        return out;
+        return ReadingChildren(std::move(out));
     }
-    return view.subviews();
+    return ReadingChildren(view.subviews());
 }
 
 std::string ownText(const View& view) {

@@ -46,9 +46,30 @@ std::string viewText(View& view, int indent = 0);
 
 // Not hidden and not fully transparent, itself and every view above it.
 bool isShown(const View& view);
+// The views below a view in reading order. Lives no longer than the view and
+// is read before anything changes the view's subviews.
+class ReadingChildren {
+public:
+    using List = std::vector<std::shared_ptr<View>>;
+    explicit ReadingChildren(const List& subviews) : list_(&subviews) {}
+    explicit ReadingChildren(List&& built) : built_(std::move(built)), list_(&built_) {}
+    ReadingChildren(const ReadingChildren&) = delete;
+    ReadingChildren& operator=(const ReadingChildren&) = delete;
+
+    // The view's own subviews, as they are.
+    bool areSubviews() const { return list_ != &built_; }
+    List::const_iterator begin() const { return list_->begin(); }
+    List::const_iterator end() const { return list_->end(); }
+
+private:
+    List built_;
+    const List* list_;
+};
+
 // The views below `view` in reading order: a table's section headers, rows and
-// footers in order (laid out first), a collection's items, others' subviews.
-std::vector<std::shared_ptr<View>> readingChildren(View& view);
+// footers in order (laid out first), a collection's items, others' subviews
+// (not copied: every view of a screen is read on each find).
+ReadingChildren readingChildren(View& view);
 // What a person reads on a view itself: a label's text, a button's title, a
 // field's text (dots when secure) or else its placeholder. Empty for others.
 std::string ownText(const View& view);

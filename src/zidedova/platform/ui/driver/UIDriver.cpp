@@ -63,11 +63,11 @@ bool showsText(const View& v, const std::string& text, const std::string& lastLa
     return !lastLabel.empty() && lastLabel == text && takesLabel(v);
 }
 
-// Whether `child`, met below the shown view `parent`, is shown too. The
-// usual child hangs from `parent`, so its own flags decide; any other (a
-// table's header view) has its own ancestors looked at.
-bool shownBelow(const View& child, const View& parent) {
-    if (child.superview().get() != &parent) return isShown(child);
+// Whether `child`, met below the shown view `parent`, is shown too. A subview
+// hangs from `parent`, so its own flags decide; any other child (a table's
+// header view) has its own ancestors looked at.
+bool shownBelow(const View& child, const View& parent, bool isSubview) {
+    if (!isSubview && child.superview().get() != &parent) return isShown(child);
     return !child.isHidden() && child.alpha() >= 0.01;
 }
 
@@ -87,8 +87,9 @@ void walk(View& root, bool shownOnly, Visit&& visit) {
         }
         if (takesLabel(v)) lastLabel.clear();
         if (viewAs<Button>(v) || viewAs<TextField>(v)) return;
-        for (auto& child : readingChildren(v)) {
-            if (shownOnly && !shownBelow(*child, v)) continue;
+        auto children = readingChildren(v);
+        for (auto& child : children) {
+            if (shownOnly && !shownBelow(*child, v, children.areSubviews())) continue;
             self(self, *child);
         }
     };
