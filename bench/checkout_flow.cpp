@@ -28,6 +28,7 @@
 #include <ctime>
 #include <map>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -158,6 +159,17 @@ std::vector<std::pair<std::string, Figures>> results;
 bool anyFailed = false;
 
 using ComponentFlow = bool (*)(ui::UIDriver&, const std::shared_ptr<ui::ViewController>&);
+
+// Waits, as a person does, for something to show: the screen is looked at
+// again once the component has nothing more to do at once, not after each
+// of its tasks (a look walks the whole screen).
+bool waitUntil(const std::function<bool()>& seen, double seconds = 5) {
+    auto& queue = dispatch::MainQueue::main();
+    return queue.runUntil([&] {
+        queue.runDue();
+        return seen();
+    }, seconds);
+}
 using FloorFlow = bool (*)(CURL*, size_t&);
 
 // One tokenizer flow through the component, driven as a person would.
@@ -173,7 +185,7 @@ bool componentTokenizer(ui::UIDriver& driver, const std::shared_ptr<ui::ViewCont
         host, launch, sandbox().url, "en-gb", "EGP", true, [&](auto) { failed = true; },
         [&](SavedCard) { added = true; }, [] {});
     auto shown = [&](const std::string& placeholder) { return !driver.findAll<ui::TextField>(placeholder).empty(); };
-    if (!queue.runUntil([&] { return shown("Card Number"); }, 5)) return false;
+    if (!waitUntil([&] { return shown("Card Number"); })) return false;
     driver.type("Card Number", kCard);
     driver.type("MM/YY", "1230");
     driver.type("CVV", "123");
@@ -181,15 +193,15 @@ bool componentTokenizer(ui::UIDriver& driver, const std::shared_ptr<ui::ViewCont
     driver.tap("terms");
     if (!driver.tap("Add Card")) return false;
     std::shared_ptr<ui::WebView> web;
-    if (!queue.runUntil([&] {
+    if (!waitUntil([&] {
             web = driver.webView();
             return failed || (web && !web->isLoading() && web->document() && !web->document()->forms.empty());
-        }, 5) || failed)
+        }) || failed)
         return false;
     driver.fillWebForm(web, {{"otp", "123456"}});
     driver.submitWebForm(web);
     web.reset();
-    bool ok = queue.runUntil([&] { return added || failed; }, 5) && added;
+    bool ok = waitUntil([&] { return added || failed; }) && added;
     if (host->presentedViewController()) host->dismiss(false);
     queue.runUntilIdle();
     return ok;
@@ -224,29 +236,29 @@ bool componentCheckout(ui::UIDriver& driver, const std::shared_ptr<ui::ViewContr
         [&](std::any) { succeeded = true; });
     // The methods are shown once the merchant's info is in.
     auto cardRow = [&] { return driver.findAll<ui::Button>("selectPaymentMethod").size() > 1; };
-    if (!queue.runUntil([&] { return failed || (!ui::ProgressHUD::isVisible() && cardRow()); }, 5) || failed)
+    if (!waitUntil([&] { return failed || (!ui::ProgressHUD::isVisible() && cardRow()); }) || failed)
         return stuck("the payment methods");
     auto row = driver.findRow({"Card"});
     if (!driver.tap(driver.find<ui::Button>("selectPaymentMethod", row.cell))) return false;
-    if (!queue.runUntil([&] { return !driver.findAll<ui::TextField>("Card number").empty(); }, 5))
+    if (!waitUntil([&] { return !driver.findAll<ui::TextField>("Card number").empty(); }))
         return stuck("the card form");
     driver.type("Card number", kCard);
     driver.type("MM/YY", "1230");
     driver.type("CVV", "123");
     if (!driver.tap("Confirm Payment")) return false;
     std::shared_ptr<ui::WebView> web;
-    if (!queue.runUntil([&] {
+    if (!waitUntil([&] {
             web = driver.webView();
             return failed || (web && !web->isLoading() && web->document() && !web->document()->forms.empty());
-        }, 5) || failed)
+        }) || failed)
         return stuck("the issuer's page");
     driver.fillWebForm(web, {{"otp", "123456"}});
     driver.submitWebForm(web);
     web.reset();
     auto receiptShown = [&] { return completed && !driver.findAll<ui::Button>("Done").empty(); };
-    if (!queue.runUntil([&] { return failed || receiptShown(); }, 5) || failed) return stuck("the receipt");
+    if (!waitUntil([&] { return failed || receiptShown(); }) || failed) return stuck("the receipt");
     driver.tap("Done");
-    bool ok = queue.runUntil([&] { return succeeded || failed; }, 5) && succeeded;
+    bool ok = waitUntil([&] { return succeeded || failed; }) && succeeded;
     queue.runUntilIdle();
     return ok && !host->presentedViewController();
 }

@@ -238,7 +238,9 @@ TEST_F(AddCard, TheTokenizerSavesWithTheDefaultSwitchAndClosesWithTheCard) {
         EXPECT_EQ(box->image(ui::ControlState::normal)->name(), "unselected_card");
         fill("4111111111111111", "0427", "123", "123");
         EXPECT_EQ(box->image(ui::ControlState::normal)->name(), "selected_card");
-        if (makeDefault) EXPECT_ACCEPTED(ui.flip("default_card"));
+        if (makeDefault) {
+            EXPECT_ACCEPTED(ui.flip("default_card"));
+        }
         auto number = numberField();
         auto cvv = cvvField();
         tapAdd();

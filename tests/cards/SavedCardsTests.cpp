@@ -30,7 +30,7 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Row& row) {
+[[maybe_unused]] std::ostream& operator<<(std::ostream& out, const Row& row) {
     return out << "{" << row.number << ", " << row.expiry << ", " << row.owner << ", " << row.image << "}";
 }
 

@@ -33,16 +33,13 @@ bool holdsWholeNumber(const Json& value) {
     return false;
 }
 
-Json withWholeNumbersAsIntegers(const Json& value) {
-    if (auto whole = wholeNumber(value)) return *whole;
-    if (!value.is_structured()) return value;
-    Json out = value.is_object() ? Json::object() : Json::array();
-    if (value.is_object()) {
-        for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = withWholeNumbersAsIntegers(it.value());
-    } else {
-        for (const auto& element : value) out.push_back(withWholeNumbersAsIntegers(element));
+// In place: keys keep their order and are not looked up again.
+void makeWholeNumbersIntegers(Json& value) {
+    if (auto whole = wholeNumber(value)) {
+        value = *whole;
+    } else if (value.is_structured()) {
+        for (auto& element : value) makeWholeNumbersIntegers(element);
     }
-    return out;
 }
 
 std::string scalarText(const Json& value) {
@@ -97,7 +94,13 @@ std::optional<Error> encodeAsJSON(Request& request, const std::optional<Json>& p
     if (!parameters) return std::nullopt;
     // Invalid UTF-8 in a text is replaced rather than thrown on.
     const auto dump = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
-    request.body = holdsWholeNumber(*parameters) ? dump(withWholeNumbersAsIntegers(*parameters)) : dump(*parameters);
+    if (holdsWholeNumber(*parameters)) {
+        Json integral = *parameters;
+        makeWholeNumbersIntegers(integral);
+        request.body = dump(integral);
+    } else {
+        request.body = dump(*parameters);
+    }
     return std::nullopt;
 }
 
