@@ -16,6 +16,7 @@
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/PickerViewController.h"
+#include "zidedova/ui-kit/SectionViewModel.h"
 #include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
@@ -355,10 +356,7 @@ std::shared_ptr<ui::TableViewCell> AddAddressViewController::cellForRowAt(ui::Ta
     const auto& rows = controller()->viewModel->rowViewModels.value();
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(rows.size())) return nullptr;
     const auto& row = rows[static_cast<size_t>(indexPath.row)];
-    auto cell = table.dequeueReusableCell(controller()->cellIdentifier(row), indexPath);
-    if (auto configurable = std::dynamic_pointer_cast<CellConfigurable>(cell)) configurable->setup(row);
-    if (cell) cell->layoutIfNeeded();
-    return cell;
+    return configuredCell(table, indexPath, row, controller()->cellIdentifier(row));
 }
 
 double AddAddressViewController::heightForRowAt(ui::TableView&, const ui::IndexPath& indexPath) {

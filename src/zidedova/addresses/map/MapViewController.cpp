@@ -4,6 +4,7 @@
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/SectionViewModel.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/Toast.h"
 
@@ -160,10 +161,7 @@ std::shared_ptr<ui::TableViewCell> MapViewController::cellForRowAt(ui::TableView
     const auto& rows = controller()->viewModel->rowViewModels.value();
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(rows.size())) return nullptr;
     const auto& row = rows[static_cast<size_t>(indexPath.row)];
-    auto cell = table.dequeueReusableCell(controller()->cellIdentifier(row), indexPath);
-    if (auto configurable = std::dynamic_pointer_cast<CellConfigurable>(cell)) configurable->setup(row);
-    if (cell) cell->layoutIfNeeded();
-    return cell;
+    return configuredCell(table, indexPath, row, controller()->cellIdentifier(row));
 }
 
 double MapViewController::heightForRowAt(ui::TableView&, const ui::IndexPath&) { return ui::automaticDimension; }
