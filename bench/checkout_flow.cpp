@@ -468,7 +468,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [name, figures] : results) {
-        auto perFlow = [&](double total) { return figures.flows ? total / static_cast<double>(figures.flows) : 0.0; };
+        // Named again: Clang 14 lets no lambda capture a structured binding.
+        const Figures& counted = figures;
+        auto perFlow = [&counted](double total) {
+            return counted.flows ? total / static_cast<double>(counted.flows) : 0.0;
+        };
         const char* n = name.c_str();
         double component = median(figures.component) * 1000, floor = median(figures.floor) * 1000;
         std::printf("%s flow: component client CPU per flow (median of %zu): %.3f ms (goal under 5 ms)\n", n,
