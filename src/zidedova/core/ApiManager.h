@@ -40,11 +40,7 @@ public:
         if (!data) return {std::nullopt, unreadableReplyError()};
         json::DecodeError decodeError;
         auto record = json::decodeText<T>(*data, &decodeError);
-        if (!record) {
-            if (printDecodingError) console::print("*** ERROR *** " + decodeError.description());
-            return {std::nullopt, unreadableReplyError()};
-        }
-        return {std::move(record), nullptr};
+        return decoded(std::move(record), decodeError, printDecodingError);
     }
 
     // The same from the reply's dictionary, already parsed, when the body was
@@ -56,14 +52,16 @@ public:
         if (error || !dictionary) return decodeReply<T>(data, std::move(error), printDecodingError);
         json::DecodeError decodeError;
         auto record = json::decodeParsed<T>(*dictionary, &decodeError);
-        if (!record) {
-            if (printDecodingError) console::print("*** ERROR *** " + decodeError.description());
-            return {std::nullopt, unreadableReplyError()};
-        }
-        return {std::move(record), nullptr};
+        return decoded(std::move(record), decodeError, printDecodingError);
     }
 
 private:
+    template <class T>
+    static DecodedReply<T> decoded(std::optional<T> record, const json::DecodeError& failure, bool printFailure) {
+        if (record) return {std::move(record), nullptr};
+        if (printFailure) console::print("*** ERROR *** " + failure.description());
+        return {std::nullopt, unreadableReplyError()};
+    }
     static void completeWithErrorBody(const std::optional<std::string>& data, const ApiCompletion& completion);
 };
 

@@ -6,12 +6,12 @@
 //     <Name>.<type>                       resources read by name
 //     <language>.lproj/<Table>.strings    localisation tables ("Base.lproj" as fallback)
 
-#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "zidedova/platform/foundation/StringsTable.h"
 
