@@ -19,6 +19,7 @@
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/ViewController.h"
+#include "tests/support/CallbackRecorder.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 #include "zidedova/entry/ComponentScenes.h"
@@ -56,20 +57,6 @@ public:
 };
 
 class StandInSavedCards : public StandInScreen, public SavedCardsScreen {};
-
-// Counts the calls of one host callback and keeps their arguments; fails the
-// test when a call arrives off the main thread.
-template <class Arg>
-struct Recorder {
-    std::vector<Arg> calls;
-    std::function<void(Arg)> block() {
-        return [this](Arg value) {
-            EXPECT_TRUE(dispatch::MainQueue::main().isMainThread());
-            calls.push_back(std::move(value));
-        };
-    }
-    size_t count() const { return calls.size(); }
-};
 
 // The five callbacks of a checkout launch.
 struct CheckoutCallbacks {

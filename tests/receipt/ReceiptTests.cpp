@@ -14,6 +14,7 @@
 
 #include "tests/foundation/TempDirectory.h"
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/CallbackRecorder.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/checkout/qr/QRCodeTableViewCell.h"
 #include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
@@ -50,20 +51,6 @@ constexpr ui::Color kRed = ui::Color::rgba(1, 0, 0);
 // The checkout under the receipt; the receipt only needs something to be
 // presented over that the component's dismissal closes with it.
 class StandInCheckout : public ui::ViewController, public PaymentDetailsScreen {};
-
-// Counts the calls of one host callback and keeps their arguments; fails the
-// test when a call arrives off the main thread.
-template <class Arg>
-struct Recorder {
-    std::vector<Arg> calls;
-    std::function<void(Arg)> block() {
-        return [this](Arg value) {
-            EXPECT_TRUE(dispatch::MainQueue::main().isMainThread());
-            calls.push_back(std::move(value));
-        };
-    }
-    size_t count() const { return calls.size(); }
-};
 
 struct HostCallbacks {
     Recorder<std::shared_ptr<RazuzError>> error;
