@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/addresses/AddressList.h"
 
 using namespace zidedova;
 
@@ -26,8 +26,8 @@ std::string addressListBody() {
         list.push_back({
             {"isDefault", i == 0},
             {"id", 100000 + i},
-            {"address", "Cairo $#!$ Nasr City $#!$ Zone " + std::to_string(i % 9) +
-                            " $#!$ Abbas El Akkad $#!$ " + std::to_string(i) + " $#!$ 3 $#!$ 12 $#!$ near the mosque"},
+            {"address", "Cairo $#!$ Nasr City $#!$ Zone " + std::to_string(i % 9) + " $#!$ Abbas El Akkad $#!$ " +
+                            std::to_string(i) + " $#!$ 3 $#!$ 12 $#!$ near the mosque"},
             {"addressType", pair("HOME", "Home", "المنزل")},
             {"area", pair("AR", "Zone 7", "الحي السابع")},
             {"city", pair("CT", "Nasr City", "مدينة نصر")},

@@ -18,23 +18,22 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <ZidedOvaSDK.h>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include <ZidedOvaSDK.h>
 
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/crypto/Sha256.h"
@@ -165,18 +164,20 @@ using ComponentFlow = bool (*)(ui::UIDriver&, const std::shared_ptr<ui::ViewCont
 // of its tasks (a look walks the whole screen).
 bool waitUntil(const std::function<bool()>& seen, double seconds = 5) {
     auto& queue = dispatch::MainQueue::main();
-    return queue.runUntil([&] {
-        queue.runDue();
-        return seen();
-    }, seconds);
+    return queue.runUntil(
+        [&] {
+            queue.runDue();
+            return seen();
+        },
+        seconds);
 }
 using FloorFlow = bool (*)(CURL*, size_t&);
 
 // One tokenizer flow through the component, driven as a person would.
 bool componentTokenizer(ui::UIDriver& driver, const std::shared_ptr<ui::ViewController>& host) {
     auto& queue = dispatch::MainQueue::main();
-    auto customer = std::make_shared<LaunchCustomerModel>("Mona Adel", "mona@example.com", "01001234567",
-                                                          "sandbox-customer-1");
+    auto customer =
+        std::make_shared<LaunchCustomerModel>("Mona Adel", "mona@example.com", "01001234567", "sandbox-customer-1");
     auto merchant = std::make_shared<LaunchMerchantModel>(
         "sandbox-merchant", FrameworkHelper::shared().getMerchantReferenceNumber(), "sandbox-secure-key");
     auto launch = std::make_shared<RazuzLaunchModel>(customer, merchant, std::nullopt, std::nullopt);
@@ -196,7 +197,8 @@ bool componentTokenizer(ui::UIDriver& driver, const std::shared_ptr<ui::ViewCont
     if (!waitUntil([&] {
             web = driver.webView();
             return failed || (web && !web->isLoading() && web->document() && !web->document()->forms.empty());
-        }) || failed)
+        }) ||
+        failed)
         return false;
     driver.fillWebForm(web, {{"otp", "123456"}});
     driver.submitWebForm(web);
@@ -220,8 +222,8 @@ bool stuck(const char* step) {
 // address, the receipt, Done.
 bool componentCheckout(ui::UIDriver& driver, const std::shared_ptr<ui::ViewController>& host) {
     auto& queue = dispatch::MainQueue::main();
-    auto customer = std::make_shared<LaunchCustomerModel>("Mona Adel", "mona@example.com", "01001234567",
-                                                          "sandbox-customer-1");
+    auto customer =
+        std::make_shared<LaunchCustomerModel>("Mona Adel", "mona@example.com", "01001234567", "sandbox-customer-1");
     auto merchant = std::make_shared<LaunchMerchantModel>(
         "sandbox-merchant", FrameworkHelper::shared().getMerchantReferenceNumber(), "sandbox-secure-key");
     ChargeItemList items{std::make_shared<ChargeItemsParamsModel>("i1", "Shirt", kPrice, 1)};
@@ -250,7 +252,8 @@ bool componentCheckout(ui::UIDriver& driver, const std::shared_ptr<ui::ViewContr
     if (!waitUntil([&] {
             web = driver.webView();
             return failed || (web && !web->isLoading() && web->document() && !web->document()->forms.empty());
-        }) || failed)
+        }) ||
+        failed)
         return stuck("the issuer's page");
     driver.fillWebForm(web, {{"otp", "123456"}});
     driver.submitWebForm(web);
@@ -276,10 +279,16 @@ bool floorTokenizer(CURL* curl, size_t& requests) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    nlohmann::json body{{"merchantCode", "sandbox-merchant"}, {"customerProfileId", "sandbox-customer-1"},
-                        {"customerMobile", "01001234567"}, {"customerEmail", "mona@example.com"},
-                        {"cardNumber", kCard}, {"expiryYear", "30"}, {"expiryMonth", "12"}, {"cvv", "123"},
-                        {"isDefault", false}, {"returnUrl", "https://zidedova.io/3d"}};
+    nlohmann::json body{{"merchantCode", "sandbox-merchant"},
+                        {"customerProfileId", "sandbox-customer-1"},
+                        {"customerMobile", "01001234567"},
+                        {"customerEmail", "mona@example.com"},
+                        {"cardNumber", kCard},
+                        {"expiryYear", "30"},
+                        {"expiryMonth", "12"},
+                        {"cvv", "123"},
+                        {"isDefault", false},
+                        {"returnUrl", "https://zidedova.io/3d"}};
     std::string text = body.dump();
     std::string url = sandbox().url + "zidedova-api/api/cards/cardToken";
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -343,19 +352,29 @@ bool floorCheckout(CURL* curl, size_t& requests) {
         std::string text;
         char amount[32];
         std::snprintf(amount, sizeof amount, "%.2f", kPrice);
-        std::string signature = crypto::sha256Hex(std::string("sandbox-merchant") + reference + "sandbox-customer-1" +
-                                                      "CARD" + amount + kCard + "30" + "12" + "123" +
-                                                      "sandbox-secure-key",
-                                                  true);
-        nlohmann::json charge{{"merchantCode", "sandbox-merchant"}, {"merchantRefNum", reference},
-                              {"customerProfileId", "sandbox-customer-1"}, {"customerName", "Mona Adel"},
-                              {"customerMobile", "01001234567"}, {"customerEmail", "mona@example.com"},
-                              {"paymentMethod", "CARD"}, {"cardNumber", kCard}, {"cardExpiryYear", "30"},
-                              {"cardExpiryMonth", "12"}, {"cvv", "123"}, {"amount", kPrice},
-                              {"currencyCode", "EGP"}, {"language", "en-gb"},
-                              {"chargeItems", {{{"itemId", "i1"}, {"description", "Shirt"}, {"price", kPrice},
-                                                {"quantity", 1}}}},
-                              {"enable3DS", true}, {"returnUrl", "https://zidedova.io/3d"}, {"signature", signature}};
+        std::string signature =
+            crypto::sha256Hex(std::string("sandbox-merchant") + reference + "sandbox-customer-1" + "CARD" + amount +
+                                  kCard + "30" + "12" + "123" + "sandbox-secure-key",
+                              true);
+        nlohmann::json charge{
+            {"merchantCode", "sandbox-merchant"},
+            {"merchantRefNum", reference},
+            {"customerProfileId", "sandbox-customer-1"},
+            {"customerName", "Mona Adel"},
+            {"customerMobile", "01001234567"},
+            {"customerEmail", "mona@example.com"},
+            {"paymentMethod", "CARD"},
+            {"cardNumber", kCard},
+            {"cardExpiryYear", "30"},
+            {"cardExpiryMonth", "12"},
+            {"cvv", "123"},
+            {"amount", kPrice},
+            {"currencyCode", "EGP"},
+            {"language", "en-gb"},
+            {"chargeItems", {{{"itemId", "i1"}, {"description", "Shirt"}, {"price", kPrice}, {"quantity", 1}}}},
+            {"enable3DS", true},
+            {"returnUrl", "https://zidedova.io/3d"},
+            {"signature", signature}};
         text = charge.dump();
         if (!perform(api + "payments/charge", &text, json)) break;
         auto charged = nlohmann::json::parse(reply, nullptr, false);
@@ -481,7 +500,8 @@ int main(int argc, char** argv) {
                     median(figures.componentMainThread) * 1000);
         std::printf("%s flow: floor client CPU per flow (bare libcurl, one handle, plain parse): %.3f ms\n", n, floor);
         std::printf("%s flow: component / floor CPU: %.2fx (goal within 3x)\n", n, floor > 0 ? component / floor : 0.0);
-        std::printf("%s flow: requests per flow: %.2f (floor: %.2f)\n", n, perFlow(static_cast<double>(figures.requests)),
+        std::printf("%s flow: requests per flow: %.2f (floor: %.2f)\n", n,
+                    perFlow(static_cast<double>(figures.requests)),
                     perFlow(static_cast<double>(figures.floorRequests)));
         std::printf("%s flow: TCP connections used per flow: %.2f (goal: one, reused)\n", n,
                     perFlow(static_cast<double>(figures.connectionsUsed)));

@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <vector>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "tests/support/FakePlatformServer.h"
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
-#include "tests/support/FakePlatformServer.h"
 
 namespace {
 
@@ -96,8 +96,8 @@ struct BareClient {
     std::string received;
 
     BareClient(const std::string& url, std::string requestBody) : body(std::move(requestBody)) {
-        for (const char* line : {"Accept: application/json", "Content-Type: application/json",
-                                 "Accept-Language: en-gb", "Expect:"})
+        for (const char* line :
+             {"Accept: application/json", "Content-Type: application/json", "Accept-Language: en-gb", "Expect:"})
             headers = curl_slist_append(headers, line);
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "zidedova/records/responses/Merchant.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/responses/Merchant.h"
 
 using namespace zidedova;
 
@@ -18,8 +18,8 @@ std::string merchantReply() {
     reply["type"] = "MerchantInfoResponse";
     reply["shippingStatus"] = "Shippment";
     json::Json methods = json::Json::array();
-    const char* codes[] = {"PayUsingCC", "MWALLET", "DirIvUvado", "VALU", "Loyalty", "CashAccount", "CashOnDelivery",
-                           "Installment"};
+    const char* codes[] = {"PayUsingCC", "MWALLET",     "DirIvUvado",     "VALU",
+                           "Loyalty",    "CashAccount", "CashOnDelivery", "Installment"};
     for (int m = 0; m < 20; ++m) {
         json::Json tiers = json::Json::array();
         for (int t = 0; t < 4; ++t) {

@@ -37,10 +37,36 @@ inline void checkSelection(const ui::TextField& field) {
 // other characters a keyboard gives (letters, Arabic-Indic digits, an emoji)
 // and pastes of several characters.
 inline std::string piece(Input& in) {
-    static const std::vector<std::string> pieces = {
-        "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "/", " ", ".", "-", "a", "\xd9\xa3", "\xc3\xa9",
-        "\xf0\x9f\x98\x80", "12", "34", "0.5", "1234 5678", "4111111111111111", "41111111111111112", "12/34",
-        "981800", "..", "", "00000", "1.2.3"};
+    static const std::vector<std::string> pieces = {"0",
+                                                    "1",
+                                                    "2",
+                                                    "3",
+                                                    "4",
+                                                    "5",
+                                                    "6",
+                                                    "7",
+                                                    "8",
+                                                    "9",
+                                                    "/",
+                                                    " ",
+                                                    ".",
+                                                    "-",
+                                                    "a",
+                                                    "\xd9\xa3",
+                                                    "\xc3\xa9",
+                                                    "\xf0\x9f\x98\x80",
+                                                    "12",
+                                                    "34",
+                                                    "0.5",
+                                                    "1234 5678",
+                                                    "4111111111111111",
+                                                    "41111111111111112",
+                                                    "12/34",
+                                                    "981800",
+                                                    "..",
+                                                    "",
+                                                    "00000",
+                                                    "1.2.3"};
     std::string text = pieces[in.byte() % pieces.size()];
     // Now and then a paste of several pieces.
     if (in.byte() % 5 == 0) text += pieces[in.byte() % pieces.size()];
@@ -54,20 +80,30 @@ inline void step(Input& in, ui::TextField& field, const std::function<void(bool 
     // Nobody types into a field that is hidden or takes no touches.
     if (field.isHidden() || !field.isUserInteractionEnabled()) return;
     switch (action) {
-        case 0:
-        case 1:
-        case 2: afterEdit(field.insertText(piece(in))); break;
-        case 3: afterEdit(field.deleteBackward()); break;
-        case 4: {
-            // A person places the caret or drags a selection inside the text.
-            int64_t a = in.byte() % (length + 1);
-            int64_t b = a + in.byte() % (length - a + 1);
-            field.setSelectedTextRange(ui::TextRange{a, b});
-            break;
-        }
-        case 5: afterEdit(field.clear()); break;
-        case 6: field.becomeFirstResponder(); break;
-        case 7: field.resignFirstResponder(); break;
+    case 0:
+    case 1:
+    case 2:
+        afterEdit(field.insertText(piece(in)));
+        break;
+    case 3:
+        afterEdit(field.deleteBackward());
+        break;
+    case 4: {
+        // A person places the caret or drags a selection inside the text.
+        int64_t a = in.byte() % (length + 1);
+        int64_t b = a + in.byte() % (length - a + 1);
+        field.setSelectedTextRange(ui::TextRange{a, b});
+        break;
+    }
+    case 5:
+        afterEdit(field.clear());
+        break;
+    case 6:
+        field.becomeFirstResponder();
+        break;
+    case 7:
+        field.resignFirstResponder();
+        break;
     }
     checkSelection(field);
 }

@@ -38,8 +38,10 @@ bool isExpiryText(const std::string& text) {
     if (ui::characters(text).size() > 5) return false;
     size_t slashes = 0;
     for (char c : text) {
-        if (c == '/') ++slashes;
-        else if (c < '0' || c > '9') return false;
+        if (c == '/')
+            ++slashes;
+        else if (c < '0' || c > '9')
+            return false;
     }
     return slashes <= 1;
 }
@@ -61,9 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cell->cvvTextField = cvv;
     cell->awakeFromNib();
     // Sometimes the row carries a card over from an earlier build of the table.
-    auto model = in.byte() % 2 ? std::make_shared<CreditCardTableCellViewModel>("4111 1111 1111 1111", "12", "30", "123")
-                               : std::make_shared<CreditCardTableCellViewModel>(std::nullopt, std::nullopt,
-                                                                                std::nullopt, std::nullopt);
+    auto model =
+        in.byte() % 2
+            ? std::make_shared<CreditCardTableCellViewModel>("4111 1111 1111 1111", "12", "30", "123")
+            : std::make_shared<CreditCardTableCellViewModel>(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     cell->setup(model);
 
     while (!in.empty()) {

@@ -1,9 +1,9 @@
 // The maps service's replies: the reverse-geocoding reader takes any JSON
 // value and never fails.
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
-
-#include <nlohmann/json.hpp>
 
 #include "zidedova/addresses/location/FetchLocationViewModel.h"
 

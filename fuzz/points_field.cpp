@@ -71,11 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cell->labelAmountWithCurrency = points;
     cell->labelRemainingPoints = remaining;
     cell->awakeFromNib();
-    auto model = std::make_shared<PointsToRedeemCellViewModel>(std::string(), std::string(), ui::KeyboardType::decimalPad,
-                                                               total, method, shouldClear);
+    auto model = std::make_shared<PointsToRedeemCellViewModel>(
+        std::string(), std::string(), ui::KeyboardType::decimalPad, total, method, shouldClear);
     auto field = cell->textFieldRedeemPoints.lock();
-    const double limit =
-        model->loyaltyAccount && model->loyaltyAccount->monetaryValue ? leadingDouble(*model->loyaltyAccount->monetaryValue) : 0;
+    const double limit = model->loyaltyAccount && model->loyaltyAccount->monetaryValue
+                             ? leadingDouble(*model->loyaltyAccount->monetaryValue)
+                             : 0;
     const double totalRounded = strictDouble(twoDecimals(total)).value_or(0);
     model->applyPointsDiscount = [&](double money) {
         if (!std::isfinite(money) || money < 0 || money > totalRounded + 0.005)

@@ -1,10 +1,10 @@
 // Property lists (XML and binary) that resources and hosts supply.
 #include <nlohmann/json.hpp>
 
-#include "zidedova/platform/foundation/PropertyList.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "zidedova/platform/foundation/PropertyList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto list = zidedova::foundation::parsePropertyList(std::string_view(reinterpret_cast<const char*>(data), size));

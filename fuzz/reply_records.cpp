@@ -1,10 +1,10 @@
 // Every record decoded from a server reply or from a host's JSON: the first
 // byte picks the record, the rest is the body. A record that decodes must
 // encode again, and that encoding must decode to the same JSON.
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "fuzz/FuzzInput.h"
 #include "zidedova/core/ErrorObject.h"

@@ -33,8 +33,8 @@ void dictionary(const Record& record) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input(data, size);
     auto& state = SDKInitializeModel::shared();
-    state.merchant = std::make_shared<LaunchMerchantModel>(input.optionalText(), input.optionalText(),
-                                                           input.optionalText());
+    state.merchant =
+        std::make_shared<LaunchMerchantModel>(input.optionalText(), input.optionalText(), input.optionalText());
     state.customer = std::make_shared<LaunchCustomerModel>(input.optionalText(), input.optionalText(),
                                                            input.optionalText(), input.optionalText());
     double amount = input.number();
@@ -59,21 +59,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)signatureInstallmentPlanId(plan);
 
     switch (input.byte() % 7) {
-        case 0: dictionary(InitPaymentParams(amount, input.optionalText())); break;
-        case 1: dictionary(PromoCodeParams(input.optionalText(), input.optionalText(), amount)); break;
-        case 2: dictionary(VerifyR2PPaymentParams(input.optionalText())); break;
-        case 3: dictionary(ChargePaymentParamsModel(card, plan, input.byte() & 1, amount, address)); break;
-        case 4:
-            dictionary(PayWithSelectedCardParams(input.text(), input.text(), plan, amount, input.byte() & 1, address));
-            break;
-        case 5:
-            dictionary(AVLParams(card, input.byte() & 1, amount, input.optionalText(), input.optionalText(),
-                                 input.optionalText(), input.optionalText()));
-            break;
-        case 6:
-            dictionary(PayByWalletParams(input.optionalText(), amount, address));
-            dictionary(PayByCashOnDeliveryParams(amount, address));
-            break;
+    case 0:
+        dictionary(InitPaymentParams(amount, input.optionalText()));
+        break;
+    case 1:
+        dictionary(PromoCodeParams(input.optionalText(), input.optionalText(), amount));
+        break;
+    case 2:
+        dictionary(VerifyR2PPaymentParams(input.optionalText()));
+        break;
+    case 3:
+        dictionary(ChargePaymentParamsModel(card, plan, input.byte() & 1, amount, address));
+        break;
+    case 4:
+        dictionary(PayWithSelectedCardParams(input.text(), input.text(), plan, amount, input.byte() & 1, address));
+        break;
+    case 5:
+        dictionary(AVLParams(card, input.byte() & 1, amount, input.optionalText(), input.optionalText(),
+                             input.optionalText(), input.optionalText()));
+        break;
+    case 6:
+        dictionary(PayByWalletParams(input.optionalText(), amount, address));
+        dictionary(PayByCashOnDeliveryParams(amount, address));
+        break;
     }
     return 0;
 }

@@ -1,9 +1,8 @@
 // The settings store's file: whatever the file holds, loading it and reading
 // any key neither crashes nor loses the ability to write.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "fuzz/FuzzInput.h"
 #include "zidedova/platform/foundation/UserDefaults.h"

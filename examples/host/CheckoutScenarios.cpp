@@ -25,8 +25,8 @@ constexpr const char* kCard = "Card";
 constexpr const char* kWallet = "Mobile wallet";
 constexpr const char* kOutlet = "Pay at an outlet";
 
-const std::vector<std::pair<std::string, std::string>> kCheckoutScreens{
-    {"Merchant", "PaymentDetailsViewController"}, {"Merchant", "PaymentReceiptViewController"}};
+const std::vector<std::pair<std::string, std::string>> kCheckoutScreens{{"Merchant", "PaymentDetailsViewController"},
+                                                                        {"Merchant", "PaymentReceiptViewController"}};
 
 struct CheckoutOptions {
     bool enable3Ds = true;
@@ -220,15 +220,17 @@ std::string payByReference(HostSession& s) {
 // pays the full amount).
 void chooseInstallmentPlan(HostSession& s) {
     std::shared_ptr<ui::CollectionView> tiles;
-    s.waitUntil([&] {
-        for (const auto& cell : s.driver().cells(*s.driver().table())) {
-            auto row = std::dynamic_pointer_cast<InstallmentsTableViewCell>(cell);
-            if (!row) continue;
-            tiles = row->collectionView.lock();
-            if (tiles && tiles->numberOfItems(0) > 1) return true;
-        }
-        return false;
-    }, "the bank installment plans");
+    s.waitUntil(
+        [&] {
+            for (const auto& cell : s.driver().cells(*s.driver().table())) {
+                auto row = std::dynamic_pointer_cast<InstallmentsTableViewCell>(cell);
+                if (!row) continue;
+                tiles = row->collectionView.lock();
+                if (tiles && tiles->numberOfItems(0) > 1) return true;
+            }
+            return false;
+        },
+        "the bank installment plans");
     s.act("choose the first installment plan", [&] { return s.driver().tapItem(*tiles, ui::IndexPath{0, 1}); });
 }
 
@@ -259,14 +261,16 @@ std::string payWithCoupon(HostSession& s) {
 
 std::string payForDelivery(HostSession& s) {
     // The address and the courier the checkout found for it head the table.
-    s.waitUntil([&] {
-        bool address = false, courier = false;
-        for (const auto& cell : s.driver().cells(*s.driver().table())) {
-            address = address || std::dynamic_pointer_cast<PaymentAddressTableViewCell>(cell) != nullptr;
-            courier = courier || std::dynamic_pointer_cast<CourierItemTableViewCell>(cell) != nullptr;
-        }
-        return address && courier && !s.driver().progressVisible();
-    }, "the delivery address and its courier");
+    s.waitUntil(
+        [&] {
+            bool address = false, courier = false;
+            for (const auto& cell : s.driver().cells(*s.driver().table())) {
+                address = address || std::dynamic_pointer_cast<PaymentAddressTableViewCell>(cell) != nullptr;
+                courier = courier || std::dynamic_pointer_cast<CourierItemTableViewCell>(cell) != nullptr;
+            }
+            return address && courier && !s.driver().progressVisible();
+        },
+        "the delivery address and its courier");
     chooseMethod(s, kCard);
     typeCard(s, kFrictionlessCard);
     confirm(s);
@@ -286,8 +290,7 @@ std::vector<Scenario> checkoutScenarios() {
     delivery.delivery = true;
     delivery.enable3Ds = false;
     return {
-        {"card", "pay with a typed card and 3-D Secure, then the receipt", launcher(card), payByCard,
-         kCheckoutScreens},
+        {"card", "pay with a typed card and 3-D Secure, then the receipt", launcher(card), payByCard, kCheckoutScreens},
         {"card-saved", "pay with a saved card, answering the CVV prompt", launcher(saved), payBySavedCard,
          kCheckoutScreens},
         {"wallet", "pay by mobile wallet: a notification to the wallet's number", launcher(card),

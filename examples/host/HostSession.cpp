@@ -56,7 +56,8 @@ std::string describeValue(const std::any& value) {
     }
     if (auto* text = std::any_cast<std::string>(&value)) return "\"" + *text + "\"";
     if (auto* error = std::any_cast<std::shared_ptr<RazuzError>>(&value); error && *error)
-        return "error " + std::to_string((*error)->errorCode.value_or(0)) + " \"" + (*error)->message.value_or("") + "\"";
+        return "error " + std::to_string((*error)->errorCode.value_or(0)) + " \"" + (*error)->message.value_or("") +
+               "\"";
     return std::string("a value of type ") + value.type().name();
 }
 
@@ -237,7 +238,8 @@ FrameworkHelper::AddedCardBlock HostSession::addedCardCallback(const std::string
     return [this, name](SavedCard card) {
         if (card.token) keepSecret("the card's token", *card.token);
         // The token stays with the host; only what identifies the card to a person is printed.
-        received(name, "card " + (card.brand && !card.brand->empty() ? *card.brand + " " : std::string()) + "ending " + card.lastFourDigits.value_or("????") +
+        received(name, "card " + (card.brand && !card.brand->empty() ? *card.brand + " " : std::string()) + "ending " +
+                           card.lastFourDigits.value_or("????") +
                            (card.token && !card.token->empty() ? ", token received" : ", no token"));
     };
 }
@@ -259,13 +261,15 @@ void HostSession::waitUntil(const std::function<bool()>& done, const std::string
 }
 
 void HostSession::waitForText(const std::string& text) {
-    waitUntil([&] {
-        auto root = driver_.topViewController();
-        if (!root || !root->viewIfLoaded()) return false;
-        for (auto& shown : ui::shownTexts(*root->viewIfLoaded()))
-            if (shown == text) return true;
-        return !driver_.findAll<ui::TextField>(text).empty() || !driver_.findAll<ui::Button>(text).empty();
-    }, "\"" + text + "\" on the screen");
+    waitUntil(
+        [&] {
+            auto root = driver_.topViewController();
+            if (!root || !root->viewIfLoaded()) return false;
+            for (auto& shown : ui::shownTexts(*root->viewIfLoaded()))
+                if (shown == text) return true;
+            return !driver_.findAll<ui::TextField>(text).empty() || !driver_.findAll<ui::Button>(text).empty();
+        },
+        "\"" + text + "\" on the screen");
 }
 
 void HostSession::settleFor(double secondsToWait) {
@@ -273,7 +277,7 @@ void HostSession::settleFor(double secondsToWait) {
     waitUntil([&] { return seconds() >= until; }, "the screen to settle");
 }
 
-void HostSession::act(const std::string& description, const std::function<ui::ActResult()> &action) {
+void HostSession::act(const std::string& description, const std::function<ui::ActResult()>& action) {
     showScreen();
     print("» " + description + "\n");
     ui::ActResult result = ui::ActResult::refused("no action");
@@ -308,18 +312,22 @@ void HostSession::answerAlert(const std::string& actionTitle, const std::vector<
     std::string typed;
     for (auto& t : texts) keepSecret("a text typed into an alert", t);
     for (auto& t : texts) typed += (typed.empty() ? " after typing " : ", ") + std::string(t.size(), '*');
-    act("answer the alert with \"" + actionTitle + "\"" + typed, [&] { return driver_.answerAlert(actionTitle, texts); });
+    act("answer the alert with \"" + actionTitle + "\"" + typed,
+        [&] { return driver_.answerAlert(actionTitle, texts); });
 }
 
 void HostSession::passThreeDSecure(const std::string& oneTimeCode) {
     keepSecret("the one-time code", oneTimeCode);
     std::shared_ptr<ui::WebView> web;
-    waitUntil([&] {
-        web = driver_.webView();
-        return web && !web->isLoading() && web->document() && !web->document()->forms.empty();
-    }, "the 3-D Secure page");
-    act("type the one-time code into the 3-D Secure page",
-        [&] { return driver_.fillWebForm(web, {{"otp", oneTimeCode}}); });
+    waitUntil(
+        [&] {
+            web = driver_.webView();
+            return web && !web->isLoading() && web->document() && !web->document()->forms.empty();
+        },
+        "the 3-D Secure page");
+    act("type the one-time code into the 3-D Secure page", [&] {
+        return driver_.fillWebForm(web, {{"otp", oneTimeCode}});
+    });
     act("submit the 3-D Secure page", [&] { return driver_.submitWebForm(web); });
 }
 

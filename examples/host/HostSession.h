@@ -7,6 +7,7 @@
 // Everything runs on the main thread, which pumps the component's main queue
 // while it waits. A wait past the scenario's deadline throws ScenarioFailed.
 
+#include <ZidedOvaSDK.h>
 #include <any>
 #include <functional>
 #include <memory>
@@ -16,8 +17,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <ZidedOvaSDK.h>
 
 #include "zidedova/platform/ui/driver/UIDriver.h"
 
@@ -119,8 +118,8 @@ private:
     double deadline_ = 0;
     std::string scenario_;
     std::vector<std::pair<std::string, std::string>> secrets_;  // kind, text
-    std::vector<std::string> printed_;  // this scenario's lines, as printed
-    mutable std::mutex consoleMutex_;   // the component may print from its worker
+    std::vector<std::string> printed_;                          // this scenario's lines, as printed
+    mutable std::mutex consoleMutex_;                           // the component may print from its worker
     std::vector<std::string> consoleLines_;
 };
 

@@ -34,15 +34,18 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
             for (auto& input : form.inputs) {
                 if (input.isTextEntry()) {
                     std::string name = input.label.empty() ? input.name : input.label;
-                    out.push_back({"page field \"" + name + "\"", [&, web, name] {
+                    out.push_back({"page field \"" + name + "\"",
+                                   [&, web, name] {
                                        webField = web;
                                        webFieldName = name;
                                        focused.reset();
                                        return ui::ActResult::accepted();
-                                   }, nullptr});
+                                   },
+                                   nullptr});
                 } else if (input.isSubmit()) {
                     std::string title = input.label;
-                    out.push_back({"page button [" + title + "]", [&d, web, title] { return d.submitWebForm(web, title); }, nullptr});
+                    out.push_back({"page button [" + title + "]",
+                                   [&d, web, title] { return d.submitWebForm(web, title); }, nullptr});
                 }
             }
     }
@@ -54,12 +57,14 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
         if (auto field = std::dynamic_pointer_cast<ui::TextField>(shared)) {
             if (d.refusalFor(*field)) return;
             std::string name = field->placeholder().value_or("field");
-            out.push_back({"field \"" + name + "\"", [&d, &focused, &webField, field] {
+            out.push_back({"field \"" + name + "\"",
+                           [&d, &focused, &webField, field] {
                                webField.reset();
                                auto r = d.tap(field);
                                if (r) focused = field;
                                return r;
-                           }, field});
+                           },
+                           field});
             return;
         }
         if (auto button = std::dynamic_pointer_cast<ui::Button>(shared)) {
@@ -67,7 +72,8 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
             std::string title = ui::ownText(*button);
             if (title.empty() && button->currentImage() && button->currentImage()->name())
                 title = "image " + *button->currentImage()->name();
-            if (title.empty() && !button->accessibilityIdentifier().empty()) title = "#" + button->accessibilityIdentifier();
+            if (title.empty() && !button->accessibilityIdentifier().empty())
+                title = "#" + button->accessibilityIdentifier();
             if (title.empty()) title = "button";
             out.push_back({"[" + title + "]", [&d, button] { return d.tap(button); }, nullptr});
             return;
@@ -79,7 +85,11 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
                     if (!cell || !ui::isShown(*cell)) continue;
                     std::string texts;
                     for (auto& t : ui::shownTexts(*cell)) texts += (texts.empty() ? "" : " | ") + t;
-                    out.push_back({"row: " + texts, [&d, table, sec, r] { return d.tapRow(*table, {sec, r}); }, nullptr});
+                    out.push_back({"row: " + texts,
+                                   [&d, table, sec, r] {
+                                       return d.tapRow(*table, {sec, r});
+                                   },
+                                   nullptr});
                     walk(*cell);
                 }
             return;
@@ -96,7 +106,8 @@ int runInteractive(HostSession& s, std::istream& in) {
     auto& out = std::cout;
     out << "What would you like to open?\n";
     const auto& all = scenarios();
-    for (size_t i = 0; i < all.size(); ++i) out << "  " << i + 1 << ") " << all[i].name << ": " << all[i].summary << "\n";
+    for (size_t i = 0; i < all.size(); ++i)
+        out << "  " << i + 1 << ") " << all[i].name << ": " << all[i].summary << "\n";
     std::string line;
     out << "> " << std::flush;
     if (!std::getline(in, line)) return 0;

@@ -1,7 +1,6 @@
 #include "examples/host/Scenarios.h"
 
 #include "examples/host/CheckoutScenarios.h"
-
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
@@ -10,7 +9,6 @@
 namespace zidedova::host {
 
 namespace {
-
 
 // Fills the add-card form and sends it.
 void addCard(HostSession& s, const std::string& number) {
@@ -82,7 +80,9 @@ void tapNth(HostSession& s, const std::string& title, size_t index, const std::s
     });
 }
 
-size_t count(HostSession& s, const std::string& buttonTitle) { return s.driver().findAll<ui::Button>(buttonTitle).size(); }
+size_t count(HostSession& s, const std::string& buttonTitle) {
+    return s.driver().findAll<ui::Button>(buttonTitle).size();
+}
 
 std::string addressBook(HostSession& s) {
     s.waitUntil([&] { return count(s, "Remove") >= 1; }, "the saved addresses");
@@ -133,21 +133,36 @@ std::string createVoucher(HostSession& s) {
 
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all = [] {
-    auto list = checkoutScenarios();
-    std::vector<Scenario> others{
-        {"tokenize", "save a card through the card tokenizer, with 3-D Secure", launchTokenizer, tokenize,
-         {{"CardDetails", "AddCardViewController"}}},
-        {"manage-cards", "saved cards: remove one, add one with 3-D Secure", launchCardManager, manageCards,
-         {{"CardDetails", "SavedCardsViewController"}, {"CardDetails", "AddCardViewController"}}},
-        {"address-book", "the address book: remove an address", openAddressBook, addressBook,
-         {{"Address", "AddressListViewController"}}},
-        {"my-points", "loyalty points, their history and vouchers", openMyPoints, myPoints,
-         {{"MyPoints", "MyPointsNewViewController"}}},
-        {"create-voucher", "buy a voucher with loyalty points from the points screen", openMyPoints, createVoucher,
-         {{"MyPoints", "MyPointsNewViewController"}, {"CreateVoucher", "CreateVoucherViewController"}}},
-    };
-    list.insert(list.end(), others.begin(), others.end());
-    return list;
+        auto list = checkoutScenarios();
+        std::vector<Scenario> others{
+            {"tokenize",
+             "save a card through the card tokenizer, with 3-D Secure",
+             launchTokenizer,
+             tokenize,
+             {{"CardDetails", "AddCardViewController"}}},
+            {"manage-cards",
+             "saved cards: remove one, add one with 3-D Secure",
+             launchCardManager,
+             manageCards,
+             {{"CardDetails", "SavedCardsViewController"}, {"CardDetails", "AddCardViewController"}}},
+            {"address-book",
+             "the address book: remove an address",
+             openAddressBook,
+             addressBook,
+             {{"Address", "AddressListViewController"}}},
+            {"my-points",
+             "loyalty points, their history and vouchers",
+             openMyPoints,
+             myPoints,
+             {{"MyPoints", "MyPointsNewViewController"}}},
+            {"create-voucher",
+             "buy a voucher with loyalty points from the points screen",
+             openMyPoints,
+             createVoucher,
+             {{"MyPoints", "MyPointsNewViewController"}, {"CreateVoucher", "CreateVoucherViewController"}}},
+        };
+        list.insert(list.end(), others.begin(), others.end());
+        return list;
     }();
     return all;
 }

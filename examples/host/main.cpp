@@ -28,7 +28,9 @@ void usage(std::ostream& out) {
     out << "usage: zidedova-host --server URL [--pay SCENARIO | --all | --interactive]\n"
            "                     [--merchant CODE] [--secure-key KEY] [--timeout SECONDS] [--quiet]\n"
            "scenarios:\n";
-    for (auto& s : scenarios()) out << "  " << s.name << ": " << s.summary << (s.available() ? "" : " (its screens are not in the component yet)") << "\n";
+    for (auto& s : scenarios())
+        out << "  " << s.name << ": " << s.summary
+            << (s.available() ? "" : " (its screens are not in the component yet)") << "\n";
 }
 
 std::string envOr(const char* name, const std::string& fallback) {
@@ -84,14 +86,22 @@ int main(int argc, char** argv) {
             }
             return args[++i];
         };
-        if (a == "--server") settings.server = value();
-        else if (a == "--pay") chosen.push_back(value());
-        else if (a == "--all") all = true;
-        else if (a == "--interactive") interactive = true;
-        else if (a == "--merchant") settings.merchantCode = value();
-        else if (a == "--secure-key") settings.secureKey = value();
-        else if (a == "--timeout") settings.scenarioSeconds = std::atof(value().c_str());
-        else if (a == "--quiet") settings.quiet = true;
+        if (a == "--server")
+            settings.server = value();
+        else if (a == "--pay")
+            chosen.push_back(value());
+        else if (a == "--all")
+            all = true;
+        else if (a == "--interactive")
+            interactive = true;
+        else if (a == "--merchant")
+            settings.merchantCode = value();
+        else if (a == "--secure-key")
+            settings.secureKey = value();
+        else if (a == "--timeout")
+            settings.scenarioSeconds = std::atof(value().c_str());
+        else if (a == "--quiet")
+            settings.quiet = true;
         else if (a == "--help" || a == "-h") {
             usage(std::cout);
             return 0;
@@ -123,12 +133,14 @@ int main(int argc, char** argv) {
     }
     if (toRun.empty() && !interactive) {
         // The default: a typed card with 3-D Secure, once the checkout is part of the component.
-        if (auto* card = findScenario("card"); card && card->available()) toRun.push_back(card);
-        else for (auto& s : scenarios()) if (s.available()) toRun.push_back(&s);
+        if (auto* card = findScenario("card"); card && card->available())
+            toRun.push_back(card);
+        else
+            for (auto& s : scenarios())
+                if (s.available()) toRun.push_back(&s);
     }
 
-    if (toRun.empty() && !interactive)
-        std::cout << "No scenario has its screens in the component yet.\n";
+    if (toRun.empty() && !interactive) std::cout << "No scenario has its screens in the component yet.\n";
     HostSession session(settings, std::cout);
     if (interactive) return runInteractive(session, std::cin);
 

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 
 #include "examples/sandbox/SandboxHelpers.h"
-#include "examples/sandbox/SandboxQRPicture.h"
 #include "examples/sandbox/SandboxPlatform.h"
+#include "examples/sandbox/SandboxQRPicture.h"
 
 namespace zidedova::sandbox {
 
@@ -24,7 +24,9 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::string lastFour(const std::string& number) { return number.size() >= 4 ? number.substr(number.size() - 4) : number; }
+std::string lastFour(const std::string& number) {
+    return number.size() >= 4 ? number.substr(number.size() - 4) : number;
+}
 
 std::string brandOf(const std::string& number) {
     if (number.rfind("4", 0) == 0) return "VISA";
@@ -110,8 +112,10 @@ double SandboxPlatform::feesFor(const Json& merchant, const std::string& code, d
         }
     }
     double percentage = amount * numberOf(fees, "percentageFees").value_or(0) / 100;
-    if (auto minimum = numberOf(fees, "minPercentageFees"); minimum && *minimum > 0) percentage = std::max(percentage, *minimum);
-    if (auto maximum = numberOf(fees, "maxPercentageFees"); maximum && *maximum > 0) percentage = std::min(percentage, *maximum);
+    if (auto minimum = numberOf(fees, "minPercentageFees"); minimum && *minimum > 0)
+        percentage = std::max(percentage, *minimum);
+    if (auto maximum = numberOf(fees, "maxPercentageFees"); maximum && *maximum > 0)
+        percentage = std::min(percentage, *maximum);
     return cents(numberOf(fees, "fixedFees").value_or(0) + percentage);
 }
 
@@ -134,9 +138,9 @@ Json SandboxPlatform::chargeResult(const Json& merchant, const Json& body, const
                 {"orderAmount", amount},
                 {"shippingFees", shipping}};
     // The platform signs what it answers, so that a merchant's server can trust a result relayed by the app.
-    result["signature"] = digest(textOf(result, "referenceNumber") + textOf(result, "merchantRefNumber") + "200" +
-                                     textOf(merchant, "secureKey"),
-                                 true);
+    result["signature"] = digest(
+        textOf(result, "referenceNumber") + textOf(result, "merchantRefNumber") + "200" + textOf(merchant, "secureKey"),
+        true);
     return result;
 }
 
@@ -222,7 +226,8 @@ SandboxReply SandboxPlatform::cardCharge(const Json& merchant, const Json& body)
         if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this profile id");
         const Json* card = nullptr;
         for (const auto& entry : arrayOf(*customer, "savedCards"))
-            if (textOf(entry, "token") == textOf(body, "cardToken") && !textOf(body, "cardToken").empty()) card = &entry;
+            if (textOf(entry, "token") == textOf(body, "cardToken") && !textOf(body, "cardToken").empty())
+                card = &entry;
         if (!card) return errorReply(404, "CARD_NOT_FOUND", "The customer has no saved card with this token");
         // Partner cards are charged without a CVV.
         auto cvv = textOf(body, "cvv");
@@ -234,8 +239,8 @@ SandboxReply SandboxPlatform::cardCharge(const Json& merchant, const Json& body)
         cardLastFour = textOf(*card, "lastFourDigits");
     } else {
         auto number = textOf(body, "cardNumber");
-        auto problem = cardProblem(number, textOf(body, "cardExpiryMonth"), textOf(body, "cardExpiryYear"),
-                                   textOf(body, "cvv"));
+        auto problem =
+            cardProblem(number, textOf(body, "cardExpiryMonth"), textOf(body, "cardExpiryYear"), textOf(body, "cvv"));
         if (!problem.empty()) return errorReply(400, "INVALID_CARD", problem);
         if (const Json* test = testCard(merchant, number)) {
             if (textOf(*test, "outcome") == "declined")
@@ -261,13 +266,14 @@ SandboxReply SandboxPlatform::cardCharge(const Json& merchant, const Json& body)
     session.amount = numberOf(result, "paymentAmount").value_or(0);
     session.currency = textOf(body, "currencyCode").empty() ? "EGP" : textOf(body, "currencyCode");
     sessions_[id] = std::move(session);
-    return jsonReply(200, Json{{"merchantRefNumber", textOf(body, "merchantRefNum")},
-                               {"statusDescription", "Authenticate the payment with 3-D Secure"},
-                               {"type", "ChargeResponse"},
-                               {"paymentMethod", "CARD"},
-                               {"statusCode", 200},
-                               {"orderAmount", numberOf(body, "amount").value_or(0)},
-                               {"nextAction", {{"redirectUrl", baseURL_ + "sandbox/3ds/" + id}, {"type", "REDIRECT"}}}});
+    return jsonReply(200,
+                     Json{{"merchantRefNumber", textOf(body, "merchantRefNum")},
+                          {"statusDescription", "Authenticate the payment with 3-D Secure"},
+                          {"type", "ChargeResponse"},
+                          {"paymentMethod", "CARD"},
+                          {"statusCode", 200},
+                          {"orderAmount", numberOf(body, "amount").value_or(0)},
+                          {"nextAction", {{"redirectUrl", baseURL_ + "sandbox/3ds/" + id}, {"type", "REDIRECT"}}}});
 }
 
 SandboxReply SandboxPlatform::lenderPlans(const Json& merchant, const Json& body) {
@@ -290,13 +296,14 @@ SandboxReply SandboxPlatform::lenderPlans(const Json& merchant, const Json& body
     }
     auto transaction = newToken("VALU-");
     lenderInquiries_[transaction] = inquiry;
-    return jsonReply(200, Json{{"type", "ValUCustomerVerificationResponse"},
-                               {"referenceNumber", newReference()},
-                               {"merchantRefNumber", textOf(body, "merchantRefNum")},
-                               {"valUCustomerVerificationResponse",
-                                {{"TRANSACTION_ID", transaction}, {"TOTAL_FINANCED_AMOUNT", amount}, {"TENURE_LIST", tenures}}},
-                               {"statusCode", 200},
-                               {"statusDescription", "Customer verified"}});
+    return jsonReply(
+        200, Json{{"type", "ValUCustomerVerificationResponse"},
+                  {"referenceNumber", newReference()},
+                  {"merchantRefNumber", textOf(body, "merchantRefNum")},
+                  {"valUCustomerVerificationResponse",
+                   {{"TRANSACTION_ID", transaction}, {"TOTAL_FINANCED_AMOUNT", amount}, {"TENURE_LIST", tenures}}},
+                  {"statusCode", 200},
+                  {"statusDescription", "Customer verified"}});
 }
 
 SandboxReply SandboxPlatform::lenderCharge(const Json& merchant, const Json& body) {
@@ -338,12 +345,14 @@ SandboxReply SandboxPlatform::accountCharge(const Json& merchant, const Json& bo
         auto& history = (*customer)["pointsHistory"];
         if (!history.is_array()) history = Json::array();
         int64_t now = nowMilliseconds();
-        history.insert(history.begin(), Json{{"id", nextReference_},
-                                             {"transactionStatus", {{"id", 3}, {"code", "REDEEMED"}, {"nameAr", "مستبدلة"}, {"nameEn", "Redeemed"}}},
-                                             {"transactionDate", now},
-                                             {"amount", amount},
-                                             {"points", -points},
-                                             {"redemptionDate", now}});
+        history.insert(history.begin(),
+                       Json{{"id", nextReference_},
+                            {"transactionStatus",
+                             {{"id", 3}, {"code", "REDEEMED"}, {"nameAr", "مستبدلة"}, {"nameEn", "Redeemed"}}},
+                            {"transactionDate", now},
+                            {"amount", amount},
+                            {"points", -points},
+                            {"redemptionDate", now}});
     } else {
         if (amount > balance) return errorReply(402, "NOT_ENOUGH_BALANCE", "Not enough cash balance for this payment");
         (*account)["balance"] = cents(balance - amount);
@@ -368,9 +377,9 @@ SandboxReply SandboxPlatform::simpleCharge(const Json& merchant, const Json& bod
         } else {
             result["statusDescription"] = "Scan the code with your wallet application";
             // The code's picture, as the platform sends it: a PNG data URI.
-            result["walletQr"] = qrPictureDataURI("zidedova-sandbox-wallet:pay?reference=" +
-                                                  textOf(result, "referenceNumber") + "&amount=" +
-                                                  amountText(numberOf(result, "paymentAmount")));
+            result["walletQr"] =
+                qrPictureDataURI("zidedova-sandbox-wallet:pay?reference=" + textOf(result, "referenceNumber") +
+                                 "&amount=" + amountText(numberOf(result, "paymentAmount")));
         }
     } else if (method == "DirIvUvado") {
         result["statusDescription"] = "Pay at any outlet with this reference number";
@@ -388,8 +397,8 @@ SandboxReply SandboxPlatform::checkPayment(const Json& body) {
     auto order = textOf(body, "orderRefNo");
     if (order.empty()) return errorReply(400, "MISSING_ORDER_REFERENCE", "The order reference is missing");
     // This one check is signed in lower-case digits.
-    auto expected = digest(order + textOf(body, "merchantAccount") + textOf(body, "lang") + textOf(*merchant, "secureKey"),
-                           false);
+    auto expected =
+        digest(order + textOf(body, "merchantAccount") + textOf(body, "lang") + textOf(*merchant, "secureKey"), false);
     if (!sameSignature(textOf(body, "signature"), expected))
         return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
     auto code = textOf(*merchant, "merchantCode");
@@ -421,7 +430,8 @@ SandboxReply SandboxPlatform::savedCards(const Query& query) {
             if (card.contains(key)) shown[key] = card[key];
         cards.push_back(shown);
     }
-    return jsonReply(200, Json{{"statusCode", 200}, {"statusDescription", "OK"}, {"type", "CardTokensResponse"}, {"cards", cards}});
+    return jsonReply(
+        200, Json{{"statusCode", 200}, {"statusDescription", "OK"}, {"type", "CardTokensResponse"}, {"cards", cards}});
 }
 
 SandboxReply SandboxPlatform::saveCard(const Json& body) {
@@ -444,7 +454,10 @@ SandboxReply SandboxPlatform::saveCard(const Json& body) {
               {"token", newToken("tok_")}};
     if (!requires3DS) {
         (*customer)["savedCards"].push_back(card);
-        return jsonReply(200, Json{{"card", card}, {"statusCode", 200}, {"statusDescription", "Card saved"}, {"type", "CardTokenResponse"}});
+        return jsonReply(200, Json{{"card", card},
+                                   {"statusCode", 200},
+                                   {"statusDescription", "Card saved"},
+                                   {"type", "CardTokenResponse"}});
     }
     auto id = newToken("");
     ThreeDSSession session;
@@ -454,10 +467,11 @@ SandboxReply SandboxPlatform::saveCard(const Json& body) {
     session.outcome = card;
     session.lastFourDigits = lastFour(number);
     sessions_[id] = std::move(session);
-    return jsonReply(200, Json{{"statusCode", 200},
-                               {"statusDescription", "Authenticate the card with 3-D Secure"},
-                               {"type", "CardTokenResponse"},
-                               {"nextAction", {{"redirectUrl", baseURL_ + "sandbox/3ds/" + id}, {"type", "REDIRECT"}}}});
+    return jsonReply(200,
+                     Json{{"statusCode", 200},
+                          {"statusDescription", "Authenticate the card with 3-D Secure"},
+                          {"type", "CardTokenResponse"},
+                          {"nextAction", {{"redirectUrl", baseURL_ + "sandbox/3ds/" + id}, {"type", "REDIRECT"}}}});
 }
 
 SandboxReply SandboxPlatform::deleteCard(const Query& query) {
@@ -465,8 +479,9 @@ SandboxReply SandboxPlatform::deleteCard(const Query& query) {
     if (!merchant) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this code");
     auto profile = queryValue(query, "customerProfileId");
     auto token = queryValue(query, "cardToken");
-    if (!sameSignature(queryValue(query, "signature"),
-                       digest(queryValue(query, "merchantCode") + profile + token + textOf(*merchant, "secureKey"), true)))
+    if (!sameSignature(
+            queryValue(query, "signature"),
+            digest(queryValue(query, "merchantCode") + profile + token + textOf(*merchant, "secureKey"), true)))
         return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
     Json* customer = customerByProfileId(profile);
     if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this profile id");
@@ -487,21 +502,28 @@ SandboxReply SandboxPlatform::deleteCard(const Query& query) {
 SandboxReply SandboxPlatform::threeDSPage(const std::string& id) {
     auto found = sessions_.find(id);
     if (found == sessions_.end() || found->second.finished)
-        return htmlReply(404, "<!DOCTYPE html><html><head><title>3-D Secure</title></head><body>"
-                              "<p>This authentication has ended.</p></body></html>");
+        return htmlReply(404,
+                         "<!DOCTYPE html><html><head><title>3-D Secure</title></head><body>"
+                         "<p>This authentication has ended.</p></body></html>");
     const auto& session = found->second;
     std::string what = session.kind == ThreeDSSession::Kind::charge
-                           ? "Pay " + amountText(session.amount) + " " + session.currency + " with the card ending in " +
-                                 session.lastFourDigits
+                           ? "Pay " + amountText(session.amount) + " " + session.currency +
+                                 " with the card ending in " + session.lastFourDigits
                            : "Save the card ending in " + session.lastFourDigits;
     std::string page =
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>3-D Secure</title></head><body>\n"
         "<h1>Sandbox bank: 3-D Secure</h1>\n"
-        "<p>" + htmlEscape(what) + "</p>\n"
+        "<p>" +
+        htmlEscape(what) +
+        "</p>\n"
         // A bank's page never shows the code it sent: the sandbox's is in its README.
         "<p>Enter the one-time code sent to your phone.</p>\n"
-        "<form method=\"post\" action=\"/sandbox/3ds/" + htmlEscape(id) + "\">\n"
-        "<input type=\"hidden\" name=\"session\" value=\"" + htmlEscape(id) + "\">\n"
+        "<form method=\"post\" action=\"/sandbox/3ds/" +
+        htmlEscape(id) +
+        "\">\n"
+        "<input type=\"hidden\" name=\"session\" value=\"" +
+        htmlEscape(id) +
+        "\">\n"
         "<label>One-time code <input type=\"text\" name=\"otp\" autocomplete=\"one-time-code\"></label>\n"
         "<button type=\"submit\">Submit</button>\n"
         "</form>\n</body></html>\n";
@@ -530,11 +552,12 @@ SandboxReply SandboxPlatform::threeDSSubmit(const std::string& id, const std::st
         Json* customer = customerByProfileId(session.customerProfileId);
         if (!customer) return failure(404, "No customer has this profile id");
         (*customer)["savedCards"].push_back(session.outcome);
-        return redirectToReturn(*merchant, {{"statusCode", "200"},
-                                            {"statusDescription", "Card saved"},
-                                            {"token", textOf(session.outcome, "token")},
-                                            {"lastFourDigits", textOf(session.outcome, "lastFourDigits")},
-                                            {"creationDate", std::to_string(integerOf(session.outcome, "creationDate").value_or(0))}});
+        return redirectToReturn(
+            *merchant, {{"statusCode", "200"},
+                        {"statusDescription", "Card saved"},
+                        {"token", textOf(session.outcome, "token")},
+                        {"lastFourDigits", textOf(session.outcome, "lastFourDigits")},
+                        {"creationDate", std::to_string(integerOf(session.outcome, "creationDate").value_or(0))}});
     }
     // Another attempt for the same order may have been paid meanwhile.
     if (alreadyPaid(session.merchantCode, session.merchantRefNum))

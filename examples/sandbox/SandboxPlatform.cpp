@@ -35,9 +35,7 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 const Json* findPlace(const Json& nodes, int64_t id) {
     if (!nodes.is_array()) return nullptr;
@@ -57,7 +55,8 @@ Json keyDetails(const Json& node, const Json& governorates = Json()) {
     Json out = Json::object();
     if (!node.is_object()) return out;
     auto id = textOf(node, "id");
-    if (!id.empty() && id.size() <= 18 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (!id.empty() && id.size() <= 18 &&
+        std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); }))
         out["id"] = std::stoll(id);
     else if (auto number = integerOf(node, "id"))
         out["id"] = *number;
@@ -90,8 +89,7 @@ std::optional<SandboxData> SandboxData::load(const std::string& directory, std::
 
 std::string SandboxData::defaultDirectory() { return ZIDEDOVA_SANDBOX_DATA_DIR; }
 
-SandboxPlatform::SandboxPlatform(SandboxData data)
-    : data_(std::move(data)), tokenSeed_(std::random_device{}()) {
+SandboxPlatform::SandboxPlatform(SandboxData data) : data_(std::move(data)), tokenSeed_(std::random_device{}()) {
     customers_ = arrayOf(data_.customer, "customers");
     for (const auto& customer : customers_)
         for (const auto& address : arrayOf(customer, "addresses"))
@@ -147,7 +145,8 @@ SandboxReply SandboxPlatform::route(const SandboxRequest& request) {
     if (is("POST", api + "payments/init")) return initPayment(body);
     if (is("POST", api + "payments/charge")) return charge(body);
     if (is("POST", api + "mobile-wallet/check-payment")) return checkPayment(body);
-    if (is("POST", api + "merchant/promo/coupons/validate")) return validateCoupon(queryValue(query, "merchantAccNo"), body);
+    if (is("POST", api + "merchant/promo/coupons/validate"))
+        return validateCoupon(queryValue(query, "merchantAccNo"), body);
     if (is("GET", api + "merchant/info")) return merchantInfo(queryValue(query, "accountNumber"));
     if (is("POST", api + "merchant/info")) return shippingFees(body);
     if (is("POST", api + "couriers")) return couriers(body);
@@ -281,7 +280,8 @@ SandboxReply SandboxPlatform::couriers(const Json& body) {
 }
 
 SandboxReply SandboxPlatform::installmentPlans(const std::string& accountNumber) {
-    if (!findMerchant(accountNumber)) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this account number");
+    if (!findMerchant(accountNumber))
+        return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this account number");
     return jsonReply(200, arrayOf(data_.installments, "bankPlans"));
 }
 
@@ -422,8 +422,7 @@ SandboxReply SandboxPlatform::pointsHistory(const Query& query, bool vouchers) {
     const Json& all = arrayOf(*customer, vouchers ? "vouchersHistory" : "pointsHistory");
     Json slice = Json::array();
     for (long i = page * size; i < static_cast<long>(all.size()) && i < (page + 1) * size; ++i) slice.push_back(all[i]);
-    if (vouchers)
-        return jsonReply(200, Json{{"totalElements", all.size()}, {"vouchers", slice}});
+    if (vouchers) return jsonReply(200, Json{{"totalElements", all.size()}, {"vouchers", slice}});
     return jsonReply(200, Json{{"loyaltyTransactionModels", slice}, {"resultCount", all.size()}});
 }
 
@@ -435,7 +434,8 @@ SandboxReply SandboxPlatform::programVouchers(const Query& query) {
 
 SandboxReply SandboxPlatform::buyVoucher(const Json& body) {
     auto merchantCode = textOf(body, "merchantAccountNumber");
-    if (!findMerchant(merchantCode)) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this account number");
+    if (!findMerchant(merchantCode))
+        return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this account number");
     Json* customer = customerByMobile(textOf(body, "customerIdentifier"));
     if (!customer) customer = customerByProfileId(textOf(body, "customerIdentifier"));
     if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this identifier");
@@ -508,7 +508,8 @@ std::string SandboxPlatform::newReference() { return std::to_string(nextReferenc
 std::string SandboxPlatform::newToken(const char* prefix) {
     // Not a secret: only unguessable enough that two sandboxes do not collide.
     std::mt19937_64 generator(tokenSeed_++);
-    return std::string(prefix) + digest(std::to_string(generator()) + std::to_string(nowMilliseconds()), false).substr(0, 24);
+    return std::string(prefix) +
+           digest(std::to_string(generator()) + std::to_string(nowMilliseconds()), false).substr(0, 24);
 }
 
 }  // namespace zidedova::sandbox

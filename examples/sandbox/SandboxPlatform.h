@@ -134,8 +134,8 @@ private:
     SandboxReply redirectToReturn(const Json& merchant, const std::vector<std::pair<std::string, std::string>>& items);
 
     SandboxData data_;
-    Json customers_;  // working copy: cards, addresses and balances change
-    std::map<std::string, Json> charges_;                      // by reference number
+    Json customers_;                       // working copy: cards, addresses and balances change
+    std::map<std::string, Json> charges_;  // by reference number
     std::map<std::pair<std::string, std::string>, std::string> paid_;  // (merchant, reference) -> reference number
     std::map<std::string, ThreeDSSession> sessions_;
     std::map<std::string, LenderInquiry> lenderInquiries_;

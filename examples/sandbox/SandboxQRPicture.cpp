@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kModules = 25;  // modules a side, quiet zone excluded
 constexpr int kQuiet = 2;
-constexpr int kScale = 4;     // pixels a module
+constexpr int kScale = 4;  // pixels a module
 
 uint32_t crc32(std::string_view bytes) {
     static const auto table = [] {

@@ -1,14 +1,13 @@
 #include "examples/sandbox/SandboxServer.h"
 
-#include <httplib.h>
-
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <dirent.h>
+#include <httplib.h>
 #include <thread>
 
 namespace zidedova::sandbox {

@@ -90,9 +90,9 @@ TEST_F(AddressBook, TheLoadedListShowsDefaultAddressesFirstAndGoesToTheHost) {
     server.route("GET", kAddressesPath, FakeReply::json(200, kBook));
     auto table = openBook();
     ASSERT_TRUE(table);
-    EXPECT_EQ(rows(*table), (std::vector<std::string>{"address 0 / Badr / Giza , Dokki", "default_address / Dina / ",
-                                                     "address 2 / Ali / Cairo , Nasr City , 5",
-                                                     "address 3 / Camilia / "}));
+    EXPECT_EQ(rows(*table),
+              (std::vector<std::string>{"address 0 / Badr / Giza , Dokki", "default_address / Dina / ",
+                                        "address 2 / Ali / Cairo , Nasr City , 5", "address 3 / Camilia / "}));
     ASSERT_EQ(successes.size(), 1u);
     EXPECT_EQ(listAt(0).size(), 4u);
     EXPECT_TRUE(errors.empty());
@@ -233,7 +233,8 @@ TEST_F(AddressBook, EditingOpensTheFormFilledAndPutsTheChange) {
     for (auto& sent : server.requests()) {
         if (sent.method != "PUT") continue;
         EXPECT_EQ(sent.jsonBody()["id"], 5);
-        EXPECT_EQ(sent.jsonBody()["address"], "Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 8 $#!$  $#!$  $#!$ blue door");
+        EXPECT_EQ(sent.jsonBody()["address"],
+                  "Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 8 $#!$  $#!$  $#!$ blue door");
     }
     EXPECT_FALSE(book->presentedViewController());
     EXPECT_EQ(successes.size(), 2u);

@@ -123,9 +123,9 @@ TEST_F(AddressRows, TheFormsCellsKeepTheirRowsInStep) {
     auto triple = made<MultipleTextInputTableViewCell>("MultipleTextInputTableViewCell");
     ASSERT_TRUE(triple);
     ui.showOnScreen(triple);
-    auto parts = std::make_shared<MultipleTextInputCellViewModel>(
-        "Building", "7", ui::KeyboardType::numberPad, true, "Floor", std::nullopt, std::nullopt, std::nullopt,
-        std::nullopt, "2", std::nullopt, true);
+    auto parts = std::make_shared<MultipleTextInputCellViewModel>("Building", "7", ui::KeyboardType::numberPad, true,
+                                                                  "Floor", std::nullopt, std::nullopt, std::nullopt,
+                                                                  std::nullopt, "2", std::nullopt, true);
     triple->setup(parts);
     EXPECT_EQ(triple->titleBuilding.lock()->text(), "Building*");
     EXPECT_EQ(triple->titleFloor.lock()->text(), "Floor");

@@ -80,7 +80,8 @@ protected:
                                       [] { return std::make_shared<StandInPaymentDetails>(); });
         ui::Storyboard::registerScene("Address", "MapViewController", [] { return std::make_shared<StandInMap>(); });
         auto& helper = FrameworkHelper::shared();
-        helper.disposeBag.insert(helper.success.subscribe([this](const std::any& value) { successes.push_back(value); }));
+        helper.disposeBag.insert(
+            helper.success.subscribe([this](const std::any& value) { successes.push_back(value); }));
         helper.disposeBag.insert(
             helper.error.subscribe([this](const std::shared_ptr<RazuzError>& error) { errors.push_back(error); }));
         host = std::make_shared<ui::ViewController>();

@@ -16,9 +16,10 @@ const std::string kGovsPath = "/zidedova-api/api/lookups/govs";
 const std::string kAddressesPath = "/zidedova-api/api/customers/addresses";
 
 const std::vector<std::string> kAddRows{
-    "head Address Details", "governorate_title*", "city_title*", "area_title*", "street_name*",
-    "building_title*|floor_title|apartent_title", "landmark_notes", "head Personal Details", "full_name*",
-    "phone_number*", "address type", "toggle make_it_default_address"};
+    "head Address Details", "governorate_title*",    "city_title*",
+    "area_title*",          "street_name*",          "building_title*|floor_title|apartent_title",
+    "landmark_notes",       "head Personal Details", "full_name*",
+    "phone_number*",        "address type",          "toggle make_it_default_address"};
 
 class AddressForm : public test::AddressTest {
 protected:

@@ -9,8 +9,8 @@
 #include "zidedova/ui-kit/Localized.h"
 
 using namespace zidedova;
-using test::FakeReply;
 using location::AuthorizationStatus;
+using test::FakeReply;
 
 namespace {
 
@@ -51,8 +51,8 @@ protected:
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->title(), Localized::string("Location Permissions Denied"));
         EXPECT_EQ(alert->message(), Localized::string("need_location_access_message"));
-        EXPECT_EQ(ui.alertActionTitles(), (std::vector<std::string>{Localized::string("Cancel"),
-                                                                      Localized::string("Settings")}));
+        EXPECT_EQ(ui.alertActionTitles(),
+                  (std::vector<std::string>{Localized::string("Cancel"), Localized::string("Settings")}));
         EXPECT_ACCEPTED(ui.answerAlert(Localized::string("Cancel")));
     }
 
@@ -162,7 +162,8 @@ TEST_F(Location, GeocodeRepliesOfAnyShapeGiveAPlace) {
     std::vector<Case> cases{
         {"no results", R"({"results":[]})", {}},
         {"not an object", R"([1,2])", {}},
-        {"only a formatted address", R"({"results":[{"formatted_address":"Tahrir Sq"}]})",
+        {"only a formatted address",
+         R"({"results":[{"formatted_address":"Tahrir Sq"}]})",
          {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "Tahrir Sq"}},
         {"unknown types", R"({"results":[{"address_components":[{"long_name":"X","types":["route"]}]}]})", {}},
         {"later wins, one component fills two",

@@ -15,7 +15,8 @@ namespace {
 
 const std::string kCouriersPath = "/zidedova-api/api/couriers/";
 const std::string kMerchantPath = "/zidedova-api/api/merchant/info";
-const char* kCouriers = R"([{"code":"ARMX","name":"Aramex","deliveryDataModel":[{"name":"Express","shippingFees":45.5}]},
+const char* kCouriers =
+    R"([{"code":"ARMX","name":"Aramex","deliveryDataModel":[{"name":"Express","shippingFees":45.5}]},
                              {"code":"BSTA","name":"Bosta"}])";
 
 class ShippingService : public test::AddressTest {
@@ -143,7 +144,8 @@ TEST_F(ShippingService, TheFormsCourierListIsFetchedOnceAndAFailureIsShown) {
 
 TEST_F(ShippingService, AreasAndDistrictsAreFetchedByIdAndKept) {
     auto reply = FakeReply::json(200, R"([{"id":5,"nameEn":"Maadi","nameAr":"El Maadi"}])");
-    for (const char* path : {"/be-api/areas/12", "//be-api/areas/12", "/be-api/districts/-3", "//be-api/districts/-3"}) {
+    for (const char* path :
+         {"/be-api/areas/12", "//be-api/areas/12", "/be-api/districts/-3", "//be-api/districts/-3"}) {
         server.route("GET", path, reply);
     }
     int calls = 0;
@@ -171,7 +173,8 @@ TEST_F(ShippingService, AreasAndDistrictsAreFetchedByIdAndKept) {
     EXPECT_EQ(ShippingInfo::shared().districtNames(), (ShippingInfo::Names{"Maadi"}));
 
     // An unreadable reply ends with 102 and keeps the list.
-    for (const char* path : {"/be-api/areas/13", "//be-api/areas/13"}) server.route("GET", path, FakeReply::json(200, "{}"));
+    for (const char* path : {"/be-api/areas/13", "//be-api/areas/13"})
+        server.route("GET", path, FakeReply::json(200, "{}"));
     calls = 0;
     std::shared_ptr<RazuzError> failure;
     ShippingInfo::shared().getAreas(13, [&](auto list, auto error) {
@@ -209,12 +212,14 @@ TEST_F(ShippingService, LookupAddressesCarryTheBusinessEntityEncodedOnce) {
 }
 
 TEST_F(ShippingService, RegionNamesFollowTheLanguageExactly) {
-    ShippingInfo::shared().regions = std::vector<RegionModel>{{1, "R1", "Al Qahira", "Cairo"}, {2, "R2", "Al Giza", "Giza"}};
+    ShippingInfo::shared().regions =
+        std::vector<RegionModel>{{1, "R1", "Al Qahira", "Cairo"}, {2, "R2", "Al Giza", "Giza"}};
     struct Case {
         std::optional<std::string> language;
         std::string first;
     };
-    for (auto& c : std::vector<Case>{{"ar-eg", "Al Qahira"}, {"AR-EG", "Cairo"}, {"en-gb", "Cairo"}, {std::nullopt, "Cairo"}}) {
+    for (auto& c :
+         std::vector<Case>{{"ar-eg", "Al Qahira"}, {"AR-EG", "Cairo"}, {"en-gb", "Cairo"}, {std::nullopt, "Cairo"}}) {
         RazuzSDKConfigurationManager::shared().appLanguage = c.language;
         auto names = ShippingInfo::shared().regionNames();
         ASSERT_EQ(names.size(), 2u);

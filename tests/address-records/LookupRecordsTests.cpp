@@ -2,13 +2,13 @@
 
 #include <functional>
 
-#include "zidedova/records/addresses/Courier.h"
-#include "zidedova/records/addresses/AddressList.h"
-#include "zidedova/records/addresses/Governorate.h"
-#include "zidedova/records/addresses/RegionModel.h"
+#include "tests/support/DecodeCases.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/json/Codec.h"
-#include "tests/support/DecodeCases.h"
+#include "zidedova/records/addresses/AddressList.h"
+#include "zidedova/records/addresses/Courier.h"
+#include "zidedova/records/addresses/Governorate.h"
+#include "zidedova/records/addresses/RegionModel.h"
 
 using namespace zidedova;
 
@@ -67,11 +67,8 @@ TEST(GovernorateRecords, DisplayNameFollowsTheLanguageExactly) {
         std::string both, primaryOnly;
     };
     const Case cases[] = {
-        {std::nullopt, "Tahrir", "Tahrir"},
-        {"EN", "Tahrir", "Tahrir"},
-        {"en", "التحرير", ""},
-        {"en-gb", "التحرير", ""},
-        {"ar-eg", "التحرير", ""},
+        {std::nullopt, "Tahrir", "Tahrir"}, {"EN", "Tahrir", "Tahrir"}, {"en", "التحرير", ""},
+        {"en-gb", "التحرير", ""},           {"ar-eg", "التحرير", ""},
     };
     auto& configuration = RazuzSDKConfigurationManager::shared();
     const auto saved = configuration.appLanguage;
@@ -88,10 +85,10 @@ TEST(GovernorateRecords, DisplayNameFollowsTheLanguageExactly) {
 
 TEST(GovernorateRecords, EncodePresentFieldsInKeyOrderAndNoId) {
     auto street = std::make_shared<Street>("S", std::nullopt, "Tahrir");
-    auto area = std::make_shared<Area>("A", "Area", std::nullopt, std::nullopt,
-                                       std::vector<std::shared_ptr<Street>>{street});
-    auto city = std::make_shared<City>("C", std::nullopt, std::nullopt, std::nullopt,
-                                       std::vector<std::shared_ptr<Area>>{area});
+    auto area =
+        std::make_shared<Area>("A", "Area", std::nullopt, std::nullopt, std::vector<std::shared_ptr<Street>>{street});
+    auto city =
+        std::make_shared<City>("C", std::nullopt, std::nullopt, std::nullopt, std::vector<std::shared_ptr<Area>>{area});
     Governorate governorate("G", "Giza", "Giza", "الجيزة", std::vector<std::shared_ptr<City>>{city});
     EXPECT_EQ(json::encode(governorate).dump(),
               R"({"code":"G","name":"Giza","namePrimaryLang":"Giza","nameSecondaryLang":"الجيزة",)"

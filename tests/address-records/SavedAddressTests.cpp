@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/addresses/AddAddressParams.h"
 #include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/records/addresses/Governorate.h"
 #include "zidedova/records/addresses/LocationModel.h"
-#include "zidedova/core/RazuzSDKConfigurationManager.h"
-#include "zidedova/platform/json/Codec.h"
 
 using namespace zidedova;
 
@@ -168,10 +168,10 @@ TEST(SavedAddress, BuildsFromTheLookupNodes) {
     EXPECT_EQ(arabic->addressToDisplay(), "القاهرة , مدينة نصر , الحي السابع , عباس , 5 ,  ,  , ");
 
     // Without a street the fourth part is empty.
-    auto noStreet = AddressList::create(std::nullopt, std::nullopt, places.governorate, places.city, places.area,
-                                        std::any(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                        std::nullopt);
+    auto noStreet =
+        AddressList::create(std::nullopt, std::nullopt, places.governorate, places.city, places.area, std::any(),
+                            std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(noStreet->address, "Cairo $#!$ Nasr City $#!$ Zone 7 $#!$  $#!$  $#!$  $#!$  $#!$ ");
     EXPECT_FALSE(noStreet->street);
 }
@@ -195,8 +195,13 @@ TEST(SavedAddress, PairIdsComeFromTheNodeCode) {
         std::optional<int64_t> pairId;
     };
     const Case cases[] = {
-        {std::nullopt, "", 0}, {"", "", std::nullopt},   {"17", "17", 17},  {"-3", "-3", -3},
-        {"+8", "+8", 8},       {"1x", "1x", std::nullopt}, {" 1", " 1", std::nullopt},
+        {std::nullopt, "", 0},
+        {"", "", std::nullopt},
+        {"17", "17", 17},
+        {"-3", "-3", -3},
+        {"+8", "+8", 8},
+        {"1x", "1x", std::nullopt},
+        {" 1", " 1", std::nullopt},
         {"99999999999999999999", "99999999999999999999", std::nullopt},
     };
     Places places;

@@ -270,11 +270,12 @@ TEST_F(AddCard, TheTokenizerSavesWithTheDefaultSwitchAndClosesWithTheCard) {
 }
 
 TEST_F(AddCard, ThreeDSecureThatSucceedsHandsTheHostTheCardFromTheReturnAddress) {
-    server.route("GET", "/issuer/acs",
-                 FakeReply{302,
-                           {{"Location", kReturnURL + "?statusCode=200&statusDescription=OK&token=T9&lastFourDigits=1111"
-                                                      "&creationDate=5"}},
-                           ""});
+    server.route(
+        "GET", "/issuer/acs",
+        FakeReply{302,
+                  {{"Location", kReturnURL + "?statusCode=200&statusDescription=OK&token=T9&lastFourDigits=1111"
+                                             "&creationDate=5"}},
+                  ""});
     routeSaveReply(R"({"statusCode":200,"nextAction":{"type":"REDIRECT","redirectUrl":")" + server.baseURL() +
                    R"(issuer/acs"}})");
     HostCallbacks callbacks;

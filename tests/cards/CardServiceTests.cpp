@@ -133,15 +133,17 @@ TEST_F(CardService, QueryValuesAreEncodedOnceAndCannotAddItems) {
     const std::string signature = upperHexDigest("M1C1&x=1#f+t=1&cardToken=otherkey-9");
     EXPECT_EQ(lastRequest().query, "merchantCode=M1&customerProfileId=C1%26x%3D1%23f%2B&signature=" + signature +
                                        "&cardToken=t%3D1%26cardToken%3Dother");
-    EXPECT_EQ(makeSavedCardsURL(), server.baseURL() + "zidedova-api/api/cards/cardToken?merchantCode=M1&"
-                                                      "customerProfileId=C1%26x%3D1%23f%2B&signature=" +
+    EXPECT_EQ(makeSavedCardsURL(), server.baseURL() +
+                                       "zidedova-api/api/cards/cardToken?merchantCode=M1&"
+                                       "customerProfileId=C1%26x%3D1%23f%2B&signature=" +
                                        upperHexDigest("M1C1&x=1#f+key-9"));
 }
 
 TEST_F(CardService, NoCustomerSignsOverMerchantAndKeyAlone) {
     SDKInitializeModel::shared().customer = nullptr;
-    EXPECT_EQ(makeSavedCardsURL(), server.baseURL() + "zidedova-api/api/cards/cardToken?merchantCode=M1&"
-                                                      "customerProfileId=&signature=" +
+    EXPECT_EQ(makeSavedCardsURL(), server.baseURL() +
+                                       "zidedova-api/api/cards/cardToken?merchantCode=M1&"
+                                       "customerProfileId=&signature=" +
                                        upperHexDigest("M1key-9"));
     RazuzSDKConfigurationManager::shared().serverAddress = "not a url";
     EXPECT_EQ(makeSavedCardsURL(), "");
@@ -152,7 +154,8 @@ TEST_F(CardService, SaveSendsTheCardAndTheDefaultFlagOnlyWhenGiven) {
     server.route("POST", kCardTokenPath,
                  FakeReply::json(200, R"({"statusCode":200,"card":{"token":"new","lastFourDigits":"4242"},
                                           "nextAction":{"redirectUrl":"https://issuer/3ds","type":"REDIRECT"}})"));
-    for (std::optional<bool> isDefault : {std::optional<bool>(true), std::optional<bool>(false), std::optional<bool>()}) {
+    for (std::optional<bool> isDefault :
+         {std::optional<bool>(true), std::optional<bool>(false), std::optional<bool>()}) {
         SCOPED_TRACE(isDefault ? (*isDefault ? "default" : "not default") : "absent");
         server.clearRequests();
         SaveResult result;
@@ -172,10 +175,14 @@ TEST_F(CardService, SaveSendsTheCardAndTheDefaultFlagOnlyWhenGiven) {
         auto sent = lastRequest();
         EXPECT_EQ(sent.method, "POST");
         EXPECT_EQ(sent.query, "");
-        nlohmann::json expected{{"merchantCode", "M1"},         {"customerProfileId", "C1"},
-                                {"customerMobile", "01000000000"}, {"customerEmail", "mona@example.com"},
-                                {"cardNumber", "4242 4242 4242 4242"}, {"expiryYear", "27"},
-                                {"expiryMonth", "04"},          {"cvv", "123"}};
+        nlohmann::json expected{{"merchantCode", "M1"},
+                                {"customerProfileId", "C1"},
+                                {"customerMobile", "01000000000"},
+                                {"customerEmail", "mona@example.com"},
+                                {"cardNumber", "4242 4242 4242 4242"},
+                                {"expiryYear", "27"},
+                                {"expiryMonth", "04"},
+                                {"cvv", "123"}};
         if (isDefault) expected["isDefault"] = *isDefault;
         EXPECT_EQ(nlohmann::json::parse(sent.body), expected);
     }

@@ -3,7 +3,6 @@
 // helpers that act on the card screens as a person would.
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include <any>

@@ -175,11 +175,11 @@ TEST_F(ChooseCard, ALayoutThatYieldsNoPanelMakesNoCall) {
     ui::Nib::unregisterNib("ChooseCardView");
     bool called = false;
     std::shared_ptr<ChooseCardView> made;
-    ChooseCardView::instantiate(
-        host->view()->bounds(), nullptr, nullptr, nullptr, nullptr, [&](std::shared_ptr<ChooseCardView> panel) {
-            called = true;
-            made = std::move(panel);
-        });
+    ChooseCardView::instantiate(host->view()->bounds(), nullptr, nullptr, nullptr, nullptr,
+                                [&](std::shared_ptr<ChooseCardView> panel) {
+                                    called = true;
+                                    made = std::move(panel);
+                                });
     registerComponentScenes();
     EXPECT_TRUE(called);
     EXPECT_FALSE(made);

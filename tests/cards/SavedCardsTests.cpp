@@ -85,8 +85,8 @@ protected:
         auto table = screen.tableView.lock();
         for (const auto& cell : ui.cells(*table)) {
             auto card = std::dynamic_pointer_cast<SavedCardsTableViewCell>(cell);
-            tokens.push_back(card && card->viewModel && card->viewModel->card ? card->viewModel->card->token.value_or("-")
-                                                                              : "?");
+            tokens.push_back(
+                card && card->viewModel && card->viewModel->card ? card->viewModel->card->token.value_or("-") : "?");
         }
         return tokens;
     }
@@ -265,8 +265,9 @@ TEST_F(SavedCards, ACardAddedFromTheManagerReachesTheHostThenTheList) {
 
 TEST_F(SavedCards, AFailedThreeDSecureCheckOnACardAddedFromTheManagerReachesTheHost) {
     server.route("GET", kCardTokenPath, FakeReply::json(200, cardsReply("[]")));
-    server.route("GET", "/issuer/acs",
-                 FakeReply{302, {{"Location", kReturnURL + "?statusCode=05&statusDescription=Not%20authenticated"}}, ""});
+    server.route(
+        "GET", "/issuer/acs",
+        FakeReply{302, {{"Location", kReturnURL + "?statusCode=05&statusDescription=Not%20authenticated"}}, ""});
     server.route("POST", kCardTokenPath,
                  FakeReply::json(200, R"({"nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer/acs"}})"));
     ManagerCallbacks callbacks;

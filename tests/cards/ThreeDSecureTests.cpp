@@ -153,8 +153,8 @@ TEST_F(ThreeDSecure, AnyOtherStatusReportsAnErrorOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         Outcomes outcomes;
-        auto overlay = open(issuerPageRedirectingTo(kReturnURL + c.query, "/issuer/p" + std::to_string(page++)),
-                            outcomes);
+        auto overlay =
+            open(issuerPageRedirectingTo(kReturnURL + c.query, "/issuer/p" + std::to_string(page++)), outcomes);
         waitUntil([&] { return outcomes.total() > 0; });
         ASSERT_EQ(outcomes.order, std::vector<std::string>{"error"});
         EXPECT_EQ(outcomes.errors.values[0]->errorCode, c.code);

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "tests/charges/ChargeFixture.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/crypto/Sha256.h"
-#include "tests/charges/ChargeFixture.h"
 
 using namespace zidedova;
 using test::Body;
@@ -61,10 +61,10 @@ PaymentInfo::ChargeCompletion charged(std::function<void()> done) {
 
 struct ChargeCase {
     const char* name;
-    Send full;              // called with the full shared state
-    const char* fullBody;   // without "signature"
+    Send full;               // called with the full shared state
+    const char* fullBody;    // without "signature"
     std::string fullSigned;  // the text the full body's signature hashes
-    Send sparse;            // called with the shared state of a fresh process
+    Send sparse;             // called with the shared state of a fresh process
     const char* sparseBody;
     std::string sparseSigned;
 };
@@ -158,7 +158,8 @@ std::vector<ChargeCase> chargeCases() {
          "MWALLET0.00"},
         {"installment lender",
          [](auto done) {
-             PaymentInfo::shared().payByValU("VC1", lenderPlans(), TenureList{6, 120.5}, "1234", 150.456, deliveryAddress(), charged(done));
+             PaymentInfo::shared().payByValU("VC1", lenderPlans(), TenureList{6, 120.5}, "1234", 150.456,
+                                             deliveryAddress(), charged(done));
          },
          R"({"merchantCode":"M1","merchantRefNum":"R1","customerProfileId":"C1","customerMobile":"+20 100",
              "customerEmail":"m@x.io","customerName":"Mona","paymentMethod":"VALU","amount":150.456,
@@ -169,7 +170,8 @@ std::vector<ChargeCase> chargeCases() {
              "scheduledTime":"2024-03-03T14:05:09.120Z"})",
          "M1R1C1VALU150.46VC1key-9",
          [](auto done) {
-             PaymentInfo::shared().payByValU("", nullptr, std::nullopt, std::nullopt, std::nullopt, nullptr, charged(done));
+             PaymentInfo::shared().payByValU("", nullptr, std::nullopt, std::nullopt, std::nullopt, nullptr,
+                                             charged(done));
          },
          R"({"merchantCode":"","merchantRefNum":"","customerMobile":"","customerEmail":"","customerName":"",
              "paymentMethod":"VALU","amount":0,"description":"","valuCustomerCode":"",
@@ -182,12 +184,16 @@ std::vector<ChargeCase> chargeCases() {
              "currencyCode":"EGP","description":"Shirt","chargeItems":"$ITEMS","valuCustomerCode":"VC1",
              "language":"ar-eg","customerCif":"CIF7","branchCode":"BR1","scheduledTime":"2024-03-03T14:05:09.120Z"})",
          "M1R1C1VALU150.46VC1key-9",
-         [](auto done) { PaymentInfo::shared().fetchValUInstallments("", std::nullopt, [done](auto, auto) { done(); }); },
+         [](auto done) {
+             PaymentInfo::shared().fetchValUInstallments("", std::nullopt, [done](auto, auto) { done(); });
+         },
          R"({"merchantCode":"","merchantRefNum":"","customerMobile":"","customerEmail":"","customerName":"",
              "paymentMethod":"VALU","amount":0,"description":"","valuCustomerCode":"","language":"EN"})",
          "VALU0.00"},
         {"beneficiary wallet",
-         [](auto done) { PaymentInfo::shared().payWithAVL(typedCard(), true, 150.456, "Sam", "Gift", "Bee", "0111", charged(done)); },
+         [](auto done) {
+             PaymentInfo::shared().payWithAVL(typedCard(), true, 150.456, "Sam", "Gift", "Bee", "0111", charged(done));
+         },
          R"({"merchantCode":"M1","merchantRefNum":"R1","customerProfileId":"C1","cardNumber":"4111111111111111",
              "cardExpiryYear":"2030","cardExpiryMonth":"07","cvv":"123","customerMobile":"+20 100",
              "customerEmail":"m@x.io","paymentMethod":"CARD","amount":150.456,"currencyCode":"EGP",
@@ -199,8 +205,8 @@ std::vector<ChargeCase> chargeCases() {
              "authCaptureModePayment":false,"language":"en-gb"})",
          std::string("M1R1C1CARD150.46") + "4111111111111111" + "2030" + "07" + "123" + kReturnUrl + "key-9",
          [](auto done) {
-             PaymentInfo::shared().payWithAVL(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                std::nullopt, charged(done));
+             PaymentInfo::shared().payWithAVL(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                              std::nullopt, std::nullopt, charged(done));
          },
          R"({"merchantCode":"","merchantRefNum":"","customerProfileId":"","cardNumber":"","cardExpiryYear":"",
              "cardExpiryMonth":"","cvv":"","customerMobile":"","customerEmail":"","paymentMethod":"CARD","amount":0,
@@ -272,8 +278,9 @@ TEST_F(ChargeBodies, IntegersAndNumbersKeepTheirKindOnTheWire) {
     // amounts go out unrounded.
     EXPECT_TRUE(cash["authCaptureModePayment"].is_number_integer());
     EXPECT_TRUE(cash["enable3DS"].is_boolean());
-    EXPECT_EQ(send([](auto done) { PaymentInfo::shared().payCashOnDelivery(99.999, nullptr, charged(done)); })["amount"],
-              99.999);
+    EXPECT_EQ(
+        send([](auto done) { PaymentInfo::shared().payCashOnDelivery(99.999, nullptr, charged(done)); })["amount"],
+        99.999);
 
     // A beneficiary-wallet charge without 3-D Secure never says "enable3DS": false.
     Body avl = send([](auto done) {
@@ -298,8 +305,7 @@ TEST_F(ChargeBodies, DeliveryOptionNeedsAnExactDeliveryServiceAndACourierWithOpt
         {"no service type", std::nullopt, withOptions, false},
         {"a courier without options", "DELIVERY",
          std::make_shared<Courier>("C", "Fast", std::vector<std::shared_ptr<DeliveryDataModel>>{}), false},
-        {"a courier whose options are absent", "DELIVERY", std::make_shared<Courier>("C", "Fast", std::nullopt),
-         false},
+        {"a courier whose options are absent", "DELIVERY", std::make_shared<Courier>("C", "Fast", std::nullopt), false},
         {"no courier", "DELIVERY", nullptr, false},
     };
     const std::pair<const char*, Send> charges[] = {
@@ -308,7 +314,8 @@ TEST_F(ChargeBodies, DeliveryOptionNeedsAnExactDeliveryServiceAndACourierWithOpt
         {"cash account", [](auto done) { PaymentInfo::shared().payWithCashAccount(1, nullptr, charged(done)); }},
         {"loyalty", [](auto done) { PaymentInfo::shared().payWithLoyalty(1, nullptr, charged(done)); }},
         {"wallet", [](auto done) { PaymentInfo::shared().payByWalletQRCode(1, nullptr, charged(done)); }},
-        {"lender", [](auto done) {
+        {"lender",
+         [](auto done) {
              PaymentInfo::shared().payByValU("V", nullptr, std::nullopt, "1", 1, nullptr, charged(done));
          }},
     };
@@ -355,8 +362,8 @@ TEST_F(ChargeBodies, PointsAndAccountsFollowTheLoyaltyState) {
         loyalty.loyaltyPointsMonetary = c.monetary;
         loyalty.customerInfo.reset();
         if (c.walletAccounts) {
-            loyalty.customerInfo = json::decodeText<CustomerLoyaltyInfo>(
-                std::string(R"({"walletAccounts":)") + c.walletAccounts + "}");
+            loyalty.customerInfo =
+                json::decodeText<CustomerLoyaltyInfo>(std::string(R"({"walletAccounts":)") + c.walletAccounts + "}");
             ASSERT_TRUE(loyalty.customerInfo);
         }
         const Body expected = Body::parse(c.expected);

@@ -2,18 +2,17 @@
 // Shared state, a fake server and the main-queue pump for the charge tests.
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
 #include <string>
 
-#include "zidedova/services/PaymentInfo.h"
-#include "zidedova/platform/json/Codec.h"
 #include "tests/requests/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"
+#include "zidedova/platform/json/Codec.h"
+#include "zidedova/services/PaymentInfo.h"
 
 namespace zidedova::test {
 

@@ -1,8 +1,8 @@
 // The charge operations' replies: decoding, errors and the reference-number
 // retry.
 
-#include "zidedova/core/PaymentConstants.h"
 #include "tests/charges/ChargeFixture.h"
+#include "zidedova/core/PaymentConstants.h"
 
 using namespace zidedova;
 using test::Body;
@@ -36,12 +36,9 @@ TEST_F(ChargeOperations, EveryChargeDecodesTheChargeResult) {
         {"loyalty", [](auto c) { PaymentInfo::shared().payWithLoyalty(10, nullptr, c); }},
         {"wallet", [](auto c) { PaymentInfo::shared().payByWallet("0100", 10, nullptr, c); }},
         {"wallet QR", [](auto c) { PaymentInfo::shared().payByWalletQRCode(10, nullptr, c); }},
-        {"lender", [](auto c) {
-             PaymentInfo::shared().payByValU("V", nullptr, std::nullopt, "1", 10, nullptr, c);
-         }},
-        {"beneficiary wallet", [](auto c) {
-             PaymentInfo::shared().payWithAVL(std::nullopt, false, 10, "S", "P", "B", "W", c);
-         }},
+        {"lender", [](auto c) { PaymentInfo::shared().payByValU("V", nullptr, std::nullopt, "1", 10, nullptr, c); }},
+        {"beneficiary wallet",
+         [](auto c) { PaymentInfo::shared().payWithAVL(std::nullopt, false, 10, "S", "P", "B", "W", c); }},
     };
     for (const auto& [name, charge] : charges) {
         SCOPED_TRACE(name);
@@ -80,12 +77,19 @@ TEST_F(ChargeOperations, ReferenceNumberChargeRetriesUnreadableRepliesUpToThreeR
         {"transport failures every time", {FakeReply::text(500, "<html>down</html>")}, 3, false, 102},
         {"one failure, then the result",
          {FakeReply::text(500, "<html>down</html>"), FakeReply::json(200, R"({"referenceNumber":"REF-9"})")},
-         2, true, std::nullopt},
+         2,
+         true,
+         std::nullopt},
         {"an error body without descriptions, then the result",
          {FakeReply::json(400, R"({"statusCode":400})"), FakeReply::json(200, R"({"referenceNumber":"REF-9"})")},
-         2, true, std::nullopt},
-        {"a described server error", {FakeReply::json(400, R"({"statusCode":400,"statusDescription":"Bad ref"})")},
-         1, false, 400},
+         2,
+         true,
+         std::nullopt},
+        {"a described server error",
+         {FakeReply::json(400, R"({"statusCode":400,"statusDescription":"Bad ref"})")},
+         1,
+         false,
+         400},
         {"a result that does not decode", {FakeReply::json(200, R"({"referenceNumber":7})")}, 1, false, 102},
     };
     for (const auto& c : cases) {

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/requests/BillUploadRequestParams.h"
 #include "zidedova/records/requests/ChargeWithCouponParams.h"
 #include "zidedova/records/requests/CustomerLogin.h"
 #include "zidedova/records/requests/GetInstallmentParams.h"
 #include "zidedova/records/requests/PayWithClearCardParams.h"
 #include "zidedova/records/requests/RequestParamsBase.h"
-#include "zidedova/platform/json/Codec.h"
 
 using namespace zidedova;
 using json::Json;
@@ -38,10 +38,12 @@ TEST(DeclaredRecords, EncodeEveryKeyInOrderAndReadThemBack) {
         Json::parse(R"({"mobileNumber":"0100","password":"pw","merchantAccountNumber":"M1"})"),
         {"mobileNumber", "password", "merchantAccountNumber"});
     expectRoundTrip<RequestParamsBase>(
-        Json::parse(R"({"type":"T","messagCode":"C","accountNumber":"A","language":"en-gb","merchant":{"accountNumber":"M"}})"),
+        Json::parse(
+            R"({"type":"T","messagCode":"C","accountNumber":"A","language":"en-gb","merchant":{"accountNumber":"M"}})"),
         {"type", "messagCode", "accountNumber", "language", "merchant"});
     expectRoundTrip<BillUploadRequestParams>(
-        Json::parse(R"({"billData":{"billItems":[{"itemId":"i","description":"d"}],"currencyCode":"EGP","merchantRefNum":"R","totalAmount":12.5},
+        Json::parse(
+            R"({"billData":{"billItems":[{"itemId":"i","description":"d"}],"currencyCode":"EGP","merchantRefNum":"R","totalAmount":12.5},
                         "customerData":{"email":"e","mobileNumber":"m"},"language":"en-gb","merchant":{"accountNumber":"M"},
                         "messagCode":"BillUploadRq","recieverCode":"RAZUZ","senderCode":"M","type":"T"})"),
         {"billData", "customerData", "language", "merchant", "messagCode", "recieverCode", "senderCode", "type"});
@@ -66,10 +68,30 @@ TEST(DeclaredRecords, EncodeEveryKeyInOrderAndReadThemBack) {
                         "customerCif":"C","branchCode":"B","scheduledTime":"t","loyaltyPoints":13.0,
                         "loyaltyPointsMonetary":4.5,"loyaltyAccount":{"accountTypeCode":"LYA"},
                         "couponValidationRequest":{"coupon":"SAVE"}})"),
-        {"merchantCode", "merchantRefNum", "customerProfileId", "cardNumber", "cardExpiryYear", "cardExpiryMonth",
-         "cvv", "customerMobile", "customerEmail", "paymentMethod", "amount", "currencyCode", "description",
-         "chargeItems", "signature", "selectedShippingAddress", "selectedDeliveryType", "customerCif", "branchCode",
-         "scheduledTime", "loyaltyPoints", "loyaltyPointsMonetary", "loyaltyAccount", "couponValidationRequest"});
+        {"merchantCode",
+         "merchantRefNum",
+         "customerProfileId",
+         "cardNumber",
+         "cardExpiryYear",
+         "cardExpiryMonth",
+         "cvv",
+         "customerMobile",
+         "customerEmail",
+         "paymentMethod",
+         "amount",
+         "currencyCode",
+         "description",
+         "chargeItems",
+         "signature",
+         "selectedShippingAddress",
+         "selectedDeliveryType",
+         "customerCif",
+         "branchCode",
+         "scheduledTime",
+         "loyaltyPoints",
+         "loyaltyPointsMonetary",
+         "loyaltyAccount",
+         "couponValidationRequest"});
 }
 
 TEST(DeclaredRecords, AbsentFieldsAreLeftOutAndWrongKindsFail) {

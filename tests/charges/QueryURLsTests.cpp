@@ -1,11 +1,11 @@
 // The URLs whose input is their query: loyalty pages, program vouchers and
 // the bank installment plans, as the server receives them.
 
+#include "tests/charges/ChargeFixture.h"
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/records/requests/GetInstallmentParams.h"
 #include "zidedova/records/requests/LoyaltyQueryURLs.h"
-#include "tests/charges/ChargeFixture.h"
 
 using namespace zidedova;
 
@@ -74,7 +74,8 @@ TEST_F(QueryURLs, WithoutLaunchDataTheQueryHoldsEmptyValues) {
     EXPECT_EQ(makeCustomerPointsURL(0), server.baseURL() +
                                             "zidedova-api/api/merchant/promo/customer-points?"
                                             "merchantAccNo=&mobileNo=&page=0&size=10");
-    EXPECT_EQ(makeInstallmentPlansURL(), server.baseURL() + "ECommerceWeb/api/merchant/installment-plans?accountNumber=");
+    EXPECT_EQ(makeInstallmentPlansURL(),
+              server.baseURL() + "ECommerceWeb/api/merchant/installment-plans?accountNumber=");
 }
 
 TEST_F(QueryURLs, AServerAddressThatFormsNoURLGivesTheEmptyText) {

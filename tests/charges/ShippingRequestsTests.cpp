@@ -1,8 +1,8 @@
 // The courier search and shipping-fee bodies built from the launch state.
 
+#include "tests/charges/ChargeFixture.h"
 #include "zidedova/records/requests/FindCourierParams.h"
 #include "zidedova/records/requests/ShippingFeeRequestParamsModel.h"
-#include "tests/charges/ChargeFixture.h"
 
 using namespace zidedova;
 using test::Body;
@@ -34,8 +34,7 @@ TEST_F(ShippingRequests, CourierOrderAmountCountsOriginalPricesAndAddOnsAtAnyDep
         {"no items", std::nullopt, 0},
         {"an empty list", ChargeItemList{}, 0},
         {"original price wins", ChargeItemList{item("a", 10, 2), item("b", 5, 1, 8)}, 28},
-        {"a free item still counts its add-on", ChargeItemList{item("a", 0, 3, 9, ChargeItemList{item("x", 4, 1)})},
-         4},
+        {"a free item still counts its add-on", ChargeItemList{item("a", 0, 3, 9, ChargeItemList{item("x", 4, 1)})}, 4},
         {"add-ons of add-ons, each by its own quantity",
          ChargeItemList{item("a", 10, 1, std::nullopt,
                              ChargeItemList{item("x", 2, 3, std::nullopt, ChargeItemList{item("y", 1.5, 2)})})},
@@ -67,10 +66,8 @@ TEST_F(ShippingRequests, CourierSearchNamesTheGovernorateOnlyForADelivery) {
         std::optional<std::string> sentLanguage;
     };
     const Case cases[] = {
-        {"DELIVERY", true, "AR_EG", true, "AR_EG"},
-        {"DELIVERY", false, "xAR", false, "AR_EG"},
-        {"PICKUP", true, "EN", false, std::nullopt},
-        {"delivery", true, std::nullopt, false, std::nullopt},
+        {"DELIVERY", true, "AR_EG", true, "AR_EG"},      {"DELIVERY", false, "xAR", false, "AR_EG"},
+        {"PICKUP", true, "EN", false, std::nullopt},     {"delivery", true, std::nullopt, false, std::nullopt},
         {std::nullopt, true, "Ar", false, std::nullopt},
     };
     for (const auto& c : cases) {

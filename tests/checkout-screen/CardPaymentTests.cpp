@@ -85,8 +85,8 @@ TEST_F(CardPayment, AuthenticationPassedReportsTheResultOnce) {
 }
 
 TEST_F(CardPayment, AuthenticationFailureOrAnotherStatusReachesTheErrorCallbackOnce) {
-    for (const char* query : {"?statusCode=51&statusDescription=Declined%20by%20issuer",
-                              "?statusDescription=Declined%20by%20issuer"}) {
+    for (const char* query :
+         {"?statusCode=51&statusDescription=Declined%20by%20issuer", "?statusDescription=Declined%20by%20issuer"}) {
         SCOPED_TRACE(query);
         callbacks = {};
         auto engine = payIntoChallenge({.skipReceipt = true, .enable3Ds = true});

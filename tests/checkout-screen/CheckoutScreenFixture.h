@@ -4,7 +4,6 @@
 // on the checkout.
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include <any>
@@ -133,9 +132,8 @@ protected:
             helper.launchAVL(host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP",
                              options.enable3Ds, completion, preCompletion, error, completed, success);
         } else {
-            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb",
-                                      "EGP", options.enable3Ds, false, completion, preCompletion, error, completed,
-                                      success);
+            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP",
+                                      options.enable3Ds, false, completion, preCompletion, error, completed, success);
         }
         auto screen = std::dynamic_pointer_cast<PaymentDetailsViewController>(host->presentedViewController());
         ASSERT_TRUE(screen) << "the checkout is not shown";

@@ -12,9 +12,8 @@ using namespace zidedova::test;
 
 namespace {
 
-const char* kShippingMerchant =
-    R"({"shippingStatus":"Shippment","merchantData":{"nameEnglish":"Shop"},)"
-    R"("paymentMethods":[{"code":"PayUsingCC","name":"Card"}]})";
+const char* kShippingMerchant = R"({"shippingStatus":"Shippment","merchantData":{"nameEnglish":"Shop"},)"
+                                R"("paymentMethods":[{"code":"PayUsingCC","name":"Card"}]})";
 const char* kCouriers =
     R"([{"code":"A1","name":"Aramex","deliveryDataModelObjects":[{"name":"Express","shippingFees":30,"tax":2}]}])";
 
@@ -26,7 +25,9 @@ protected:
                                 R"("merchant":{"merchantCode":"M1","merchantRefNum":"R1","secureKey":"key-9",)"
                                 R"("serviceType":")") +
                     serviceType + R"("},"chargeItems":[{"itemId":"i1","price":100,"quantity":1}],)";
-        if (withAddress) text += R"("shippingAddress":{"id":7,"address":"12 Tahrir St$#!$Cairo","receiverName":"Mona","governorate":{"id":1,"code":"CAI"}},)";
+        if (withAddress)
+            text +=
+                R"("shippingAddress":{"id":7,"address":"12 Tahrir St$#!$Cairo","receiverName":"Mona","governorate":{"id":1,"code":"CAI"}},)";
         text += R"("paymentWithCardToken":false,"skipReceipt":true,"skipCustomerInput":true,"allowVoucher":false})";
         json::DecodeContext context;
         auto decoded = RazuzLaunchModel::fromJson(json::Json::parse(text), context);

@@ -46,8 +46,11 @@ TEST_F(FlowGuards, ClosingTheCheckoutDuringAChargeStillReportsItsOutcomeOnce) {
     const std::vector<Case> cases{
         {"paid", 200, kPaid, false, {"paymentCompleted", "success"}},
         {"declined", 400, R"({"statusDescription":"Card declined"})", false, {"paymentCompleted", "error"}},
-        {"asks for 3-D Secure", 200, R"({"statusCode":200,"nextAction":{"redirectUrl":"https://issuer.example/"}})",
-         true, {"error"}},
+        {"asks for 3-D Secure",
+         200,
+         R"({"statusCode":200,"nextAction":{"redirectUrl":"https://issuer.example/"}})",
+         true,
+         {"error"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -68,9 +68,9 @@ TEST_F(ReceiptPath, AWalletRequestToPayShowsTheReceiptBeforeItIsReported) {
 TEST_F(ReceiptPath, AFailedAuthenticationShowsTheFailureOnTheReceipt) {
     auto engine = std::make_shared<ManualWebEngine>();
     ui::WebView::setDefaultEngineFactory([engine] { return engine; });
-    server.route("POST", kChargePath,
-                 FakeReply::json(200, R"({"statusCode":200,"nextAction":{"redirectUrl":")" + server.baseURL() +
-                                          R"(issuer"}})"));
+    server.route(
+        "POST", kChargePath,
+        FakeReply::json(200, R"({"statusCode":200,"nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer"}})"));
     launch({.skipReceipt = false, .enable3Ds = true});
     typeCard();
     confirm();

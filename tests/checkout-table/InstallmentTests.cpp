@@ -1,9 +1,9 @@
 // Installment strips as the customer sees them: the bank plans under the card
 // method (the full amount first, then a tile a plan) and the lender's tenures.
 
+#include "tests/checkout-table/TableFixture.h"
 #include "zidedova/checkout/table/InstallmentRows.h"
 #include "zidedova/ui-kit/ThemeColors.h"
-#include "tests/checkout-table/TableFixture.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -53,9 +53,9 @@ TEST_F(InstallmentStrips, BankPlansFollowTheCardWithTheFullAmountFirst) {
 
     auto all = rows(0);
     ASSERT_EQ(all.size(), 3u);  // the card, its entry row, the strip
-    EXPECT_EQ(all[2], (std::vector<std::string>{"Pay the \nfull amount", "200.00 EGP",  //
+    EXPECT_EQ(all[2], (std::vector<std::string>{"Pay the \nfull amount", "200.00 EGP",       //
                                                 "12 Months", "18.33 EGP", "10.0% Interest",  //
-                                                "0 Months", "0.00 EGP", "5.0% Interest",  // no months: no division
+                                                "0 Months", "0.00 EGP", "5.0% Interest",     // no months: no division
                                                 "0 Months", "0.00 EGP", "0.0% Interest"}));
     EXPECT_EQ(table().rowHeight({0, 2}), 160);
     // Nothing chosen yet: only the entry without a plan (no id either side) is outlined.

@@ -113,8 +113,8 @@ TEST_F(PointsAtCheckout, PayingInPointsCommitsTheWholeTotalOnce) {
     screen->view()->addSubview(second);
     second->layoutSubviews();
     driver.drain();
-    auto fresh = std::dynamic_pointer_cast<PointsToRedeemTableViewCell>(
-        second->cellForRow({sectionTitled("Redeem Points"), 0}));
+    auto fresh =
+        std::dynamic_pointer_cast<PointsToRedeemTableViewCell>(second->cellForRow({sectionTitled("Redeem Points"), 0}));
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->textFieldRedeemPoints.lock()->textOrEmpty(), "200.00");
     EXPECT_TRUE(LoyaltyInfo::shared().voucher);

@@ -1,9 +1,9 @@
 // What single rows show: method balances and the chosen saved card, amounts in
 // the configured currency, cart line totals.
 
+#include "tests/checkout-table/TableFixture.h"
 #include "zidedova/checkout/table/NextActionRows.h"
 #include "zidedova/checkout/table/PaymentBreakupRows.h"
-#include "tests/checkout-table/TableFixture.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

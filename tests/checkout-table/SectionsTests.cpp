@@ -1,8 +1,8 @@
 // Which sections and rows the checkout shows for a merchant reply and a launch
 // state, read from the table as a person reads it.
 
-#include "zidedova/platform/foundation/Locale.h"
 #include "tests/checkout-table/TableFixture.h"
+#include "zidedova/platform/foundation/Locale.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -42,8 +42,7 @@ TEST_F(CheckoutTableTest, MethodRowsKeepTheHandledMethodsInTheServersOrder) {
     EXPECT_ACCEPTED(chooseMethod("Card"));
     EXPECT_EQ(methodRows(), (std::vector<std::string>{"Card ●", "Pay at outlet", "Mobile wallet"}));
     EXPECT_EQ(breakup(), (std::vector<std::string>{"branch Zamalek", "redeemed 0.00 EGP", "serviceType PICKUP",
-                                                   "subtotal 200.00 EGP", "Razuz Fees 5.00 EGP",
-                                                   "total 205.00 EGP"}));
+                                                   "subtotal 200.00 EGP", "Razuz Fees 5.00 EGP", "total 205.00 EGP"}));
 }
 
 TEST_F(CheckoutTableTest, AWalletAsksForTheMobileNumberOnlyWhenPaidByNotification) {
@@ -94,12 +93,12 @@ TEST_F(CheckoutTableTest, DeliveryLinesFollowTheServiceType) {
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"DELIVERY", {"serviceType DELIVERY", "subtotal 200.00 EGP", "deliveryFees 25.00 EGP", "tax 3.00 EGP",
-                      "total 228.00 EGP"}},
-        {"PICKUP", {"serviceType PICKUP", "subtotal 200.00 EGP", "pickUpFees 25.00 EGP", "tax 3.00 EGP",
-                    "total 228.00 EGP"}},
-        {"DINING_IN", {"serviceType DINING_IN", "subtotal 200.00 EGP", "pickUpFees 25.00 EGP", "tax 3.00 EGP",
-                       "total 228.00 EGP"}},
+        {"DELIVERY",
+         {"serviceType DELIVERY", "subtotal 200.00 EGP", "deliveryFees 25.00 EGP", "tax 3.00 EGP", "total 228.00 EGP"}},
+        {"PICKUP",
+         {"serviceType PICKUP", "subtotal 200.00 EGP", "pickUpFees 25.00 EGP", "tax 3.00 EGP", "total 228.00 EGP"}},
+        {"DINING_IN",
+         {"serviceType DINING_IN", "subtotal 200.00 EGP", "pickUpFees 25.00 EGP", "tax 3.00 EGP", "total 228.00 EGP"}},
         // No line for the fee, but the customer still pays it.
         {"", {"subtotal 200.00 EGP", "tax 3.00 EGP", "total 228.00 EGP"}},
     };
@@ -230,9 +229,11 @@ TEST_F(CheckoutTableTest, ThePointsSectionNeedsAPointsAccountAndAMethodThatTakes
         SCOPED_TRACE(std::string(c.account) + " " + c.method);
         launch(R"({"customer":{"token":"t-1"},"merchant":{"merchantCode":"M1"},
                    "chargeItems":[{"itemId":"i1","price":100,"quantity":2}]})");
-        serveMerchant(R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},{"code":"DirIvUvado","name":"Pay at outlet"},
+        serveMerchant(
+            R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},{"code":"DirIvUvado","name":"Pay at outlet"},
                           {"code":"Loyalty","name":"Points"}]})");
-        server.route("GET", kAuthDataPath, FakeReply::json(200, std::string(R"({"walletAccounts":[)") + c.account + "]}"));
+        server.route("GET", kAuthDataPath,
+                     FakeReply::json(200, std::string(R"({"walletAccounts":[)") + c.account + "]}"));
         LoyaltyInfo::shared().customerInfo.reset();
         open();
         EXPECT_ACCEPTED(chooseMethod(c.method));

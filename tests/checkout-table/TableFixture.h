@@ -7,21 +7,23 @@
 // from a JSON fixture.
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/requests/SharedStateFixture.h"
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/UIDriver.h"
 #include "zidedova/checkout/CheckoutScenes.h"
 #include "zidedova/checkout/table/PaymentDetailsController.h"
 #include "zidedova/checkout/table/PaymentMethodRows.h"
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/rx/Disposable.h"
+#include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Nib.h"
-#include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/platform/ui/driver/ScreenText.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
@@ -30,9 +32,6 @@
 #include "zidedova/services/MerchantInfo.h"
 #include "zidedova/ui-kit/Toast.h"
 #include "zidedova/ui-kit/UIKitScenes.h"
-#include "tests/requests/SharedStateFixture.h"
-#include "tests/support/FakePlatformServer.h"
-#include "tests/support/UIDriver.h"
 
 namespace zidedova::test {
 
@@ -118,17 +117,17 @@ private:
             self->viewModel->isVoucherApplied.setValue(false);
         };
         disposed(vm.promoCodeResponse.subscribe([weak](const PromoCodeResponseModel&) {
-                     auto self = weak.lock();
-                     if (!self) return;
-                     self->viewModel->isVoucherApplied.setValue(true);
-                     auto& loyalty = LoyaltyInfo::shared();
-                     if (loyalty.loyaltyPointsMonetary && *loyalty.loyaltyPointsMonetary > 0) {
-                         loyalty.loyaltyPoints.reset();
-                         loyalty.loyaltyPointsMonetary.reset();
-                         showToast(std::string("Loyalty points cleared. You can't use Loyalty and Voucher together"));
-                     }
-                     self->controller->buildSections();
-                 }),
+            auto self = weak.lock();
+            if (!self) return;
+            self->viewModel->isVoucherApplied.setValue(true);
+            auto& loyalty = LoyaltyInfo::shared();
+            if (loyalty.loyaltyPointsMonetary && *loyalty.loyaltyPointsMonetary > 0) {
+                loyalty.loyaltyPoints.reset();
+                loyalty.loyaltyPointsMonetary.reset();
+                showToast(std::string("Loyalty points cleared. You can't use Loyalty and Voucher together"));
+            }
+            self->controller->buildSections();
+        }),
                  bag);
         vm.isVoucherApplied.setValueChanged([weak](bool applied) {
             auto self = weak.lock();

@@ -7,7 +7,6 @@ namespace {
 
 using CardBranch = CheckoutTest;
 
-
 std::shared_ptr<CreditCardTableCellViewModel> row(std::optional<std::string> number, std::optional<std::string> month,
                                                   std::optional<std::string> year, std::optional<std::string> cvv) {
     return std::make_shared<CreditCardTableCellViewModel>(std::move(number), std::move(month), std::move(year),

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/UIDriver.h"
 #include "zidedova/checkout/CheckoutScenes.h"
 #include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/TableView.h"
 #include "zidedova/platform/ui/ViewController.h"
-#include "tests/support/UIDriver.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

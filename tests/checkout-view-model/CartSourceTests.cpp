@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/MainQueuePump.h"
 #include "zidedova/checkout/cart/CartDetailsAPI.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
-#include "tests/support/MainQueuePump.h"
 
 using namespace zidedova;
 

@@ -4,7 +4,6 @@
 // the host hears) written into one log in the order it happened.
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include <any>
@@ -13,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/requests/SharedStateFixture.h"
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/UIDriver.h"
 #include "zidedova/checkout/payment-details/CreditCardTableCellViewModel.h"
 #include "zidedova/checkout/payment-details/PaymentDetailsViewModel.h"
 #include "zidedova/core/FrameworkHelper.h"
@@ -22,9 +24,6 @@
 #include "zidedova/services/InstallmentPlansInfo.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/TextInputTableViewCell.h"
-#include "tests/requests/SharedStateFixture.h"
-#include "tests/support/FakePlatformServer.h"
-#include "tests/support/UIDriver.h"
 
 namespace zidedova::test {
 
@@ -98,9 +97,8 @@ public:
         logOn(vm->payUsingQRCodeResponse, "qr");
         logOn(vm->payByValUResponse, "valu");
         logOn(vm->payByLoyaltyResponse, "loyalty");
-        subscriptions.push_back(vm->error.subscribe([this](const auto& e) {
-            log.push_back("error:" + e->message.value_or(""));
-        }));
+        subscriptions.push_back(
+            vm->error.subscribe([this](const auto& e) { log.push_back("error:" + e->message.value_or("")); }));
         subscriptions.push_back(vm->promoCodeResponse.subscribe([this](const auto&) { log.push_back("coupon"); }));
         subscriptions.push_back(FrameworkHelper::shared().paymentCompleted.subscribe([this](const std::any& value) {
             auto error = std::any_cast<std::shared_ptr<RazuzError>>(&value);

@@ -13,7 +13,7 @@ const char* kDeclined = R"({"statusCode":400,"statusDescription":"Declined"})";
 struct Branch {
     const char* label;
     std::function<void(Confirmation&)> choose;
-    std::string request;              // the charge kind on the wire; empty: none
+    std::string request;               // the charge kind on the wire; empty: none
     std::vector<std::string> success;  // what is published when the server accepts
     std::vector<std::string> failure;  // ... and when it declines
 };
@@ -31,14 +31,19 @@ class ConfirmationBranches : public Confirmation, public ::testing::WithParamInt
 
 const std::vector<Branch>& branches() {
     static const std::vector<Branch> all = {
-        {"reference number", [](Confirmation& t) { t.vm->selectedPaymentMethod = method("DirIvUvado"); },
-         "DirIvUvado", {"refNumber"}, {"host:Declined", "error:Declined"}},
+        {"reference number",
+         [](Confirmation& t) { t.vm->selectedPaymentMethod = method("DirIvUvado"); },
+         "DirIvUvado",
+         {"refNumber"},
+         {"host:Declined", "error:Declined"}},
         {"partner card whatever the method",
          [](Confirmation& t) {
              t.vm->selectedPaymentMethod = method("MWALLET");
              t.vm->selectedCard = savedCard("Vuvuva Zedo");
          },
-         "CARD/token", {"card"}, {"host:Declined", "error:Declined"}},
+         "CARD/token",
+         {"card"},
+         {"host:Declined", "error:Declined"}},
         {"typed card", typedCard, "CARD/number", {"card"}, {"host:Declined", "error:Declined"}},
         {"saved card with its CVV",
          [](Confirmation& t) {
@@ -47,27 +52,35 @@ const std::vector<Branch>& branches() {
              t.vm->selectedCard = savedCard();
              t.vm->cvvForSelectedCard = "321";
          },
-         "CARD/token", {"card"}, {"host:Declined", "error:Declined"}},
+         "CARD/token",
+         {"card"},
+         {"host:Declined", "error:Declined"}},
         {"beneficiary wallet transfer",
          [](Confirmation& t) {
              typedCard(t);
              t.vm->avlMode = true;
              t.vm->avlAmount = 50;
          },
-         "CARD/number", {"card"}, {"error:Declined"}},
+         "CARD/number",
+         {"card"},
+         {"error:Declined"}},
         {"wallet by notification",
          [](Confirmation& t) {
              t.vm->selectedPaymentMethod = method("MWALLET");
              t.vm->selectedWalletPaymentMethod.setValue(WalletPaymentMethods::notification);
              t.mobileRow = inputRow(" 01012345678 ");
          },
-         "MWALLET/wallet", {"r2p"}, {"error:Declined", "host:Declined"}},
+         "MWALLET/wallet",
+         {"r2p"},
+         {"error:Declined", "host:Declined"}},
         {"wallet by QR",
          [](Confirmation& t) {
              t.vm->selectedPaymentMethod = method("MWALLET");
              t.vm->selectedWalletPaymentMethod.setValue(WalletPaymentMethods::scanQR);
          },
-         "MWALLET", {"qr"}, {"error:Declined", "host:Declined"}},
+         "MWALLET",
+         {"qr"},
+         {"error:Declined", "host:Declined"}},
         {"lender with plan and code",
          [](Confirmation& t) {
              t.vm->selectedPaymentMethod = method("VALU");
@@ -75,13 +88,24 @@ const std::vector<Branch>& branches() {
              t.valuRow = inputRow(" CODE-7 ");
              t.vm->otpForValUPayment = " 1234 ";
          },
-         "VALU/otp", {"valu"}, {"error:Declined", "host:Declined"}},
-        {"loyalty points", [](Confirmation& t) { t.vm->selectedPaymentMethod = method("Loyalty"); }, "Loyalty",
-         {"card"}, {"error:Declined", "host:Declined"}},
-        {"cash on delivery", [](Confirmation& t) { t.vm->selectedPaymentMethod = method("CashOnDelivery"); },
-         "CashOnDelivery", {"card"}, {"error:Declined", "host:Declined"}},
-        {"cash account", [](Confirmation& t) { t.vm->selectedPaymentMethod = method("CashAccount"); }, "CashAccount",
-         {"card"}, {"error:Declined"}},
+         "VALU/otp",
+         {"valu"},
+         {"error:Declined", "host:Declined"}},
+        {"loyalty points",
+         [](Confirmation& t) { t.vm->selectedPaymentMethod = method("Loyalty"); },
+         "Loyalty",
+         {"card"},
+         {"error:Declined", "host:Declined"}},
+        {"cash on delivery",
+         [](Confirmation& t) { t.vm->selectedPaymentMethod = method("CashOnDelivery"); },
+         "CashOnDelivery",
+         {"card"},
+         {"error:Declined", "host:Declined"}},
+        {"cash account",
+         [](Confirmation& t) { t.vm->selectedPaymentMethod = method("CashAccount"); },
+         "CashAccount",
+         {"card"},
+         {"error:Declined"}},
     };
     return all;
 }

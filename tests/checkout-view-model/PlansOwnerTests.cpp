@@ -3,9 +3,9 @@
 
 #include <list>
 
+#include "tests/entry/EntryFixture.h"
 #include "zidedova/records/launch/RazuzLaunchModel.h"
 #include "zidedova/services/InstallmentPlansInfo.h"
-#include "tests/entry/EntryFixture.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

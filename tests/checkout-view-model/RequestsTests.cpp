@@ -1,6 +1,6 @@
+#include "tests/checkout-view-model/CheckoutFixture.h"
 #include "zidedova/services/MerchantInfo.h"
 #include "zidedova/services/PaymentInfo.h"
-#include "tests/checkout-view-model/CheckoutFixture.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -75,8 +75,11 @@ TEST_F(CheckoutRequests, BeneficiaryWalletModeSendsItsAmountToCouponAndLender) {
 }
 
 TEST_F(CheckoutRequests, LenderPlansReplaceTheRecordOrGoToError) {
-    server.route("POST", kCharge,
-                 FakeReply::json(200, R"({"statusCode":200,"valUCustomerVerificationResponse":{"TENURE_LIST":[{"TENURE_MONTH":6,"EMI":50}]}})"));
+    server.route(
+        "POST", kCharge,
+        FakeReply::json(
+            200,
+            R"({"statusCode":200,"valUCustomerVerificationResponse":{"TENURE_LIST":[{"TENURE_MONTH":6,"EMI":50}]}})"));
     vm->getValUInstallmentPlans(" CODE-7 ");
     settle();
     auto body = server.requests().back().jsonBody();
@@ -152,11 +155,11 @@ TEST_F(CheckoutRequests, EmptyOrUnreadablePlansAreAskedForAgain) {
 
 TEST_F(CheckoutRequests, MerchantReplyDecidesInstallmentsBeforeTheScreenSeesIt) {
     std::optional<bool> supportsWhenShown;
-    vm->merchant.setValueChanged([&](const std::shared_ptr<Merchant>&) {
-        supportsWhenShown = vm->isMerchantSupportsInstallments;
-    });
-    server.route("GET", kMerchant,
-                 FakeReply::json(200, R"({"statusCode":200,"paymentMethods":[{"code":"PayUsingCC"},{"code":"Installment"}]})"));
+    vm->merchant.setValueChanged(
+        [&](const std::shared_ptr<Merchant>&) { supportsWhenShown = vm->isMerchantSupportsInstallments; });
+    server.route(
+        "GET", kMerchant,
+        FakeReply::json(200, R"({"statusCode":200,"paymentMethods":[{"code":"PayUsingCC"},{"code":"Installment"}]})"));
     vm->isLoading.setValue(true);
     std::weak_ptr<PaymentDetailsViewModel> weak = vm;
     MerchantInfo::shared().getMerchantInfo([weak](auto merchant, auto error) {

@@ -47,8 +47,11 @@ TEST_F(CheckoutTotals, SubtotalTaxesCourierAndTotal) {
         // Add-ons count once per item, whatever the quantities.
         {"items, add-ons and taxes", {item(100, 2, std::nullopt, {{10, 1}}), item(50, 1, 2)}, nullptr, 260, 263},
         {"no items", {}, nullptr, 0, 0},
-        {"courier fee and tax", {item(100, 1, 5)}, courier(R"([{"shippingFees":30,"tax":4},{"shippingFees":99}])"),
-         100, 139},
+        {"courier fee and tax",
+         {item(100, 1, 5)},
+         courier(R"([{"shippingFees":30,"tax":4},{"shippingFees":99}])"),
+         100,
+         139},
         {"courier without delivery data", {item(100, 1)}, courier("[]"), 100, 100},
         {"courier entry without amounts", {item(100, 1)}, courier("[{}]"), 100, 100},
     };

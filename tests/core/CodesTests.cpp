@@ -21,9 +21,9 @@ TEST(Codes, IntegerRawValuesRoundTripAndRejectOthers) {
     EXPECT_EQ(fromRawValue<RazuzSDKStatusCode>(199), std::nullopt);
 
     std::vector<int64_t> responseCodes;
-    for (auto code : {RazuzSDKResponseCode::successfullyLoaded, RazuzSDKResponseCode::userError,
-                      RazuzSDKResponseCode::userCanclled, RazuzSDKResponseCode::generalError,
-                      RazuzSDKResponseCode::successSavedUserCard})
+    for (auto code :
+         {RazuzSDKResponseCode::successfullyLoaded, RazuzSDKResponseCode::userError, RazuzSDKResponseCode::userCanclled,
+          RazuzSDKResponseCode::generalError, RazuzSDKResponseCode::successSavedUserCard})
         responseCodes.push_back(rawValue(code));
     EXPECT_EQ(responseCodes, (std::vector<int64_t>{200, 101, 102, 103, 201}));
     EXPECT_EQ(fromRawValue<RazuzSDKResponseCode>(104), std::nullopt);

@@ -1,10 +1,10 @@
 // The server's error body read leniently, and the kinds of transport failures.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "zidedova/core/ErrorObject.h"
 #include "zidedova/core/NetworkError.h"
@@ -68,17 +68,14 @@ TEST(ErrorObject, OnlyJSONObjectsDecode) {
 }
 
 TEST(NetworkErrorKind, FollowsTheURLLoadingCodes) {
-    auto kind = [](int64_t code) {
-        return makeNetworkError(net::Error{std::string(net::URLErrorDomain), code, ""});
-    };
+    auto kind = [](int64_t code) { return makeNetworkError(net::Error{std::string(net::URLErrorDomain), code, ""}); };
     EXPECT_EQ(kind(-1009), NetworkError::NotConnectedToInternet);
     EXPECT_EQ(kind(-1018), NetworkError::InternationalRoamingOff);
     for (int64_t code : {-1001, -1003, -1004, -1006}) EXPECT_EQ(kind(code), NetworkError::NotReachedServer) << code;
     EXPECT_EQ(kind(-1005), NetworkError::ConnectionLost);
     for (int64_t code : {-1000, -1002, -1008, -1010, -1011, -1014, -1015, -1016, -1017, -1100, -1101, -1103})
         EXPECT_EQ(kind(code), NetworkError::IncorrectDataReturned) << code;
-    for (int64_t code : {-1012, -1102, -1, 0, -1200})
-        EXPECT_EQ(kind(code), NetworkError::Unknown) << code;
+    for (int64_t code : {-1012, -1102, -1, 0, -1200}) EXPECT_EQ(kind(code), NetworkError::Unknown) << code;
     // The same code in another domain says nothing about the network.
     EXPECT_EQ(makeNetworkError(net::Error{std::string(net::SessionErrorDomain), -1001, ""}), NetworkError::Unknown);
 }
@@ -86,7 +83,8 @@ TEST(NetworkErrorKind, FollowsTheURLLoadingCodes) {
 TEST(NetworkErrorKind, DescriptionIsLookedUpByCaseName) {
     auto directory = std::filesystem::temp_directory_path() / ("network-error-texts-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory / "Base.lproj");
-    std::ofstream(directory / "Base.lproj" / "Target.strings") << "\"NetworkError_ConnectionLost\" = \"Connection lost\";\n";
+    std::ofstream(directory / "Base.lproj" / "Target.strings")
+        << "\"NetworkError_ConnectionLost\" = \"Connection lost\";\n";
     std::string previous = foundation::Bundle::framework().bundlePath();
     foundation::Bundle::setFrameworkPath(directory.string());
 

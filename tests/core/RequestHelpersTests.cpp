@@ -83,7 +83,9 @@ TEST(URLQueryItems, OnlyWellFormedTextIsAURL) {
 struct Record {
     std::string name;
     std::optional<double> amount;
-    static auto keyTable() { return std::tuple{json::field("name", &Record::name), json::field("amount", &Record::amount)}; }
+    static auto keyTable() {
+        return std::tuple{json::field("name", &Record::name), json::field("amount", &Record::amount)};
+    }
 };
 
 TEST(AsDictionary, ObjectsOnly) {

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "zidedova/records/addresses/ShippingInfo.h"
+#include "tests/entry/EntryFixture.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/records/launch/LaunchCustomerModel.h"
 #include "zidedova/records/launch/LaunchMerchantModel.h"
 #include "zidedova/records/launch/RazuzLaunchModel.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
-#include "tests/entry/EntryFixture.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 
 using namespace zidedova;

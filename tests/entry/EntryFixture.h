@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CallbackRecorder.h"
+#include "tests/support/UIDriver.h"
 #include "zidedova/core/FrameworkHelper.h"
-#include "zidedova/ui-kit/LaunchScreens.h"
+#include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/ViewController.h"
-#include "tests/support/CallbackRecorder.h"
-#include "tests/support/UIDriver.h"
-#include "zidedova/ui-kit/CustomerInputViewController.h"
-#include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/records/responses/CardDetails.h"
+#include "zidedova/ui-kit/CustomerInputViewController.h"
+#include "zidedova/ui-kit/LaunchScreens.h"
 
 namespace zidedova::test {
 
@@ -66,8 +66,7 @@ struct CheckoutCallbacks {
     Recorder<std::any> paymentCompleted;
     Recorder<std::any> success;
     size_t total() const {
-        return completion.count() + preCompletion.count() + error.count() + paymentCompleted.count() +
-               success.count();
+        return completion.count() + preCompletion.count() + error.count() + paymentCompleted.count() + success.count();
     }
 };
 
@@ -122,10 +121,9 @@ protected:
 
     void launchAVL(CheckoutCallbacks& callbacks, std::shared_ptr<RazuzLaunchModel> model = nullptr) {
         FrameworkHelper::shared().launchAVL(host, true, false, std::nullopt, nullptr, std::move(model),
-                                            "http://127.0.0.1:1/", "en-gb", "EGP", false,
-                                            callbacks.completion.block(), callbacks.preCompletion.block(),
-                                            callbacks.error.block(), callbacks.paymentCompleted.block(),
-                                            callbacks.success.block());
+                                            "http://127.0.0.1:1/", "en-gb", "EGP", false, callbacks.completion.block(),
+                                            callbacks.preCompletion.block(), callbacks.error.block(),
+                                            callbacks.paymentCompleted.block(), callbacks.success.block());
     }
 
     // Types the contact details on the customer-input screen and continues.

@@ -5,15 +5,15 @@
 #include <set>
 #include <string>
 
+#include "tests/entry/EntryFixture.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/ui/TextField.h"
 #include "zidedova/records/launch/LaunchCustomerModel.h"
 #include "zidedova/records/launch/LaunchMerchantModel.h"
 #include "zidedova/records/launch/RazuzLaunchModel.h"
-#include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/responses/PaymentChargeResponse.h"
-#include "zidedova/platform/ui/TextField.h"
-#include "tests/entry/EntryFixture.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 
 using namespace zidedova;

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "zidedova/core/FrameworkHelper.h"
-#include "zidedova/records/launch/LaunchMerchantModel.h"
-#include "zidedova/records/launch/RazuzLaunchModel.h"
-#include "zidedova/core/RazuzSDKConfigurationManager.h"
-#include "zidedova/records/launch/SDKInitializeModel.h"
-#include "zidedova/records/responses/PaymentChargeResponse.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FakePlatformServer.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/records/launch/LaunchMerchantModel.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/records/responses/PaymentChargeResponse.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

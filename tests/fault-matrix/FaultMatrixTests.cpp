@@ -8,6 +8,7 @@
 // line: operation, fault, what it ended with.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <any>
 #include <cctype>
@@ -18,10 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "zidedova/core/BaseApiManager.h"
+#include "tests/requests/SharedStateFixture.h"
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/MainQueuePump.h"
+#include "tests/support/SecretScan.h"
 #include "zidedova/addresses/location/FetchLocationViewModel.h"
 #include "zidedova/addresses/map/MapViewModel.h"
 #include "zidedova/core/APIHeader.h"
+#include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/location/MapsServiceSettings.h"
@@ -36,12 +41,6 @@
 #include "zidedova/services/InstallmentPlansInfo.h"
 #include "zidedova/services/MerchantInfo.h"
 #include "zidedova/services/PaymentInfo.h"
-#include <nlohmann/json.hpp>
-
-#include "tests/requests/SharedStateFixture.h"
-#include "tests/support/FakePlatformServer.h"
-#include "tests/support/MainQueuePump.h"
-#include "tests/support/SecretScan.h"
 
 namespace zidedova {
 namespace {
@@ -84,9 +83,9 @@ struct Outcome {
 
 // How an operation's failure reaches anyone.
 enum class Ends {
-    withError,   // its completion gets the error
-    withToast,   // the customer is shown the error's message; the caller gets nothing
-    quietly,     // it only publishes: a failure publishes nothing and changes nothing
+    withError,  // its completion gets the error
+    withToast,  // the customer is shown the error's message; the caller gets nothing
+    quietly,    // it only publishes: a failure publishes nothing and changes nothing
 };
 
 struct Operation {
@@ -153,8 +152,10 @@ void loadLookup(const std::string& url, bool governorates, std::shared_ptr<Outco
                             [o, governorates](std::optional<json::Json>, std::optional<std::string> data,
                                               std::shared_ptr<RazuzError> error) {
                                 auto& cache = ShippingInfo::shared();
-                                if (governorates) cache.handleGovernoratesReply(data, error);
-                                else cache.handleRegionsReply(data, error);
+                                if (governorates)
+                                    cache.handleGovernoratesReply(data, error);
+                                else
+                                    cache.handleRegionsReply(data, error);
                                 o->complete(governorates ? cache.governorate.has_value() : cache.regions.has_value(),
                                             nullptr);
                             });
@@ -257,7 +258,8 @@ std::vector<Operation> deliveryCardLoyaltyAndMapsOperations() {
              LoyaltyInfo::shared().getCustomerVouchers(
                  0, [o](auto reply, auto error) { o->complete(reply.has_value(), error); });
          }},
-        {"getProgramVouchers", "GET", "/zidedova-api/api/merchant/promo/program/vouchers", false, R"([{"id":"x"}])", true,
+        {"getProgramVouchers", "GET", "/zidedova-api/api/merchant/promo/program/vouchers", false, R"([{"id":"x"}])",
+         true,
          [](auto o) {
              LoyaltyInfo::shared().getProgramVouchers(
                  [o](auto reply, auto error) { o->complete(reply.has_value(), error); });
@@ -296,7 +298,8 @@ std::vector<Operation> paymentOperations() {
     return {
         {"initPayment", "POST", "/zidedova-api/api/payments/init", false, R"({"statusCode":200,"value":"x"})", true,
          [&pay](auto o) {
-             pay.initPayment(150.5, "sig-argument", [o](auto text, auto error) { o->complete(text.has_value(), error); });
+             pay.initPayment(150.5, "sig-argument",
+                             [o](auto text, auto error) { o->complete(text.has_value(), error); });
          }},
         {"checkPromoCode", "POST", "/zidedova-api/api/merchant/promo/coupons/validate", false,
          R"({"discountAmount":"ten","matchedItems":{"itemSKU":1}})", true,
@@ -312,7 +315,9 @@ std::vector<Operation> paymentOperations() {
         {"chargePayment", "POST", chargePath, false, chargeWrongKinds, true,
          [&pay](auto o) { pay.chargePayment(typedCard(), 7, true, 200.5, deliveryAddress(), chargeDone(o)); }},
         {"payWithSelectedCard", "POST", chargePath, false, chargeWrongKinds, true,
-         [&pay](auto o) { pay.payWithSelectedCard(typedCard(), cvv, 7, 200.5, true, deliveryAddress(), chargeDone(o)); }},
+         [&pay](auto o) {
+             pay.payWithSelectedCard(typedCard(), cvv, 7, 200.5, true, deliveryAddress(), chargeDone(o));
+         }},
         {"payByRefNumber", "POST", chargePath, true, chargeWrongKinds, true,
          [&pay](auto o) { pay.payByRefNumber(200.5, deliveryAddress(), 1, chargeDone(o)); }},
         {"payByWallet", "POST", chargePath, false, chargeWrongKinds, true,
@@ -322,7 +327,8 @@ std::vector<Operation> paymentOperations() {
         {"fetchValUInstallments", "POST", chargePath, false,
          R"({"statusCode":200,"merchantRefNumber":5,"valUCustomerVerificationResponse":[1]})", true,
          [&pay](auto o) {
-             pay.fetchValUInstallments("VC1", 150.5, [o](auto plans, auto error) { o->complete(plans != nullptr, error); });
+             pay.fetchValUInstallments("VC1", 150.5,
+                                       [o](auto plans, auto error) { o->complete(plans != nullptr, error); });
          }},
         {"payByValU", "POST", chargePath, false, chargeWrongKinds, true,
          [&pay](auto o) {
@@ -339,7 +345,8 @@ std::vector<Operation> paymentOperations() {
         {"getMerchantInfo", "GET", "/zidedova-api/api/merchant/info", false,
          R"({"merchant":"M1","type":5,"paymentMethods":{"card":true}})", true,
          [](auto o) {
-             MerchantInfo::shared().getMerchantInfo([o](auto merchant, auto error) { o->complete(merchant != nullptr, error); });
+             MerchantInfo::shared().getMerchantInfo(
+                 [o](auto merchant, auto error) { o->complete(merchant != nullptr, error); });
          }},
         {"getAddresses", "GET", addressesPath, false, R"([{"receiverName":5,"default":"yes"}])", true,
          [](auto o) {
@@ -379,17 +386,28 @@ enum class Fault {
 
 const char* name(Fault f) {
     switch (f) {
-        case Fault::malformedJSON: return "malformed JSON";
-        case Fault::wrongKinds: return "JSON of the wrong kinds";
-        case Fault::htmlServerError: return "500 with an HTML body";
-        case Fault::clientErrorBody: return "400 with an error body";
-        case Fault::serverErrorBody: return "503 with an error body";
-        case Fault::emptyNotFound: return "empty 404";
-        case Fault::noAnswer: return "no answer within the timeout";
-        case Fault::connectionRefused: return "connection refused";
-        case Fault::droppedMidReply: return "connection dropped mid-reply";
-        case Fault::stallAfterHeaders: return "stall after the headers";
-        case Fault::oversizedReply: return "reply over the size limit";
+    case Fault::malformedJSON:
+        return "malformed JSON";
+    case Fault::wrongKinds:
+        return "JSON of the wrong kinds";
+    case Fault::htmlServerError:
+        return "500 with an HTML body";
+    case Fault::clientErrorBody:
+        return "400 with an error body";
+    case Fault::serverErrorBody:
+        return "503 with an error body";
+    case Fault::emptyNotFound:
+        return "empty 404";
+    case Fault::noAnswer:
+        return "no answer within the timeout";
+    case Fault::connectionRefused:
+        return "connection refused";
+    case Fault::droppedMidReply:
+        return "connection dropped mid-reply";
+    case Fault::stallAfterHeaders:
+        return "stall after the headers";
+    case Fault::oversizedReply:
+        return "reply over the size limit";
     }
     return "?";
 }
@@ -406,38 +424,42 @@ struct Scripted {
 
 Scripted script(Fault fault, const Operation& op) {
     switch (fault) {
-        case Fault::malformedJSON: return {FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF)")};
-        case Fault::wrongKinds: return {FakeReply::json(200, op.wrongKinds)};
-        case Fault::htmlServerError:
-            return {FakeReply::text(500, "<html><body><h1>Internal Server Error</h1></body></html>")};
-        case Fault::clientErrorBody:
-            return {FakeReply::json(400, R"({"statusCode":4001,"statusDescription":"Coupon is not valid"})"), 4001,
-                    "Coupon is not valid"};
-        case Fault::serverErrorBody:
-            return {FakeReply::json(503, R"({"statusCode":503,"statusDescription":"Service unavailable"})"), 503,
-                    "Service unavailable"};
-        case Fault::emptyNotFound: return {FakeReply::empty(404)};
-        case Fault::noAnswer: {
-            auto r = FakeReply::json(200, R"({"statusCode":200})");
-            r.delaySeconds = 30;
-            return {r};
-        }
-        case Fault::connectionRefused: return {FakeReply::empty(200)};
-        case Fault::droppedMidReply: {
-            auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","walletQr":"0123456789"})");
-            r.dropConnection = true;
-            return {r};
-        }
-        case Fault::stallAfterHeaders: {
-            auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9"})");
-            r.stallAfterHeadersSeconds = 30;
-            return {r};
-        }
-        case Fault::oversizedReply: {
-            // Well-formed and otherwise acceptable: only its size is at fault.
-            std::string pad(4 * replyLimit, 'x');
-            return {FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","pad":")" + pad + "\"}")};
-        }
+    case Fault::malformedJSON:
+        return {FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF)")};
+    case Fault::wrongKinds:
+        return {FakeReply::json(200, op.wrongKinds)};
+    case Fault::htmlServerError:
+        return {FakeReply::text(500, "<html><body><h1>Internal Server Error</h1></body></html>")};
+    case Fault::clientErrorBody:
+        return {FakeReply::json(400, R"({"statusCode":4001,"statusDescription":"Coupon is not valid"})"), 4001,
+                "Coupon is not valid"};
+    case Fault::serverErrorBody:
+        return {FakeReply::json(503, R"({"statusCode":503,"statusDescription":"Service unavailable"})"), 503,
+                "Service unavailable"};
+    case Fault::emptyNotFound:
+        return {FakeReply::empty(404)};
+    case Fault::noAnswer: {
+        auto r = FakeReply::json(200, R"({"statusCode":200})");
+        r.delaySeconds = 30;
+        return {r};
+    }
+    case Fault::connectionRefused:
+        return {FakeReply::empty(200)};
+    case Fault::droppedMidReply: {
+        auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","walletQr":"0123456789"})");
+        r.dropConnection = true;
+        return {r};
+    }
+    case Fault::stallAfterHeaders: {
+        auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9"})");
+        r.stallAfterHeadersSeconds = 30;
+        return {r};
+    }
+    case Fault::oversizedReply: {
+        // Well-formed and otherwise acceptable: only its size is at fault.
+        std::string pad(4 * replyLimit, 'x');
+        return {FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","pad":")" + pad + "\"}")};
+    }
     }
     return {};
 }
@@ -493,8 +515,10 @@ TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
         RazuzSDKConfigurationManager::shared().serverAddress = server->baseURL();
         auto base = server->baseURL();
         location::MapsServiceSettings::shared().baseAddress = base.substr(0, base.size() - 1);
-        if (fault == Fault::connectionRefused) server.reset();  // nobody listens on that port any more
-        else server->route(op.method, op.path, scripted.reply);
+        if (fault == Fault::connectionRefused)
+            server.reset();  // nobody listens on that port any more
+        else
+            server->route(op.method, op.path, scripted.reply);
 
         op.start(outcome);
         if (op.ends == Ends::quietly) {
@@ -543,7 +567,8 @@ TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
     size_t expectedRequests = 1;
     if (fault == Fault::connectionRefused) expectedRequests = 0;
     // A reply that arrived whole but does not decode into the record is not asked for again.
-    else if (op.retries && scripted.message == unparsable && fault != Fault::wrongKinds) expectedRequests = 3;
+    else if (op.retries && scripted.message == unparsable && fault != Fault::wrongKinds)
+        expectedRequests = 3;
     EXPECT_EQ(sent.size(), expectedRequests);
     for (const auto& request : sent) {
         EXPECT_EQ(request.method, op.method);

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-
+#include <nlohmann/json.hpp>
 #include <plist/plist.h>
 #include <sys/stat.h>
 
-#include <nlohmann/json.hpp>
-
-#include "zidedova/platform/foundation/PropertyList.h"
 #include "tests/foundation/TempDirectory.h"
+#include "zidedova/platform/foundation/PropertyList.h"
 
 using namespace zidedova;
 using namespace zidedova::foundation;

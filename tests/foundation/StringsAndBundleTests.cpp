@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "tests/foundation/TempDirectory.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/foundation/StringsTable.h"
-#include "tests/foundation/TempDirectory.h"
 
 using namespace zidedova;
 using namespace zidedova::foundation;
@@ -66,9 +66,9 @@ TEST(StringsTable, ReadsUtf16WithAByteOrderMark) {
 
 TEST(StringsTable, RejectsMalformedTables) {
     for (const char* bad : {
-             "\"a\" = \"b\"",          // no semicolon
-             "\"a\" = \"b;",           // unterminated text
-             "\"a\" \"b\";",           // no equals sign
+             "\"a\" = \"b\"",  // no semicolon
+             "\"a\" = \"b;",   // unterminated text
+             "\"a\" \"b\";",   // no equals sign
              "/* open comment \"a\" = \"b\";",
              "\"a\" = ;",
              "\"a\" = \"\\U12\";",

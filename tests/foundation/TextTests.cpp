@@ -45,8 +45,13 @@ TEST(Sha256, KnownVectorsInBothCases) {
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
     const std::vector<std::pair<std::string, std::string>> vectors = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(base64Encode(plain), encoded);
@@ -121,9 +126,9 @@ TEST(DoubleDescription, PrintsTheShortestRoundTripText) {
 
 TEST(Format2f, RoundsTheBinaryValueWithAPointAndNoGrouping) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {10.005, "10.01"}, {1.005, "1.00"},    {99.999, "100.00"},       {0.1 + 0.2, "0.30"},
-        {0, "0.00"},       {-3.14159, "-3.14"}, {1234567.891, "1234567.89"}, {-0.001, "-0.00"},
-        {1e20, "100000000000000000000.00"},
+        {10.005, "10.01"},           {1.005, "1.00"},   {99.999, "100.00"},
+        {0.1 + 0.2, "0.30"},         {0, "0.00"},       {-3.14159, "-3.14"},
+        {1234567.891, "1234567.89"}, {-0.001, "-0.00"}, {1e20, "100000000000000000000.00"},
     };
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(format2f(value), expected) << expected;

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "zidedova/platform/foundation/UserDefaults.h"
 #include "tests/foundation/TempDirectory.h"
+#include "zidedova/platform/foundation/UserDefaults.h"
 
 using namespace zidedova;
 using namespace zidedova::foundation;

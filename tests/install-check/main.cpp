@@ -1,6 +1,5 @@
 // Uses the installed package the way a host would.
 #include <ZidedOvaSDK.h>
-
 #include <cstdio>
 #include <string>
 

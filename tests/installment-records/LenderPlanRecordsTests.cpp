@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "zidedova/records/checkout/valUInstallmentsPlans.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/checkout/valUInstallmentsPlans.h"
 
 using namespace zidedova;
 
@@ -46,7 +46,8 @@ TEST(LenderPlans, EncodePresentFieldsUnderTheSameKeys) {
     valUInstallmentsPlans plans;
     plans.statusCode = 200;
     plans.valUCustomer = ValUCustomer{"T", std::nullopt, std::vector{TenureList{3, 100.0}}};
-    EXPECT_EQ(json::encode(plans).dump(),
-              R"({"valUCustomerVerificationResponse":{"TRANSACTION_ID":"T","TENURE_LIST":[{"TENURE_MONTH":3,"EMI":100.0}]},)"
-              R"("statusCode":200})");
+    EXPECT_EQ(
+        json::encode(plans).dump(),
+        R"({"valUCustomerVerificationResponse":{"TRANSACTION_ID":"T","TENURE_LIST":[{"TENURE_MONTH":3,"EMI":100.0}]},)"
+        R"("statusCode":200})");
 }

@@ -2,11 +2,11 @@
 
 #include <functional>
 
+#include "tests/support/DecodeCases.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/loyalty/CustomerPointsHistoryModel.h"
 #include "zidedova/records/loyalty/CustomerVouchersHistoryModel.h"
 #include "zidedova/records/loyalty/ProgramVouchersModel.h"
-#include "zidedova/platform/json/Codec.h"
-#include "tests/support/DecodeCases.h"
 
 using namespace zidedova;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "zidedova/records/loyalty/CreateVoucherModel.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/loyalty/CreateVoucherModel.h"
 
 using namespace zidedova;
 

@@ -56,8 +56,8 @@ TEST_F(HostedCells, HistoryTabsCellShowsItsRowsAndReportsTheTappedTab) {
         voucher.couponId = id;
         vouchers.push_back(std::make_shared<VouchersTableViewCellViewModel>(voucher));
     }
-    screen->rows = {std::make_shared<MainHistoryTableViewCellViewModel>(vouchers, HistoryMode::vouchersHistory,
-                                                                        selectedTag)};
+    screen->rows = {
+        std::make_shared<MainHistoryTableViewCellViewModel>(vouchers, HistoryMode::vouchersHistory, selectedTag)};
     host->present(screen, false);
     settle();
 
@@ -123,8 +123,8 @@ TEST_F(HostedCells, AccountSummaryShowsTheCachedPointsAndHandsOnTheCreateButton)
 
     // The owner sets the row up again once the cache holds the information.
     row->goToCreateVoucher = [&creates] { ++creates; };
-    for (const auto& [balance, shown] : std::vector<std::pair<double, std::string>>{
-             {99.5, "100"}, {98.5, "98"}, {-2.5, "-2"}, {1e300, "0"}}) {
+    for (const auto& [balance, shown] :
+         std::vector<std::pair<double, std::string>>{{99.5, "100"}, {98.5, "98"}, {-2.5, "-2"}, {1e300, "0"}}) {
         LoyaltyInfo::shared().customerInfo =
             json::decodeText<CustomerLoyaltyInfo>(test::customerInfoJson(balance, "12.50", 0).dump());
         screen->table->reloadData();

@@ -4,7 +4,6 @@
 // helpers that build the server's replies.
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -40,48 +39,45 @@ inline int pageOf(const RecordedRequest& request) {
 
 // The loyalty information of a customer with a points account and a cash account.
 inline nlohmann::ordered_json customerInfoJson(double points, const std::string& monetaryValue, double cash) {
-    return {{"customerName", "Mona"},
-            {"walletAccounts",
-             {{{"accountTypeCode", "SDA"}, {"balance", cash}},
-              {{"accountTypeCode", "LYA"}, {"accountId", "A7"}, {"balance", points}, {"monetaryValue", monetaryValue}}}}};
+    return {
+        {"customerName", "Mona"},
+        {"walletAccounts",
+         {{{"accountTypeCode", "SDA"}, {"balance", cash}},
+          {{"accountTypeCode", "LYA"}, {"accountId", "A7"}, {"balance", points}, {"monetaryValue", monetaryValue}}}}};
 }
 
 // `count` transactions with ids from `firstId`, and the server's total.
 inline std::string pointsPageJson(int firstId, int count, int total) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (int i = 0; i < count; ++i) {
-        list.push_back({{"id", firstId + i}, {"points", 10 * (firstId + i)}, {"amount", firstId + i},
+        list.push_back({{"id", firstId + i},
+                        {"points", 10 * (firstId + i)},
+                        {"amount", firstId + i},
                         {"transactionDate", 1709258700000}});
     }
     return nlohmann::ordered_json{{"loyaltyTransactionModels", list}, {"resultCount", total}}.dump();
 }
 
 inline std::string voucherReplyJson(const std::string& promoCode, int64_t created, int64_t discount) {
-    nlohmann::ordered_json data = {
-        {"amount", 0},
-        {"status", "PAID"},
-        {"transactionCreationDate", created},
-        {"fcrn", "F1"},
-        {"zidedOvamentId", "Z1"},
-        {"bankPaymentId", "B1"},
-        {"gatewayPaymentId", "G1"},
-        {"customerProperties",
-         {{"CUSTOMER_MOBILE", kMobile}, {"CustRefNum", "C1"}, {"ignoreBillExpirationCheck", "false"}, {"TrxDate", "x"}}},
-        {"gatewayPaymentDate", 0},
-        {"extraBillInfo", ""},
-        {"discountInfo", {{"promoCode", promoCode}, {"discountAmount", discount}}}};
-    return nlohmann::ordered_json{{"type", "VOUCHER"},
-                                  {"billTypeCode", 1},
-                                  {"shippingFees", 0},
-                                  {"cashOnDeliveryExtraFees", 0},
-                                  {"pmtInfoValDataModel", data},
-                                  {"orderFees", 0},
-                                  {"statusCode", 200},
-                                  {"statusDescription", "OK"},
-                                  {"basketPayment", false},
-                                  {"messagCode", "M"},
-                                  {"requestUID", "R"},
-                                  {"asyncReqUID", "A"}}
+    nlohmann::ordered_json data = {{"amount", 0},
+                                   {"status", "PAID"},
+                                   {"transactionCreationDate", created},
+                                   {"fcrn", "F1"},
+                                   {"zidedOvamentId", "Z1"},
+                                   {"bankPaymentId", "B1"},
+                                   {"gatewayPaymentId", "G1"},
+                                   {"customerProperties",
+                                    {{"CUSTOMER_MOBILE", kMobile},
+                                     {"CustRefNum", "C1"},
+                                     {"ignoreBillExpirationCheck", "false"},
+                                     {"TrxDate", "x"}}},
+                                   {"gatewayPaymentDate", 0},
+                                   {"extraBillInfo", ""},
+                                   {"discountInfo", {{"promoCode", promoCode}, {"discountAmount", discount}}}};
+    return nlohmann::ordered_json{
+        {"type", "VOUCHER"},           {"billTypeCode", 1}, {"shippingFees", 0}, {"cashOnDeliveryExtraFees", 0},
+        {"pmtInfoValDataModel", data}, {"orderFees", 0},    {"statusCode", 200}, {"statusDescription", "OK"},
+        {"basketPayment", false},      {"messagCode", "M"}, {"requestUID", "R"}, {"asyncReqUID", "A"}}
         .dump();
 }
 

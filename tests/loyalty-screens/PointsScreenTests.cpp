@@ -52,16 +52,18 @@ TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFai
     int pageOneCalls = 0;
     server.route("GET", test::kPoints, [&pageOneCalls](const RecordedRequest& request) {
         switch (test::pageOf(request)) {
-            case 0: return FakeReply::json(200, test::pointsPageJson(1, 10, 25));
-            case 1:
-                if (pageOneCalls++ == 0) {
-                    // Slow enough that the rows come near again while it is on its way.
-                    auto failure = FakeReply::json(500, R"({"statusDescription":"Try later"})");
-                    failure.delaySeconds = 1.0;
-                    return failure;
-                }
-                return FakeReply::json(200, test::pointsPageJson(11, 10, 25));
-            default: return FakeReply::json(200, test::pointsPageJson(21, 5, 25));
+        case 0:
+            return FakeReply::json(200, test::pointsPageJson(1, 10, 25));
+        case 1:
+            if (pageOneCalls++ == 0) {
+                // Slow enough that the rows come near again while it is on its way.
+                auto failure = FakeReply::json(500, R"({"statusDescription":"Try later"})");
+                failure.delaySeconds = 1.0;
+                return failure;
+            }
+            return FakeReply::json(200, test::pointsPageJson(11, 10, 25));
+        default:
+            return FakeReply::json(200, test::pointsPageJson(21, 5, 25));
         }
     });
     server.route("GET", test::kVouchers,

@@ -143,8 +143,9 @@ TEST_F(LoyaltyPaging, APurchaseOnItsWayRefusesAnotherUntilItEnds) {
     });
     auto model = std::make_shared<LoyaltyViewModel>();
     std::vector<std::string> codes;
-    auto subscription = model->voucherSubmitionResponse.subscribe(
-        [&](const VoucherSubmitionResponse& reply) { codes.push_back(reply.pmtInfoValDataModel.discountInfo.promoCode); });
+    auto subscription = model->voucherSubmitionResponse.subscribe([&](const VoucherSubmitionResponse& reply) {
+        codes.push_back(reply.pmtInfoValDataModel.discountInfo.promoCode);
+    });
     WalletAccounts account;
     account.accountTypeCode = "LYA";
     ProgramVouchersModel offer;

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
 
-#include "zidedova/platform/foundation/Console.h"
-#include "zidedova/platform/json/Codec.h"
-#include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "tests/requests/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
 
 using namespace zidedova;
 
@@ -69,11 +68,17 @@ protected:
     // Every call of the service, by name, reporting into `outcome`.
     std::function<void(Outcome&)> call(const std::string& name) {
         auto& loyalty = LoyaltyInfo::shared();
-        if (name == "auth") return [&, this](Outcome& o) { loyalty.getCustomerAuthData(record<CustomerLoyaltyInfo>(o)); };
-        if (name == "points") return [&, this](Outcome& o) { loyalty.getCustomerPoints(0, record<CustomerPointsHistoryModel>(o)); };
-        if (name == "vouchers") return [&, this](Outcome& o) { loyalty.getCustomerVouchers(3, record<CustomerVouchersHistoryModel>(o)); };
-        if (name == "program") return [&, this](Outcome& o) { loyalty.getProgramVouchers(record<std::vector<ProgramVouchersModel>>(o)); };
-        return [&, this](Outcome& o) { loyalty.buyVoucher(offer(), pointsAccount(), record<VoucherSubmitionResponse>(o)); };
+        if (name == "auth")
+            return [&, this](Outcome& o) { loyalty.getCustomerAuthData(record<CustomerLoyaltyInfo>(o)); };
+        if (name == "points")
+            return [&, this](Outcome& o) { loyalty.getCustomerPoints(0, record<CustomerPointsHistoryModel>(o)); };
+        if (name == "vouchers")
+            return [&, this](Outcome& o) { loyalty.getCustomerVouchers(3, record<CustomerVouchersHistoryModel>(o)); };
+        if (name == "program")
+            return [&, this](Outcome& o) { loyalty.getProgramVouchers(record<std::vector<ProgramVouchersModel>>(o)); };
+        return [&, this](Outcome& o) {
+            loyalty.buyVoucher(offer(), pointsAccount(), record<VoucherSubmitionResponse>(o));
+        };
     }
 
     void finish(Outcome& outcome) {
@@ -185,8 +190,7 @@ TEST_F(LoyaltyService, FailuresReachTheCallerOnce) {
         {"empty JSON 200", test::FakeReply::json(200, ""), 102, "Response could not be parsed"},
         {"error body", test::FakeReply::json(400, R"({"statusCode":400,"statusDescription":"Customer not found"})"),
          400, "Customer not found"},
-        {"failure in a 200", test::FakeReply::json(200, R"({"statusCode":500,"description":"Down"})"), 500,
-         "Down"},
+        {"failure in a 200", test::FakeReply::json(200, R"({"statusCode":500,"description":"Down"})"), 500, "Down"},
     };
     for (const std::string name : {"auth", "points", "vouchers", "program", "buy"}) {
         for (const auto& c : cases) {

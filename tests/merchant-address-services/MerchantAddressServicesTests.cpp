@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
-#include "zidedova/records/addresses/AddressList.h"
-#include "zidedova/records/addresses/Governorate.h"
-#include "zidedova/services/AddressInfo.h"
-#include "zidedova/services/MerchantInfo.h"
-#include "zidedova/records/responses/Merchant.h"
-#include "zidedova/platform/foundation/Console.h"
 #include "tests/requests/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/records/addresses/AddressList.h"
+#include "zidedova/records/addresses/Governorate.h"
+#include "zidedova/records/responses/Merchant.h"
+#include "zidedova/services/AddressInfo.h"
+#include "zidedova/services/MerchantInfo.h"
 
 using namespace zidedova;
 using test::FakeReply;
@@ -70,8 +69,8 @@ protected:
         area->code = "AR1";
         std::any street;
         if (withStreet) street = std::make_shared<Street>("ST9");
-        AddressInfo::shared().addAddress(governorate, city, area, street, "5", "2", "7", "near the bank", "Ali",
-                                         "0100", true, "home", "1", id, [&outcome](auto address, auto error) {
+        AddressInfo::shared().addAddress(governorate, city, area, street, "5", "2", "7", "near the bank", "Ali", "0100",
+                                         true, "home", "1", id, [&outcome](auto address, auto error) {
                                              ++outcome.calls;
                                              outcome.address = address;
                                              outcome.error = error;
@@ -92,12 +91,9 @@ TEST_F(Services, MerchantInfoNamesTheMerchantCodeEncodedOnce) {
         std::string query;
     };
     const Case cases[] = {
-        {"MC42", true, "accountNumber=MC42"},
-        {"AB+1/2 x", true, "accountNumber=AB%2B1%2F2%20x"},
-        {"a&b=c%", true, "accountNumber=a%26b%3Dc%25"},
-        {"é", true, "accountNumber=%C3%A9"},
-        {std::nullopt, true, "accountNumber"},
-        {std::nullopt, false, "accountNumber"},
+        {"MC42", true, "accountNumber=MC42"},           {"AB+1/2 x", true, "accountNumber=AB%2B1%2F2%20x"},
+        {"a&b=c%", true, "accountNumber=a%26b%3Dc%25"}, {"é", true, "accountNumber=%C3%A9"},
+        {std::nullopt, true, "accountNumber"},          {std::nullopt, false, "accountNumber"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
@@ -107,7 +103,8 @@ TEST_F(Services, MerchantInfoNamesTheMerchantCodeEncodedOnce) {
         } else {
             SDKInitializeModel::shared().merchant.reset();
         }
-        EXPECT_EQ(MerchantInfo::shared().merchantInfoURL(), server.baseURL() + "zidedova-api/api/merchant/info?" + c.query);
+        EXPECT_EQ(MerchantInfo::shared().merchantInfoURL(),
+                  server.baseURL() + "zidedova-api/api/merchant/info?" + c.query);
         int calls = 0;
         MerchantInfo::shared().getMerchantInfo([&](auto, auto) { ++calls; });
         waitFor(calls);
@@ -249,12 +246,14 @@ TEST_F(Services, DeletingAnAddressPrintsItsURLAndCompletesEmpty) {
     EXPECT_EQ(Body::parse(sent.body), Body::object());
     expectStandardHeaders(sent);
     ASSERT_EQ(console.lines().size(), 2u);
-    EXPECT_EQ(console.lines()[0], "Delete address URL: " + server.baseURL() + "zidedova-api/api/customers/addresses/42");
+    EXPECT_EQ(console.lines()[0],
+              "Delete address URL: " + server.baseURL() + "zidedova-api/api/customers/addresses/42");
     EXPECT_EQ(console.lines()[1].rfind("Delete Response: ", 0), 0u);
     // The bearer token stays out of the console.
     EXPECT_EQ(console.joined().find("tok-abc"), std::string::npos);
 
-    server.route("DELETE", kAddressesPath + "/7", FakeReply::json(404, R"({"statusCode":404,"statusDescription":"Gone"})"));
+    server.route("DELETE", kAddressesPath + "/7",
+                 FakeReply::json(404, R"({"statusCode":404,"statusDescription":"Gone"})"));
     calls = 0;
     AddressInfo::shared().deleteAddress(7, completion);
     waitFor(calls);

@@ -5,13 +5,13 @@
 
 #include <thread>
 
+#include "tests/net/RequestOutcome.h"
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/MainQueuePump.h"
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/Console.h"
-#include "tests/support/FakePlatformServer.h"
-#include "tests/net/RequestOutcome.h"
-#include "tests/support/MainQueuePump.h"
 
 namespace zidedova {
 namespace {
@@ -56,61 +56,213 @@ std::vector<TableCase> tableCases() {
     auto json = [](int status, const char* body) { return FakeReply::json(status, body); };
     return {
         {"GetObject", HTTPMethod::get, false, json(200, R"({"a":1})"), R"({"a":1})", {}, {}, {}, true},
-        {"GetObjectWithCharset", HTTPMethod::get, false,
-         FakeReply::text(200, R"({"a":1})", "application/json; charset=utf-8"), R"({"a":1})", {}, {}, {}, true},
-        {"StatusCode200InBody", HTTPMethod::post, false, json(200, R"({"statusCode":200,"b":"x"})"),
-         R"({"statusCode":200,"b":"x"})", {}, {}, {}, true},
-        {"StatusCodeAsTextIsSuccess", HTTPMethod::put, false, json(200, R"({"statusCode":"500"})"),
-         R"({"statusCode":"500"})", {}, {}, {}, true},
-        {"StatusCode500InBody", HTTPMethod::get, false,
-         json(200, R"({"statusCode":500,"statusDescription":"Card declined"})"), {}, 500, "Card declined", {}, true},
+        {"GetObjectWithCharset",
+         HTTPMethod::get,
+         false,
+         FakeReply::text(200, R"({"a":1})", "application/json; charset=utf-8"),
+         R"({"a":1})",
+         {},
+         {},
+         {},
+         true},
+        {"StatusCode200InBody",
+         HTTPMethod::post,
+         false,
+         json(200, R"({"statusCode":200,"b":"x"})"),
+         R"({"statusCode":200,"b":"x"})",
+         {},
+         {},
+         {},
+         true},
+        {"StatusCodeAsTextIsSuccess",
+         HTTPMethod::put,
+         false,
+         json(200, R"({"statusCode":"500"})"),
+         R"({"statusCode":"500"})",
+         {},
+         {},
+         {},
+         true},
+        {"StatusCode500InBody",
+         HTTPMethod::get,
+         false,
+         json(200, R"({"statusCode":500,"statusDescription":"Card declined"})"),
+         {},
+         500,
+         "Card declined",
+         {},
+         true},
         {"ListIsNoDictionary", HTTPMethod::get, false, json(200, R"([{"id":1}])"), {}, {}, {}, {}, true},
         {"FragmentIsNoDictionary", HTTPMethod::post, false, json(200, "123"), {}, {}, {}, {}, true},
-        {"ErrorBodyWithoutDescriptions", HTTPMethod::post, false, json(400, R"({"code":"4005"})"), {}, 4005,
-         unparsable, {}, true},
-        {"ErrorBodyStatusCodeWins", HTTPMethod::get, false,
-         json(400, R"({"statusCode":401,"code":"7","description":"Expired"})"), {}, 401, "Expired", {}, true},
+        {"ErrorBodyWithoutDescriptions",
+         HTTPMethod::post,
+         false,
+         json(400, R"({"code":"4005"})"),
+         {},
+         4005,
+         unparsable,
+         {},
+         true},
+        {"ErrorBodyStatusCodeWins",
+         HTTPMethod::get,
+         false,
+         json(400, R"({"statusCode":401,"code":"7","description":"Expired"})"),
+         {},
+         401,
+         "Expired",
+         {},
+         true},
         {"CreatedIsNotSuccess", HTTPMethod::post, false, json(201, R"({"id":1})"), {}, 102, unparsable, {}, true},
         {"ErrorBodyNotJSONObject", HTTPMethod::get, false, json(500, "[1,2]"), {}, 102, unparsable, {}, true},
-        {"HtmlFailsValidationGet", HTTPMethod::get, false, FakeReply::text(500, html), {}, 102, unparsable,
-         NetworkError::Unknown, true},
-        {"HtmlFailsValidationPut", HTTPMethod::put, false, FakeReply::text(500, html), {}, 102, unparsable,
-         NetworkError::Unknown, true},
-        {"HtmlFailsValidationJsonPost", HTTPMethod::post, false, FakeReply::text(500, html), {}, 102, unparsable,
-         NetworkError::Unknown, true},
-        {"BodyWithoutContentTypeFails", HTTPMethod::get, false, FakeReply{200, {}, R"({"a":1})"}, {}, 102,
-         unparsable, NetworkError::Unknown, true},
-        {"EmptyBody200FailsSerialisation", HTTPMethod::get, false, FakeReply::empty(200), {}, 102, unparsable,
-         NetworkError::Unknown, false},
-        {"EmptyBody204IsErrorWithoutBody", HTTPMethod::put, false, FakeReply::empty(204), {}, 102, unparsable, {},
-         false},
-        {"InvalidJSONFailsSerialisation", HTTPMethod::post, false, json(200, "{\"a\":"), {}, 102, unparsable,
-         NetworkError::Unknown, true},
-        {"InvalidUTF8FailsSerialisation", HTTPMethod::post, false, json(200, "{\"a\":\"\xff\xfe\"}"), {}, 102,
-         unparsable, NetworkError::Unknown, true},
-        {"TextHtml500IsUnreadable", HTTPMethod::post, true, FakeReply::text(500, html), {}, 102, unparsable, {},
+        {"HtmlFailsValidationGet",
+         HTTPMethod::get,
+         false,
+         FakeReply::text(500, html),
+         {},
+         102,
+         unparsable,
+         NetworkError::Unknown,
          true},
-        {"TextErrorBody", HTTPMethod::post, true, json(400, R"({"statusDescription":"Bad order"})"), {}, 102,
-         "Bad order", {}, true},
-        {"Text200", HTTPMethod::post, true, FakeReply::text(200, "ok", "text/plain"), R"({"value":"ok"})", {}, {},
-         {}, true},
-        {"TextLatin1ByDefault", HTTPMethod::post, true, FakeReply::text(200, "caf\xe9", "text/plain"),
-         R"({"value":"café"})", {}, {}, {}, true},
-        {"TextInvalidUTF8Fails", HTTPMethod::post, true,
-         FakeReply::text(200, "caf\xe9", "text/plain; charset=utf-8"), {}, 102, unparsable, NetworkError::Unknown,
+        {"HtmlFailsValidationPut",
+         HTTPMethod::put,
+         false,
+         FakeReply::text(500, html),
+         {},
+         102,
+         unparsable,
+         NetworkError::Unknown,
+         true},
+        {"HtmlFailsValidationJsonPost",
+         HTTPMethod::post,
+         false,
+         FakeReply::text(500, html),
+         {},
+         102,
+         unparsable,
+         NetworkError::Unknown,
+         true},
+        {"BodyWithoutContentTypeFails",
+         HTTPMethod::get,
+         false,
+         FakeReply{200, {}, R"({"a":1})"},
+         {},
+         102,
+         unparsable,
+         NetworkError::Unknown,
+         true},
+        {"EmptyBody200FailsSerialisation",
+         HTTPMethod::get,
+         false,
+         FakeReply::empty(200),
+         {},
+         102,
+         unparsable,
+         NetworkError::Unknown,
+         false},
+        {"EmptyBody204IsErrorWithoutBody",
+         HTTPMethod::put,
+         false,
+         FakeReply::empty(204),
+         {},
+         102,
+         unparsable,
+         {},
+         false},
+        {"InvalidJSONFailsSerialisation",
+         HTTPMethod::post,
+         false,
+         json(200, "{\"a\":"),
+         {},
+         102,
+         unparsable,
+         NetworkError::Unknown,
+         true},
+        {"InvalidUTF8FailsSerialisation",
+         HTTPMethod::post,
+         false,
+         json(200, "{\"a\":\"\xff\xfe\"}"),
+         {},
+         102,
+         unparsable,
+         NetworkError::Unknown,
+         true},
+        {"TextHtml500IsUnreadable", HTTPMethod::post, true, FakeReply::text(500, html), {}, 102, unparsable, {}, true},
+        {"TextErrorBody",
+         HTTPMethod::post,
+         true,
+         json(400, R"({"statusDescription":"Bad order"})"),
+         {},
+         102,
+         "Bad order",
+         {},
+         true},
+        {"Text200",
+         HTTPMethod::post,
+         true,
+         FakeReply::text(200, "ok", "text/plain"),
+         R"({"value":"ok"})",
+         {},
+         {},
+         {},
+         true},
+        {"TextLatin1ByDefault",
+         HTTPMethod::post,
+         true,
+         FakeReply::text(200, "caf\xe9", "text/plain"),
+         R"({"value":"café"})",
+         {},
+         {},
+         {},
+         true},
+        {"TextInvalidUTF8Fails",
+         HTTPMethod::post,
+         true,
+         FakeReply::text(200, "caf\xe9", "text/plain; charset=utf-8"),
+         {},
+         102,
+         unparsable,
+         NetworkError::Unknown,
          true},
         {"TextEmpty204IsNoSuccess", HTTPMethod::post, true, FakeReply::empty(204), {}, 102, unparsable, {}, false},
-        {"TextEmpty500FailsSerialisation", HTTPMethod::post, true, FakeReply::empty(500), {}, 102, unparsable,
-         NetworkError::Unknown, false},
+        {"TextEmpty500FailsSerialisation",
+         HTTPMethod::post,
+         true,
+         FakeReply::empty(500),
+         {},
+         102,
+         unparsable,
+         NetworkError::Unknown,
+         false},
         {"Delete200Empty", HTTPMethod::delete_, false, FakeReply::empty(200), {}, {}, {}, {}, false},
-        {"Delete200WithObjectHasNoDictionary", HTTPMethod::delete_, false, json(200, R"({"a":1})"), {}, {}, {}, {},
+        {"Delete200WithObjectHasNoDictionary",
+         HTTPMethod::delete_,
+         false,
+         json(200, R"({"a":1})"),
+         {},
+         {},
+         {},
+         {},
          true},
         {"Delete204IsSuccess", HTTPMethod::delete_, false, FakeReply::empty(204), {}, {}, {}, {}, false},
         {"Delete298IsSuccess", HTTPMethod::delete_, false, FakeReply::empty(298), {}, {}, {}, {}, false},
-        {"Delete299IsErrorBody", HTTPMethod::delete_, false, json(299, R"({"statusCode":299})"), {}, 299,
-         unparsable, {}, true},
-        {"Delete404ErrorBody", HTTPMethod::delete_, false, json(404, R"({"statusDescription":"No address"})"), {},
-         102, "No address", {}, true},
+        {"Delete299IsErrorBody",
+         HTTPMethod::delete_,
+         false,
+         json(299, R"({"statusCode":299})"),
+         {},
+         299,
+         unparsable,
+         {},
+         true},
+        {"Delete404ErrorBody",
+         HTTPMethod::delete_,
+         false,
+         json(404, R"({"statusDescription":"No address"})"),
+         {},
+         102,
+         "No address",
+         {},
+         true},
         {"Delete404Empty", HTTPMethod::delete_, false, FakeReply::empty(404), {}, 102, unparsable, {}, false},
     };
 }
@@ -165,7 +317,11 @@ TEST_F(ApiRequestTest, OtherMethodsSendTheParametersAsJSONBody) {
     server.route("POST", "/p", FakeReply::json(200, "{}"));
     server.route("PUT", "/p", FakeReply::json(200, "{}"));
     call(HTTPMethod::post, "p",
-         json::Json{{"z", 1}, {"a", "b"}, {"amount", 752.0}, {"fee", 2.5}, {"items", json::Json::array({json::Json{{"price", 10.0}}})}});
+         json::Json{{"z", 1},
+                    {"a", "b"},
+                    {"amount", 752.0},
+                    {"fee", 2.5},
+                    {"items", json::Json::array({json::Json{{"price", 10.0}}})}});
     call(HTTPMethod::put, "p", json::Json::object());
     call(HTTPMethod::post, "p", std::nullopt, false, {});
     auto sent = server.requests();
@@ -225,7 +381,8 @@ TEST_F(ApiRequestTest, LargeReplyBodyIsDelivered) {
 
 // Transport failures: the error carries the failure's kind.
 TEST_F(ApiRequestTest, TransportFailuresCarryTheirKind) {
-    server.route("POST", "/drop", FakeReply{200, {{"Content-Type", "application/json"}}, R"({"a":"long body"})", 0, true});
+    server.route("POST", "/drop",
+                 FakeReply{200, {{"Content-Type", "application/json"}}, R"({"a":"long body"})", 0, true});
     server.route("POST", "/slow", FakeReply{200, {{"Content-Type", "application/json"}}, "{}", 30});
 
     struct Case {
@@ -248,7 +405,8 @@ TEST_F(ApiRequestTest, TransportFailuresCarryTheirKind) {
     BaseApiManager::setRequestTimeout(0.3);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto outcome = call(HTTPMethod::post, "", json::Json::object(), false, {{"Content-Type", "application/json"}}, c.url);
+        auto outcome =
+            call(HTTPMethod::post, "", json::Json::object(), false, {{"Content-Type", "application/json"}}, c.url);
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->errorCode, 102);
         EXPECT_EQ(outcome.error->message, unparsable);
@@ -259,15 +417,15 @@ TEST_F(ApiRequestTest, TransportFailuresCarryTheirKind) {
 
 TEST_F(ApiRequestTest, HeaderValuesCannotAddHeaderLines) {
     server.route("GET", "/p", FakeReply::json(200, "{}"));
-    auto outcome = call(HTTPMethod::get, "p", std::nullopt, false,
-                        {{"Authorization", "Bearer abc\r\nX-Injected: 1"}});
+    auto outcome = call(HTTPMethod::get, "p", std::nullopt, false, {{"Authorization", "Bearer abc\r\nX-Injected: 1"}});
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->networkError, NetworkError::Unknown);
     EXPECT_EQ(server.requestCount("GET", "/p"), 0u);
 }
 
 TEST_F(ApiRequestTest, ConsoleLinesCarryNoSecrets) {
-    server.route("DELETE", "/zidedova-api/api/customers/addresses/5", FakeReply::json(404, R"({"description":"card 4111111111111111"})"));
+    server.route("DELETE", "/zidedova-api/api/customers/addresses/5",
+                 FakeReply::json(404, R"({"description":"card 4111111111111111"})"));
     server.route("GET", "/g", FakeReply::text(500, "<p>signature=ABCDEF0123</p>"));
     console::Capture capture;
     call(HTTPMethod::delete_, "zidedova-api/api/customers/addresses/5?token=SECRETTOKEN", json::Json::object(), false,
@@ -277,8 +435,8 @@ TEST_F(ApiRequestTest, ConsoleLinesCarryNoSecrets) {
     call(HTTPMethod::post, "bad?cardToken=TOKSECRET", json::Json{{"cvv", "999"}}, true);
 
     auto all = capture.joined();
-    for (const char* secret : {"SECRETTOKEN", "BEARERSECRET", "SIGSECRET", "TOKSECRET", "4111111111111111",
-                               "ABCDEF0123", "cvv", "999"})
+    for (const char* secret :
+         {"SECRETTOKEN", "BEARERSECRET", "SIGSECRET", "TOKSECRET", "4111111111111111", "ABCDEF0123", "cvv", "999"})
         EXPECT_EQ(all.find(secret), std::string::npos) << secret << " in " << all;
     ASSERT_TRUE(capture.contains("Delete Response: "));
     EXPECT_TRUE(capture.contains("DELETE"));

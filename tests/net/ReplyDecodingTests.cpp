@@ -29,9 +29,9 @@ TEST(ReplyDecoding, ErrorElseRecordElseUnreadable) {
     EXPECT_EQ(decoded.record->referenceNumber, "963");
     EXPECT_FALSE(decoded.error);
 
-    for (std::optional<std::string> bytes : {std::optional<std::string>(), std::optional<std::string>("null"),
-                                             std::optional<std::string>(R"({"amount":"secret-ish"})"),
-                                             std::optional<std::string>("<html>")}) {
+    for (std::optional<std::string> bytes :
+         {std::optional<std::string>(), std::optional<std::string>("null"),
+          std::optional<std::string>(R"({"amount":"secret-ish"})"), std::optional<std::string>("<html>")}) {
         console::Capture capture;
         auto failed = ApiManager::decodeReply<Charge>(bytes, nullptr, true);
         EXPECT_FALSE(failed.record);

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/MainQueuePump.h"
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
-#include "tests/support/MainQueuePump.h"
 
 namespace zidedova::test {
 
@@ -27,8 +27,8 @@ struct RequestOutcome {
 // Sends the request and pumps the main queue until it completes, then `settle`
 // seconds more (none: only what is already queued) so that a second completion shows.
 inline RequestOutcome sendRequest(MainQueuePump& pump, const std::string& url, net::HTTPMethod method,
-                                  std::optional<json::Json> parameters, net::HTTPHeaders headers,
-                                  bool isStringResponse, double settle = 0) {
+                                  std::optional<json::Json> parameters, net::HTTPHeaders headers, bool isStringResponse,
+                                  double settle = 0) {
     auto outcome = std::make_shared<RequestOutcome>();
     BaseApiManager::request(url, method, std::move(parameters), std::move(headers), isStringResponse,
                             [outcome](std::optional<json::Json> dictionary, std::optional<std::string> data,

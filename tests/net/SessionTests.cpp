@@ -8,10 +8,10 @@
 #include <limits>
 #include <thread>
 
-#include "zidedova/platform/dispatch/MainQueue.h"
-#include "zidedova/platform/net/Session.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/net/Session.h"
 
 namespace zidedova {
 namespace {
@@ -58,10 +58,13 @@ TEST_F(SessionTest, CancelledRequestStopsAndNeverCompletes) {
     // Had the transfer gone on, its connection would have been read to the end
     // and reused; a cancelled transfer's connection is closed instead.
     bool fastDone = false;
-    session.start(get("fast"), [&](net::Response reply) {
-        EXPECT_FALSE(reply.error);
-        fastDone = true;
-    }).detach();
+    session
+        .start(get("fast"),
+               [&](net::Response reply) {
+                   EXPECT_FALSE(reply.error);
+                   fastDone = true;
+               })
+        .detach();
     ASSERT_TRUE(pump.runUntil([&] { return fastDone; }, 5));
     EXPECT_EQ(server.connectionCount(), 2u);
     handle.cancel();  // again: nothing
@@ -94,11 +97,20 @@ TEST_F(SessionTest, EveryRequestNotCancelledCompletesExactlyOnce) {
         }));
     for (int i = 0; i < count; ++i) {
         switch (i % 5) {
-            case 0: handles[i].cancel(); break;
-            case 1: handles[i] = net::RequestHandle(); break;  // overwritten: cancels what it held
-            case 2: { auto gone = std::move(handles[i]); } break;  // destroyed
-            case 3: handles[i].detach(); break;
-            default: break;  // held to the end
+        case 0:
+            handles[i].cancel();
+            break;
+        case 1:
+            handles[i] = net::RequestHandle();
+            break;  // overwritten: cancels what it held
+        case 2: {
+            auto gone = std::move(handles[i]);
+        } break;  // destroyed
+        case 3:
+            handles[i].detach();
+            break;
+        default:
+            break;  // held to the end
         }
     }
     auto completed = [&] {
@@ -117,10 +129,13 @@ TEST_F(SessionTest, FailuresFoundBeforeSendingArriveLaterAndCanBeCancelled) {
     std::optional<net::Error> error;
     net::Request local;
     local.url = "zidedova-api/api/payments/init";  // no server address: no scheme, no host
-    session.start(local, [&](net::Response reply) {
-        ++calls;
-        error = reply.error;
-    }).detach();
+    session
+        .start(local,
+               [&](net::Response reply) {
+                   ++calls;
+                   error = reply.error;
+               })
+        .detach();
     EXPECT_EQ(calls, 0) << "never inline";
     auto cancelled = session.start(local, [&](net::Response) { ++calls; });
     cancelled.cancel();
@@ -139,10 +154,8 @@ TEST_F(SessionTest, RepliesOverTheLimitFailWithoutTheirBody) {
         bool fails;
     };
     const Case cases[] = {
-        {"declared length at the limit", false, 1000, false},
-        {"declared length over the limit", false, 999, true},
-        {"chunked at the limit", true, 1000, false},
-        {"chunked over the limit", true, 999, true},
+        {"declared length at the limit", false, 1000, false}, {"declared length over the limit", false, 999, true},
+        {"chunked at the limit", true, 1000, false},          {"chunked over the limit", true, 999, true},
         {"chunked far over the limit", true, 10, true},
     };
     for (const auto& c : cases) {
@@ -173,9 +186,9 @@ TEST(TimeoutConversion, AlwaysALimitBetweenOneMillisecondAndTenMinutes) {
     const double infinity = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::pair<double, long> cases[] = {
-        {30, 30000},       {0.3, 300},       {0.0015, 2},      {1e-7, 1},       {1e-300, 1},
-        {600, 600000},     {601, 600000},    {1e17, 600000},   {1e308, 600000}, {infinity, 300000},
-        {-infinity, 300000}, {nan, 300000},  {0, 300000},      {-5, 300000},
+        {30, 30000},         {0.3, 300},    {0.0015, 2},    {1e-7, 1},       {1e-300, 1},
+        {600, 600000},       {601, 600000}, {1e17, 600000}, {1e308, 600000}, {infinity, 300000},
+        {-infinity, 300000}, {nan, 300000}, {0, 300000},    {-5, 300000},
     };
     for (auto [seconds, milliseconds] : cases) EXPECT_EQ(net::timeoutMilliseconds(seconds), milliseconds) << seconds;
 }

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <fstream>
 #include <stdexcept>
-
 #include <unistd.h>
 
 namespace zidedova::test {

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/net/RequestOutcome.h"
+#include "tests/net/TestCertificates.h"
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/MainQueuePump.h"
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/ErrorCode.h"
@@ -14,10 +18,6 @@
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/services/AddressInfo.h"
-#include "tests/net/TestCertificates.h"
-#include "tests/support/FakePlatformServer.h"
-#include "tests/net/RequestOutcome.h"
-#include "tests/support/MainQueuePump.h"
 
 namespace zidedova {
 namespace {
@@ -41,7 +41,8 @@ protected:
         configuration.serverAddress.reset();
     }
 
-    Outcome call(const std::string& url, HTTPMethod method, std::optional<json::Json> parameters = json::Json::object()) {
+    Outcome call(const std::string& url, HTTPMethod method,
+                 std::optional<json::Json> parameters = json::Json::object()) {
         // Anything still coming would be a second completion.
         return test::sendRequest(pump, url, method, std::move(parameters), {{"Content-Type", "application/json"}},
                                  false, 0.1);
@@ -94,16 +95,11 @@ TEST_F(TransportFaultTest, RequestTimeoutSettingTakesOnlyAFinitePositiveDuration
         bool printsALine;
     };
     const Case cases[] = {
-        {30, 30, false},
-        {0.25, 0.25, false},
-        {1e-7, 0.001, false},  // rounded up: a limit of 0 ms would be no limit
-        {600, 600, false},
-        {1e17, 600, true},  // capped
-        {infinity, 300, true},  // refused: the previous value stays
-        {-infinity, 300, true},
-        {std::nan(""), 300, true},
-        {0, 300, true},
-        {-1, 300, true},
+        {30, 30, false},        {0.25, 0.25, false},       {1e-7, 0.001, false},  // rounded up: a limit of 0 ms would
+                                                                                  // be no limit
+        {600, 600, false},      {1e17, 600, true},                                // capped
+        {infinity, 300, true},                                                    // refused: the previous value stays
+        {-infinity, 300, true}, {std::nan(""), 300, true}, {0, 300, true},       {-1, 300, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -167,10 +163,12 @@ TEST_F(TransportFaultTest, ConsoleLinesCarryNoCredentialsOfTheServerAddress) {
     EXPECT_EQ(server.requests().back().header("Authorization"), "Basic bWVyY2hhbnQ6czNjcjN0UGFzcw==")
         << "the credentials still reach the server";
 
-    std::string redacted = "http://***@127.0.0.1:" + std::to_string(server.port()) + "/zidedova-api/api/customers/addresses/42";
+    std::string redacted =
+        "http://***@127.0.0.1:" + std::to_string(server.port()) + "/zidedova-api/api/customers/addresses/42";
     ASSERT_EQ(console.lines().size(), 2u);
     EXPECT_EQ(console.lines()[0], "Delete address URL: " + redacted);
-    EXPECT_EQ(console.lines()[1], "Delete Response: [Request]: DELETE " + redacted + " [Response]: 200 [Result]: success");
+    EXPECT_EQ(console.lines()[1],
+              "Delete Response: [Request]: DELETE " + redacted + " [Response]: 200 [Result]: success");
     EXPECT_EQ(console.joined().find("s3cr3tPass"), std::string::npos);
     EXPECT_EQ(console.joined().find("merchant"), std::string::npos);
 }
@@ -205,7 +203,8 @@ TEST_F(TLSTest, SelfSignedServerIsRefusedUnlessTheHostNamesItsCA) {
     EXPECT_EQ(refused.error->errorCode, 102);
     EXPECT_EQ(refused.error->message, unparsable);
     EXPECT_FALSE(refused.dictionary);
-    EXPECT_TRUE(console.contains("RESPONSE ERROR: SSL certificate problem: self-signed certificate")) << console.joined();
+    EXPECT_TRUE(console.contains("RESPONSE ERROR: SSL certificate problem: self-signed certificate"))
+        << console.joined();
     EXPECT_EQ(server.requests().size(), 0u) << "nothing was sent to an unverified peer";
 
     test::TemporaryFile authority(identity.certificatePEM);

@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 
-#include "zidedova/core/PaymentConstants.h"
-#include "zidedova/services/PaymentInfo.h"
-#include "zidedova/platform/crypto/Sha256.h"
-#include "zidedova/platform/foundation/Console.h"
-#include "zidedova/platform/json/Codec.h"
 #include "tests/requests/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"
+#include "zidedova/core/PaymentConstants.h"
+#include "zidedova/platform/crypto/Sha256.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/json/Codec.h"
+#include "zidedova/services/PaymentInfo.h"
 
 using namespace zidedova;
 // Unordered: bodies compare by keys, kinds and values, not by text order.
@@ -146,11 +145,13 @@ TEST_F(PaymentService, InitialisationSendsOnlyContentTypeAndReturnsTheText) {
 
     auto sent = onlyRequest();
     EXPECT_EQ(sent.header("Content-Type"), "application/json");
-    for (const char* absent : {"Accept", "Accept-Language", "Authorization"}) EXPECT_FALSE(sent.header(absent)) << absent;
+    for (const char* absent : {"Accept", "Accept-Language", "Authorization"})
+        EXPECT_FALSE(sent.header(absent)) << absent;
     EXPECT_EQ(Body::parse(sent.body), Body::parse(R"({
         "merchantCode":"M1","merchantRefNum":"R1","customerProfileId":"C1","customerMobile":"010",
         "customerEmail":"m@x.io","customerName":"Mona","language":"en-gb","amount":200.5,"signature":"SIG",
-        "paymentSource":"SDK_IOS","returnUrl":")" + kReturnUrl + R"(",
+        "paymentSource":"SDK_IOS","returnUrl":")" +
+                                                  kReturnUrl + R"(",
         "chargeItems":[{"itemId":"i1","description":"Shirt","price":100,"quantity":2}],"description":"Shirt"})"));
 }
 
@@ -172,7 +173,8 @@ TEST_F(PaymentService, SparseInitialisationAndAnObjectReply) {
     EXPECT_EQ(error->message, "Response could not be parsed");
     EXPECT_EQ(Body::parse(onlyRequest().body), Body::parse(R"({
         "merchantCode":"","merchantRefNum":"","customerMobile":"","customerEmail":"","language":"en-gb","amount":0,
-        "signature":"","paymentSource":"SDK_IOS","returnUrl":")" + kReturnUrl + R"(","chargeItems":[],"description":""})"));
+        "signature":"","paymentSource":"SDK_IOS","returnUrl":")" +
+                                                           kReturnUrl + R"(","chargeItems":[],"description":""})"));
 }
 
 TEST_F(PaymentService, CouponCheckPostsTheCartToTheMerchantsUrl) {
@@ -236,7 +238,11 @@ TEST_F(PaymentService, CardChargeFullBody) {
     expected.update(Body::parse(R"({"cardNumber":"4111111111111111","cardExpiryYear":"2030","cardExpiryMonth":"07",
         "cvv":"123","paymentSource":"SDK_IOS"})"));
     expected["returnUrl"] = kReturnUrl;
-    expected["signature"] = crypto::sha256Hex("M1R1C1CARD200.504111111111111111203007123" "7" "key-9", true);
+    expected["signature"] = crypto::sha256Hex(
+        "M1R1C1CARD200.504111111111111111203007123"
+        "7"
+        "key-9",
+        true);
     EXPECT_EQ(Body::parse(sent.body), expected);  // no coupon in a card charge
 }
 
@@ -247,7 +253,8 @@ TEST_F(PaymentService, CardChargeSparseBody) {
     ShippingInfo::shared().selectedCourier = std::make_shared<Courier>();
     LoyaltyInfo::shared().loyaltyPoints = 0;
     LoyaltyInfo::shared().loyaltyPointsMonetary = 0;
-    LoyaltyInfo::shared().customerInfo = json::decodeText<CustomerLoyaltyInfo>(R"({"walletAccounts":[{"accountTypeCode":"LYA"}]})");
+    LoyaltyInfo::shared().customerInfo =
+        json::decodeText<CustomerLoyaltyInfo>(R"({"walletAccounts":[{"accountTypeCode":"LYA"}]})");
     server.route("POST", kChargePath, test::FakeReply::json(200, kChargeReply));
     ChargeResult result;
     PaymentInfo::shared().chargePayment(std::nullopt, 0, false, std::nullopt, nullptr, result.completion());
@@ -277,7 +284,11 @@ TEST_F(PaymentService, SavedCardChargeFullBodyCarriesTheCoupon) {
         "purchaseItems":[{"itemSKU":"i1","quantity":2,"price":100,"description":"Shirt","itemId":"i1"}],
         "purchaseAmount":200}})"));
     expected["returnUrl"] = kReturnUrl;
-    expected["signature"] = crypto::sha256Hex("M1R1C1CARD200.50tok-card321" "7" "key-9", true);
+    expected["signature"] = crypto::sha256Hex(
+        "M1R1C1CARD200.50tok-card321"
+        "7"
+        "key-9",
+        true);
     EXPECT_EQ(Body::parse(onlyRequest().body), expected);
 }
 
@@ -345,13 +356,23 @@ TEST_F(PaymentService, StatusQueryRetriesOnlyUnreadableRepliesBelowTheThirdAttem
         {"three transport failures", {dropped}, 1, 3, false, "Response could not be parsed"},
         {"failure then success", {dropped, test::FakeReply::json(200, kChargeReply)}, 1, 2, true, std::nullopt},
         {"error body with a description",
-         {test::FakeReply::json(500, R"({"statusCode":500,"statusDescription":"Order not found"})")}, 1, 1, false,
+         {test::FakeReply::json(500, R"({"statusCode":500,"statusDescription":"Order not found"})")},
+         1,
+         1,
+         false,
          "Order not found"},
-        {"error body without descriptions", {test::FakeReply::json(500, R"({"statusCode":500})")}, 1, 3, false,
+        {"error body without descriptions",
+         {test::FakeReply::json(500, R"({"statusCode":500})")},
+         1,
+         3,
+         false,
          "Response could not be parsed"},
         {"caller starts above the last attempt", {dropped}, 5, 1, false, "Response could not be parsed"},
         {"undecodable charge result is not retried",
-         {test::FakeReply::json(200, R"({"statusCode":"200","referenceNumber":7})")}, 1, 1, false,
+         {test::FakeReply::json(200, R"({"statusCode":"200","referenceNumber":7})")},
+         1,
+         1,
+         false,
          "Response could not be parsed"},
     };
     for (const auto& c : cases) {

@@ -55,8 +55,8 @@ protected:
         settle();
     }
 
-    const std::string mapRow = Localized::string("deliver_to_different_location") + " / " +
-                               Localized::string("select_location_on_map");
+    const std::string mapRow =
+        Localized::string("deliver_to_different_location") + " / " + Localized::string("select_location_on_map");
 };
 
 TEST_F(DeliveryChooser, WithoutSavedAddressesOnlyTheMapRowIsOffered) {

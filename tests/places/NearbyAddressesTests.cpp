@@ -145,15 +145,39 @@ TEST_F(NearbyAddresses, TheChosenAddressGoesToTheCheckoutWithItsCourier) {
         std::optional<std::string> toast;
     };
     std::vector<Case> cases{
-        {"one courier, one option", FakeReply::json(200, "[" + courierJson("ARX", "Aramex", R"([{"name":"Express","shippingFees":25}])") + "]"),
-         {}, 0, {}, 0, "ARX Aramex: Express", std::nullopt},
-        {"two couriers", FakeReply::json(200, "[" + courierJson("ARX", "Aramex", R"([{"name":"Express","shippingFees":25}])") + "," +
-                                                  courierJson("BST", "Bosta", sameAndNext.c_str()) + "]"),
-         {"Aramex", "Bosta"}, 1, {"Same Day - 30.0 EGP", "Next Day - 15.0 EGP"}, 0, "BST Bosta: Same Day", std::nullopt},
-        {"one courier, two options", FakeReply::json(200, "[" + courierJson("BST", "Bosta", sameAndNext.c_str()) + "]"),
-         {"Bosta"}, 0, {"Same Day - 30.0 EGP", "Next Day - 15.0 EGP"}, 1, "BST Bosta: Next Day", std::nullopt},
-        {"courier search failed", FakeReply::json(500, R"({"statusDescription":"No couriers today"})"), {}, 0, {}, 0,
-         std::nullopt, "No couriers today"},
+        {"one courier, one option",
+         FakeReply::json(200, "[" + courierJson("ARX", "Aramex", R"([{"name":"Express","shippingFees":25}])") + "]"),
+         {},
+         0,
+         {},
+         0,
+         "ARX Aramex: Express",
+         std::nullopt},
+        {"two couriers",
+         FakeReply::json(200, "[" + courierJson("ARX", "Aramex", R"([{"name":"Express","shippingFees":25}])") + "," +
+                                  courierJson("BST", "Bosta", sameAndNext.c_str()) + "]"),
+         {"Aramex", "Bosta"},
+         1,
+         {"Same Day - 30.0 EGP", "Next Day - 15.0 EGP"},
+         0,
+         "BST Bosta: Same Day",
+         std::nullopt},
+        {"one courier, two options",
+         FakeReply::json(200, "[" + courierJson("BST", "Bosta", sameAndNext.c_str()) + "]"),
+         {"Bosta"},
+         0,
+         {"Same Day - 30.0 EGP", "Next Day - 15.0 EGP"},
+         1,
+         "BST Bosta: Next Day",
+         std::nullopt},
+        {"courier search failed",
+         FakeReply::json(500, R"({"statusDescription":"No couriers today"})"),
+         {},
+         0,
+         {},
+         0,
+         std::nullopt,
+         "No couriers today"},
     };
     server.route("GET", test::kAddressesPath, FakeReply::json(200, kBook));
     for (auto& c : cases) {
@@ -189,7 +213,8 @@ TEST_F(NearbyAddresses, TheChosenAddressGoesToTheCheckoutWithItsCourier) {
         std::optional<std::string> given;
         if (auto& courier = checkout->courier) {
             std::string text = courier->code.value_or("?") + " " + courier->name.value_or("?") + ":";
-            for (auto& option : courier->deliveryDataModelObjects.value_or(std::vector<std::shared_ptr<DeliveryDataModel>>{})) {
+            for (auto& option :
+                 courier->deliveryDataModelObjects.value_or(std::vector<std::shared_ptr<DeliveryDataModel>>{})) {
                 text += " " + option->name.value_or("?");
             }
             given = text;

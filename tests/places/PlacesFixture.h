@@ -46,8 +46,7 @@ protected:
         registerAddressScenes();  // the real map, not the form's stand-in
         location::LocationManager::setProvider(provider);
         provider->status = location::AuthorizationStatus::authorizedWhenInUse;
-        server.route("POST", kGeocodePath,
-                     FakeReply::json(200, R"({"results":[{"address_components":[
+        server.route("POST", kGeocodePath, FakeReply::json(200, R"({"results":[{"address_components":[
                          {"long_name":"Cairo","types":["administrative_area_level_1"]}],"formatted_address":"Abbas"}]})"));
     }
     void TearDown() override {

@@ -1,21 +1,20 @@
 #include <gtest/gtest.h>
-
-#include <poll.h>
 #include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
+#include <poll.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/MainQueuePump.h"
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/net/Session.h"
-#include "zidedova/platform/ui/View.h"
-#include "tests/support/FakePlatformServer.h"
 #include "zidedova/platform/rx/PublishSubject.h"
-#include "tests/support/MainQueuePump.h"
+#include "zidedova/platform/ui/View.h"
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Observable.h"
 
@@ -129,10 +128,13 @@ TEST(MainQueue, HostPollLoopGetsAnHTTPReplyOnItsOwnThread) {
         queue.adoptCurrentThread();
         net::Request request;
         request.url = server.baseURL() + "hello";
-        net::Session::shared().start(request, [&](net::Response reply) {
-            status = reply.response ? reply.response->statusCode : 0;
-            onHostThread = dispatch::MainQueue::main().isMainThread();
-        }).detach();
+        net::Session::shared()
+            .start(request,
+                   [&](net::Response reply) {
+                       status = reply.response ? reply.response->statusCode : 0;
+                       onHostThread = dispatch::MainQueue::main().isMainThread();
+                   })
+            .detach();
         queue.asyncAfter(0.05, [] {});  // a timer the loop must wake up for, too
         auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!status && std::chrono::steady_clock::now() < giveUp) {
@@ -279,8 +281,7 @@ TEST(PublishSubject, DeliveryDroppedWithThePendingWorkDoesNotHoldBackLaterOnes) 
     test::MainQueuePump pump;
     rx::PublishSubject<int> subject;
     std::vector<int> seen;
-    auto subscription =
-        subject.observeOn(rx::MainScheduler::instance()).subscribe([&](int v) { seen.push_back(v); });
+    auto subscription = subject.observeOn(rx::MainScheduler::instance()).subscribe([&](int v) { seen.push_back(v); });
     std::thread([&] { subject.onNext(1); }).join();
     dispatch::MainQueue::main().discardPending();
 

@@ -9,7 +9,9 @@ namespace {
 struct Tier {
     std::optional<double> amount;
     std::string name;
-    static auto keyTable() { return std::tuple{json::field("amount", &Tier::amount), json::field("tierName", &Tier::name)}; }
+    static auto keyTable() {
+        return std::tuple{json::field("amount", &Tier::amount), json::field("tierName", &Tier::name)};
+    }
 };
 
 struct Reply {
@@ -21,9 +23,9 @@ struct Reply {
     std::optional<std::string> note;
     std::optional<Json> extra;
     static auto keyTable() {
-        return std::tuple{json::field("id", &Reply::id), json::field("count", &Reply::count),
+        return std::tuple{json::field("id", &Reply::id),         json::field("count", &Reply::count),
                           json::field("active", &Reply::active), json::defaulted("tiers", &Reply::tiers),
-                          json::field("best", &Reply::best), json::field("note", &Reply::note),
+                          json::field("best", &Reply::best),     json::field("note", &Reply::note),
                           json::field("extra", &Reply::extra)};
     }
 };
@@ -36,21 +38,22 @@ TEST(RecordCodec, DecodesByTheStrictRules) {
         const char* errorPath;
     };
     const Case cases[] = {
-        {R"({"id":1,"count":2,"active":true,"tiers":[{"amount":1.5,"tierName":"a"}],"best":{"tierName":"b"},"note":"x"})", true, ""},
+        {R"({"id":1,"count":2,"active":true,"tiers":[{"amount":1.5,"tierName":"a"}],"best":{"tierName":"b"},"note":"x"})",
+         true, ""},
         {R"({"id":1})", true, ""},
         {R"({"id":1,"count":null,"best":null,"tiers":null})", true, ""},
         {R"({"id":1,"unknown":{"deep":[1,2]}})", true, ""},
-        {R"({"id":7.0})", true, ""},                       // an integral double is an integer
-        {R"({})", false, "id"},                             // required key missing
-        {R"({"id":null})", false, "id"},                    // null fails a required field
-        {R"({"id":"1"})", false, "id"},                     // a number sent as text fails the record
+        {R"({"id":7.0})", true, ""},      // an integral double is an integer
+        {R"({})", false, "id"},           // required key missing
+        {R"({"id":null})", false, "id"},  // null fails a required field
+        {R"({"id":"1"})", false, "id"},   // a number sent as text fails the record
         {R"({"id":1.5})", false, "id"},
-        {R"({"id":1,"count":2147483647.0})", true, ""},    // the largest 32-bit integer, sent as a double
+        {R"({"id":1,"count":2147483647.0})", true, ""},  // the largest 32-bit integer, sent as a double
         {R"({"id":-9223372036854775808.0})", true, ""},
-        {R"({"id":1,"count":3000000000})", false, "count"}, // out of the 32-bit range
+        {R"({"id":1,"count":3000000000})", false, "count"},  // out of the 32-bit range
         {R"({"id":1,"count":2147483648.0})", false, "count"},
         {R"({"id":9223372036854775808.0})", false, "id"},
-        {R"({"id":1,"active":1})", false, "active"},        // no coercion to bool
+        {R"({"id":1,"active":1})", false, "active"},  // no coercion to bool
         {R"({"id":1,"tiers":[{"tierName":"a"},{"amount":"2","tierName":"b"}]})", false, "tiers[1].amount"},
         {R"({"id":1,"tiers":[null]})", false, "tiers[0]"},
         {R"({"id":1,"best":{}})", false, "best.tierName"},
@@ -81,7 +84,8 @@ TEST(RecordCodec, EncodesPresentFieldsInKeyOrder) {
     reply.id = 9;
     reply.active = false;
     reply.best = std::make_shared<Tier>(Tier{2.5, "gold"});
-    EXPECT_EQ(json::encode(reply).dump(), R"({"id":9,"active":false,"tiers":[],"best":{"amount":2.5,"tierName":"gold"}})");
+    EXPECT_EQ(json::encode(reply).dump(),
+              R"({"id":9,"active":false,"tiers":[],"best":{"amount":2.5,"tierName":"gold"}})");
 
     auto decoded = json::decodeText<Reply>(json::encode(reply).dump());
     ASSERT_TRUE(decoded);

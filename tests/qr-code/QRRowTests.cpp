@@ -48,8 +48,8 @@ TEST(QRRow, ShowsTheDecodedCodeAndItsLineAndForgetsThemOnReuse) {
 
     // Reused for a charge without a usable code: no stale image, no stale line.
     for (const auto& code : {std::optional<std::string>{}, std::optional<std::string>{"data:,bm90IGFuIGltYWdl"}}) {
-        cell->setup(std::make_shared<QRCodeCellViewModel>("data:image/png;base64," + foundation::base64Encode(png),
-                                                          "x"));
+        cell->setup(
+            std::make_shared<QRCodeCellViewModel>("data:image/png;base64," + foundation::base64Encode(png), "x"));
         cell->setup(std::make_shared<QRCodeCellViewModel>(code, std::nullopt));
         EXPECT_FALSE(image->image());
         EXPECT_FALSE(info->text());

@@ -135,8 +135,7 @@ TEST_F(QRScreen, PicksAnOpenableWalletAndOpensItWithTheCodeAsOneQueryValue) {
     ASSERT_TRUE(row);
     EXPECT_EQ(text(row->selectedTitleLabel), "deltapay");
     EXPECT_EQ(row->selectedTitleLabel.lock()->textColor(), ui::Color::black());
-    const std::string encoded = "data:image/png;base64," +
-                                net::percentEncodeQueryValue(foundation::base64Encode(kPng));
+    const std::string encoded = "data:image/png;base64," + net::percentEncodeQueryValue(foundation::base64Encode(kPng));
     ASSERT_NE(foundation::base64Encode(kPng).find_first_of("+/="), std::string::npos);
     EXPECT_EQ(ui.openedURLs(), (std::vector<std::string>{"deltapay://?qrCode=" + encoded}));
     const auto& opened = ui.openedURLs().front();

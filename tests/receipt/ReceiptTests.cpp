@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/foundation/TempDirectory.h"
-#include "tests/support/FakePlatformServer.h"
 #include "tests/support/CallbackRecorder.h"
+#include "tests/support/FakePlatformServer.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/checkout/qr/QRCodeTableViewCell.h"
 #include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
@@ -113,8 +113,8 @@ protected:
         model->skipReceipt = false;
         FrameworkHelper::shared().launchAnonymousSDK(
             host, true, false, std::nullopt, nullptr, model, server.baseURL(), std::move(appLanguage), "EGP", false,
-            false, [this](auto) { callbacks.others++; }, [this](auto) { callbacks.others++; },
-            callbacks.error.block(), callbacks.paymentCompleted.block(), callbacks.success.block());
+            false, [this](auto) { callbacks.others++; }, [this](auto) { callbacks.others++; }, callbacks.error.block(),
+            callbacks.paymentCompleted.block(), callbacks.success.block());
         settle();
         callbacks.others = 0;  // what the launch itself reported
         checkout = std::dynamic_pointer_cast<StandInCheckout>(host->presentedViewController());
@@ -261,8 +261,8 @@ TEST_F(Receipt, AmountLinesFollowTheMerchantsServiceAndTheCharge) {
              r.branchServiceFees = 9;
              r.taxes = 3;
          },
-         {"branch Zamalek", "serviceType DELIVERY", "order_amount 100.00 EGP", "deliveryFees 20.00 EGP",
-          "tax 3.00 EGP", "Razuz Fees 2.50 EGP", "total 102.50 EGP"}},
+         {"branch Zamalek", "serviceType DELIVERY", "order_amount 100.00 EGP", "deliveryFees 20.00 EGP", "tax 3.00 EGP",
+          "Razuz Fees 2.50 EGP", "total 102.50 EGP"}},
         {"pickup",
          std::nullopt,
          "PICKUP",
@@ -271,10 +271,16 @@ TEST_F(Receipt, AmountLinesFollowTheMerchantsServiceAndTheCharge) {
              r.razuzFees = 0;
          },
          {"serviceType PICKUP", "order_amount 100.00 EGP", "pickUpFees 7.00 EGP", "total 102.50 EGP"}},
-        {"dining in without a fee", std::nullopt, "DINING_IN", [](PaymentChargeResponse&) {},
+        {"dining in without a fee",
+         std::nullopt,
+         "DINING_IN",
+         [](PaymentChargeResponse&) {},
          {"serviceType DINING_IN", "order_amount 100.00 EGP", "pickUpFees 0.00 EGP", "Razuz Fees 2.50 EGP",
           "total 102.50 EGP"}},
-        {"another service", "Maadi", "TAKEAWAY", [](PaymentChargeResponse& r) { r.shippingFees = 20; },
+        {"another service",
+         "Maadi",
+         "TAKEAWAY",
+         [](PaymentChargeResponse& r) { r.shippingFees = 20; },
          {"branch Maadi", "serviceType TAKEAWAY", "order_amount 100.00 EGP", "Razuz Fees 2.50 EGP",
           "total 102.50 EGP"}},
     };
@@ -532,4 +538,3 @@ TEST_F(Receipt, AReferenceNumberPaymentTellsTheLastDayInTheDevicesTimeZone) {
     EXPECT_EQ(ui.rowTexts().back(), std::vector<std::string>{"Pay at an outlet before 06/03/2026."});
     finishWith("Done", receipt);
 }
-

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "zidedova/records/launch/RazuzLaunchModel.h"
-#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "tests/requests/SharedStateFixture.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/json/Codec.h"
-#include "tests/requests/SharedStateFixture.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
 
 using namespace zidedova;
 using json::Json;
@@ -45,7 +45,8 @@ TEST_F(LaunchModels, InitialisersFillTheDocumentedDefaults) {
     EXPECT_TRUE(model.skipCustomerInput);
     EXPECT_FALSE(model.allowVoucher);
     EXPECT_FALSE(model.paymentWithCardToken);
-    EXPECT_EQ(json::encode(model), Json::parse(R"({"skipReceipt":true,"skipCustomerInput":true,"allowVoucher":false})"));
+    EXPECT_EQ(json::encode(model),
+              Json::parse(R"({"skipReceipt":true,"skipCustomerInput":true,"allowVoucher":false})"));
 }
 
 TEST_F(LaunchModels, JsonRoundTripKeepsEveryFieldInOrder) {
@@ -155,7 +156,8 @@ TEST_F(LaunchModels, ConfiguringSharesTheModelsObjects) {
     model->customer()->customerEmail = "new@example.com";
     EXPECT_EQ(state.customer->customerEmail, "new@example.com");
 
-    auto noCustomer = std::make_shared<RazuzLaunchModel>(nullptr, model->merchant(), model->chargeItems(), std::nullopt);
+    auto noCustomer =
+        std::make_shared<RazuzLaunchModel>(nullptr, model->merchant(), model->chargeItems(), std::nullopt);
     state.configure(noCustomer, false);
     ASSERT_TRUE(state.customer);
     EXPECT_EQ(state.customer->customerName, "");

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "tests/requests/SharedStateFixture.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/records/requests/CardDetailsModel.h"
 #include "zidedova/records/requests/CardTokenizationParams.h"
 #include "zidedova/records/requests/ChargeItemsParamsModel.h"
 #include "zidedova/records/requests/PayWithAddress.h"
 #include "zidedova/records/requests/PromoCodeParams.h"
-#include "zidedova/platform/json/Codec.h"
-#include "tests/requests/SharedStateFixture.h"
 
 using namespace zidedova;
 using json::Json;
@@ -94,7 +94,8 @@ TEST_F(RequestRecords, DeliveryAddressSendsCodesAndCommaJoinedText) {
     partial->address = "Block 1$#!Gate";
     const Case cases[] = {
         {"full", full,
-         Json::parse(R"({"address":"12 Nile St,Floor 3,Apt 5","governorate":"GOV","city":"CTY","area":"","receiverName":"Ali"})")},
+         Json::parse(
+             R"({"address":"12 Nile St,Floor 3,Apt 5","governorate":"GOV","city":"CTY","area":"","receiverName":"Ali"})")},
         {"partial", partial,
          Json::parse(R"({"address":"Block 1$#!Gate","governorate":"","city":"","area":"","receiverName":""})")},
         {"none", nullptr, Json::parse(R"({"address":"","governorate":"","city":"","area":"","receiverName":""})")},
@@ -107,8 +108,9 @@ TEST_F(RequestRecords, TokenizationBodyFallsBackToEmptyTextsAndCarriesNoSignatur
     auto card = std::make_shared<CardDetailsModel>("4111111111111111", "07", "2030", "123");
     state.merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", "secret");
     state.customer = std::make_shared<LaunchCustomerModel>("Mona", "m@x.io", "010", "C1");
-    EXPECT_EQ(json::encode(CardTokenizationParams(card, false)),
-              Json::parse(R"({"merchantCode":"M1","customerProfileId":"C1","customerMobile":"010","customerEmail":"m@x.io",
+    EXPECT_EQ(
+        json::encode(CardTokenizationParams(card, false)),
+        Json::parse(R"({"merchantCode":"M1","customerProfileId":"C1","customerMobile":"010","customerEmail":"m@x.io",
                               "cardNumber":"4111111111111111","expiryYear":"2030","expiryMonth":"07","cvv":"123",
                               "isDefault":false})"));
     test::resetSharedState();
@@ -120,7 +122,8 @@ TEST_F(RequestRecords, TokenizationBodyFallsBackToEmptyTextsAndCarriesNoSignatur
 TEST_F(RequestRecords, CouponBodyListsTheLaunchItems) {
     auto first = std::make_shared<ChargeItemsParamsModel>("sku-1", "Tea", 10, 3);
     first->addons = ChargeItemList{std::make_shared<ChargeItemsParamsModel>("milk", std::nullopt, 2, 1)};
-    SDKInitializeModel::shared().chargeItems = ChargeItemList{first, std::make_shared<ChargeItemsParamsModel>("sku-2", std::nullopt, 5, 1)};
+    SDKInitializeModel::shared().chargeItems =
+        ChargeItemList{first, std::make_shared<ChargeItemsParamsModel>("sku-2", std::nullopt, 5, 1)};
     RazuzSDKConfigurationManager::shared().appLanguage = "ar-eg";
 
     Json body = json::encode(PromoCodeParams("save10", "105223", 37));
@@ -143,10 +146,11 @@ TEST_F(RequestRecords, CouponUrlEncodesTheMerchantCodeOnceAsAQueryValue) {
         std::optional<std::string> code;
         std::string query;
     };
-    const Case cases[] = {{"M100", "M100"},    {"AB+1", "AB%2B1"},           {std::nullopt, ""},
+    const Case cases[] = {{"M100", "M100"},       {"AB+1", "AB%2B1"},     {std::nullopt, ""},
                           {"a&b=c", "a%26b%3Dc"}, {"x y#z", "x%20y%23z"}, {"50%", "50%25"}};
     for (const auto& c : cases) {
-        SDKInitializeModel::shared().merchant = c.code ? std::make_shared<LaunchMerchantModel>(c.code, "", "") : nullptr;
+        SDKInitializeModel::shared().merchant =
+            c.code ? std::make_shared<LaunchMerchantModel>(c.code, "", "") : nullptr;
         EXPECT_EQ(makeCouponValidationURL(), base + c.query) << c.code.value_or("(none)");
     }
 }

@@ -2,12 +2,12 @@
 
 #include <functional>
 
+#include "tests/requests/SharedStateFixture.h"
+#include "zidedova/platform/crypto/Sha256.h"
 #include "zidedova/records/requests/ChargePaymentParamsModel.h"
 #include "zidedova/records/requests/PayWithSelectedCardParams.h"
 #include "zidedova/records/requests/RequestSignature.h"
 #include "zidedova/records/requests/VerifyR2PPaymentParams.h"
-#include "zidedova/platform/crypto/Sha256.h"
-#include "tests/requests/SharedStateFixture.h"
 
 using namespace zidedova;
 
@@ -34,7 +34,7 @@ std::string lower(std::string text) {
 TEST_F(Signatures, AmountsAndPlanIdsTakeTheirTextForms) {
     const std::pair<std::optional<double>, const char*> amounts[] = {
         {std::nullopt, "0.00"}, {0.1 + 0.2, "0.30"}, {99.999, "100.00"}, {1.005, "1.00"},
-        {10.005, "10.01"},      {150, "150.00"},     {-2.5, "-2.50"},     {1234567.891, "1234567.89"}};
+        {10.005, "10.01"},      {150, "150.00"},     {-2.5, "-2.50"},    {1234567.891, "1234567.89"}};
     for (const auto& [amount, text] : amounts) EXPECT_EQ(signatureAmount(amount), text);
     EXPECT_EQ(signatureInstallmentPlanId(0), "");
     EXPECT_EQ(signatureInstallmentPlanId(-3), "");
@@ -55,7 +55,9 @@ TEST_F(Signatures, EverySignedBodyHashesItsConcatenation) {
     const Case cases[] = {
         {"card, full", true, std::nullopt,
          [] { return *ChargePaymentParamsModel(typedCard(), 12, true, 0.1 + 0.2, nullptr).signature; },
-         "M1R1C1CARD0.304111111111111111203007123" "12" "key-9"},
+         "M1R1C1CARD0.304111111111111111203007123"
+         "12"
+         "key-9"},
         {"card, no card, plan 0, no amount", true, "",
          [] { return *ChargePaymentParamsModel(std::nullopt, 0, false, std::nullopt, nullptr).signature; },
          "M1R1C1CARD0.00key-9"},
@@ -66,7 +68,9 @@ TEST_F(Signatures, EverySignedBodyHashesItsConcatenation) {
          [] { return *ChargePaymentParamsModel(typedCard(), 12, true, 99.999, nullptr).signature; }, std::nullopt},
         {"saved card, plan 7", true, std::nullopt,
          [] { return *PayWithSelectedCardParams("tok-1", "321", 7, 99.999, true, nullptr).signature; },
-         "M1R1C1CARD100.00tok-1321" "7" "key-9"},
+         "M1R1C1CARD100.00tok-1321"
+         "7"
+         "key-9"},
         {"saved card, empty token and CVV", true, "",
          [] { return *PayWithSelectedCardParams("", "", 0, std::nullopt, false, nullptr).signature; },
          "M1R1C1CARD0.00key-9"},

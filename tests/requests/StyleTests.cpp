@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "zidedova/platform/json/Codec.h"
 #include "tests/requests/SharedStateFixture.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/launch/Style.h"
 
 using namespace zidedova;
@@ -20,7 +20,8 @@ TEST_F(MerchantStyle, MissingOrEmptyColoursFallBackToTheBrandDefaults) {
     EXPECT_EQ(style->headerColor(), blue);
     EXPECT_EQ(style->secondaryColor(), ui::Color::rgb255(255, 212, 1));
 
-    auto hashed = json::decodeText<Style>(R"({"primaryColorHex":"#44B0A0","headerColorHex":"44B0A0","tertiaryColorHex":" "})");
+    auto hashed =
+        json::decodeText<Style>(R"({"primaryColorHex":"#44B0A0","headerColorHex":"44B0A0","tertiaryColorHex":" "})");
     ASSERT_TRUE(hashed);
     EXPECT_EQ(hashed->primaryColor(), ui::Color::rgb255(68, 176, 160));
     EXPECT_EQ(hashed->headerColor(), hashed->primaryColor());

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "tests/support/DecodeCases.h"
 #include "zidedova/records/responses/CardDetails.h"
 #include "zidedova/records/responses/PaymentChargeResponse.h"
-#include "tests/support/DecodeCases.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

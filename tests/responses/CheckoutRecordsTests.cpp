@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/DecodeCases.h"
 #include "zidedova/records/checkout/CartDetails.h"
 #include "zidedova/records/checkout/InstallmentPlansData.h"
 #include "zidedova/records/responses/AppID.h"
-#include "tests/support/DecodeCases.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -44,7 +44,8 @@ TEST(InstallmentPlansReply, DecodesTheListByTheStrictRules) {
         {R"([{"requiredItemsValidation":"false"}])", "[0].requiredItemsValidation"},
     });
 
-    auto plans = json::decodeText<Plans>(R"([{"id":1,"installmentPlan":{"rate":10,"startDate":4102444800000}},{"id":2}])");
+    auto plans =
+        json::decodeText<Plans>(R"([{"id":1,"installmentPlan":{"rate":10,"startDate":4102444800000}},{"id":2}])");
     ASSERT_TRUE(plans);
     ASSERT_EQ(plans->size(), 2u);
     EXPECT_EQ((*plans)[0]->installmentPlan->rate, 10.0);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "zidedova/records/responses/CustomerLoyaltyInfo.h"
 #include "tests/support/DecodeCases.h"
+#include "zidedova/records/responses/CustomerLoyaltyInfo.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/DecodeCases.h"
 #include "zidedova/records/responses/PromoCodeResponseModel.h"
 #include "zidedova/records/responses/VoucherSubmitionResponse.h"
-#include "tests/support/DecodeCases.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -15,7 +15,8 @@ const std::string discountInfo = R"({"promoCode":"SAVE10","discountAmount":10})"
 std::string payment(const std::string& properties = customerProperties, const std::string& discount = discountInfo) {
     return R"({"amount":500,"status":"PAID","transactionCreationDate":1700000000123,"fcrn":"F-1",)"
            R"("zidedOvamentId":"Z-1","bankPaymentId":"B-1","gatewayPaymentId":"G-1","customerProperties":)" +
-           properties + R"(,"gatewayPaymentDate":1700000000999,"extraBillInfo":"none","discountInfo":)" + discount + "}";
+           properties + R"(,"gatewayPaymentDate":1700000000999,"extraBillInfo":"none","discountInfo":)" + discount +
+           "}";
 }
 
 std::string purchase(const std::string& pmtInfo = payment()) {
@@ -54,9 +55,11 @@ TEST(VoucherPurchaseReply, EveryKeyIsRequired) {
          "pmtInfoValDataModel.discountInfo.discountAmount"},
         {purchase(payment(customerProperties, R"({"promoCode":"P","discountAmount":"10"})")),
          "pmtInfoValDataModel.discountInfo.discountAmount"},
-        {purchase(payment(R"({"customerMobile":"010","CustRefNum":"C","ignoreBillExpirationCheck":"x","trxDate":"d"})")),
+        {purchase(
+             payment(R"({"customerMobile":"010","CustRefNum":"C","ignoreBillExpirationCheck":"x","trxDate":"d"})")),
          "pmtInfoValDataModel.customerProperties.CUSTOMER_MOBILE"},
-        {purchase(payment(R"({"CUSTOMER_MOBILE":"010","CustRefNum":"C","ignoreBillExpirationCheck":true,"TrxDate":"d"})")),
+        {purchase(
+             payment(R"({"CUSTOMER_MOBILE":"010","CustRefNum":"C","ignoreBillExpirationCheck":true,"TrxDate":"d"})")),
          "pmtInfoValDataModel.customerProperties.ignoreBillExpirationCheck"},
         {purchase([] {
              auto p = json::Json::parse(payment());

@@ -3,8 +3,8 @@
 // 3-D Secure page, and what the sandbox refuses.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
+#include <httplib.h>
 #include <map>
 #include <regex>
 
@@ -162,9 +162,8 @@ TEST_F(SandboxCheckout, TypedCardPassesThreeDSOnAPlainFormAndReturnsTheOutcome) 
     EXPECT_EQ(again->status, 404);
 
     // The payment is now known to the status check (signed in lower case).
-    auto status = await<ChargeReply>([&](auto done) {
-        PaymentInfo::shared().verifyPaymentStatus(outcome["referenceNumber"], 1, done);
-    });
+    auto status = await<ChargeReply>(
+        [&](auto done) { PaymentInfo::shared().verifyPaymentStatus(outcome["referenceNumber"], 1, done); });
     ASSERT_FALSE(status.error) << status.error->message.value_or("");
     EXPECT_EQ(status.record->statusCode, 200);
     EXPECT_EQ(status.record->merchantRefNumber, "order-1");
@@ -248,8 +247,10 @@ TEST_F(SandboxCheckout, ARequestSignedWithoutTheMerchantsKeyIsRefused) {
     // The status check takes lower-case digits only.
     auto c = client();
     nlohmann::json body{{"orderRefNo", "order-1"}, {"merchantAccount", test::kMerchantCode}, {"lang", "en-gb"}};
-    body["signature"] = sandbox::digest(std::string("order-1") + test::kMerchantCode + "en-gb" + test::kSecureKey, true);
-    auto upper = c.Post("/zidedova-api/api/mobile-wallet/check-payment?source=SDK_IOS", body.dump(), "application/json");
+    body["signature"] =
+        sandbox::digest(std::string("order-1") + test::kMerchantCode + "en-gb" + test::kSecureKey, true);
+    auto upper =
+        c.Post("/zidedova-api/api/mobile-wallet/check-payment?source=SDK_IOS", body.dump(), "application/json");
     ASSERT_TRUE(upper);
     EXPECT_EQ(upper->status, 401);
 }
@@ -269,8 +270,9 @@ TEST_F(SandboxCheckout, BadRequestsGetTheErrorBodyAndTheSandboxKeepsServing) {
                                  R"({"merchantCode":"sandbox-merchant","amount":"ten","signature":null})", 401},
                             Case{"GET", "/zidedova-api/api/no-such-thing", "", 404},
                             Case{"DELETE", "/zidedova-api/api/payments/charge", "", 404},
-                            Case{"GET", "/zidedova-api/api/merchant/promo/customer-points"
-                                        "?merchantAccNo=sandbox-merchant&mobileNo=01001234567&page=9223372036854775807",
+                            Case{"GET",
+                                 "/zidedova-api/api/merchant/promo/customer-points"
+                                 "?merchantAccNo=sandbox-merchant&mobileNo=01001234567&page=9223372036854775807",
                                  "", 200},
                             Case{"POST", "/zidedova-api/api/merchant/promo/vouchers/buy",
                                  R"({"merchantAccountNumber":"sandbox-merchant","customerIdentifier":"01001234567",

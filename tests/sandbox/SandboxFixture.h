@@ -4,8 +4,8 @@
 // signature (the component signs every request itself).
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
+#include <httplib.h>
 #include <memory>
 #include <optional>
 #include <string>

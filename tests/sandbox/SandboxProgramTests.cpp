@@ -3,15 +3,14 @@
 // of bad arguments.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "examples/sandbox/SandboxPlatform.h"
@@ -94,8 +93,7 @@ TEST(SandboxProgram, RefusesBadArgumentsAndMissingData) {
         int status;
         const char* says;
     };
-    for (const auto& c : {Case{{"--port", "http"}, 2, "usage:"},
-                          Case{{"--colour"}, 2, "usage:"},
+    for (const auto& c : {Case{{"--port", "http"}, 2, "usage:"}, Case{{"--colour"}, 2, "usage:"},
                           Case{{"--data", "/nonexistent/sandbox-data"}, 1, "cannot read /nonexistent/sandbox-data/"}}) {
         Program program(c.args);
         ASSERT_GT(program.pid, 0);

@@ -2,9 +2,9 @@
 // answered with a reply that the component's own records decode.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <functional>
+#include <httplib.h>
 #include <map>
 
 #include "examples/sandbox/SandboxHelpers.h"
@@ -71,8 +71,10 @@ protected:
 
     ChargeReply pay(const Charge& charge, std::shared_ptr<RazuzError>* error = nullptr) {
         auto outcome = await<ChargeReply>([&](auto done) { charge(done); });
-        if (error) *error = outcome.error;
-        else EXPECT_FALSE(outcome.error) << outcome.error->message.value_or("");
+        if (error)
+            *error = outcome.error;
+        else
+            EXPECT_FALSE(outcome.error) << outcome.error->message.value_or("");
         return outcome.record;
     }
 
@@ -167,9 +169,8 @@ TEST_F(SandboxServices, AccountsAndWalletNumbersAreChecked) {
 
 TEST_F(SandboxServices, TheLenderOffersPlansAndChargesWithTheOneTimeCode) {
     test::SecretScan scan({"999999", "123456", test::kSecureKey});
-    auto plans = await<std::shared_ptr<valUInstallmentsPlans>>([](auto done) {
-        PaymentInfo::shared().fetchValUInstallments(test::kCustomerMobile, 250, done);
-    });
+    auto plans = await<std::shared_ptr<valUInstallmentsPlans>>(
+        [](auto done) { PaymentInfo::shared().fetchValUInstallments(test::kCustomerMobile, 250, done); });
     ASSERT_FALSE(plans.error) << plans.error->message.value_or("");
     ASSERT_TRUE(plans.record->valUCustomer && plans.record->valUCustomer->tenureList);
     const auto& tenures = *plans.record->valUCustomer->tenureList;
@@ -178,16 +179,17 @@ TEST_F(SandboxServices, TheLenderOffersPlansAndChargesWithTheOneTimeCode) {
     EXPECT_EQ(tenures[1].emi, 23.96);
 
     std::shared_ptr<RazuzError> error;
-    pay([&](auto done) {
-        PaymentInfo::shared().payByValU(test::kCustomerMobile, plans.record, tenures[1], std::string("999999"), 250,
-                                        nullptr, done);
-    }, &error);
+    pay(
+        [&](auto done) {
+            PaymentInfo::shared().payByValU(test::kCustomerMobile, plans.record, tenures[1], std::string("999999"), 250,
+                                            nullptr, done);
+        },
+        &error);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, "The one-time password is not correct");
 
-    auto retryPlans = await<std::shared_ptr<valUInstallmentsPlans>>([](auto done) {
-        PaymentInfo::shared().fetchValUInstallments(test::kCustomerMobile, 250, done);
-    });
+    auto retryPlans = await<std::shared_ptr<valUInstallmentsPlans>>(
+        [](auto done) { PaymentInfo::shared().fetchValUInstallments(test::kCustomerMobile, 250, done); });
     auto reply = pay([&](auto done) {
         PaymentInfo::shared().payByValU(test::kCustomerMobile, retryPlans.record, tenures[1], std::string("123456"),
                                         250, nullptr, done);
@@ -205,8 +207,9 @@ TEST_F(SandboxServices, TheLenderOffersPlansAndChargesWithTheOneTimeCode) {
 }
 
 TEST_F(SandboxServices, CouponsAreValidatedAgainstThePurchase) {
-    auto applied = await<PromoCodeResponseModel>(
-        [](auto done) { PaymentInfo::shared().checkPromoCode(std::string("SAVE10"), std::string("646849"), 250, done); });
+    auto applied = await<PromoCodeResponseModel>([](auto done) {
+        PaymentInfo::shared().checkPromoCode(std::string("SAVE10"), std::string("646849"), 250, done);
+    });
     ASSERT_FALSE(applied.error);
     EXPECT_EQ(applied.record.discountAmount, 10.0);
     EXPECT_EQ(applied.record.giftDescription, "10 EGP off your order");
@@ -215,9 +218,8 @@ TEST_F(SandboxServices, CouponsAreValidatedAgainstThePurchase) {
         // Clang 14 cannot capture structured bindings in a lambda.
         const std::string coupon = refusedCase.first;
         const double amount = refusedCase.second;
-        auto refused = await<PromoCodeResponseModel>([&](auto done) {
-            PaymentInfo::shared().checkPromoCode(coupon, std::string("646849"), amount, done);
-        });
+        auto refused = await<PromoCodeResponseModel>(
+            [&](auto done) { PaymentInfo::shared().checkPromoCode(coupon, std::string("646849"), amount, done); });
         EXPECT_TRUE(refused.error) << coupon;
     }
 }
@@ -324,7 +326,8 @@ TEST_F(SandboxServices, LookupsCouriersAndPlansDecode) {
     ASSERT_TRUE(couriers);
     EXPECT_EQ(couriers->size(), 2u);
     auto alexandria = fetch<std::vector<std::shared_ptr<Courier>>>(
-        "POST", "/zidedova-api/api/couriers/", R"({"merchantAccountNumber":"sandbox-merchant","governorateCode":"ALX"})");
+        "POST", "/zidedova-api/api/couriers/",
+        R"({"merchantAccountNumber":"sandbox-merchant","governorateCode":"ALX"})");
     ASSERT_TRUE(alexandria);
     EXPECT_EQ(alexandria->size(), 1u);
     auto fees = fetch<std::vector<std::shared_ptr<Courier>>>("POST", "/zidedova-api/api/merchant/info",
@@ -372,8 +375,9 @@ TEST_F(SandboxServices, MapsFindTheAddressOfAFixAndPlacesByName) {
     EXPECT_EQ(reply["results"][0]["formatted_address"],
               "12 Abbas El Akkad, District 1, Nasr City, Cairo Governorate, Egypt");
 
-    auto places = send("POST", "/maps/api/place/autocomplete/json?input=cairo%20tower&location=30.0,31.2&radius=500"
-                               "&sensor=true&language=en&key=",
+    auto places = send("POST",
+                       "/maps/api/place/autocomplete/json?input=cairo%20tower&location=30.0,31.2&radius=500"
+                       "&sensor=true&language=en&key=",
                        "{}");
     ASSERT_TRUE(places);
     auto predictions = nlohmann::json::parse(places->body)["predictions"];

@@ -1,18 +1,17 @@
 #include "tests/support/FakePlatformServer.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
-
-#include <arpa/inet.h>
-#include <dirent.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <dirent.h>
+#include <httplib.h>
 
 namespace zidedova::test {
 
@@ -81,9 +80,7 @@ std::optional<std::string> RecordedRequest::header(const std::string& name) cons
     return std::nullopt;
 }
 
-nlohmann::ordered_json RecordedRequest::jsonBody() const {
-    return nlohmann::ordered_json::parse(body, nullptr, false);
-}
+nlohmann::ordered_json RecordedRequest::jsonBody() const { return nlohmann::ordered_json::parse(body, nullptr, false); }
 
 struct FakePlatformServer::Impl {
     std::unique_ptr<httplib::Server> owned;
@@ -148,10 +145,11 @@ struct FakePlatformServer::Impl {
         }
         if (reply.stallAfterHeadersSeconds > 0) {
             double stall = reply.stallAfterHeadersSeconds;
-            res.set_content_provider(reply.body.size() + 1, contentType, [this, stall](size_t, size_t, httplib::DataSink&) {
-                pause(stall);
-                return false;  // closes the connection without a byte of the body
-            });
+            res.set_content_provider(reply.body.size() + 1, contentType,
+                                     [this, stall](size_t, size_t, httplib::DataSink&) {
+                                         pause(stall);
+                                         return false;  // closes the connection without a byte of the body
+                                     });
             return;
         }
         if (reply.chunked) {
@@ -175,7 +173,8 @@ FakePlatformServer::FakePlatformServer() : impl_(std::make_unique<Impl>(std::mak
 }
 
 FakePlatformServer::FakePlatformServer(const TLSIdentity& identity) : tls_(true) {
-    BIO* certificateText = BIO_new_mem_buf(identity.certificatePEM.data(), static_cast<int>(identity.certificatePEM.size()));
+    BIO* certificateText =
+        BIO_new_mem_buf(identity.certificatePEM.data(), static_cast<int>(identity.certificatePEM.size()));
     BIO* keyText = BIO_new_mem_buf(identity.privateKeyPEM.data(), static_cast<int>(identity.privateKeyPEM.size()));
     X509* certificate = PEM_read_bio_X509(certificateText, nullptr, nullptr, nullptr);
     EVP_PKEY* key = PEM_read_bio_PrivateKey(keyText, nullptr, nullptr, nullptr);

@@ -109,8 +109,8 @@ std::string screen() { return "\n--- the screen ---\n" + ui::screenText(); }
                                                 const std::string& reasonPart) {
     if (!result && result.reason().find(reasonPart) != std::string::npos) return ::testing::AssertionSuccess();
     if (result)
-        return ::testing::AssertionFailure() << expression << " went through, but a person could not do it ("
-                                             << reasonPart << ")" << screen();
+        return ::testing::AssertionFailure()
+               << expression << " went through, but a person could not do it (" << reasonPart << ")" << screen();
     return ::testing::AssertionFailure() << expression << " was refused because " << result.reason()
                                          << ", not because of \"" << reasonPart << "\"" << screen();
 }

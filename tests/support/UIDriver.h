@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/MainQueuePump.h"
 #include "zidedova/platform/ui/WebView.h"
 #include "zidedova/platform/ui/driver/ScreenText.h"
 #include "zidedova/platform/ui/driver/UIDriver.h"
-#include "tests/support/MainQueuePump.h"
 
 namespace zidedova::test {
 

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "zidedova/platform/dispatch/MainQueue.h"
-#include "zidedova/platform/net/Session.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/net/Session.h"
 
 namespace zidedova {
 namespace {
@@ -90,15 +90,19 @@ TEST_F(Threads, DetachedRequestsCompleteOnceEachWhileOthersAreCancelled) {
     std::vector<net::RequestHandle> cancelled;
     for (int i = 0; i < count; ++i) {
         session.start(slow(i), [&calls, i](net::Response) { ++calls[i]; }).detach();
-        cancelled.push_back(session.start(slow(1000 + i), [](net::Response) { ADD_FAILURE() << "cancelled, yet completed"; }));
+        cancelled.push_back(
+            session.start(slow(1000 + i), [](net::Response) { ADD_FAILURE() << "cancelled, yet completed"; }));
         if (i % 3 == 0) cancelled.clear();
     }
     cancelled.clear();
-    ASSERT_TRUE(pump.runUntil([&] {
-        for (int c : calls)
-            if (c == 0) return false;
-        return true;
-    }, 20)) << "served " << server.requests().size() << ", connections " << server.connectionCount();
+    ASSERT_TRUE(pump.runUntil(
+        [&] {
+            for (int c : calls)
+                if (c == 0) return false;
+            return true;
+        },
+        20))
+        << "served " << server.requests().size() << ", connections " << server.connectionCount();
     pump.runUntil([] { return false; }, 0.1);
     for (int i = 0; i < count; ++i) EXPECT_EQ(calls[i], 1) << i;
 }
@@ -128,8 +132,10 @@ TEST_F(Threads, SessionShutDownWithRequestsPending) {
         net::Session session;
         for (int i = 0; i < 20; ++i) {
             auto handle = session.start(slow(i), [&](net::Response) { ++completions; });
-            if (i % 2) handle.detach();
-            else handles.push_back(std::move(handle));
+            if (i % 2)
+                handle.detach();
+            else
+                handles.push_back(std::move(handle));
         }
         std::this_thread::sleep_for(5ms);
     }

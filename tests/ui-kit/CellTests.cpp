@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "tests/ui-kit/UIKitFixture.h"
 #include "zidedova/checkout/ChoosePaymentMethodHeader.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/TableView.h"
 #include "zidedova/platform/ui/TextField.h"
-#include "tests/ui-kit/UIKitFixture.h"
 #include "zidedova/ui-kit/DesignableView.h"
 #include "zidedova/ui-kit/IntrinsicTableView.h"
 #include "zidedova/ui-kit/RoundedCornerCell.h"
@@ -61,7 +61,8 @@ protected:
 TEST_F(CellTest, RowsAndCellsShareOneName) {
     EXPECT_EQ(TextOnlyCellViewModel(std::nullopt, {}, std::nullopt, ui::TextAlignment::left).cellIdentifier(),
               TextOnlyTableViewCell::cellIdentifier());
-    EXPECT_EQ(TextInputCellViewModel({}, {}, {}, {}, {}, {}, {}).cellIdentifier(), TextInputTableViewCell::cellIdentifier());
+    EXPECT_EQ(TextInputCellViewModel({}, {}, {}, {}, {}, {}, {}).cellIdentifier(),
+              TextInputTableViewCell::cellIdentifier());
     EXPECT_EQ(RoundedCornerCellViewModel(ui::Color::white()).cellIdentifier(), RoundedCornerCell::cellIdentifier());
 }
 
@@ -86,8 +87,8 @@ TEST_F(CellTest, TextOnlyShowsTheAttributedTitleOverThePlainOne) {
 TEST_F(CellTest, TextInputShowsRequiredMarkKeyboardAndRightButton) {
     auto required = std::make_shared<TextInputCellViewModel>(std::string("Name"), std::string("Omar"), std::any(),
                                                              ui::KeyboardType::phonePad, true, false, std::nullopt);
-    auto untitled = std::make_shared<TextInputCellViewModel>(std::nullopt, std::nullopt, std::any(), std::nullopt,
-                                                             true, false, false);
+    auto untitled = std::make_shared<TextInputCellViewModel>(std::nullopt, std::nullopt, std::any(), std::nullopt, true,
+                                                             false, false);
     auto optional = std::make_shared<TextInputCellViewModel>(std::string("Floor"), std::nullopt, std::any(),
                                                              std::nullopt, std::nullopt, std::nullopt, true);
     dataSource->rows = {required, untitled, optional};
@@ -192,15 +193,17 @@ TEST_F(SectionHeaderTest, ShowsTheTitleAndDimsForADimmedSection) {
         std::optional<std::string> text;
         double alpha;
     } cases[] = {
-        {SectionModel{std::string("Choose payment method"), {}, {}, {}}, true, std::string("Choose payment method"), 0.2},
+        {SectionModel{std::string("Choose payment method"), {}, {}, {}}, true, std::string("Choose payment method"),
+         0.2},
         {SectionModel{std::string("Cart"), {}, {}, {}}, false, std::string("Cart"), 1.0},
         {std::nullopt, std::nullopt, std::nullopt, 1.0},
     };
     for (const auto& c : cases) {
-        auto section = c.dimmed ? std::make_shared<SectionViewModel>(std::vector<std::shared_ptr<RowViewModel>>{}, true,
-                                                                     40, c.model, SectionType::textOnly, nullptr, *c.dimmed)
-                                : std::make_shared<SectionViewModel>(std::vector<std::shared_ptr<RowViewModel>>{}, true,
-                                                                     40, c.model, SectionType::textOnly, nullptr);
+        auto section = c.dimmed
+                           ? std::make_shared<SectionViewModel>(std::vector<std::shared_ptr<RowViewModel>>{}, true, 40,
+                                                                c.model, SectionType::textOnly, nullptr, *c.dimmed)
+                           : std::make_shared<SectionViewModel>(std::vector<std::shared_ptr<RowViewModel>>{}, true, 40,
+                                                                c.model, SectionType::textOnly, nullptr);
         auto header = ChoosePaymentMethodHeader::loadFromNib(section);
         ASSERT_TRUE(header);
         EXPECT_EQ(header->labelHeader.lock()->text(), c.text);
@@ -211,7 +214,8 @@ TEST_F(SectionHeaderTest, ShowsTheTitleAndDimsForADimmedSection) {
     ThemeManager::shared().themeStyle = std::make_shared<ThemeStyle>(
         std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
         ui::Color::rgb255(1, 2, 3), std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-    EXPECT_EQ(ChoosePaymentMethodHeader::loadFromNib(nullptr)->labelHeader.lock()->textColor(), ui::Color::rgb255(1, 2, 3));
+    EXPECT_EQ(ChoosePaymentMethodHeader::loadFromNib(nullptr)->labelHeader.lock()->textColor(),
+              ui::Color::rgb255(1, 2, 3));
 }
 
 TEST_F(SectionHeaderTest, AMissingLayoutGivesNoHeader) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "tests/ui-kit/UIKitFixture.h"
 #include "zidedova/checkout/CheckoutHeaderView.h"
 #include "zidedova/core/FrameworkHelper.h"
-#include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
@@ -10,7 +10,7 @@
 #include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TextField.h"
-#include "tests/ui-kit/UIKitFixture.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 #include "zidedova/ui-kit/Toast.h"
 #include "zidedova/ui-kit/ViewStyling.h"
@@ -77,7 +77,7 @@ TEST_F(CustomerInputTest, ChecksTheEmailFirstThenTheMobileNumber) {
         {"ab.co", "01234567890", "Please enter valid email"},
         {" a@b.co ", "01234567890", "Please enter valid email"},
         {"", "01234567890", "Please enter valid email"},
-        {"x", "1", "Please enter valid email"},  // both wrong: only the e-mail message
+        {"x", "1", "Please enter valid email"},                       // both wrong: only the e-mail message
         {"first.last+tag@mail.example.org", "abcdefghijk", nullptr},  // any 11 characters pass
         {"a@b.co", "0123456789", "Please enter valid mobile number"},
         {"a@b.co", "012345678901", "Please enter valid mobile number"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/ui-kit/UIKitFixture.h"
 #include "zidedova/platform/ui/AlertController.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Image.h"
@@ -9,7 +10,6 @@
 #include "zidedova/platform/ui/PickerView.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TextField.h"
-#include "tests/ui-kit/UIKitFixture.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
 #include "zidedova/ui-kit/PickerViewController.h"
 #include "zidedova/ui-kit/XIBHandlerViewController.h"
@@ -47,9 +47,9 @@ TEST_F(OverlayTest, DismissOrPopPopsAPushedScreenAndDismissesAPresentedRoot) {
 
 TEST_F(OverlayTest, TextFieldAlertHandsBackTheTappedIndexAndTheTrimmedText) {
     std::vector<std::pair<size_t, std::string>> answers;
-    root->showTextFieldAlert(std::string("CVV"), std::string("Enter the code"), std::string("CVV"),
-                             ui::KeyboardType::numberPad, {"Cancel", "Pay"},
-                             [&](size_t index, const std::string& text) { answers.emplace_back(index, text); }, true);
+    root->showTextFieldAlert(
+        std::string("CVV"), std::string("Enter the code"), std::string("CVV"), ui::KeyboardType::numberPad,
+        {"Cancel", "Pay"}, [&](size_t index, const std::string& text) { answers.emplace_back(index, text); }, true);
     auto alert = presented<ui::AlertController>();
     ASSERT_TRUE(alert);
     ASSERT_EQ(alert->textFields().size(), 1u);
@@ -66,8 +66,9 @@ TEST_F(OverlayTest, TextFieldAlertHandsBackTheTappedIndexAndTheTrimmedText) {
     EXPECT_ACCEPTED(ui.answerAlert("OK"));
 
     // A pasted code may bring no-break and ideographic spaces along.
-    root->showTextFieldAlert(std::nullopt, std::nullopt, std::nullopt, ui::KeyboardType::numberPad, {"OK"},
-                             [&](size_t index, const std::string& text) { answers.emplace_back(index, text); }, true);
+    root->showTextFieldAlert(
+        std::nullopt, std::nullopt, std::nullopt, ui::KeyboardType::numberPad, {"OK"},
+        [&](size_t index, const std::string& text) { answers.emplace_back(index, text); }, true);
     EXPECT_ACCEPTED(ui.paste(ui.alert()->textFields().front(), "\u00A0482913\u3000"));
     EXPECT_ACCEPTED(ui.answerAlert("OK"));
     EXPECT_EQ(answers, (std::vector<std::pair<size_t, std::string>>{{1, "123"}, {0, ""}, {0, "482913"}}));
@@ -99,9 +100,10 @@ TEST_F(OverlayTest, PickerPreselectsTheFirstEqualEntryAndTheCrossHandsItBack) {
     } cases[] = {{std::string("Giza"), 1}, {std::string("Alex"), 2}, {std::string("Aswan"), 0}, {std::nullopt, 0}};
     for (const auto& c : cases) {
         std::vector<std::pair<std::string, int>> chosen;
-        PickerViewController::present(root, {std::string("Cairo"), std::string("Giza"), std::string("Alex"),
-                                             std::string("Giza"), std::string("Alex")},
-                                      c.selected, [&](const std::string& text, int index) { chosen.emplace_back(text, index); });
+        PickerViewController::present(
+            root,
+            {std::string("Cairo"), std::string("Giza"), std::string("Alex"), std::string("Giza"), std::string("Alex")},
+            c.selected, [&](const std::string& text, int index) { chosen.emplace_back(text, index); });
         EXPECT_FALSE(root->presentedViewController());  // made on a later turn
         pump.drain();
         auto picker = presented<PickerViewController>();
@@ -141,7 +143,8 @@ TEST_F(OverlayTest, AnEmptyPickerOrATouchAboveTheCardClosesWithoutAChoice) {
     EXPECT_ACCEPTED(ui.tap("cross"));
     EXPECT_FALSE(root->presentedViewController());
 
-    PickerViewController::present(root, {std::string("A")}, std::nullopt, [&](const std::string&, int) { called = true; });
+    PickerViewController::present(root, {std::string("A")}, std::nullopt,
+                                  [&](const std::string&, int) { called = true; });
     pump.drain();
     auto picker = presented<PickerViewController>();
     auto card = picker->containerView.lock();
@@ -194,11 +197,10 @@ TEST_F(OverlayTest, TheOverlayIsNotMadeWhenItsSceneIsMissing) {
 TEST_F(OverlayTest, DeletePopUpRunsTheCallbackOnceBeforeClosing) {
     int taps = 0;
     bool openWhenCalled = false;
-    DeletePopUpViewController::present(root, std::string("delete_card_title"), std::string("Sure?"), std::nullopt,
-                                       [&] {
-                                           ++taps;
-                                           openWhenCalled = root->presentedViewController() != nullptr;
-                                       });
+    DeletePopUpViewController::present(root, std::string("delete_card_title"), std::string("Sure?"), std::nullopt, [&] {
+        ++taps;
+        openWhenCalled = root->presentedViewController() != nullptr;
+    });
     pump.drain();
     auto card = presented<DeletePopUpViewController>();
     ASSERT_TRUE(card);
@@ -215,8 +217,8 @@ TEST_F(OverlayTest, DeletePopUpRunsTheCallbackOnceBeforeClosing) {
 
 TEST_F(OverlayTest, DeletePopUpVariantWithoutAnImageShowsAnEmptyOneAndTheCrossCallsNothing) {
     int taps = 0;
-    DeletePopUpViewController::present(root, std::string("Offer"), std::string("Take it"), std::string("Accept"), nullptr,
-                                       [&] { ++taps; });
+    DeletePopUpViewController::present(root, std::string("Offer"), std::string("Take it"), std::string("Accept"),
+                                       nullptr, [&] { ++taps; });
     pump.drain();
     auto card = presented<DeletePopUpViewController>();
     ASSERT_TRUE(card);

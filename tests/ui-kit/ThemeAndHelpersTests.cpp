@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "zidedova/platform/foundation/Console.h"
@@ -27,10 +26,10 @@ TEST(HexColor, ParsesTextAsThePlatformScannerDoes) {
         {"44B0A0", rgb(68, 176, 160)},
         {"  #44b0a0\n", rgb(68, 176, 160)},
         {"\u00A0# 44B0A0\u2028", rgb(68, 176, 160)},  // Unicode blanks around and after "#" too
-        {"#ccccc", rgb(12, 204, 204)},      // five digits: one number, red from its first digit only
-        {"FFF", rgb(0, 15, 255)},           // no length test
-        {"FF0000FF", rgb(0, 0, 255)},       // eight digits lose their first two
-        {"44B0A0zz", rgb(68, 176, 160)},    // scanning stops at the first non-digit
+        {"#ccccc", rgb(12, 204, 204)},                // five digits: one number, red from its first digit only
+        {"FFF", rgb(0, 15, 255)},                     // no length test
+        {"FF0000FF", rgb(0, 0, 255)},                 // eight digits lose their first two
+        {"44B0A0zz", rgb(68, 176, 160)},              // scanning stops at the first non-digit
         {"", rgb(0, 0, 0)},
         {"   ", rgb(0, 0, 0)},
         {"#", rgb(0, 0, 0)},
@@ -116,8 +115,8 @@ TEST(Base64Image, DecodesTheSecondPartOfADataURI) {
     ASSERT_TRUE(middle);
     EXPECT_EQ(middle->data(), png);
 
-    EXPECT_FALSE(imageFromBase64DataURI(encoded));                                   // no comma
-    EXPECT_FALSE(imageFromBase64DataURI("data:,%%%"));                               // not base64
+    EXPECT_FALSE(imageFromBase64DataURI(encoded));                                       // no comma
+    EXPECT_FALSE(imageFromBase64DataURI("data:,%%%"));                                   // not base64
     EXPECT_FALSE(imageFromBase64DataURI("data:," + foundation::base64Encode("hello")));  // not an image
 }
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "tests/ui-kit/UIKitFixture.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/GestureRecognizer.h"
 #include "zidedova/platform/ui/Label.h"
-#include "tests/ui-kit/UIKitFixture.h"
 #include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
@@ -24,7 +24,6 @@ protected:
             if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) return label;
         return nullptr;
     }
-
 };
 
 TEST_F(ToastTest, ShowToastPutsTheMessageAtTheBottomOfTheFirstWindow) {

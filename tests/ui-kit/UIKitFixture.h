@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "tests/support/UIDriver.h"
+#include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/Window.h"
-#include "tests/support/UIDriver.h"
 #include "zidedova/ui-kit/BaseViewController.h"
-#include "zidedova/entry/ComponentScenes.h"
 
 namespace zidedova::test {
 

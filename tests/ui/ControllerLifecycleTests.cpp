@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/UIDriver.h"
 #include "zidedova/platform/ui/AlertController.h"
 #include "zidedova/platform/ui/NavigationController.h"
 #include "zidedova/platform/ui/ViewController.h"
-#include "tests/support/UIDriver.h"
 
 using namespace zidedova;
 using namespace zidedova::ui;
@@ -99,12 +99,10 @@ TEST(ControllerLifecycle, OverlaysAndAlertsLeaveThePresenterOnScreen) {
     log.clear();
     std::vector<std::string> handled;
     auto alert = AlertController::create("Title", "Message");
-    alert->addAction(AlertAction::create("Cancel", AlertAction::Style::cancel, [&](AlertAction& a) {
-        handled.push_back(*a.title());
-    }));
-    alert->addAction(AlertAction::create("OK", AlertAction::Style::defaultStyle, [&](AlertAction& a) {
-        handled.push_back(*a.title());
-    }));
+    alert->addAction(AlertAction::create("Cancel", AlertAction::Style::cancel,
+                                         [&](AlertAction& a) { handled.push_back(*a.title()); }));
+    alert->addAction(AlertAction::create("OK", AlertAction::Style::defaultStyle,
+                                         [&](AlertAction& a) { handled.push_back(*a.title()); }));
     a->present(alert, true);
     EXPECT_EQ(ui.alertActionTitles(), (std::vector<std::string>{"Cancel", "OK"}));
     EXPECT_TRUE(ui.answerAlert(1));

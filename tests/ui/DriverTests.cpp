@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/UIDriver.h"
 #include "zidedova/platform/ui/AlertController.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
@@ -14,7 +15,6 @@
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/platform/ui/WebView.h"
-#include "tests/support/UIDriver.h"
 
 using namespace zidedova;
 using namespace zidedova::ui;
@@ -30,7 +30,8 @@ public:
     std::shared_ptr<TextField> cvv = make<TextField>();
     std::shared_ptr<Label> saveLabel = make<Label>();
     std::shared_ptr<Switch> save = make<Switch>();
-    std::shared_ptr<SegmentedControl> method = std::make_shared<SegmentedControl>(std::vector<std::string>{"Card", "Cash"});
+    std::shared_ptr<SegmentedControl> method =
+        std::make_shared<SegmentedControl>(std::vector<std::string>{"Card", "Cash"});
     std::shared_ptr<PickerView> month = make<PickerView>();
     std::shared_ptr<Button> pay = make<Button>();
     std::vector<std::string> log;
@@ -136,16 +137,18 @@ TEST(Driver, WhatAPersonCannotReachIsRefusedWithTheReason) {
         std::function<void(Form&)> undo;
         bool wholeScreen = true;  // the field is out of reach too
     } cases[] = {
-        {"is hidden", [](Form& f) { f.screen->pay->setHidden(true); }, [](Form& f) { f.screen->pay->setHidden(false); }, false},
+        {"is hidden", [](Form& f) { f.screen->pay->setHidden(true); }, [](Form& f) { f.screen->pay->setHidden(false); },
+         false},
         {"inside a hidden view", [](Form& f) { f.screen->panel->setHidden(true); },
          [](Form& f) { f.screen->panel->setHidden(false); }},
-        {"transparent", [](Form& f) { f.screen->pay->setAlpha(0); }, [](Form& f) { f.screen->pay->setAlpha(1); }, false},
+        {"transparent", [](Form& f) { f.screen->pay->setAlpha(0); }, [](Form& f) { f.screen->pay->setAlpha(1); },
+         false},
         {"does not take touches", [](Form& f) { f.screen->panel->setUserInteractionEnabled(false); },
          [](Form& f) { f.screen->panel->setUserInteractionEnabled(true); }},
-        {"is disabled", [](Form& f) { f.screen->pay->setEnabled(false); }, [](Form& f) { f.screen->pay->setEnabled(true); }, false},
+        {"is disabled", [](Form& f) { f.screen->pay->setEnabled(false); },
+         [](Form& f) { f.screen->pay->setEnabled(true); }, false},
         {"progress overlay", [](Form&) { ProgressHUD::show("Paying"); }, [](Form&) { ProgressHUD::dismiss(); }},
-        {"covered by a presented screen",
-         [](Form& f) { f.screen->present(std::make_shared<ViewController>(), false); },
+        {"covered by a presented screen", [](Form& f) { f.screen->present(std::make_shared<ViewController>(), false); },
          [](Form& f) { f.screen->dismiss(false); }},
         {"covered by an alert",
          [](Form& f) { f.screen->present(AlertController::create("Sure?", std::nullopt), false); },
@@ -220,7 +223,9 @@ public:
         events.push_back("decide " + action.request.url);
         pending.push_back(std::move(decisionHandler));
     }
-    void didStartProvisionalNavigation(WebView&, const WebNavigation& n) override { events.push_back("start " + n.url); }
+    void didStartProvisionalNavigation(WebView&, const WebNavigation& n) override {
+        events.push_back("start " + n.url);
+    }
     void didFinish(WebView&, const WebNavigation& n) override { events.push_back("finish " + n.url); }
 };
 }  // namespace

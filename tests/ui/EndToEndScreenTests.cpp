@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/UIDriver.h"
 #include "zidedova/platform/ui/AlertController.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/Button.h"
@@ -12,7 +13,6 @@
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TableView.h"
 #include "zidedova/platform/ui/TextField.h"
-#include "tests/support/UIDriver.h"
 #include "zidedova/ui-kit/BaseViewModel.h"
 #include "zidedova/ui-kit/Observable.h"
 
@@ -128,7 +128,8 @@ TEST(EndToEnd, APersonDrivesATableOfFieldsAndButtonsThroughAnAlert) {
     {
         test::UIDriver ui;
         registerThrowawayScenes();
-        auto screen = std::dynamic_pointer_cast<ItemsScreen>(Storyboard("Throwaway").instantiateViewController("ItemsScreen"));
+        auto screen =
+            std::dynamic_pointer_cast<ItemsScreen>(Storyboard("Throwaway").instantiateViewController("ItemsScreen"));
         ASSERT_TRUE(screen);
         weakScreen = screen;
         weakViewModel = screen->viewModel;

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/UIDriver.h"
 #include "zidedova/platform/ui/CollectionView.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/TableView.h"
-#include "tests/support/UIDriver.h"
 
 using namespace zidedova;
 using namespace zidedova::ui;
@@ -215,7 +215,8 @@ TEST(Collection, ReloadOnScreenReusesCellsOnTheNextTurnOfTheQueue) {
         bool reused = std::find(first.begin(), first.end(), cell) != first.end();
         EXPECT_EQ(cell->reuseCount(), reused ? 1 : 0);
     }
-    for (auto& cell : first) EXPECT_NE(std::find(shown.begin(), shown.end(), cell), shown.end()) << "both cells came back";
+    for (auto& cell : first)
+        EXPECT_NE(std::find(shown.begin(), shown.end(), cell), shown.end()) << "both cells came back";
     EXPECT_EQ(collection->dequeueReusableCell("Unregistered", {0, 0}), nullptr);
     Nib::unregisterNib("Tile");
 }

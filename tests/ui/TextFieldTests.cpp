@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/UIDriver.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/ViewController.h"
-#include "tests/support/UIDriver.h"
 
 using namespace zidedova;
 using namespace zidedova::ui;
@@ -60,8 +60,8 @@ TEST(TextField, EveryKeystrokeGoesThroughTheDelegate) {
     EXPECT_EQ(f.field->text(), "123");
     EXPECT_EQ(f.editingChanged, 3) << "a refused change sends no action";
     EXPECT_EQ(f.field->selectedTextRange(), (TextRange{3, 3}));
-    EXPECT_EQ(f.delegate->events,
-              (std::vector<std::string>{"begin", "change 0,0 '1'", "change 1,0 '2'", "change 2,0 'a'", "change 2,0 '3'"}));
+    EXPECT_EQ(f.delegate->events, (std::vector<std::string>{"begin", "change 0,0 '1'", "change 1,0 '2'",
+                                                            "change 2,0 'a'", "change 2,0 '3'"}));
 
     // Typing in the middle: the caret lands after the inserted text.
     f.ui.select(f.field, 1);

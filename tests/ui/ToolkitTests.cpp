@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/UIDriver.h"
 #include "zidedova/platform/location/LocationManager.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/GestureRecognizer.h"
+#include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/ImageLoader.h"
 #include "zidedova/platform/ui/ImageView.h"
-#include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/PickerView.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/RadioButton.h"
 #include "zidedova/platform/ui/WebView.h"
-#include "tests/support/UIDriver.h"
 
 using namespace zidedova;
 using namespace zidedova::ui;
@@ -24,17 +24,20 @@ TEST(Clock, AnimationsApplyAtOnceAndCompleteAfterTheirDuration) {
     test::UIDriver ui;
     auto view = std::make_shared<View>();
     std::vector<double> completedAt;
-    View::animate(0.3, [&] { view->setAlpha(0); }, [&](bool finished) {
-        EXPECT_TRUE(finished);
-        completedAt.push_back(dispatch::MainQueue::main().now());
-    });
+    View::animate(
+        0.3, [&] { view->setAlpha(0); },
+        [&](bool finished) {
+            EXPECT_TRUE(finished);
+            completedAt.push_back(dispatch::MainQueue::main().now());
+        });
     EXPECT_EQ(view->alpha(), 0);
     ui.advance(0.29);
     EXPECT_TRUE(completedAt.empty());
     ui.advance(0.01);
     EXPECT_EQ(completedAt.size(), 1u);
 
-    View::animate(0, [] {}, [&](bool) { completedAt.push_back(-1); });
+    View::animate(
+        0, [] {}, [&](bool) { completedAt.push_back(-1); });
     EXPECT_EQ(completedAt.size(), 1u) << "even a zero-length animation completes later";
     ui.drain();
     EXPECT_EQ(completedAt.size(), 2u);
@@ -61,9 +64,9 @@ TEST(Label, FittingSizeFollowsTheFixedCharacterMetrics) {
     };
     const std::vector<Case> cases = {
         {"", 0, {100, 100}, {0, 0}},
-        {"abcde", 1, {0, 0}, {30, 12}},         // 5 x 0.6 x 10, one line of 1.2 x 10
-        {"abcdefghij", 0, {30, 0}, {30, 24}},   // wraps at 5 characters per line
-        {"abcdefghij", 1, {30, 0}, {30, 12}},   // one line only: no wrapping
+        {"abcde", 1, {0, 0}, {30, 12}},        // 5 x 0.6 x 10, one line of 1.2 x 10
+        {"abcdefghij", 0, {30, 0}, {30, 24}},  // wraps at 5 characters per line
+        {"abcdefghij", 1, {30, 0}, {30, 12}},  // one line only: no wrapping
         {"abcdefghijklmno", 2, {30, 0}, {30, 24}},
         {"ab\ncdef", 0, {0, 0}, {24, 24}},
     };
@@ -103,7 +106,8 @@ TEST(Touches, TravelUpTheResponderChainInTheirOwnCoordinates) {
     EXPECT_EQ(inner->convert(Point{0, 0}, overlay->view()), (Point{10, 510}));
 
     int taps = 0;
-    overlay->container->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++taps; }));
+    overlay->container->addGestureRecognizer(
+        std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++taps; }));
     EXPECT_TRUE(ui.tapGesture(overlay->container));
     struct Refuse : GestureRecognizerDelegate {
         bool gestureRecognizerShouldBegin(GestureRecognizer&) override { return false; }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "zidedova/platform/ui/WebView.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/UIDriver.h"
+#include "zidedova/platform/ui/WebView.h"
 
 using namespace zidedova;
 using namespace zidedova::ui;
@@ -34,7 +34,7 @@ public:
     }
     void decidePolicyFor(WebView&, const NavigationAction& action,
                          std::function<void(NavigationActionPolicy)> decide) override {
-        std::string kind = action.isRedirect ? "redirect "
+        std::string kind = action.isRedirect                                        ? "redirect "
                            : action.navigationType == NavigationType::formSubmitted ? "form "
                                                                                     : "";
         events.push_back("policy " + kind + action.request.httpMethod + " " + path(action.request.url));
@@ -43,8 +43,12 @@ public:
     void didStartProvisionalNavigation(WebView& web, const WebNavigation&) override {
         events.push_back("start " + path(web.url().value_or("")));
     }
-    void didCommit(WebView& web, const WebNavigation&) override { events.push_back("commit " + path(web.url().value_or(""))); }
-    void didFinish(WebView& web, const WebNavigation&) override { events.push_back("finish " + path(web.url().value_or(""))); }
+    void didCommit(WebView& web, const WebNavigation&) override {
+        events.push_back("commit " + path(web.url().value_or("")));
+    }
+    void didFinish(WebView& web, const WebNavigation&) override {
+        events.push_back("finish " + path(web.url().value_or("")));
+    }
     void didFailProvisionalNavigation(WebView&, const WebNavigation&, const WebError& e) override {
         events.push_back("fail " + std::to_string(e.code));
     }
@@ -77,7 +81,8 @@ struct WebFormFixture {
 TEST(WebForm, APersonTypesTheCodeAndSubmitsAndThePostAndItsRedirectReachTheDelegate) {
     WebFormFixture f;
     f.server.route("GET", "/issuer/page", test::FakeReply::text(200, otpPage, "text/html; charset=utf-8"));
-    f.server.route("POST", "/issuer/confirm", test::FakeReply{302, {{"Location", "/return?statusCode=200&signature=abc"}}, ""});
+    f.server.route("POST", "/issuer/confirm",
+                   test::FakeReply{302, {{"Location", "/return?statusCode=200&signature=abc"}}, ""});
     f.server.route("GET", "/return", test::FakeReply::text(200, "<p>done</p>"));
     ASSERT_TRUE(f.open("issuer/page"));
 
@@ -119,8 +124,11 @@ TEST(WebForm, APersonTypesTheCodeAndSubmitsAndThePostAndItsRedirectReachTheDeleg
 TEST(WebForm, WhatAPersonCannotDoIsRefusedAndChangesNothing) {
     WebFormFixture f;
     f.server.route("GET", "/issuer/page", test::FakeReply::text(200, otpPage));
-    f.server.route("GET", "/scripted", test::FakeReply::text(200,
-        R"html(<form action="/x"><input name="otp"><button type="button" onclick="go()">Submit</button></form>)html"));
+    f.server.route(
+        "GET", "/scripted",
+        test::FakeReply::text(
+            200,
+            R"html(<form action="/x"><input name="otp"><button type="button" onclick="go()">Submit</button></form>)html"));
     f.server.route("GET", "/plain", test::FakeReply::text(200, "<p>Nothing to send</p>"));
     f.server.route("GET", "/slow", test::FakeReply{200, {{"Content-Type", "text/html"}}, otpPage, 5});
 
@@ -161,8 +169,11 @@ TEST(WebForm, WhatAPersonCannotDoIsRefusedAndChangesNothing) {
 
 TEST(WebForm, AFormThatCannotBeSentEndsInAFailureNotAHang) {
     WebFormFixture f;
-    f.server.route("GET", "/bad", test::FakeReply::text(200,
-        R"html(<form method="post" action="javascript:void(0)"><input name="otp"><input type="submit"></form>)html"));
+    f.server.route(
+        "GET", "/bad",
+        test::FakeReply::text(
+            200,
+            R"html(<form method="post" action="javascript:void(0)"><input name="otp"><input type="submit"></form>)html"));
     ASSERT_TRUE(f.open("bad"));
     EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"otp", "1"}}));
     EXPECT_ACCEPTED(f.ui.submitWebForm(f.web, "Submit"));
@@ -171,8 +182,11 @@ TEST(WebForm, AFormThatCannotBeSentEndsInAFailureNotAHang) {
                                                        "start javascript:void(0)", "fail -1002"}));
 
     // A GET form puts its fields in the query, replacing the action's own.
-    f.server.route("GET", "/search", test::FakeReply::text(200,
-        R"html(<form action="/find?old=1"><input name="q" placeholder="Search"><input type="submit" value="Go"></form>)html"));
+    f.server.route(
+        "GET", "/search",
+        test::FakeReply::text(
+            200,
+            R"html(<form action="/find?old=1"><input name="q" placeholder="Search"><input type="submit" value="Go"></form>)html"));
     f.server.route("GET", "/find", test::FakeReply::text(200, "<p>found</p>"));
     ASSERT_TRUE(f.open("search"));
     EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"Search", "a b"}}));
@@ -182,8 +196,10 @@ TEST(WebForm, AFormThatCannotBeSentEndsInAFailureNotAHang) {
     EXPECT_EQ(f.log->events.front(), "policy form GET /find?q=a+b");
 
     // The page's server gone: the submission fails provisionally.
-    f.server.route("GET", "/gone", test::FakeReply::text(200,
-        R"html(<form method="post" action="http://127.0.0.1:1/x"><input type="submit"></form>)html"));
+    f.server.route(
+        "GET", "/gone",
+        test::FakeReply::text(
+            200, R"html(<form method="post" action="http://127.0.0.1:1/x"><input type="submit"></form>)html"));
     ASSERT_TRUE(f.open("gone"));
     EXPECT_ACCEPTED(f.ui.submitWebForm(f.web));
     ASSERT_TRUE(f.ui.pump().runUntil([&] { return !f.web->isLoading(); }, 10));

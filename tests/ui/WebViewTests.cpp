@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/UIDriver.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/WebView.h"
-#include "tests/support/FakePlatformServer.h"
-#include "tests/support/UIDriver.h"
 
 using namespace zidedova;
 using namespace zidedova::ui;
@@ -30,8 +30,12 @@ public:
     void didStartProvisionalNavigation(WebView& web, const WebNavigation&) override {
         events.push_back("start " + path(web.url().value_or("")));
     }
-    void didCommit(WebView& web, const WebNavigation&) override { events.push_back("commit " + path(web.url().value_or(""))); }
-    void didFinish(WebView& web, const WebNavigation&) override { events.push_back("finish " + path(web.url().value_or(""))); }
+    void didCommit(WebView& web, const WebNavigation&) override {
+        events.push_back("commit " + path(web.url().value_or("")));
+    }
+    void didFinish(WebView& web, const WebNavigation&) override {
+        events.push_back("finish " + path(web.url().value_or("")));
+    }
     void didFailProvisionalNavigation(WebView&, const WebNavigation&, const WebError& e) override {
         events.push_back("fail " + std::to_string(e.code));
     }
@@ -118,11 +122,11 @@ TEST(WebView, ATestCanDriveNavigationsByHand) {
     ui.drain();
     EXPECT_TRUE(engine->redirect("https://shop/return?statusCode=200"));
     engine->finish();
-    EXPECT_EQ(log->events, (std::vector<std::string>{"policy https://issuer/page", "start https://issuer/page",
-                                                     "policy redirect https://shop/return?statusCode=200",
-                                                     "start https://shop/return?statusCode=200",
-                                                     "commit https://shop/return?statusCode=200",
-                                                     "finish https://shop/return?statusCode=200"}));
+    EXPECT_EQ(log->events,
+              (std::vector<std::string>{
+                  "policy https://issuer/page", "start https://issuer/page",
+                  "policy redirect https://shop/return?statusCode=200", "start https://shop/return?statusCode=200",
+                  "commit https://shop/return?statusCode=200", "finish https://shop/return?statusCode=200"}));
     web->evaluateJavaScript("document.title");
     EXPECT_EQ(web->evaluatedScripts(), std::vector<std::string>{"document.title"});
     EXPECT_EQ(engine->requests().size(), 1u);

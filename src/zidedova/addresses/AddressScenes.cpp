@@ -21,8 +21,8 @@
 #include "zidedova/platform/ui/Window.h"
 #include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/ui-kit/Localized.h"
-#include "zidedova/ui-kit/Toast.h"
 #include "zidedova/ui-kit/SceneFactory.h"
+#include "zidedova/ui-kit/Toast.h"
 
 // The layouts of the address screens and cells: which views they hold, where,
 // and how their outlets and actions are connected.
@@ -160,7 +160,8 @@ std::vector<std::shared_ptr<ui::View>> defaultAddressCell(const std::shared_ptr<
     auto cell = cellOf<DefaultAddressTableViewCell>(50);
     auto image = ui::make<ui::ImageView>(Rect(16, 13, 24, 24));
     auto label = ui::make<ui::Label>(Rect(50, 10, 320, 30));
-    auto toggle = actionButton(cell, Rect(0, 0, 390, 50), &DefaultAddressTableViewCell::toggleDefaultAddressButtonAction);
+    auto toggle =
+        actionButton(cell, Rect(0, 0, 390, 50), &DefaultAddressTableViewCell::toggleDefaultAddressButtonAction);
     add(cell->contentView(), {image, label, toggle});
     cell->toggleImageView = image;
     cell->titleLabel = label;
@@ -241,8 +242,7 @@ std::vector<std::shared_ptr<ui::View>> addressDetailCell(const std::shared_ptr<u
     cell->editAddressLabel = addLabel(base, Rect(20, 150, 120, 24));
     auto edit = actionButton(cell, Rect(20, 150, 120, 24), &AddressDetailTableViewCell::editAddressButtonAction);
     edit->setTitle(Localized::string("edit_address"), ui::ControlState::normal);
-    auto remove =
-        actionButton(cell, Rect(238, 150, 100, 24), &AddressDetailTableViewCell::deleteAddressButtonAction);
+    auto remove = actionButton(cell, Rect(238, 150, 100, 24), &AddressDetailTableViewCell::deleteAddressButtonAction);
     remove->setTitle(Localized::string("remove_address"), ui::ControlState::normal);
     add(base, {edit, remove});
     cell->contentView()->addSubview(base);
@@ -337,8 +337,8 @@ void loadSelectDeliveryLocation(ui::ViewController& controller) {
     card->setBackgroundColor(ui::Color::white());
     auto title = ui::make<ui::Label>(Rect(20, 16, width - 80, 30));
     title->setText(Localized::string("delivery_location"));
-    auto cross = actionButton(screen, Rect(width - 50, 10, 40, 40),
-                              &SelectDeliveryLocationViewController::crossButtonAction);
+    auto cross =
+        actionButton(screen, Rect(width - 50, 10, 40, 40), &SelectDeliveryLocationViewController::crossButtonAction);
     cross->setImage(ImageClass::image("cross"), ui::ControlState::normal);
     auto table = ui::make<ui::TableView>(Rect(0, 60, width, cardHeight - 60));
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(screen));
@@ -362,8 +362,7 @@ std::vector<std::shared_ptr<ui::View>> preferredLocationCell(const std::shared_p
     auto cell = cellOf<PreferredLocationTableViewCell>(64);
     auto name = ui::make<ui::Label>(Rect(16, 8, 358, 24));
     auto secondary = ui::make<ui::Label>(Rect(16, 34, 358, 22));
-    auto select =
-        actionButton(cell, Rect(0, 0, 390, 64), &PreferredLocationTableViewCell::selectAddressButtonAction);
+    auto select = actionButton(cell, Rect(0, 0, 390, 64), &PreferredLocationTableViewCell::selectAddressButtonAction);
     select->setAccessibilityIdentifier("selectPlace");
     add(cell->contentView(), {name, secondary, select});
     cell->labelAddress = name;
@@ -374,7 +373,8 @@ std::vector<std::shared_ptr<ui::View>> preferredLocationCell(const std::shared_p
 }  // namespace
 
 void registerAddressScenes() {
-    ui::Storyboard::registerScene("Address", "AddAddressViewController", sceneOf<AddAddressViewController>(loadAddAddress));
+    ui::Storyboard::registerScene("Address", "AddAddressViewController",
+                                  sceneOf<AddAddressViewController>(loadAddAddress));
     ui::Storyboard::registerScene("Address", "AddressListViewController",
                                   sceneOf<AddressListViewController>(loadAddressList));
 

@@ -1,9 +1,9 @@
 #include "zidedova/checkout/CheckoutHeaderView.h"
 
-#include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
 
 namespace zidedova {
 

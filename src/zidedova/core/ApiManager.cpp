@@ -97,8 +97,8 @@ void ApiManager::handleDeleteResponse(const net::DataResponse<json::Json>& reply
     // out after the headers, over the size limit) is a failure whatever the status said.
     bool transferFailed = reply.error && reply.error->domain == net::URLErrorDomain;
     if (!reply.response || transferFailed) {
-        auto failure = reply.error.value_or(
-            net::Error{std::string(net::URLErrorDomain), net::URLError::unknown, "No response."});
+        auto failure =
+            reply.error.value_or(net::Error{std::string(net::URLErrorDomain), net::URLError::unknown, "No response."});
         completion(std::nullopt, reply.data, transportError(failure));
         return;
     }
@@ -115,26 +115,25 @@ void handOverReply(ReplyRoute route, const net::Request& request, net::Response 
                    const ApiCompletion& completion) {
     std::optional<net::Error> validation;
     switch (route) {
-        case ReplyRoute::deletion:
-            validation = net::validateStatusCode(response, 200, 299);
-            // The DELETE handler runs directly in the reply callback.
-            ApiManager::handleDeleteResponse(net::serializeJSON(request, std::move(response), validation), completion);
-            break;
-        case ReplyRoute::json: {
-            validation = net::validateContentType(response, {"application/json"});
-            auto reply = net::serializeJSON(request, std::move(response), validation);
-            dispatch::MainQueue::main().async([reply = std::move(reply), completion]() mutable {
-                ApiManager::handleJSONResponse(std::move(reply), completion);
-            });
-            break;
-        }
-        case ReplyRoute::text: {
-            auto reply = net::serializeString(request, std::move(response), validation);
-            dispatch::MainQueue::main().async([reply = std::move(reply), completion] {
-                ApiManager::handleStringResponse(reply, completion);
-            });
-            break;
-        }
+    case ReplyRoute::deletion:
+        validation = net::validateStatusCode(response, 200, 299);
+        // The DELETE handler runs directly in the reply callback.
+        ApiManager::handleDeleteResponse(net::serializeJSON(request, std::move(response), validation), completion);
+        break;
+    case ReplyRoute::json: {
+        validation = net::validateContentType(response, {"application/json"});
+        auto reply = net::serializeJSON(request, std::move(response), validation);
+        dispatch::MainQueue::main().async([reply = std::move(reply), completion]() mutable {
+            ApiManager::handleJSONResponse(std::move(reply), completion);
+        });
+        break;
+    }
+    case ReplyRoute::text: {
+        auto reply = net::serializeString(request, std::move(response), validation);
+        dispatch::MainQueue::main().async(
+            [reply = std::move(reply), completion] { ApiManager::handleStringResponse(reply, completion); });
+        break;
+    }
     }
 }
 

@@ -1,8 +1,8 @@
 #include "zidedova/core/ErrorObject.h"
 
-#include <charconv>
-
 #include <nlohmann/json.hpp>
+
+#include <charconv>
 
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/platform/json/Codec.h"

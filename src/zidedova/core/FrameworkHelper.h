@@ -52,8 +52,8 @@ public:
                             std::optional<std::string> customViewNib,
                             std::shared_ptr<ui::ViewController> customViewController,
                             std::shared_ptr<RazuzLaunchModel> launchModel, std::optional<std::string> baseURL,
-                            std::optional<std::string> appLanguage, std::optional<std::string> currency,
-                            bool enable3Ds, bool authCaptureModePayment, CompletionBlock completionBlock,
+                            std::optional<std::string> appLanguage, std::optional<std::string> currency, bool enable3Ds,
+                            bool authCaptureModePayment, CompletionBlock completionBlock,
                             ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                             ValueBlock onPaymentCompletedHandler, ValueBlock onSuccessHandler);
 
@@ -90,8 +90,7 @@ public:
     // Opens the checkout screen and binds the streams to the callbacks; the
     // checkout launches and the customer-input screen's continue action use it.
     void launchPaymentDetails(bool avlMode, CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler,
-                              ErrorBlock errorBlock, ValueBlock onSuccessHandler,
-                              ValueBlock onPaymentCompletedHandler);
+                              ErrorBlock errorBlock, ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler);
 
     std::shared_ptr<ui::NavigationController> navigationController;  // no operation sets it
     // What the component's next screen is presented from; the host owns its screen.

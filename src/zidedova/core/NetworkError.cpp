@@ -10,43 +10,49 @@ NetworkError makeNetworkError(const net::Error& error) {
     if (error.domain != net::URLErrorDomain) return NetworkError::Unknown;
     namespace code = net::URLError;
     switch (error.code) {
-        case code::notConnectedToInternet:
-            return NetworkError::NotConnectedToInternet;
-        case code::internationalRoamingOff:
-            return NetworkError::InternationalRoamingOff;
-        case code::timedOut:
-        case code::cannotFindHost:
-        case code::cannotConnectToHost:
-        case code::dnsLookupFailed:
-            return NetworkError::NotReachedServer;
-        case code::networkConnectionLost:
-            return NetworkError::ConnectionLost;
-        case code::badURL:
-        case code::unsupportedURL:
-        case code::resourceUnavailable:
-        case code::redirectToNonExistentLocation:
-        case code::badServerResponse:
-        case code::zeroByteResource:
-        case code::cannotDecodeRawData:
-        case code::cannotDecodeContentData:
-        case code::cannotParseResponse:
-        case code::fileDoesNotExist:
-        case code::fileIsDirectory:
-        case code::dataLengthExceedsMaximum:
-            return NetworkError::IncorrectDataReturned;
-        default:
-            return NetworkError::Unknown;
+    case code::notConnectedToInternet:
+        return NetworkError::NotConnectedToInternet;
+    case code::internationalRoamingOff:
+        return NetworkError::InternationalRoamingOff;
+    case code::timedOut:
+    case code::cannotFindHost:
+    case code::cannotConnectToHost:
+    case code::dnsLookupFailed:
+        return NetworkError::NotReachedServer;
+    case code::networkConnectionLost:
+        return NetworkError::ConnectionLost;
+    case code::badURL:
+    case code::unsupportedURL:
+    case code::resourceUnavailable:
+    case code::redirectToNonExistentLocation:
+    case code::badServerResponse:
+    case code::zeroByteResource:
+    case code::cannotDecodeRawData:
+    case code::cannotDecodeContentData:
+    case code::cannotParseResponse:
+    case code::fileDoesNotExist:
+    case code::fileIsDirectory:
+    case code::dataLengthExceedsMaximum:
+        return NetworkError::IncorrectDataReturned;
+    default:
+        return NetworkError::Unknown;
     }
 }
 
 std::string_view caseName(NetworkError kind) {
     switch (kind) {
-        case NetworkError::Unknown: return "Unknown";
-        case NetworkError::NotConnectedToInternet: return "NotConnectedToInternet";
-        case NetworkError::InternationalRoamingOff: return "InternationalRoamingOff";
-        case NetworkError::NotReachedServer: return "NotReachedServer";
-        case NetworkError::ConnectionLost: return "ConnectionLost";
-        case NetworkError::IncorrectDataReturned: return "IncorrectDataReturned";
+    case NetworkError::Unknown:
+        return "Unknown";
+    case NetworkError::NotConnectedToInternet:
+        return "NotConnectedToInternet";
+    case NetworkError::InternationalRoamingOff:
+        return "InternationalRoamingOff";
+    case NetworkError::NotReachedServer:
+        return "NotReachedServer";
+    case NetworkError::ConnectionLost:
+        return "ConnectionLost";
+    case NetworkError::IncorrectDataReturned:
+        return "IncorrectDataReturned";
     }
     return "Unknown";
 }

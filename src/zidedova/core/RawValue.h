@@ -22,7 +22,9 @@ template <class E>
 struct RawValues;
 
 template <class E>
-concept HasRawValues = std::is_enum_v<E> && requires { RawValues<E>::table; };
+concept HasRawValues = std::is_enum_v<E> && requires {
+    RawValues<E>::table;
+};
 
 template <HasRawValues E>
 using RawValueType = typename std::remove_cvref_t<decltype(RawValues<E>::table)>::value_type::second_type;

@@ -9,7 +9,7 @@
 namespace zidedova::json {
 
 template <class E>
-    requires HasRawValues<E>
+requires HasRawValues<E>
 struct Coder<E> {
     static bool decode(const Json& j, E& out, DecodeContext& c) {
         if constexpr (TextRawValued<E>) {

@@ -1,12 +1,11 @@
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 
-#include "zidedova/platform/foundation/SharedState.h"
-
 #include <nlohmann/json.hpp>
 
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/foundation/PropertyList.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/KeyboardManager.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
 
@@ -14,8 +13,8 @@ namespace zidedova {
 
 RazuzSDKConfigurationManager& RazuzSDKConfigurationManager::shared() {
     static RazuzSDKConfigurationManager instance;
-    static const bool registered = SharedStateRegistry::add(
-        "RazuzSDKConfigurationManager", [] { instance = RazuzSDKConfigurationManager(); });
+    static const bool registered =
+        SharedStateRegistry::add("RazuzSDKConfigurationManager", [] { instance = RazuzSDKConfigurationManager(); });
     (void)registered;
     return instance;
 }

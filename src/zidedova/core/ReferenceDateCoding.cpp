@@ -1,8 +1,8 @@
 #include "zidedova/core/ReferenceDateCoding.h"
 
-#include <cmath>
-
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace zidedova {
 

@@ -10,6 +10,7 @@ namespace zidedova {
 enum class ReplyRoute { json, text, deletion };
 
 // On the main queue, once the transfer is over (or failed before it began).
-void handOverReply(ReplyRoute route, const net::Request& request, net::Response response, const ApiCompletion& completion);
+void handOverReply(ReplyRoute route, const net::Request& request, net::Response response,
+                   const ApiCompletion& completion);
 
 }  // namespace zidedova

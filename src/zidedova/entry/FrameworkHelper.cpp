@@ -1,9 +1,5 @@
 #include "zidedova/core/FrameworkHelper.h"
 
-#include "zidedova/entry/ComponentScenes.h"
-#include "zidedova/platform/foundation/SharedState.h"
-#include "zidedova/records/responses/CardDetails.h"
-
 #include <sys/random.h>
 
 #include <array>
@@ -14,18 +10,21 @@
 #include <utility>
 #include <vector>
 
-#include "zidedova/records/addresses/ShippingInfo.h"
-#include "zidedova/records/launch/LaunchMerchantModel.h"
-#include "zidedova/ui-kit/LaunchScreens.h"
-#include "zidedova/services/InstallmentPlansInfo.h"
-#include "zidedova/services/PaymentInfo.h"
-#include "zidedova/records/launch/RazuzLaunchModel.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
-#include "zidedova/records/launch/SDKInitializeModel.h"
-#include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/ViewController.h"
+#include "zidedova/records/addresses/ShippingInfo.h"
+#include "zidedova/records/launch/LaunchMerchantModel.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/records/responses/CardDetails.h"
+#include "zidedova/services/InstallmentPlansInfo.h"
+#include "zidedova/services/PaymentInfo.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
+#include "zidedova/ui-kit/LaunchScreens.h"
 
 namespace zidedova {
 
@@ -153,17 +152,17 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
 
     if (SDKInitializeModel::shared().skipCustomerInput) {
         launchPaymentDetails(false, std::move(completionBlock), std::move(onPreCompletionHandler),
-                             std::move(errorBlock), std::move(onSuccessHandler),
-                             std::move(onPaymentCompletedHandler));
+                             std::move(errorBlock), std::move(onSuccessHandler), std::move(onPaymentCompletedHandler));
         return;
     }
 
-    auto [controller, screen] = makeScreen<CustomerInputViewController>(kMerchantStoryboard, "CustomerInputViewController");
+    auto [controller, screen] =
+        makeScreen<CustomerInputViewController>(kMerchantStoryboard, "CustomerInputViewController");
     if (!screen) return;
     std::weak_ptr<FrameworkHelper> weakSelf = weak_from_this();
     auto bindings = std::make_shared<std::vector<rx::Disposable>>();
-    screen->loginBtnAction = [weakSelf, bindings, completionBlock, onPreCompletionHandler, errorBlock,
-                              onSuccessHandler, onPaymentCompletedHandler] {
+    screen->loginBtnAction = [weakSelf, bindings, completionBlock, onPreCompletionHandler, errorBlock, onSuccessHandler,
+                              onPaymentCompletedHandler] {
         auto self = weakSelf.lock();
         if (!self) return;
         // The screen is shown again when the checkout over it closes; continuing
@@ -239,23 +238,23 @@ void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on
                                           std::optional<std::string> /*currency*/, bool enable3Ds,
                                           ErrorBlock errorBlock, AddedCardBlock onAddedNewCard,
                                           DismissBlock dismissBlock) {
-    applySettings({on, std::move(launchModel), false, std::move(baseURL), std::move(appLanguage), false,
-                   std::nullopt, enable3Ds, std::nullopt});
+    applySettings({on, std::move(launchModel), false, std::move(baseURL), std::move(appLanguage), false, std::nullopt,
+                   enable3Ds, std::nullopt});
     auto [controller, screen] = makeScreen<AddCardScreen>(kCardDetailsStoryboard, "AddCardViewController");
     if (!screen) return;
     screen->isCardTokenizer = true;
-    screen->setupAddCardView("", [] {}, std::move(errorBlock), std::move(onAddedNewCard), std::move(dismissBlock));
+    screen->setupAddCardView(
+        "", [] {}, std::move(errorBlock), std::move(onAddedNewCard), std::move(dismissBlock));
     if (on) on->present(controller, true);
 }
 
 void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
                                         std::shared_ptr<RazuzLaunchModel> launchModel,
                                         std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
-                                        std::optional<std::string> /*currency*/, bool enable3Ds,
-                                        ErrorBlock errorBlock, AddedCardBlock onAddedNewCard,
-                                        DismissBlock /*dismissBlock*/) {
-    applySettings({on, std::move(launchModel), false, std::move(baseURL), std::move(appLanguage), false,
-                   std::nullopt, enable3Ds, std::nullopt});
+                                        std::optional<std::string> /*currency*/, bool enable3Ds, ErrorBlock errorBlock,
+                                        AddedCardBlock onAddedNewCard, DismissBlock /*dismissBlock*/) {
+    applySettings({on, std::move(launchModel), false, std::move(baseURL), std::move(appLanguage), false, std::nullopt,
+                   enable3Ds, std::nullopt});
     disposeBag = rx::DisposeBag();
     auto [controller, screen] = makeScreen<SavedCardsScreen>(kCardDetailsStoryboard, "SavedCardsViewController");
     if (!screen) return;

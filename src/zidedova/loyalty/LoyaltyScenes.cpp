@@ -162,7 +162,8 @@ std::vector<std::shared_ptr<ui::View>> accountTotalPointsCell(const std::shared_
     auto use = label(*base, Rect(16, 72, 326, 44));
     use->setNumberOfLines(0);
     cell->labelUsePoints = use;
-    auto button = actionButton(cell, Rect(16, 124, 326, 40), &AccountTotalPointsTableViewCell::createVoucherButtonAction);
+    auto button =
+        actionButton(cell, Rect(16, 124, 326, 40), &AccountTotalPointsTableViewCell::createVoucherButtonAction);
     base->addSubview(button);
     cell->createVoucherButton = button;
     return {cell};
@@ -199,7 +200,8 @@ std::vector<std::shared_ptr<ui::View>> programVoucherTile(const std::shared_ptr<
     tile->baseView = base;
     tile->cashAmountLabel = label(*base, Rect(12, 10, 156, 28));
     tile->loyaltyPointCostLabel = label(*base, Rect(12, 42, 156, 22));
-    auto button = actionButton(tile, Rect(12, 74, 156, 34), &ProgramVouchersCollectionViewCell::createVoucherButtonAction);
+    auto button =
+        actionButton(tile, Rect(12, 74, 156, 34), &ProgramVouchersCollectionViewCell::createVoucherButtonAction);
     base->addSubview(button);
     tile->createVoucherBtn = button;
     return {tile};
@@ -233,7 +235,8 @@ void loadMyPointsScene(MyPointsNewViewController& controller) {
     auto description = label(*pointsBox, Rect(16, 70, width - 64, 44));
     description->setNumberOfLines(0);
     screen->headerDescriptionLabel = description;
-    auto create = actionButton(screen, Rect(16, 120, width - 64, 40), &MyPointsNewViewController::createVoucherButtonAction);
+    auto create =
+        actionButton(screen, Rect(16, 120, width - 64, 40), &MyPointsNewViewController::createVoucherButtonAction);
     pointsBox->addSubview(create);
     screen->createVoucherButton = create;
 
@@ -249,7 +252,8 @@ void loadMyPointsScene(MyPointsNewViewController& controller) {
     const double tabWidth = (width - 32 - 15) / 2;
     auto points = senderButton(screen, Rect(5, 5, tabWidth, 35), &MyPointsNewViewController::selectTabAction);
     points->setTag(1);
-    auto vouchers = senderButton(screen, Rect(10 + tabWidth, 5, tabWidth, 35), &MyPointsNewViewController::selectTabAction);
+    auto vouchers =
+        senderButton(screen, Rect(10 + tabWidth, 5, tabWidth, 35), &MyPointsNewViewController::selectTabAction);
     vouchers->setTag(2);
     tabs->addSubview(points);
     tabs->addSubview(vouchers);
@@ -274,7 +278,8 @@ void loadCreateVoucherScene(CreateVoucherViewController& controller) {
     auto header = ui::make<ui::View>(Rect(0, 0, width, 100));
     root->addSubview(header);
     screen->headerView = header;
-    header->addSubview(backButton(actionButton(screen, Rect(8, 50, 44, 44), &CreateVoucherViewController::backButtonAction)));
+    header->addSubview(
+        backButton(actionButton(screen, Rect(8, 50, 44, 44), &CreateVoucherViewController::backButtonAction)));
     screen->labelHeader = label(*header, Rect(60, 56, width - 120, 30));
     auto table = ui::make<IntrinsicTableView>(Rect(0, 100, width, bounds.height() - 100));
     root->addSubview(table);
@@ -306,7 +311,8 @@ void loadCreateVoucherPopUpScene(CreateVoucherPopUpViewController& controller) {
     auto body = label(*card, Rect(20, 120, width - 40, 120));
     body->setNumberOfLines(0);
     popUp->labelBody = body;
-    auto copy = actionButton(popUp, Rect(20, 260, width - 40, 50), &CreateVoucherPopUpViewController::copyCodeButtonAction);
+    auto copy =
+        actionButton(popUp, Rect(20, 260, width - 40, 50), &CreateVoucherPopUpViewController::copyCodeButtonAction);
     card->addSubview(copy);
     popUp->copyCodeButton = copy;
     popUp->setView(root);

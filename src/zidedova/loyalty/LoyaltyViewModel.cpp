@@ -47,8 +47,7 @@ void LoyaltyViewModel::didLoadPointsPage(std::optional<CustomerPointsHistoryMode
     }
     if (page && page->loyaltyTransactionModels) {
         const auto& elements = *page->loyaltyTransactionModels;
-        customerPointsHistory.modify(
-            [&](auto& list) { list.insert(list.end(), elements.begin(), elements.end()); });
+        customerPointsHistory.modify([&](auto& list) { list.insert(list.end(), elements.begin(), elements.end()); });
     }
     pointsHistoryElementsCount = page ? page->resultCount.value_or(0) : 0;
     ++pointsPage;
@@ -75,8 +74,7 @@ void LoyaltyViewModel::didLoadVouchersPage(std::optional<CustomerVouchersHistory
     }
     if (page && page->vouchers) {
         const auto& elements = *page->vouchers;
-        customerVouchersHistory.modify(
-            [&](auto& list) { list.insert(list.end(), elements.begin(), elements.end()); });
+        customerVouchersHistory.modify([&](auto& list) { list.insert(list.end(), elements.begin(), elements.end()); });
     }
     vouchersHistoryElementsCount = page ? page->totalElements.value_or(0) : 0;
     ++voucherPage;

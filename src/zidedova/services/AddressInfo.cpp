@@ -1,8 +1,5 @@
 #include "zidedova/services/AddressInfo.h"
 
-#include "zidedova/records/addresses/AddAddressParams.h"
-#include "zidedova/records/addresses/AddressList.h"
-#include "zidedova/records/addresses/Governorate.h"
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/ErrorCode.h"
@@ -10,6 +7,9 @@
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/net/DataResponse.h"
+#include "zidedova/records/addresses/AddAddressParams.h"
+#include "zidedova/records/addresses/AddressList.h"
+#include "zidedova/records/addresses/Governorate.h"
 
 namespace zidedova {
 
@@ -31,14 +31,14 @@ AddressInfo& AddressInfo::shared() {
 }
 
 void AddressInfo::getAddresses(ListCompletion completion) {
-    BaseApiManager::request(addressesURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
-                                                                 std::optional<std::string> data,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<std::vector<std::shared_ptr<AddressList>>>(dictionary, 
-                                    data, std::move(error), true);
-                                completion(std::move(reply.record), std::move(reply.error));
-                            });
+    BaseApiManager::request(
+        addressesURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            auto reply = ApiManager::decodeReply<std::vector<std::shared_ptr<AddressList>>>(dictionary, data,
+                                                                                            std::move(error), true);
+            completion(std::move(reply.record), std::move(reply.error));
+        });
 }
 
 void AddressInfo::addAddress(const std::any& governorate, const std::any& city, const std::any& area,
@@ -68,32 +68,32 @@ void AddressInfo::addAddress(const std::any& governorate, const std::any& city, 
         return;
     }
     auto method = (addressId && *addressId >= 0) ? net::HTTPMethod::put : net::HTTPMethod::post;
-    BaseApiManager::request(addressesURL(), method, std::move(body), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
-                                                                 std::optional<std::string> data,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<AddressList>(dictionary, data, std::move(error));
-                                if (!reply.record) {
-                                    completion(nullptr, std::move(reply.error));
-                                    return;
-                                }
-                                completion(std::make_shared<AddressList>(std::move(*reply.record)), nullptr);
-                            });
+    BaseApiManager::request(
+        addressesURL(), method, std::move(body), APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            auto reply = ApiManager::decodeReply<AddressList>(dictionary, data, std::move(error));
+            if (!reply.record) {
+                completion(nullptr, std::move(reply.error));
+                return;
+            }
+            completion(std::make_shared<AddressList>(std::move(*reply.record)), nullptr);
+        });
 }
 
 void AddressInfo::deleteAddress(int64_t id, DeleteCompletion completion) {
     std::string url = addressesURL() + "/" + std::to_string(id);
     console::print("Delete address URL: " + net::redactedURL(url));
-    BaseApiManager::request(url, net::HTTPMethod::delete_, json::Json::object(), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
-                                                                 std::optional<std::string>,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                if (error) {
-                                    completion(std::nullopt, std::move(error));
-                                    return;
-                                }
-                                completion(std::move(dictionary), nullptr);
-                            });
+    BaseApiManager::request(
+        url, net::HTTPMethod::delete_, json::Json::object(), APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string>,
+                                             std::shared_ptr<RazuzError> error) {
+            if (error) {
+                completion(std::nullopt, std::move(error));
+                return;
+            }
+            completion(std::move(dictionary), nullptr);
+        });
 }
 
 }  // namespace zidedova

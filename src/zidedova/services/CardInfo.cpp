@@ -50,36 +50,34 @@ CardInfo& CardInfo::shared() {
 }
 
 void CardInfo::getSavedCards(ListCompletion completion) {
-    BaseApiManager::request(makeSavedCardsURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(),
-                            false,
-                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
-                                                                 std::optional<std::string> data,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<CardDetails>(dictionary, data, std::move(error));
-                                if (!reply.record) {
-                                    completion(std::nullopt, std::move(reply.error));
-                                    return;
-                                }
-                                CardInfo::shared().savedCards = reply.record->cards;
-                                completion(std::move(reply.record->cards), nullptr);
-                            });
+    BaseApiManager::request(
+        makeSavedCardsURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            auto reply = ApiManager::decodeReply<CardDetails>(dictionary, data, std::move(error));
+            if (!reply.record) {
+                completion(std::nullopt, std::move(reply.error));
+                return;
+            }
+            CardInfo::shared().savedCards = reply.record->cards;
+            completion(std::move(reply.record->cards), nullptr);
+        });
 }
 
 void CardInfo::saveCard(std::shared_ptr<CardDetailsModel> cardDetails, std::optional<bool> isDefault,
                         SaveCompletion completion) {
     CardTokenizationParams params(cardDetails, isDefault);
-    BaseApiManager::request(cardTokenAddress(), net::HTTPMethod::post, asDictionary(params), APIHeader::getHeaders(),
-                            false,
-                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
-                                                                 std::optional<std::string> data,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<CardDetails>(dictionary, data, std::move(error));
-                                if (!reply.record) {
-                                    completion(nullptr, std::move(reply.error));
-                                    return;
-                                }
-                                completion(std::make_shared<CardDetails>(std::move(*reply.record)), nullptr);
-                            });
+    BaseApiManager::request(
+        cardTokenAddress(), net::HTTPMethod::post, asDictionary(params), APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            auto reply = ApiManager::decodeReply<CardDetails>(dictionary, data, std::move(error));
+            if (!reply.record) {
+                completion(nullptr, std::move(reply.error));
+                return;
+            }
+            completion(std::make_shared<CardDetails>(std::move(*reply.record)), nullptr);
+        });
 }
 
 void CardInfo::deleteCard(const std::optional<SavedCard>& card, DeleteCompletion completion) {

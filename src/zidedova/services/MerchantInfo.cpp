@@ -3,10 +3,10 @@
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/net/URL.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/requests/QueryURL.h"
 #include "zidedova/records/responses/Merchant.h"
-#include "zidedova/platform/net/URL.h"
 
 namespace zidedova {
 
@@ -26,18 +26,17 @@ std::string MerchantInfo::merchantInfoURL() const {
 }
 
 void MerchantInfo::getMerchantInfo(Completion completion) {
-    BaseApiManager::request(merchantInfoURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(),
-                            false,
-                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
-                                                                 std::optional<std::string> data,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<Merchant>(dictionary, data, std::move(error));
-                                if (!reply.record) {
-                                    completion(nullptr, std::move(reply.error));
-                                    return;
-                                }
-                                completion(std::make_shared<Merchant>(std::move(*reply.record)), nullptr);
-                            });
+    BaseApiManager::request(
+        merchantInfoURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            auto reply = ApiManager::decodeReply<Merchant>(dictionary, data, std::move(error));
+            if (!reply.record) {
+                completion(nullptr, std::move(reply.error));
+                return;
+            }
+            completion(std::make_shared<Merchant>(std::move(*reply.record)), nullptr);
+        });
 }
 
 }  // namespace zidedova

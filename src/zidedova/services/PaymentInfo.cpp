@@ -3,9 +3,9 @@
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/json/Codec.h"
-#include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/requests/ChargePaymentParamsModel.h"
 #include "zidedova/records/requests/InitPaymentParams.h"
 #include "zidedova/records/requests/PayWithSelectedCardParams.h"
@@ -124,17 +124,17 @@ void PaymentInfo::checkPromoCode(std::optional<std::string> coupon, std::optiona
         failWithoutSending([completion](auto error) { completion(PromoCodeResponseModel(), error); });
         return;
     }
-    BaseApiManager::request(url, net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
-                                                                 std::optional<std::string> data,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                auto decoded = ApiManager::decodeReply<PromoCodeResponseModel>(dictionary, data, std::move(error));
-                                if (decoded.error) {
-                                    completion(PromoCodeResponseModel(), std::move(decoded.error));
-                                } else {
-                                    completion(std::move(*decoded.record), nullptr);
-                                }
-                            });
+    BaseApiManager::request(
+        url, net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            auto decoded = ApiManager::decodeReply<PromoCodeResponseModel>(dictionary, data, std::move(error));
+            if (decoded.error) {
+                completion(PromoCodeResponseModel(), std::move(decoded.error));
+            } else {
+                completion(std::move(*decoded.record), nullptr);
+            }
+        });
 }
 
 void PaymentInfo::verifyPaymentStatus(std::optional<std::string> orderRefNum, int attempt,
@@ -153,8 +153,8 @@ void PaymentInfo::chargePayment(std::optional<SavedCard> card, int64_t installme
     postCharge(std::move(body), chargePath, std::move(completion));
 }
 
-void PaymentInfo::payWithSelectedCard(const std::optional<SavedCard>& card, std::string cvv,
-                                      int64_t installmentPlanId, std::optional<double> amount, bool enable3DS,
+void PaymentInfo::payWithSelectedCard(const std::optional<SavedCard>& card, std::string cvv, int64_t installmentPlanId,
+                                      std::optional<double> amount, bool enable3DS,
                                       std::shared_ptr<AddressList> address, ChargeCompletion completion) {
     std::string token = card && card->token ? *card->token : "";
     auto body = asDictionary(

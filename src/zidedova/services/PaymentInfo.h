@@ -10,13 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "zidedova/core/RazuzError.h"
+#include "zidedova/platform/json/KeyTable.h"
 #include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/records/checkout/valUInstallmentsPlans.h"
-#include "zidedova/core/RazuzError.h"
 #include "zidedova/records/responses/CardDetails.h"
 #include "zidedova/records/responses/PaymentChargeResponse.h"
 #include "zidedova/records/responses/PromoCodeResponseModel.h"
-#include "zidedova/platform/json/KeyTable.h"
 
 namespace zidedova {
 
@@ -42,8 +42,7 @@ public:
     void verifyPaymentStatus(std::optional<std::string> orderRefNum, int attempt, ChargeCompletion completion);
 
     void chargePayment(std::optional<SavedCard> card, int64_t installmentPlanId, bool enable3DS,
-                       std::optional<double> amount, std::shared_ptr<AddressList> address,
-                       ChargeCompletion completion);
+                       std::optional<double> amount, std::shared_ptr<AddressList> address, ChargeCompletion completion);
 
     // Charges a saved card by its token (the empty text when it has none).
     void payWithSelectedCard(const std::optional<SavedCard>& card, std::string cvv, int64_t installmentPlanId,

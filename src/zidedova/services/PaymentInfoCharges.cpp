@@ -3,8 +3,8 @@
 
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
-#include "zidedova/services/PaymentInfo.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/records/requests/AVLParams.h"
 #include "zidedova/records/requests/PayByCashAccountParams.h"
 #include "zidedova/records/requests/PayByCashOnDeliveryParams.h"
@@ -13,7 +13,7 @@
 #include "zidedova/records/requests/PayByValUParams.h"
 #include "zidedova/records/requests/PayByWalletParams.h"
 #include "zidedova/records/requests/ValUInstallmentsParams.h"
-#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/services/PaymentInfo.h"
 
 namespace zidedova {
 
@@ -45,19 +45,18 @@ void PaymentInfo::fetchValUInstallments(const std::string& valuCustomerCode, std
         runOnMainQueue([completion = std::move(completion)] { completion(nullptr, invalidRequestError()); });
         return;
     }
-    BaseApiManager::request(RazuzSDKConfigurationManager::shared().getServerAddress() + chargePath,
-                            net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
-                                                                 std::optional<std::string> data,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<valUInstallmentsPlans>(dictionary, data, std::move(error));
-                                if (!reply.record) {
-                                    completion(nullptr, std::move(reply.error));
-                                    return;
-                                }
-                                completion(std::make_shared<valUInstallmentsPlans>(std::move(*reply.record)),
-                                           nullptr);
-                            });
+    BaseApiManager::request(
+        RazuzSDKConfigurationManager::shared().getServerAddress() + chargePath, net::HTTPMethod::post, std::move(body),
+        APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            auto reply = ApiManager::decodeReply<valUInstallmentsPlans>(dictionary, data, std::move(error));
+            if (!reply.record) {
+                completion(nullptr, std::move(reply.error));
+                return;
+            }
+            completion(std::make_shared<valUInstallmentsPlans>(std::move(*reply.record)), nullptr);
+        });
 }
 
 void PaymentInfo::payByValU(const std::string& valuCustomerCode, std::shared_ptr<valUInstallmentsPlans> installments,

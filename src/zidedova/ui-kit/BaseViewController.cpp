@@ -72,12 +72,13 @@ void BaseViewController::showSettingsAlert(const std::optional<std::string>& tit
                                            const std::optional<std::string>& message) {
     auto alert = ui::AlertController::create(title, message, ui::AlertController::Style::alert);
     alert->addAction(ui::AlertAction::create(Localized::string("Cancel"), ui::AlertAction::Style::cancel));
-    alert->addAction(
-        ui::AlertAction::create(Localized::string("Settings"), ui::AlertAction::Style::defaultStyle, [](ui::AlertAction&) {
-            std::string url = ui::Application::openSettingsURLString;
-            auto& application = ui::Application::shared();
-            if (!url.empty() && application.canOpenURL(url)) application.open(url, [](bool) {});
-        }));
+    alert->addAction(ui::AlertAction::create(Localized::string("Settings"), ui::AlertAction::Style::defaultStyle,
+                                             [](ui::AlertAction&) {
+                                                 std::string url = ui::Application::openSettingsURLString;
+                                                 auto& application = ui::Application::shared();
+                                                 if (!url.empty() && application.canOpenURL(url))
+                                                     application.open(url, [](bool) {});
+                                             }));
     present(alert, true);
 }
 

@@ -29,12 +29,11 @@ std::shared_ptr<DeletePopUpViewController> makeCard(std::optional<std::string> h
 
 void DeletePopUpViewController::present(std::shared_ptr<ui::ViewController> from,
                                         std::optional<std::string> headerTitle, std::optional<std::string> message,
-                                        std::optional<std::string> buttonTitle,
-                                        std::function<void()> didTappedButton) {
+                                        std::optional<std::string> buttonTitle, std::function<void()> didTappedButton) {
     runOnMainQueue([from = std::move(from), headerTitle = std::move(headerTitle), message = std::move(message),
                     buttonTitle = std::move(buttonTitle), didTappedButton = std::move(didTappedButton)]() mutable {
-        auto card = makeCard(std::move(headerTitle), std::move(message), std::move(buttonTitle),
-                             std::move(didTappedButton));
+        auto card =
+            makeCard(std::move(headerTitle), std::move(message), std::move(buttonTitle), std::move(didTappedButton));
         if (card) card->show(from);
     });
 }
@@ -46,8 +45,8 @@ void DeletePopUpViewController::present(std::shared_ptr<ui::ViewController> from
     runOnMainQueue([from = std::move(from), headerTitle = std::move(headerTitle), message = std::move(message),
                     buttonTitle = std::move(buttonTitle), image = std::move(image),
                     didTappedButton = std::move(didTappedButton)]() mutable {
-        auto card = makeCard(std::move(headerTitle), std::move(message), std::move(buttonTitle),
-                             std::move(didTappedButton));
+        auto card =
+            makeCard(std::move(headerTitle), std::move(message), std::move(buttonTitle), std::move(didTappedButton));
         if (!card) return;
         card->image = image ? std::move(image) : ui::Image::empty();
         card->show(from);

@@ -1,10 +1,10 @@
 #include "zidedova/ui-kit/Helpers.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "zidedova/platform/foundation/DateFormatting.h"
 #include "zidedova/platform/foundation/Text.h"

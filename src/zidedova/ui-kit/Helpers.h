@@ -2,12 +2,13 @@
 // Small helpers shared by many screens: dates as text, images sent as base64
 // data URIs, and text values out of dictionaries that may hold nulls.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
 #include "zidedova/platform/foundation/Text.h"
 
 namespace zidedova::ui {

@@ -1,7 +1,6 @@
 #include "zidedova/ui-kit/ThemeManager.h"
 
 #include "zidedova/platform/foundation/SharedState.h"
-
 #include "zidedova/ui-kit/ThemeStyle.h"
 
 namespace zidedova {

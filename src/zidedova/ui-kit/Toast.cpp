@@ -1,11 +1,11 @@
 #include "zidedova/ui-kit/Toast.h"
 
-#include "zidedova/platform/foundation/SharedState.h"
-
 #include <algorithm>
 #include <any>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/GestureRecognizer.h"
@@ -13,7 +13,6 @@
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/View.h"
 #include "zidedova/platform/ui/Window.h"
-#include "zidedova/platform/foundation/Console.h"
 
 namespace zidedova {
 
@@ -58,12 +57,12 @@ ui::Point centerPoint(ToastPosition position, double height, const ui::View& hos
     auto insets = host.safeAreaInsets();
     auto bounds = host.bounds();
     switch (position) {
-        case ToastPosition::top:
-            return {bounds.width() / 2, height / 2 + padding + insets.top};
-        case ToastPosition::center:
-            return {bounds.width() / 2, bounds.height() / 2};
-        case ToastPosition::bottom:
-            break;
+    case ToastPosition::top:
+        return {bounds.width() / 2, height / 2 + padding + insets.top};
+    case ToastPosition::center:
+        return {bounds.width() / 2, bounds.height() / 2};
+    case ToastPosition::bottom:
+        break;
     }
     return {bounds.width() / 2, bounds.height() - height / 2 - (padding + insets.bottom)};
 }
@@ -201,8 +200,8 @@ std::shared_ptr<ui::View> toastViewForMessage(const ui::View& host, const std::o
     if (image) {
         imageView = ui::make<ui::ImageView>(image);
         imageView->setContentMode(ui::ContentMode::scaleAspectFit);
-        imageView->setFrame(ui::Rect(style.horizontalPadding, style.verticalPadding, style.imageSize.width,
-                                     style.imageSize.height));
+        imageView->setFrame(
+            ui::Rect(style.horizontalPadding, style.verticalPadding, style.imageSize.width, style.imageSize.height));
         imageRect = ui::Rect(imageView->frame().origin, imageView->bounds().size);
     }
 
@@ -234,7 +233,8 @@ std::shared_ptr<ui::View> toastViewForMessage(const ui::View& host, const std::o
         messageLabel->setTextColor(style.messageColor);
         messageLabel->setBackgroundColor(ui::Color::clear());
         auto size = messageLabel->sizeThatFits(maxSize);
-        messageLabel->setFrame(ui::Rect(0, 0, std::min(size.width, maxSize.width), std::min(size.height, maxSize.height)));
+        messageLabel->setFrame(
+            ui::Rect(0, 0, std::min(size.width, maxSize.width), std::min(size.height, maxSize.height)));
     }
 
     ui::Rect titleRect;

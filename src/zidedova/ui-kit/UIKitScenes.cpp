@@ -16,10 +16,10 @@
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/PickerViewController.h"
 #include "zidedova/ui-kit/RoundedCornerCell.h"
+#include "zidedova/ui-kit/SceneFactory.h"
 #include "zidedova/ui-kit/TextInputTableViewCell.h"
 #include "zidedova/ui-kit/TextOnlyTableViewCell.h"
 #include "zidedova/ui-kit/XIBHandlerViewController.h"
-#include "zidedova/ui-kit/SceneFactory.h"
 
 // The layouts of the kit's scenes and cells: which views they hold, where, and
 // how their outlets and actions are connected.
@@ -95,9 +95,9 @@ void loadDeletePopUp(ui::ViewController& controller) {
     subtitle->setNumberOfLines(0);
     subtitle->setTextAlignment(ui::TextAlignment::center);
     auto remove = actionButton(popUp, Rect(20, 270, width - 40, 50), &DeletePopUpViewController::removeButtonAction);
-    for (const auto& view : {std::shared_ptr<ui::View>(cross), std::shared_ptr<ui::View>(image),
-                             std::shared_ptr<ui::View>(title), std::shared_ptr<ui::View>(subtitle),
-                             std::shared_ptr<ui::View>(remove)}) {
+    for (const auto& view :
+         {std::shared_ptr<ui::View>(cross), std::shared_ptr<ui::View>(image), std::shared_ptr<ui::View>(title),
+          std::shared_ptr<ui::View>(subtitle), std::shared_ptr<ui::View>(remove)}) {
         card->addSubview(view);
     }
     popUp.crossButton = cross;
@@ -127,9 +127,9 @@ void loadCustomerInput(ui::ViewController& controller) {
     next->setTitle("Continue", ui::ControlState::normal);
     auto cancel = actionButton(screen, Rect(20, 380, width - 40, 50), &CustomerInputViewController::cancelBtn);
     cancel->setTitle(Localized::string("Cancel"), ui::ControlState::normal);
-    for (const auto& view : {std::shared_ptr<ui::View>(header), std::shared_ptr<ui::View>(login),
-                             std::shared_ptr<ui::View>(email), std::shared_ptr<ui::View>(mobile),
-                             std::shared_ptr<ui::View>(next), std::shared_ptr<ui::View>(cancel)}) {
+    for (const auto& view :
+         {std::shared_ptr<ui::View>(header), std::shared_ptr<ui::View>(login), std::shared_ptr<ui::View>(email),
+          std::shared_ptr<ui::View>(mobile), std::shared_ptr<ui::View>(next), std::shared_ptr<ui::View>(cancel)}) {
         root->addSubview(view);
     }
     screen.headerView = header;
@@ -161,8 +161,8 @@ std::vector<std::shared_ptr<ui::View>> textInputCell(const std::shared_ptr<ui::R
     done->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
         if (auto c = weak.lock()) c->doneButtonAction();
     });
-    for (const auto& view : {std::shared_ptr<ui::View>(label), std::shared_ptr<ui::View>(field),
-                             std::shared_ptr<ui::View>(done)}) {
+    for (const auto& view :
+         {std::shared_ptr<ui::View>(label), std::shared_ptr<ui::View>(field), std::shared_ptr<ui::View>(done)}) {
         cell->contentView()->addSubview(view);
     }
     cell->titleLabel = label;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/platform/ui/Layer.h"
 #include "zidedova/platform/ui/View.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
 
 namespace zidedova {
 

@@ -1,11 +1,11 @@
 #include "zidedova/addresses/book/AddressListViewController.h"
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
-#include "zidedova/addresses/rows/AddressScreenBindings.h"
+#include <algorithm>
+
 #include "zidedova/addresses/form/AddAddressViewController.h"
+#include "zidedova/addresses/rows/AddressScreenBindings.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"

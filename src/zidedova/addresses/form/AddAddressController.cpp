@@ -20,8 +20,8 @@ std::shared_ptr<TextInputCellViewModel> pickerRow(const std::string& titleKey, s
 std::shared_ptr<TextInputCellViewModel> textRow(const std::string& titleKey, std::optional<std::string> value,
                                                 bool required,
                                                 ui::KeyboardType keyboard = ui::KeyboardType::defaultType) {
-    return std::make_shared<TextInputCellViewModel>(Localized::string(titleKey), std::move(value), std::any(),
-                                                    keyboard, required, false, false);
+    return std::make_shared<TextInputCellViewModel>(Localized::string(titleKey), std::move(value), std::any(), keyboard,
+                                                    required, false, false);
 }
 
 const char* const kGovernorateTitle = "governorate_title";
@@ -50,9 +50,9 @@ const std::shared_ptr<FetchLocationViewModel>& AddAddressController::locationVie
 void AddAddressController::getCurrentLocation() { locationViewModel()->fetchCurrentLocation(); }
 
 AddressFormRows AddAddressController::formRows() const {
-    return AddressFormRows{mapViewModel,         governorateViewModel, cityViewModel,     areaViewModel,
+    return AddressFormRows{mapViewModel,         governorateViewModel,     cityViewModel,     areaViewModel,
                            streetViewModel,      buildingFloorApartmentVM, landmarkViewModel, nameViewModel,
-                           phoneNumberViewModel, radioButtonsCellVM,   defaultAddressVM,  courierViewModel,
+                           phoneNumberViewModel, radioButtonsCellVM,       defaultAddressVM,  courierViewModel,
                            deliveryTypeViewModel};
 }
 
@@ -94,9 +94,11 @@ void AddAddressController::makeCommonRows(bool filledFromLaunch) {
     }
     nameViewModel = textRow("full_name", name, true);
     phoneNumberViewModel = textRow("phone_number", mobile, true, ui::KeyboardType::phonePad);
-    radioButtonsCellVM = std::make_shared<RadioButtonCellViewModel>(
-        std::nullopt, Localized::string("home_title"), Localized::string("work_title"), Localized::string("other_title"));
-    defaultAddressVM = std::make_shared<DefaultAddressCellViewModel>(Localized::string("make_it_default_address"), false);
+    radioButtonsCellVM =
+        std::make_shared<RadioButtonCellViewModel>(std::nullopt, Localized::string("home_title"),
+                                                   Localized::string("work_title"), Localized::string("other_title"));
+    defaultAddressVM =
+        std::make_shared<DefaultAddressCellViewModel>(Localized::string("make_it_default_address"), false);
     std::weak_ptr<DefaultAddressCellViewModel> weakDefault = defaultAddressVM;
     defaultAddressVM->didSelectDefaultAddress = [weakDefault](bool on) {
         if (auto row = weakDefault.lock()) row->isDefaultAddress = on;
@@ -106,14 +108,13 @@ void AddAddressController::makeCommonRows(bool filledFromLaunch) {
 
 void AddAddressController::addAddressSections() {
     makeCommonRows(true);
-    AddAddressViewModel::Rows rows{addressDetailsHeader, governorateViewModel,     cityViewModel,
-                                   areaViewModel,        streetViewModel,          buildingFloorApartmentVM,
-                                   landmarkViewModel};
+    AddAddressViewModel::Rows rows{addressDetailsHeader, governorateViewModel,     cityViewModel,    areaViewModel,
+                                   streetViewModel,      buildingFloorApartmentVM, landmarkViewModel};
     if (mode == AddAddressMode::anonymousCustomer) {
         rows.push_back(radioButtonsCellVM);
     } else {
-        rows.insert(rows.end(), {personalDetailsHeader, nameViewModel, phoneNumberViewModel, radioButtonsCellVM,
-                                 defaultAddressVM});
+        rows.insert(rows.end(),
+                    {personalDetailsHeader, nameViewModel, phoneNumberViewModel, radioButtonsCellVM, defaultAddressVM});
     }
     viewModel->rowViewModels.setValue(std::move(rows));
 }
@@ -152,8 +153,8 @@ void AddAddressController::shippingAddressSections() {
     courierViewModel = pickerRow("courier_title", "", {});
     deliveryTypeViewModel = pickerRow("delivery_type", "", {});
     viewModel->rowViewModels.setValue({governorateViewModel, cityViewModel, areaViewModel, streetViewModel,
-                                       buildingFloorApartmentVM, landmarkViewModel, nameViewModel,
-                                       phoneNumberViewModel, courierViewModel, deliveryTypeViewModel});
+                                       buildingFloorApartmentVM, landmarkViewModel, nameViewModel, phoneNumberViewModel,
+                                       courierViewModel, deliveryTypeViewModel});
 }
 
 template <class Row>
@@ -227,8 +228,9 @@ void AddAddressController::setCity(const std::optional<std::string>& named) {
 
 void AddAddressController::setArea(const std::optional<std::string>& named) {
     if (!named) return;
-    auto found = ShippingInfo::shared().findArea(named, governorateViewModel ? governorateViewModel->inputCode : std::any(),
-                                                 cityViewModel ? cityViewModel->inputCode : std::any());
+    auto found =
+        ShippingInfo::shared().findArea(named, governorateViewModel ? governorateViewModel->inputCode : std::any(),
+                                        cityViewModel ? cityViewModel->inputCode : std::any());
     setPickerRow(areaViewModel, kAreaTitle, shownName(found), found ? std::any(found) : std::any());
     resetRow(streetViewModel, kStreetTitle);
     checkStreetsOfSelectedArea();
@@ -253,8 +255,8 @@ void AddAddressController::checkStreetsOfSelectedArea() {
     auto value = [](const std::shared_ptr<TextInputCellViewModel>& row) {
         return row ? row->inputValue : std::nullopt;
     };
-    auto streets = ShippingInfo::shared().streetNames(value(governorateViewModel), value(cityViewModel),
-                                                      value(areaViewModel));
+    auto streets =
+        ShippingInfo::shared().streetNames(value(governorateViewModel), value(cityViewModel), value(areaViewModel));
     if (streets.empty()) resetRow(streetViewModel, kStreetTitle);
 }
 

@@ -12,8 +12,8 @@
 
 #include "zidedova/addresses/form/AddAddressViewModel.h"
 #include "zidedova/addresses/location/FetchLocationViewModel.h"
-#include "zidedova/records/addresses/Courier.h"
 #include "zidedova/core/ControllerType.h"
+#include "zidedova/records/addresses/Courier.h"
 
 namespace zidedova {
 

@@ -76,18 +76,18 @@ void AddAddressViewController::setupStyle() {
 void AddAddressViewController::setupTexts() {
     if (auto label = labelHeader.lock()) {
         switch (controllerType.value_or(ControllerType::paymentMethods)) {
-            case ControllerType::addAddress:
-                label->setText(Localized::string("add_address_title"));
-                break;
-            case ControllerType::editAddress:
-                label->setText(Localized::string("edit_address"));
-                break;
-            case ControllerType::shippingAddressAnonymous:
-            case ControllerType::shippingAddressRegistered:
-                label->setText(upperCased(Localized::string("checkout")));
-                break;
-            default:
-                break;  // the laid-out title stays
+        case ControllerType::addAddress:
+            label->setText(Localized::string("add_address_title"));
+            break;
+        case ControllerType::editAddress:
+            label->setText(Localized::string("edit_address"));
+            break;
+        case ControllerType::shippingAddressAnonymous:
+        case ControllerType::shippingAddressRegistered:
+            label->setText(upperCased(Localized::string("checkout")));
+            break;
+        default:
+            break;  // the laid-out title stays
         }
     }
     controller()->mode = mode;
@@ -118,9 +118,9 @@ void AddAddressViewController::addCheckoutHeader() {
 void AddAddressViewController::registerCells() {
     auto table = tableView.lock();
     if (!table) return;
-    for (const char* name : {"MapTableViewCell", "TextInputTableViewCell", "MultipleTextInputTableViewCell",
-                             "DefaultAddressTableViewCell", "RadioButtonTableViewCell",
-                             "AddAddressSectionHeadTableViewCell"}) {
+    for (const char* name :
+         {"MapTableViewCell", "TextInputTableViewCell", "MultipleTextInputTableViewCell", "DefaultAddressTableViewCell",
+          "RadioButtonTableViewCell", "AddAddressSectionHeadTableViewCell"}) {
         table->registerNib(ui::Nib(name), name);
     }
 }

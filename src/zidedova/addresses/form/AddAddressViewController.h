@@ -10,8 +10,8 @@
 
 #include "zidedova/addresses/form/AddAddressController.h"
 #include "zidedova/platform/rx/Disposable.h"
-#include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/platform/ui/TableView.h"
+#include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/records/launch/Style.h"
 #include "zidedova/ui-kit/BaseViewController.h"
 

@@ -55,24 +55,22 @@ void AddAddressViewModel::getLookups() {
     std::weak_ptr<AddAddressViewModel> weak = weak_from_this();
     if (getAddressMode == GetAddressMode::newWay) {
         if (shipping.regions && !shipping.regions->empty()) return;
-        BaseApiManager::request(ShippingInfo::regionsURL(), net::HTTPMethod::get, json::Json::object(),
-                                APIHeader::getHeaders(), false,
-                                [weak](std::optional<json::Json>, std::optional<std::string> data,
-                                       std::shared_ptr<RazuzError> error) {
-                                    auto& cache = ShippingInfo::shared();
-                                    cache.handleRegionsReply(data, error);
-                                    auto self = weak.lock();
-                                    if (self && !error && cache.regions) self->regions.setValue(*cache.regions);
-                                });
+        BaseApiManager::request(
+            ShippingInfo::regionsURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
+            [weak](std::optional<json::Json>, std::optional<std::string> data, std::shared_ptr<RazuzError> error) {
+                auto& cache = ShippingInfo::shared();
+                cache.handleRegionsReply(data, error);
+                auto self = weak.lock();
+                if (self && !error && cache.regions) self->regions.setValue(*cache.regions);
+            });
         return;
     }
     if (shipping.governorate && !shipping.governorate->empty()) return;
-    BaseApiManager::request(ShippingInfo::governoratesURL(), net::HTTPMethod::get, json::Json::object(),
-                            APIHeader::getHeaders(), false,
-                            [](std::optional<json::Json>, std::optional<std::string> data,
-                               std::shared_ptr<RazuzError> error) {
-                                ShippingInfo::shared().handleGovernoratesReply(data, error);
-                            });
+    BaseApiManager::request(
+        ShippingInfo::governoratesURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
+        [](std::optional<json::Json>, std::optional<std::string> data, std::shared_ptr<RazuzError> error) {
+            ShippingInfo::shared().handleGovernoratesReply(data, error);
+        });
 }
 
 void AddAddressViewModel::didLoadAreas(std::optional<std::vector<AreaModel>> list,
@@ -129,7 +127,8 @@ void AddAddressViewModel::validate(const AddressFormRows& rows, int64_t addressI
     }
 
     const bool registered = mode == AddAddressMode::registerCustomer;
-    const bool addOrEdit = controllerType == ControllerType::addAddress || controllerType == ControllerType::editAddress;
+    const bool addOrEdit =
+        controllerType == ControllerType::addAddress || controllerType == ControllerType::editAddress;
     if (v.governorate.empty()) return fail(AddressErrorMessages::emptyGovernorate);
     if (v.city.empty()) return fail(AddressErrorMessages::emptyCity);
     if (v.area.empty()) return fail(AddressErrorMessages::emptyArea);
@@ -181,9 +180,9 @@ void AddAddressViewModel::saveAddress(const AddressFormRows& rows, const FormVal
     if (lookupNode<Street>(codeOf(rows.street))) street = codeOf(rows.street);
     isLoading.setValue(true);
     std::weak_ptr<AddAddressViewModel> weak = weak_from_this();
-    AddressInfo::shared().addAddress(codeOf(rows.governorate), codeOf(rows.city), codeOf(rows.area), street,
-                                     v.building, v.floor, v.apartment, v.landmark, v.fullName, v.phone, v.isDefault,
-                                     v.addressType, std::to_string(v.addressTypeId), addressId,
+    AddressInfo::shared().addAddress(codeOf(rows.governorate), codeOf(rows.city), codeOf(rows.area), street, v.building,
+                                     v.floor, v.apartment, v.landmark, v.fullName, v.phone, v.isDefault, v.addressType,
+                                     std::to_string(v.addressTypeId), addressId,
                                      [weak](std::shared_ptr<AddressList> address, std::shared_ptr<RazuzError> error) {
                                          if (auto self = weak.lock()) {
                                              self->didSaveAddress(std::move(address), std::move(error));

@@ -171,7 +171,8 @@ void MultipleTextInputTableViewCell::textFieldDidEndEditing(ui::TextField& field
 
 HeaderAddAddressView::HeaderAddAddressView() : HeaderAddAddressView(ui::Rect(0, 0, 390, 50)) {}
 
-HeaderAddAddressView::HeaderAddAddressView(ui::Rect frame) : ui::View(frame), style(SDKInitializeModel::shared().style) {}
+HeaderAddAddressView::HeaderAddAddressView(ui::Rect frame)
+    : ui::View(frame), style(SDKInitializeModel::shared().style) {}
 
 std::shared_ptr<HeaderAddAddressView> HeaderAddAddressView::loadFromNib(
     const std::shared_ptr<SectionViewModel>& viewModel) {

@@ -49,9 +49,7 @@ public:
     std::shared_ptr<DefaultAddressCellViewModel> viewModel;
 };
 
-class RadioButtonTableViewCell : public ui::TableViewCell,
-                                 public CellConfigurable,
-                                 public ui::RadioButtonDelegate {
+class RadioButtonTableViewCell : public ui::TableViewCell, public CellConfigurable, public ui::RadioButtonDelegate {
 public:
     using ui::TableViewCell::TableViewCell;
     void awakeFromNib() override;
@@ -78,9 +76,7 @@ public:
     std::weak_ptr<ui::Button> refineLocationButton;
 };
 
-class MultipleTextInputTableViewCell : public ui::TableViewCell,
-                                       public CellConfigurable,
-                                       public ui::TextFieldDelegate {
+class MultipleTextInputTableViewCell : public ui::TableViewCell, public CellConfigurable, public ui::TextFieldDelegate {
 public:
     using ui::TableViewCell::TableViewCell;
     void awakeFromNib() override;

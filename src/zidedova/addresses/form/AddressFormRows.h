@@ -75,16 +75,13 @@ public:
 
 class MultipleTextInputCellViewModel : public RowViewModel {
 public:
-    MultipleTextInputCellViewModel(std::optional<std::string> titleBuilding,
-                                   std::optional<std::string> inputValueBuilding,
-                                   std::optional<ui::KeyboardType> keyBoardTypeBuilding,
-                                   std::optional<bool> isBuildingRequired, std::optional<std::string> titleFloor,
-                                   std::optional<std::string> inputValueFloor,
-                                   std::optional<ui::KeyboardType> keyBoardTypeFloor,
-                                   std::optional<bool> isFloorRequired, std::optional<std::string> titleApartment,
-                                   std::optional<std::string> inputValueApartment,
-                                   std::optional<ui::KeyboardType> keyBoardTypeApartment,
-                                   std::optional<bool> isApartmentRequired)
+    MultipleTextInputCellViewModel(
+        std::optional<std::string> titleBuilding, std::optional<std::string> inputValueBuilding,
+        std::optional<ui::KeyboardType> keyBoardTypeBuilding, std::optional<bool> isBuildingRequired,
+        std::optional<std::string> titleFloor, std::optional<std::string> inputValueFloor,
+        std::optional<ui::KeyboardType> keyBoardTypeFloor, std::optional<bool> isFloorRequired,
+        std::optional<std::string> titleApartment, std::optional<std::string> inputValueApartment,
+        std::optional<ui::KeyboardType> keyBoardTypeApartment, std::optional<bool> isApartmentRequired)
         : titleBuilding(std::move(titleBuilding)),
           inputValueBuilding(std::move(inputValueBuilding)),
           keyBoardTypeBuilding(keyBoardTypeBuilding),

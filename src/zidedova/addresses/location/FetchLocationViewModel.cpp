@@ -41,17 +41,17 @@ void FetchLocationViewModel::fetchCurrentLocation() {
 void FetchLocationViewModel::didChangeAuthorization(location::LocationManager& manager, AuthorizationStatus status) {
     if (&manager != locationManager.get()) return;  // a manager of an earlier start
     switch (status) {
-        case AuthorizationStatus::notDetermined:
-            manager.requestAlwaysAuthorization();
-            break;
-        case AuthorizationStatus::authorizedAlways:
-        case AuthorizationStatus::authorizedWhenInUse:
-            if (!manager.isUpdatingLocation() && manager.lastLocations().empty()) manager.startUpdatingLocation();
-            break;
-        case AuthorizationStatus::restricted:
-        case AuthorizationStatus::denied:
-            reportPermissionDenied();
-            break;
+    case AuthorizationStatus::notDetermined:
+        manager.requestAlwaysAuthorization();
+        break;
+    case AuthorizationStatus::authorizedAlways:
+    case AuthorizationStatus::authorizedWhenInUse:
+        if (!manager.isUpdatingLocation() && manager.lastLocations().empty()) manager.startUpdatingLocation();
+        break;
+    case AuthorizationStatus::restricted:
+    case AuthorizationStatus::denied:
+        reportPermissionDenied();
+        break;
     }
 }
 
@@ -82,16 +82,16 @@ void FetchLocationViewModel::reverseGeocode(std::optional<double> latitude, std:
     std::snprintf(coordinates, sizeof coordinates, "%f,%f", *latitude, *longitude);
     std::string url = settings.baseAddress + "/maps/api/geocode/json?latlng=" + coordinates + "&key=" + settings.key;
     // The maps service is not the platform: it gets no customer token.
-    BaseApiManager::request(url, net::HTTPMethod::post, json::Json::object(), net::HTTPHeaders{}, false,
-                            [completion = std::move(completion)](std::optional<json::Json> reply,
-                                                                 std::optional<std::string>,
-                                                                 std::shared_ptr<RazuzError> failure) {
-                                if (failure) {
-                                    completion(std::nullopt, std::move(failure));
-                                    return;
-                                }
-                                completion(parseGeocodeResult(reply ? *reply : json::Json()), nullptr);
-                            });
+    BaseApiManager::request(
+        url, net::HTTPMethod::post, json::Json::object(), net::HTTPHeaders{}, false,
+        [completion = std::move(completion)](std::optional<json::Json> reply, std::optional<std::string>,
+                                             std::shared_ptr<RazuzError> failure) {
+            if (failure) {
+                completion(std::nullopt, std::move(failure));
+                return;
+            }
+            completion(parseGeocodeResult(reply ? *reply : json::Json()), nullptr);
+        });
 }
 
 PlacesModel FetchLocationViewModel::parseGeocodeResult(const json::Json& reply) {

@@ -3,13 +3,13 @@
 // `location`; and the postal place of a position, from the maps service's
 // reverse geocoding. Main thread only.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/platform/location/LocationManager.h"
@@ -32,8 +32,7 @@ public:
     void fetchCurrentLocation();
 
     // Sends nothing unless both are given; the completion runs once on the main queue.
-    void reverseGeocode(std::optional<double> latitude, std::optional<double> longitude,
-                        GeocodeCompletion completion);
+    void reverseGeocode(std::optional<double> latitude, std::optional<double> longitude, GeocodeCompletion completion);
     static PlacesModel parseGeocodeResult(const nlohmann::ordered_json& reply);
 
     void didUpdateLocations(location::LocationManager& manager,

@@ -26,8 +26,8 @@ std::string MapViewModel::placeSearchURL(const std::string& text, std::optional<
                                          std::optional<double> longitude) {
     const auto& settings = location::MapsServiceSettings::shared();
     // Digits, point and comma only, whatever the locale.
-    const std::string position =
-        foundation::doubleDescription(latitude.value_or(0)) + "," + foundation::doubleDescription(longitude.value_or(0));
+    const std::string position = foundation::doubleDescription(latitude.value_or(0)) + "," +
+                                 foundation::doubleDescription(longitude.value_or(0));
     return settings.baseAddress + "/maps/api/place/autocomplete/json?input=" + queryValue(text) +
            "&location=" + position + "&radius=500&sensor=true&language=en&key=" + queryValue(settings.key);
 }

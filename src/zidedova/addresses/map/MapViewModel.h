@@ -3,13 +3,13 @@
 // current position go to the maps service's autocomplete, and the predictions
 // come back as the `addresses` list. Main thread only.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/platform/rx/Disposable.h"

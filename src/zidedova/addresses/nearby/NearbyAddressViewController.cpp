@@ -1,7 +1,7 @@
 #include "zidedova/addresses/nearby/NearbyAddressViewController.h"
 
-#include "zidedova/addresses/rows/AddressScreenBindings.h"
 #include "zidedova/addresses/form/AddAddressViewController.h"
+#include "zidedova/addresses/rows/AddressScreenBindings.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/foundation/Text.h"
@@ -92,11 +92,11 @@ void NearbyAddressViewController::loadAddresses(std::function<void(const NearbyA
     const auto& model = controller()->viewModel;
     model->isLoading.setValue(true);
     std::weak_ptr<NearbyAddressesViewModel> weak = model;
-    AddressInfo::shared().getAddresses([weak, then = std::move(then)](
-                                           std::optional<NearbyAddressesViewModel::Addresses> list,
-                                           std::shared_ptr<RazuzError> error) {
-        if (auto model = weak.lock()) model->handleAddresses(std::move(list), error, then);
-    });
+    AddressInfo::shared().getAddresses(
+        [weak, then = std::move(then)](std::optional<NearbyAddressesViewModel::Addresses> list,
+                                       std::shared_ptr<RazuzError> error) {
+            if (auto model = weak.lock()) model->handleAddresses(std::move(list), error, then);
+        });
 }
 
 void NearbyAddressViewController::viewDidAppear(bool animated) {
@@ -111,10 +111,11 @@ void NearbyAddressViewController::addressSelected(const std::shared_ptr<AddressL
     if (mode == ProceedMode::proceedToPaymentDetails) {
         model->isLoading.setValue(true);
         auto weak = weakSelf();
-        ShippingInfo::shared().getCouriers(address, [weak](std::optional<Couriers> couriers,
-                                                           std::shared_ptr<RazuzError> error) {
-            if (auto self = weak.lock()) self->couriersArrived(std::move(couriers), error);
-        });
+        ShippingInfo::shared().getCouriers(address,
+                                           [weak](std::optional<Couriers> couriers, std::shared_ptr<RazuzError> error) {
+                                               if (auto self = weak.lock())
+                                                   self->couriersArrived(std::move(couriers), error);
+                                           });
     }
     controller()->buildSections();
 }
@@ -144,15 +145,14 @@ void NearbyAddressViewController::showCourierPicker(const Couriers& couriers) {
     PickerViewController::Options names;
     for (const auto& courier : couriers) names.push_back(courier ? courier->name : std::nullopt);
     auto weak = weakSelf();
-    PickerViewController::present(shared_from_this(), std::move(names), std::nullopt,
-                                  [weak, couriers](const std::string&, int index) {
-                                      auto self = weak.lock();
-                                      if (!self || index < 0 || index >= static_cast<int>(couriers.size())) return;
-                                      self->selectedCourier = couriers[static_cast<size_t>(index)];
-                                      self->showDeliveryTypePicker(
-                                          self->selectedCourier ? self->selectedCourier->deliveryDataModelObjects
-                                                                : std::nullopt);
-                                  });
+    PickerViewController::present(
+        shared_from_this(), std::move(names), std::nullopt, [weak, couriers](const std::string&, int index) {
+            auto self = weak.lock();
+            if (!self || index < 0 || index >= static_cast<int>(couriers.size())) return;
+            self->selectedCourier = couriers[static_cast<size_t>(index)];
+            self->showDeliveryTypePicker(self->selectedCourier ? self->selectedCourier->deliveryDataModelObjects
+                                                               : std::nullopt);
+        });
 }
 
 void NearbyAddressViewController::showDeliveryTypePicker(
@@ -188,24 +188,24 @@ void NearbyAddressViewController::doneButtonAction() {
         return;
     }
     switch (*mode) {
-        case ProceedMode::proceedToPaymentDetails: {
-            const auto& address = model->selectedAddress;
-            if (!address || !address->id || *address->id < 0) {
-                showToast(Localized::string("emptyAddress"));
-                return;
-            }
-            auto next = ui::Storyboard("Merchant").instantiateViewController("PaymentDetailsViewController");
-            auto screen = std::dynamic_pointer_cast<PaymentWithAddressScreen>(next);
-            if (!screen) return;
-            screen->setDeliveryAddress(address, model->selectedCourier, ControllerType::paymentWithAddress);
-            present(next, true);
+    case ProceedMode::proceedToPaymentDetails: {
+        const auto& address = model->selectedAddress;
+        if (!address || !address->id || *address->id < 0) {
+            showToast(Localized::string("emptyAddress"));
             return;
         }
-        case ProceedMode::callBack:
-            if (!model->selectedAddress) return;
-            FrameworkHelper::shared().success.onNext(std::any(model->selectedAddress));
-            dismissOrPop();
-            return;
+        auto next = ui::Storyboard("Merchant").instantiateViewController("PaymentDetailsViewController");
+        auto screen = std::dynamic_pointer_cast<PaymentWithAddressScreen>(next);
+        if (!screen) return;
+        screen->setDeliveryAddress(address, model->selectedCourier, ControllerType::paymentWithAddress);
+        present(next, true);
+        return;
+    }
+    case ProceedMode::callBack:
+        if (!model->selectedAddress) return;
+        FrameworkHelper::shared().success.onNext(std::any(model->selectedAddress));
+        dismissOrPop();
+        return;
     }
 }
 

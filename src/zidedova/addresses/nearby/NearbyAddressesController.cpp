@@ -52,26 +52,26 @@ std::vector<std::shared_ptr<RowViewModel>> NearbyAddressesController::buildAddre
 std::shared_ptr<ui::View> NearbyAddressesController::headerView(const std::shared_ptr<SectionViewModel>& section) {
     if (!section || !section->isEnable || !section->sectionType) return nullptr;
     switch (*section->sectionType) {
-        case SectionType::addAddress: {
-            auto header = HeaderAddAddressView::loadFromNib(section);
-            if (!header) return nullptr;
-            std::weak_ptr<NearbyAddressesController> weak = weak_from_this();
-            header->didSelectHeader = [weak] {
-                auto self = weak.lock();
-                if (!self || !self->addAddressAction) return;
-                auto action = self->addAddressAction;
-                action();
-            };
-            return header;
-        }
-        case SectionType::textOnly: {
-            auto header = ChoosePaymentMethodHeader::loadFromNib(section);
-            if (!header) return nullptr;
-            if (auto bottom = header->bottomConstraintLabelHeader.lock()) bottom->setConstant(20);
-            return header;
-        }
-        default:
-            return nullptr;
+    case SectionType::addAddress: {
+        auto header = HeaderAddAddressView::loadFromNib(section);
+        if (!header) return nullptr;
+        std::weak_ptr<NearbyAddressesController> weak = weak_from_this();
+        header->didSelectHeader = [weak] {
+            auto self = weak.lock();
+            if (!self || !self->addAddressAction) return;
+            auto action = self->addAddressAction;
+            action();
+        };
+        return header;
+    }
+    case SectionType::textOnly: {
+        auto header = ChoosePaymentMethodHeader::loadFromNib(section);
+        if (!header) return nullptr;
+        if (auto bottom = header->bottomConstraintLabelHeader.lock()) bottom->setConstant(20);
+        return header;
+    }
+    default:
+        return nullptr;
     }
 }
 

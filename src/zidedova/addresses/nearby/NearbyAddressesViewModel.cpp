@@ -2,7 +2,8 @@
 
 namespace zidedova {
 
-void NearbyAddressesViewModel::handleAddresses(std::optional<Addresses> list, const std::shared_ptr<RazuzError>& failure,
+void NearbyAddressesViewModel::handleAddresses(std::optional<Addresses> list,
+                                               const std::shared_ptr<RazuzError>& failure,
                                                const std::function<void(const Addresses&)>& then) {
     isLoading.setValue(false);
     if (failure) {

@@ -23,11 +23,11 @@ void bindLoadingAndErrors(Model& model, Bag& disposeBag) {
             Loader::shared().hide();
         }
     });
-    disposeBag.insert(model.error.observeOn(rx::MainScheduler::instance())
-                          .subscribe([](const std::shared_ptr<RazuzError>& error) {
-                              showToast(error && error->message ? *error->message : std::string());
-                              FrameworkHelper::shared().error.onNext(error);
-                          }));
+    disposeBag.insert(
+        model.error.observeOn(rx::MainScheduler::instance()).subscribe([](const std::shared_ptr<RazuzError>& error) {
+            showToast(error && error->message ? *error->message : std::string());
+            FrameworkHelper::shared().error.onNext(error);
+        }));
 }
 
 }  // namespace zidedova

@@ -94,7 +94,8 @@ void AddCardView::bindViewModel() {
         auto form = weak.lock();
         if (form && form->saveCardAction) form->saveCardAction(message, nullptr);
     });
-    disposeBag.insert(viewModel().success.observeOn(rx::MainScheduler::instance())
+    disposeBag.insert(viewModel()
+                          .success.observeOn(rx::MainScheduler::instance())
                           .subscribe([weak](const std::shared_ptr<CardDetailsModel>& card) {
                               auto form = weak.lock();
                               if (form && form->saveCardAction) form->saveCardAction(std::nullopt, card);

@@ -97,8 +97,8 @@ void AddCardViewController::saveCard(std::optional<std::string> message, std::sh
                                      AddCardView* formView) {
     if (message) {
         if (errorBlock)
-            errorBlock(std::make_shared<RazuzError>(rawValue(ErrorCode::validationFailed), std::move(message),
-                                                    std::nullopt));
+            errorBlock(
+                std::make_shared<RazuzError>(rawValue(ErrorCode::validationFailed), std::move(message), std::nullopt));
         return;
     }
     if (!card) return;

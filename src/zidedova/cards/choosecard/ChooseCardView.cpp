@@ -71,18 +71,18 @@ void ChooseCardView::loadSavedCards() {
     auto viewModel = helper().viewModel;
     viewModel->isLoading.setValue(true);
     std::weak_ptr<ChooseCardViewModel> weakViewModel = viewModel;
-    CardInfo::shared().getSavedCards([weakViewModel](std::optional<std::vector<SavedCard>> cards,
-                                                     std::shared_ptr<RazuzError> failure) {
-        auto viewModel = weakViewModel.lock();
-        if (!viewModel) return;
-        viewModel->isLoading.setValue(false);
-        if (failure) {
-            viewModel->error.onNext(failure);
-            return;
-        }
-        // A reply without a list shows no cards.
-        viewModel->cards.onNext(cards.value_or(std::vector<SavedCard>{}));
-    });
+    CardInfo::shared().getSavedCards(
+        [weakViewModel](std::optional<std::vector<SavedCard>> cards, std::shared_ptr<RazuzError> failure) {
+            auto viewModel = weakViewModel.lock();
+            if (!viewModel) return;
+            viewModel->isLoading.setValue(false);
+            if (failure) {
+                viewModel->error.onNext(failure);
+                return;
+            }
+            // A reply without a list shows no cards.
+            viewModel->cards.onNext(cards.value_or(std::vector<SavedCard>{}));
+        });
 }
 
 void ChooseCardView::bindViewModel() {

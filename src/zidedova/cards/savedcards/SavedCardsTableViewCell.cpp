@@ -1,10 +1,10 @@
 #include "zidedova/cards/savedcards/SavedCardsTableViewCell.h"
 
+#include "zidedova/cards/CardBrandImage.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/records/launch/LaunchCustomerModel.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
-#include "zidedova/cards/CardBrandImage.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/ViewStyling.h"

@@ -39,7 +39,8 @@ SavedCardsController& SavedCardsViewController::controller() {
 void SavedCardsViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setupStyle();
-    if (auto table = tableView.lock()) table->registerNib(ui::Nib("SavedCardsTableViewCell"), "SavedCardsTableViewCell");
+    if (auto table = tableView.lock())
+        table->registerNib(ui::Nib("SavedCardsTableViewCell"), "SavedCardsTableViewCell");
     bindViewModel();
 }
 
@@ -64,10 +65,10 @@ void SavedCardsViewController::bindViewModel() {
         std::static_pointer_cast<SavedCardsViewController>(shared_from_this());
     auto& viewModel = *controller().viewModel;
     viewModel.isLoading.bind(showLoading);
-    disposeBag.insert(
-        viewModel.error.observeOn(rx::MainScheduler::instance()).subscribe([](const std::shared_ptr<RazuzError>& error) {
-            showToast(error ? error->message : std::nullopt);
-        }));
+    disposeBag.insert(viewModel.error.observeOn(rx::MainScheduler::instance())
+                          .subscribe([](const std::shared_ptr<RazuzError>& error) {
+                              showToast(error ? error->message : std::nullopt);
+                          }));
     viewModel.cards.bind([weakSelf](const std::vector<SavedCard>& cards) {
         if (auto self = weakSelf.lock()) self->controller().buildRows();
         FrameworkHelper::shared().success.onNext(std::any(cards));
@@ -86,18 +87,18 @@ void SavedCardsViewController::loadSavedCards() {
     auto viewModel = controller().viewModel;
     viewModel->isLoading.setValue(true);
     std::weak_ptr<SavedCardsViewModel> weakViewModel = viewModel;
-    CardInfo::shared().getSavedCards([weakViewModel](std::optional<std::vector<SavedCard>> cards,
-                                                     std::shared_ptr<RazuzError> failure) {
-        auto viewModel = weakViewModel.lock();
-        if (!viewModel) return;
-        viewModel->isLoading.setValue(false);
-        if (failure) {
-            viewModel->error.onNext(failure);
-            return;
-        }
-        // A reply without a list means the customer has no cards.
-        viewModel->cards.setValue(cards.value_or(std::vector<SavedCard>{}));
-    });
+    CardInfo::shared().getSavedCards(
+        [weakViewModel](std::optional<std::vector<SavedCard>> cards, std::shared_ptr<RazuzError> failure) {
+            auto viewModel = weakViewModel.lock();
+            if (!viewModel) return;
+            viewModel->isLoading.setValue(false);
+            if (failure) {
+                viewModel->error.onNext(failure);
+                return;
+            }
+            // A reply without a list means the customer has no cards.
+            viewModel->cards.setValue(cards.value_or(std::vector<SavedCard>{}));
+        });
 }
 
 void SavedCardsViewController::confirmCardRemoval(const SavedCard& card) {
@@ -115,7 +116,7 @@ void SavedCardsViewController::removeCard(const SavedCard& card) {
     viewModel->isLoading.setValue(true);
     std::weak_ptr<SavedCardsViewModel> weakViewModel = viewModel;
     CardInfo::shared().deleteCard(card, [weakViewModel, token = card.token](std::optional<RazuzSDKStatusCode>,
-                                                                          std::shared_ptr<RazuzError> failure) {
+                                                                            std::shared_ptr<RazuzError> failure) {
         auto viewModel = weakViewModel.lock();
         if (!viewModel) return;
         viewModel->isLoading.setValue(false);
@@ -185,8 +186,6 @@ void SavedCardsViewController::commitEditingStyle(ui::TableView&, ui::TableViewC
     confirmCardRemoval(cards[indexPath.row]);
 }
 
-double SavedCardsViewController::heightForRowAt(ui::TableView&, const ui::IndexPath&) {
-    return ui::automaticDimension;
-}
+double SavedCardsViewController::heightForRowAt(ui::TableView&, const ui::IndexPath&) { return ui::automaticDimension; }
 
 }  // namespace zidedova

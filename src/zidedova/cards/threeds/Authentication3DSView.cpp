@@ -91,8 +91,7 @@ std::shared_ptr<CardDetails> cardDetails(const std::optional<net::URL>& url) {
 std::shared_ptr<RazuzError> razuzError(const std::optional<net::URL>& url) {
     if (!url) return nullptr;
     const ReturnQuery u(*url);
-    return std::make_shared<RazuzError>(integerItem(u, "statusCode"), item(u, "statusDescription"),
-                                        std::nullopt);
+    return std::make_shared<RazuzError>(integerItem(u, "statusCode"), item(u, "statusDescription"), std::nullopt);
 }
 
 void Authentication3DSView::load(const std::string& url, ErrorBlock errorBlock, SuccessBlock successBlock,

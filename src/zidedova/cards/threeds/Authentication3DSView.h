@@ -18,9 +18,7 @@ class Button;
 
 namespace zidedova {
 
-class Authentication3DSView : public ThreeDSecureView,
-                              public ui::WebNavigationDelegate,
-                              public ui::WebUIDelegate {
+class Authentication3DSView : public ThreeDSecureView, public ui::WebNavigationDelegate, public ui::WebUIDelegate {
 public:
     using ThreeDSecureView::ThreeDSecureView;
 

@@ -10,9 +10,8 @@ namespace zidedova {
 
 void CartDetailsAPIViewModel::fetchCartDetails(Completion completion) {
     runOnMainQueue([completion = std::move(completion)] {
-        completion(std::nullopt,
-                   std::make_shared<RazuzError>(rawValue(ErrorCode::failed), "Cart details are not available",
-                                                std::nullopt));
+        completion(std::nullopt, std::make_shared<RazuzError>(rawValue(ErrorCode::failed),
+                                                              "Cart details are not available", std::nullopt));
     });
 }
 

@@ -15,7 +15,8 @@ namespace zidedova {
 
 class CartDetailsAPI {
 public:
-    using Completion = std::function<void(std::optional<std::vector<CartItems>> lines, std::shared_ptr<RazuzError> error)>;
+    using Completion =
+        std::function<void(std::optional<std::vector<CartItems>> lines, std::shared_ptr<RazuzError> error)>;
     virtual ~CartDetailsAPI() = default;
     virtual void fetchCartDetails(Completion completion) = 0;
 };

@@ -76,7 +76,8 @@ double CartDetailsController::cartTotal() {
 
 std::optional<std::string> CartDetailsController::cellIdentifier(const std::shared_ptr<RowViewModel>& row) const {
     if (std::dynamic_pointer_cast<CartItemCellViewModel>(row)) return CartItemTableViewCell::cellIdentifier();
-    if (std::dynamic_pointer_cast<PaymentBreakupCellViewModel>(row)) return PaymentBreakUpTableViewCell::cellIdentifier();
+    if (std::dynamic_pointer_cast<PaymentBreakupCellViewModel>(row))
+        return PaymentBreakUpTableViewCell::cellIdentifier();
     return std::nullopt;
 }
 

@@ -46,7 +46,8 @@ void CartDetailsViewController::setupUI() {
 void CartDetailsViewController::registerCells() {
     auto table = tableView.lock();
     if (!table) return;
-    for (const auto& identifier : {CartItemTableViewCell::cellIdentifier(), PaymentBreakUpTableViewCell::cellIdentifier()}) {
+    for (const auto& identifier :
+         {CartItemTableViewCell::cellIdentifier(), PaymentBreakUpTableViewCell::cellIdentifier()}) {
         table->registerNib(ui::Nib(identifier), identifier);
     }
 }
@@ -216,7 +217,8 @@ void loadCartScene(ui::ViewController& controller) {
 }  // namespace
 
 void registerCartScreen() {
-    ui::Storyboard::registerScene("Merchant", "CartDetailsViewController", sceneOf<CartDetailsViewController>(loadCartScene));
+    ui::Storyboard::registerScene("Merchant", "CartDetailsViewController",
+                                  sceneOf<CartDetailsViewController>(loadCartScene));
     ui::Nib::registerNib("CartItemTableViewCell", cartItemCell);
 }
 

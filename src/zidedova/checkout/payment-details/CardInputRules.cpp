@@ -6,7 +6,9 @@ namespace zidedova::cardinput {
 
 namespace {
 
-bool isDigit(const std::string& character) { return character.size() == 1 && character[0] >= '0' && character[0] <= '9'; }
+bool isDigit(const std::string& character) {
+    return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
+}
 
 // The text split at "/", empty parts left out.
 std::vector<std::string> nonEmptyParts(const std::string& text) {

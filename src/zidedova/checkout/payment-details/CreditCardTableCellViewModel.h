@@ -24,9 +24,9 @@ public:
 
     std::string cellIdentifier() const override { return "CreditCardTableViewCell"; }
 
-    const int cardNumberLength = 4;         // digits per group of the number
+    const int cardNumberLength = 4;          // digits per group of the number
     const std::string intervalString = " ";  // between groups
-    const int expiryLength = 2;             // characters of the month
+    const int expiryLength = 2;              // characters of the month
     const std::string expiryString = "/";    // between month and year
 
     std::optional<std::string> cardNumber;  // as shown, spaces included

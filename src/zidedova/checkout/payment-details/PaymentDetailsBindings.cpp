@@ -142,7 +142,8 @@ void PaymentDetailsViewController::bindViewModel() {
         auto self = weak.lock();
         if (!self) return;
         // Points redeemed meanwhile keep their discount.
-        if (!applied) self->controller().viewModel->discount.setValue(PaymentDetailsController::redeemedPointsDiscount());
+        if (!applied)
+            self->controller().viewModel->discount.setValue(PaymentDetailsController::redeemedPointsDiscount());
         self->controller().buildSections();
     });
     viewModel->valUInstallmentsResponse.bind(rebuild);
@@ -155,9 +156,10 @@ void PaymentDetailsViewController::bindViewModel() {
         self->controller().buildSections();
         vm.getInstallmentPlans();
     }));
-    disposeBag.insert(viewModel->payBySelectedCardResponse.observeOn(main).subscribe([weak](const ChargeReply& response) {
-        if (auto self = weak.lock()) self->handleCardPaymentResponse(response);
-    }));
+    disposeBag.insert(
+        viewModel->payBySelectedCardResponse.observeOn(main).subscribe([weak](const ChargeReply& response) {
+            if (auto self = weak.lock()) self->handleCardPaymentResponse(response);
+        }));
     viewModel->installmentPlans.bind(rebuild);
     disposeBag.insert(viewModel->payByR2PResponse.observeOn(main).subscribe([weak](const ChargeReply& response) {
         if (auto self = weak.lock()) self->showReceiptOrFinish(response);
@@ -188,7 +190,8 @@ void PaymentDetailsViewController::bindViewModel() {
                                       {std::string("Fund my own wallet"), std::string("Business to provide"),
                                        std::string("Business to provide"), std::string("Business to provide")},
                                       std::nullopt, [weakModel](const std::string& text, int) {
-                                          if (auto model = weakModel.lock()) model->avlTransactionPurpose.setValue(text);
+                                          if (auto model = weakModel.lock())
+                                              model->avlTransactionPurpose.setValue(text);
                                       });
         self->controller().viewModel->transactionPurposesTapped.setValue(false);
     });

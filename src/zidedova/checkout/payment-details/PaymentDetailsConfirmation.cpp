@@ -71,23 +71,22 @@ void PaymentDetailsViewModel::confirmPayment(const std::shared_ptr<TextInputCell
         payWithCardBranch(cardRow, cvv, presenter);
     } else if (code == "MWALLET") {
         switch (selectedWalletPaymentMethod.value()) {
-            case WalletPaymentMethods::none:
-                toastKey("please_choose_suitable_epayment");
-                break;
-            case WalletPaymentMethods::notification:
-                if (!mobileNumberRow || trimmed(mobileNumberRow->inputValue).empty()) {
-                    toastKey("please_enter_mobile_number");
-                } else {
-                    payWithWalletRequestToPay(*mobileNumberRow->inputValue);
-                }
-                break;
-            case WalletPaymentMethods::scanQR:
-                payWithWalletQRCode();
-                break;
+        case WalletPaymentMethods::none:
+            toastKey("please_choose_suitable_epayment");
+            break;
+        case WalletPaymentMethods::notification:
+            if (!mobileNumberRow || trimmed(mobileNumberRow->inputValue).empty()) {
+                toastKey("please_enter_mobile_number");
+            } else {
+                payWithWalletRequestToPay(*mobileNumberRow->inputValue);
+            }
+            break;
+        case WalletPaymentMethods::scanQR:
+            payWithWalletQRCode();
+            break;
         }
     } else if (code == "VALU") {
-        if (!valuCustomerCodeRow || trimmed(valuCustomerCodeRow->inputValue).empty() ||
-            !selectedValUInstallmentPlan) {
+        if (!valuCustomerCodeRow || trimmed(valuCustomerCodeRow->inputValue).empty() || !selectedValUInstallmentPlan) {
             toastKey("enter_valuCustomerCode");
         } else if (!otp || characterCount(*otp) < 3) {
             if (presenter) presenter->showAlert("VALU");
@@ -277,8 +276,8 @@ void PaymentDetailsViewModel::payWithSelectedCard(const SavedCard& card, std::op
                                                   int64_t installmentPlanId, bool withEnable3Ds) {
     auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::hostFirst);
     if (!handler) return;
-    PaymentInfo::shared().payWithSelectedCard(card, cvv.value_or(""), installmentPlanId, itemsSubtotal(),
-                                              withEnable3Ds, address, std::move(handler));
+    PaymentInfo::shared().payWithSelectedCard(card, cvv.value_or(""), installmentPlanId, itemsSubtotal(), withEnable3Ds,
+                                              address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithCard(const SavedCard& card, int64_t installmentPlanId, bool withEnable3Ds) {

@@ -11,7 +11,6 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/ui-kit/Toast.h"
 
-
 namespace zidedova {
 
 namespace {

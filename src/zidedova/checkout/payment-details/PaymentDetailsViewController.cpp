@@ -54,8 +54,7 @@ PaymentDetailsController& PaymentDetailsViewController::controller() {
 }
 
 void PaymentDetailsViewController::setDeliveryAddress(std::shared_ptr<AddressList> address,
-                                                      std::shared_ptr<Courier> courier,
-                                                      ControllerType controllerType) {
+                                                      std::shared_ptr<Courier> courier, ControllerType controllerType) {
     auto& viewModel = *controller().viewModel;
     viewModel.address = std::move(address);
     viewModel.courier = std::move(courier);
@@ -76,14 +75,16 @@ void PaymentDetailsViewController::viewDidLoad() {
     std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
     MerchantInfo::shared().getMerchantInfo(
         [weakModel](std::shared_ptr<Merchant> merchant, std::shared_ptr<RazuzError> failure) {
-            if (auto model = weakModel.lock()) model->handleMerchantInfoResponse(std::move(merchant), std::move(failure));
+            if (auto model = weakModel.lock())
+                model->handleMerchantInfoResponse(std::move(merchant), std::move(failure));
         });
     if (const auto& signature = SDKInitializeModel::shared().signature) {
         viewModel->isLoading.setValue(true);
         PaymentInfo::shared().initPayment(
             viewModel->getTotalAmount(), *signature,
             [weakModel](std::optional<std::string> result, std::shared_ptr<RazuzError> failure) {
-                if (auto model = weakModel.lock()) model->handleInitPaymentResponse(std::move(result), std::move(failure));
+                if (auto model = weakModel.lock())
+                    model->handleInitPaymentResponse(std::move(result), std::move(failure));
             });
     }
     viewModel->avlMode = avlMode;
@@ -213,16 +214,16 @@ void PaymentDetailsViewController::showInputAlert(const char* messageKey,
                                                   std::optional<std::string> PaymentDetailsViewModel::*target) {
     auto weak = weakSelf();
     // A CVV and a one-time code are secrets: the field hides what is typed.
-    showTextFieldAlert(std::string("Credit Card"), Localized::string(messageKey), Localized::string("enter_title"),
-                       ui::KeyboardType::numberPad,
-                       {Localized::string("cancel_title"), Localized::string("ok_title")},
-                       [weak, target](size_t index, const std::string& text) {
-                           auto self = weak.lock();
-                           if (!self || index != 1 || ui::characters(text).size() < 3) return;
-                           (*self->controller().viewModel).*target = text;
-                           self->confirmPaymentButtonAction();
-                       },
-                       true);
+    showTextFieldAlert(
+        std::string("Credit Card"), Localized::string(messageKey), Localized::string("enter_title"),
+        ui::KeyboardType::numberPad, {Localized::string("cancel_title"), Localized::string("ok_title")},
+        [weak, target](size_t index, const std::string& text) {
+            auto self = weak.lock();
+            if (!self || index != 1 || ui::characters(text).size() < 3) return;
+            (*self->controller().viewModel).*target = text;
+            self->confirmPaymentButtonAction();
+        },
+        true);
 }
 
 void PaymentDetailsViewController::validateValUCustomerCode() {

@@ -17,8 +17,8 @@ namespace {
 
 // Clamped to [minimum, maximum]; an inverted range still gives one answer:
 // below the minimum the minimum, else above the maximum the maximum.
-double percentagePart(std::optional<double> percentage, std::optional<double> minimum,
-                      std::optional<double> maximum, double amount) {
+double percentagePart(std::optional<double> percentage, std::optional<double> minimum, std::optional<double> maximum,
+                      double amount) {
     if (!percentage || !minimum || !maximum) return 0;
     double part = *percentage * amount / 100;
     if (part < *minimum) return *minimum;
@@ -46,8 +46,8 @@ PaymentDetailsViewModel::~PaymentDetailsViewModel() = default;
 double PaymentDetailsViewModel::itemsSubtotal() {
     auto& state = SDKInitializeModel::shared();
     if (avlMode) {
-        state.chargeItems = ChargeItemList{
-            std::make_shared<ChargeItemsParamsModel>("item_AVL", std::string(), avlAmount, 1)};
+        state.chargeItems =
+            ChargeItemList{std::make_shared<ChargeItemsParamsModel>("item_AVL", std::string(), avlAmount, 1)};
     }
     return orderSum(state.chargeItems);
 }

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "zidedova/checkout/payment-details/PaymentInputPresenter.h"
-#include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/ControllerType.h"
+#include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/platform/rx/Disposable.h"
 #include "zidedova/platform/rx/PublishSubject.h"
@@ -167,7 +167,8 @@ private:
     ChargeHandler beginCharge(rx::PublishSubject<ChargeReply> PaymentDetailsViewModel::*success, FailureRoute route,
                               bool clearsLoyaltyCache = false);
     void payWithCardBranch(const std::shared_ptr<CreditCardTableCellViewModel>& cardRow,
-                           const std::optional<std::string>& cvv, const std::shared_ptr<PaymentInputPresenter>& presenter);
+                           const std::optional<std::string>& cvv,
+                           const std::shared_ptr<PaymentInputPresenter>& presenter);
     void forgetCardSecrets();
 
     bool chargeInFlight_ = false;

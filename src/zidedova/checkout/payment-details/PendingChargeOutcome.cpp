@@ -1,7 +1,7 @@
 #include "zidedova/checkout/payment-details/PendingChargeOutcome.h"
 
-#include <any>
 #include <algorithm>
+#include <any>
 #include <vector>
 
 #include "zidedova/checkout/payment-details/PaymentDetailsViewModel.h"
@@ -33,9 +33,9 @@ void release(const std::shared_ptr<Entry>& entry) {
     std::weak_ptr<Entry> weak = entry;
     runOnMainQueue([weak] {
         auto& kept = entries();
-        kept.erase(std::remove_if(kept.begin(), kept.end(),
-                                  [&](const std::shared_ptr<Entry>& e) { return e == weak.lock(); }),
-                   kept.end());
+        kept.erase(
+            std::remove_if(kept.begin(), kept.end(), [&](const std::shared_ptr<Entry>& e) { return e == weak.lock(); }),
+            kept.end());
     });
 }
 
@@ -65,9 +65,9 @@ void PendingChargeOutcome::keep(std::shared_ptr<PaymentDetailsViewModel> viewMod
         helper.paymentCompleted.onNext(std::any(reply));
         helper.success.onNext(std::any(reply));
     };
-    for (auto* stream : {&viewModel->payByRefNumberResponse, &viewModel->payBySelectedCardResponse,
-                         &viewModel->payByR2PResponse, &viewModel->payUsingQRCodeResponse,
-                         &viewModel->payByValUResponse}) {
+    for (auto* stream :
+         {&viewModel->payByRefNumberResponse, &viewModel->payBySelectedCardResponse, &viewModel->payByR2PResponse,
+          &viewModel->payUsingQRCodeResponse, &viewModel->payByValUResponse}) {
         entry->bag.insert(stream->subscribe(succeeded));
     }
     entry->bag.insert(viewModel->error.subscribe([weak](const std::shared_ptr<RazuzError>& failure) {

@@ -20,9 +20,7 @@ namespace zidedova {
 
 class QRCodeController;
 
-class QRCodeViewController : public BaseViewController,
-                             public ui::TableViewDataSource,
-                             public ui::TableViewDelegate {
+class QRCodeViewController : public BaseViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     void viewDidLoad() override;
 

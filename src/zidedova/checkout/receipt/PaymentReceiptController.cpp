@@ -54,9 +54,9 @@ void PaymentReceiptController::buildSections() {
     }
     const auto& result = viewModel->paymentChargeResponse;
     if (result && result->paymentMethod == rawValue(PaymentMethod::mWallet)) {
-        sections.push_back(r2pVerified ? section({textRow(Localized::string("verify_r2p_payment_success"),
-                                                          affirmationColor())})
-                                       : section({textRow(Localized::string("verify_r2p_payment"), kRed)}));
+        sections.push_back(r2pVerified
+                               ? section({textRow(Localized::string("verify_r2p_payment_success"), affirmationColor())})
+                               : section({textRow(Localized::string("verify_r2p_payment"), kRed)}));
     }
     sections.push_back(section(thankYouRow(affirmationColor())));
     sections.push_back(section(amountRows()));

@@ -47,11 +47,11 @@ void loadReceipt(ui::ViewController& controller) {
     title->setText(std::string("Receipt"));
     title->setTextAlignment(ui::TextAlignment::center);
     auto table = ui::make<ui::TableView>(Rect(0, 100, width, height - 250));
-    auto verify = actionButton(self, Rect(20, height - 140, width - 40, 50),
-                               &PaymentReceiptViewController::verifyButtonAction);
+    auto verify =
+        actionButton(self, Rect(20, height - 140, width - 40, 50), &PaymentReceiptViewController::verifyButtonAction);
     verify->setTitle(std::string("Verify Payment"), ui::ControlState::normal);
-    auto done = actionButton(self, Rect(20, height - 80, width - 40, 50),
-                             &PaymentReceiptViewController::doneButtonAction);
+    auto done =
+        actionButton(self, Rect(20, height - 80, width - 40, 50), &PaymentReceiptViewController::doneButtonAction);
     done->setTitle(std::string("Done"), ui::ControlState::normal);
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{back, title, table, verify, done}) {
         root->addSubview(view);

@@ -40,21 +40,21 @@ void AVLFieldsCell::textFieldDidEndEditing(ui::TextField& field) {
     if (!viewModel) return;
     auto model = viewModel;  // saving the amount rebuilds the table
     switch (field.tag()) {
-        case amountTag:
-            if (model->saveAmount) {
-                // "nan" and "inf" read as numbers but are no amount.
-                auto amount = strictDouble(field.textOrEmpty());
-                model->saveAmount(amount && std::isfinite(*amount) ? *amount : 0);
-            }
-            break;
-        case senderNameTag:
-            if (model->saveSenderName) model->saveSenderName(field.textOrEmpty());
-            break;
-        case transactionPurposeTag:
-            if (model->saveTransactionPurpose) model->saveTransactionPurpose(field.textOrEmpty());
-            break;
-        default:
-            break;
+    case amountTag:
+        if (model->saveAmount) {
+            // "nan" and "inf" read as numbers but are no amount.
+            auto amount = strictDouble(field.textOrEmpty());
+            model->saveAmount(amount && std::isfinite(*amount) ? *amount : 0);
+        }
+        break;
+    case senderNameTag:
+        if (model->saveSenderName) model->saveSenderName(field.textOrEmpty());
+        break;
+    case transactionPurposeTag:
+        if (model->saveTransactionPurpose) model->saveTransactionPurpose(field.textOrEmpty());
+        break;
+    default:
+        break;
     }
 }
 

@@ -51,7 +51,8 @@ void PaymentAddressTableViewCell::setupWith(const std::shared_ptr<RowViewModel>&
     }
     if (auto label = userDetailLabel.lock()) label->setText(model->userDetailText());
     // An address the host gave at launch cannot be changed here.
-    if (auto button = changeAddressButton.lock()) button->setHidden(SDKInitializeModel::shared().shippingAddress != nullptr);
+    if (auto button = changeAddressButton.lock())
+        button->setHidden(SDKInitializeModel::shared().shippingAddress != nullptr);
 }
 
 void PaymentAddressTableViewCell::changeAddressButtonAction() {

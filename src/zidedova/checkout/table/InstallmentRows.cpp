@@ -35,10 +35,9 @@ InstallmentPlans fullAmountPlan() {
 
 // ---- Bank tile ----
 
-InstallmentsCollectionCellViewModel::InstallmentsCollectionCellViewModel(std::optional<InstallmentPlans> installmentPlan,
-                                                                         std::optional<InstallmentPlans> selectedPlan,
-                                                                         std::optional<double> totalAmount,
-                                                                         bool isPayFullAmount)
+InstallmentsCollectionCellViewModel::InstallmentsCollectionCellViewModel(
+    std::optional<InstallmentPlans> installmentPlan, std::optional<InstallmentPlans> selectedPlan,
+    std::optional<double> totalAmount, bool isPayFullAmount)
     : installmentPlan(std::move(installmentPlan)),
       selectedPlan(std::move(selectedPlan)),
       isPayFullAmount(isPayFullAmount),
@@ -88,7 +87,8 @@ std::string ValUInstallmentCellViewModel::durationText() const {
 }
 
 std::string ValUInstallmentCellViewModel::amountText() const {
-    double amount = isPayFullAmount ? totalAmount.value_or(0) : (installmentPlan ? installmentPlan->emi.value_or(0) : 0);
+    double amount =
+        isPayFullAmount ? totalAmount.value_or(0) : (installmentPlan ? installmentPlan->emi.value_or(0) : 0);
     return twoDecimals(amount) + " EGP";
 }
 
@@ -106,8 +106,8 @@ void InstallmentsCellViewModel::buildRows() {
         auto choose = [weak](const InstallmentPlans& plan) {
             if (auto row = weak.lock()) row->select(plan);
         };
-        auto full = std::make_shared<InstallmentsCollectionCellViewModel>(fullAmountPlan(), selectedPlan, totalAmount,
-                                                                          true);
+        auto full =
+            std::make_shared<InstallmentsCollectionCellViewModel>(fullAmountPlan(), selectedPlan, totalAmount, true);
         full->perMonthInstallment.reset();
         full->didSelectInstallmentPlan = choose;
         tiles.push_back(full);
@@ -202,7 +202,8 @@ void InstallmentsCollectionViewCell::setup(const std::shared_ptr<RowViewModel>& 
 void InstallmentsCollectionViewCell::didSelectPlan() {
     if (viewModel) {
         auto tile = viewModel;  // the choice rebuilds the strip, which sets this cell up again
-        if (tile->installmentPlan && tile->didSelectInstallmentPlan) tile->didSelectInstallmentPlan(*tile->installmentPlan);
+        if (tile->installmentPlan && tile->didSelectInstallmentPlan)
+            tile->didSelectInstallmentPlan(*tile->installmentPlan);
         return;
     }
     if (auto tile = valUInstallmentsViewModel; tile && tile->installmentPlan && tile->didSelectInstallmentPlan) {
@@ -229,12 +230,10 @@ void InstallmentStripCell::awakeFromNib() {
     collection->setCollectionViewLayout(layout);
 }
 
-int InstallmentStripCell::numberOfItemsInSection(ui::CollectionView&, int) {
-    return static_cast<int>(tiles().size());
-}
+int InstallmentStripCell::numberOfItemsInSection(ui::CollectionView&, int) { return static_cast<int>(tiles().size()); }
 
 std::shared_ptr<ui::CollectionViewCell> InstallmentStripCell::cellForItemAt(ui::CollectionView& collection,
-                                                                             const ui::IndexPath& indexPath) {
+                                                                            const ui::IndexPath& indexPath) {
     auto cell = collection.dequeueReusableCell("InstallmentsCollectionViewCell", indexPath);
     auto list = tiles();
     if (auto tile = std::dynamic_pointer_cast<CellConfigurable>(cell);

@@ -24,7 +24,11 @@ public:
         : title(std::move(title)), price(price), isBold(isBold), backgroundColor(backgroundColor) {}
     PaymentBreakupCellViewModel(std::string title, std::optional<std::string> value, bool isBold,
                                 ui::Color backgroundColor = ui::Color::clear())
-        : title(std::move(title)), price(0), isBold(isBold), backgroundColor(backgroundColor), value(std::move(value)) {}
+        : title(std::move(title)),
+          price(0),
+          isBold(isBold),
+          backgroundColor(backgroundColor),
+          value(std::move(value)) {}
 
     std::string cellIdentifier() const override { return "PaymentBreakUpTableViewCell"; }
 

@@ -112,8 +112,7 @@ void PaymentDetailsController::buildSections() {
             add(voucherAppliedRows(), true, 100, titled("Add Voucher"), SectionType::textOnly);
         } else {
             sections.push_back(std::make_shared<SectionViewModel>(addVoucherRows(), true, 100, titled("Add Voucher"),
-                                                                  SectionType::textOnly, nullptr,
-                                                                  vm.addVoucherDimmed));
+                                                                  SectionType::textOnly, nullptr, vm.addVoucherDimmed));
         }
     }
     if (vm.avlMode) add(avlFieldsRows(), true, 100, titled("User data"), SectionType::textOnly);
@@ -304,12 +303,12 @@ Rows PaymentDetailsController::paymentBreakupRows() {
 
     Rows lines;
     auto amountLine = [&](const std::string& key, double price) {
-        lines.push_back(std::make_shared<PaymentBreakupCellViewModel>(Localized::string(key), price, false, background));
+        lines.push_back(
+            std::make_shared<PaymentBreakupCellViewModel>(Localized::string(key), price, false, background));
     };
     auto textLine = [&](const std::string& key, const std::string& value) {
-        lines.push_back(std::make_shared<PaymentBreakupCellViewModel>(Localized::string(key),
-                                                                      std::optional<std::string>(value), false,
-                                                                      background));
+        lines.push_back(std::make_shared<PaymentBreakupCellViewModel>(
+            Localized::string(key), std::optional<std::string>(value), false, background));
     };
     if (!vm.avlMode && !vm.anonymousMode) {
         if (merchant && merchant->branch) textLine("branch", *merchant->branch);
@@ -340,11 +339,11 @@ namespace {
 
 // The cells this table shows; each is its own layout and reuse identifier.
 constexpr std::string_view kCellNames[] = {
-    "PointsToRedeemTableViewCell", "PaymentMethodTableViewCell", "PaymentBreakUpTableViewCell",
-    "WalletPaymentOptionsTableViewCell", "TextInputTableViewCell", "InstallmentsTableViewCell",
-    "valUInstallmentsTableViewCell", "CreditCardTableViewCell", "PaymentAddressTableViewCell",
-    "CourierItemTableViewCell", "ScheduledTimeTableViewCell", "RoundedCornerCell", "AddVoucherTableViewCell",
-    "VoucherAppliedTableViewCell", "AVLFieldsCell"};
+    "PointsToRedeemTableViewCell",       "PaymentMethodTableViewCell",  "PaymentBreakUpTableViewCell",
+    "WalletPaymentOptionsTableViewCell", "TextInputTableViewCell",      "InstallmentsTableViewCell",
+    "valUInstallmentsTableViewCell",     "CreditCardTableViewCell",     "PaymentAddressTableViewCell",
+    "CourierItemTableViewCell",          "ScheduledTimeTableViewCell",  "RoundedCornerCell",
+    "AddVoucherTableViewCell",           "VoucherAppliedTableViewCell", "AVLFieldsCell"};
 
 }  // namespace
 
@@ -411,14 +410,17 @@ std::shared_ptr<ui::View> PaymentDetailsController::viewForHeaderInSection(ui::T
     auto s = section(static_cast<size_t>(index));
     if (!s || !s->isEnable || !s->sectionType) return nullptr;
     switch (*s->sectionType) {
-        case SectionType::textOnly: return ChoosePaymentMethodHeader::loadFromNib(s);
-        case SectionType::textWithArrow: return HeaderRedeemPoints::loadFromNib(s);
-        case SectionType::noText: {
-            auto plain = ui::make<ui::View>();
-            plain->setBackgroundColor(ui::Color::white());
-            return plain;
-        }
-        case SectionType::addAddress: return nullptr;
+    case SectionType::textOnly:
+        return ChoosePaymentMethodHeader::loadFromNib(s);
+    case SectionType::textWithArrow:
+        return HeaderRedeemPoints::loadFromNib(s);
+    case SectionType::noText: {
+        auto plain = ui::make<ui::View>();
+        plain->setBackgroundColor(ui::Color::white());
+        return plain;
+    }
+    case SectionType::addAddress:
+        return nullptr;
     }
     return nullptr;
 }

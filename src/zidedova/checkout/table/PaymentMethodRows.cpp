@@ -109,9 +109,12 @@ void PaymentMethodTableViewCell::selectPaymentMethod() {
 int WalletPaymentOptionsCellViewModel::selectedOptionIndex() const {
     if (!selectedWalletPaymentMethod) return -1;
     switch (*selectedWalletPaymentMethod) {
-        case WalletPaymentMethods::notification: return 0;
-        case WalletPaymentMethods::scanQR: return 1;
-        case WalletPaymentMethods::none: return -1;
+    case WalletPaymentMethods::notification:
+        return 0;
+    case WalletPaymentMethods::scanQR:
+        return 1;
+    case WalletPaymentMethods::none:
+        return -1;
     }
     return -1;
 }

@@ -64,7 +64,8 @@ void HeaderRedeemPoints::setup(const std::shared_ptr<SectionViewModel>& section)
     }
 }
 
-std::shared_ptr<HeaderRedeemPoints> HeaderRedeemPoints::loadFromNib(const std::shared_ptr<SectionViewModel>& viewModel) {
+std::shared_ptr<HeaderRedeemPoints> HeaderRedeemPoints::loadFromNib(
+    const std::shared_ptr<SectionViewModel>& viewModel) {
     auto objects = ui::Nib("HeaderRedeemPoints").instantiate(nullptr);
     if (objects.empty()) return nullptr;
     auto header = std::dynamic_pointer_cast<HeaderRedeemPoints>(objects.front());

@@ -102,9 +102,7 @@ std::shared_ptr<ui::TableViewCell> MainHistoryTableViewCell::cellForRowAt(ui::Ta
     return cell;
 }
 
-double MainHistoryTableViewCell::heightForRowAt(ui::TableView&, const ui::IndexPath&) {
-    return ui::automaticDimension;
-}
+double MainHistoryTableViewCell::heightForRowAt(ui::TableView&, const ui::IndexPath&) { return ui::automaticDimension; }
 
 void MainHistoryTableViewCell::didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, false);

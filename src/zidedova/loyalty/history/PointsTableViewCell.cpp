@@ -41,9 +41,9 @@ void PointsTableViewCell::awakeFromNib() {
 }
 
 void PointsTableViewCell::clearLabels() {
-    for (const auto& weak : {referenceNumber, redeemedTitleLabel, redeemedValueLabel, dateTimeTitleLabel,
-                             dateTimeValueLabel, branchNameTitleLabel, branchNameValueLabel, serviceLabel,
-                             serviceValueLabel}) {
+    for (const auto& weak :
+         {referenceNumber, redeemedTitleLabel, redeemedValueLabel, dateTimeTitleLabel, dateTimeValueLabel,
+          branchNameTitleLabel, branchNameValueLabel, serviceLabel, serviceValueLabel}) {
         if (auto label = weak.lock()) label->setText(std::string());
     }
 }

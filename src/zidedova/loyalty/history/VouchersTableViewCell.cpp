@@ -98,8 +98,7 @@ void VouchersTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
     setText(voucherValueLabelTitle, Localized::string("voucherValueTitle"));
     setText(voucherValueLabelValue, model->voucherValueText());
     setText(createdOnTitleLabel, Localized::string("createdOnTitle"));
-    setText(createdOnValueLabel,
-            formatDate(static_cast<double>(item.creationDate.value_or(0)), "dd MM yyyy HH:mm a"));
+    setText(createdOnValueLabel, formatDate(static_cast<double>(item.creationDate.value_or(0)), "dd MM yyyy HH:mm a"));
 }
 
 }  // namespace zidedova

@@ -176,9 +176,8 @@ void MyPointsNewViewController::selectTabAction(ui::Control& sender) {
 
 int MyPointsNewViewController::numberOfRowsInSection(ui::TableView&, int) {
     const auto& model = viewModel();
-    const auto total = model->historyMode.value() == HistoryMode::vouchersHistory
-                           ? model->vouchersHistoryElementsCount
-                           : model->pointsHistoryElementsCount;
+    const auto total = model->historyMode.value() == HistoryMode::vouchersHistory ? model->vouchersHistoryElementsCount
+                                                                                  : model->pointsHistoryElementsCount;
     return static_cast<int>(std::clamp<int64_t>(total.value_or(0), 0, std::numeric_limits<int>::max()));
 }
 

@@ -13,10 +13,13 @@ namespace zidedova {
 std::string ProgramVouchersCollectionCellViewModel::offerValueText() const {
     if (!programVouchersItem || !programVouchersItem->gift || !programVouchersItem->gift->giftType) return {};
     const auto& gift = *programVouchersItem->gift;
-    const auto cash = [&] { return foundation::doubleDescription(gift.cashAmount.value_or(0)) + " " + configuredCurrency(); };
+    const auto cash = [&] {
+        return foundation::doubleDescription(gift.cashAmount.value_or(0)) + " " + configuredCurrency();
+    };
     if (*gift.giftType == "PURCHASE_VOUCHER") return cash();
     if (*gift.giftType == "DISCOUNT") {
-        if (gift.discountType == "PERCENTAGE") return foundation::doubleDescription(gift.discountValue.value_or(0)) + "% OFF";
+        if (gift.discountType == "PERCENTAGE")
+            return foundation::doubleDescription(gift.discountValue.value_or(0)) + "% OFF";
         return cash();
     }
     return {};

@@ -11,8 +11,8 @@ void ProgramVouchersCellViewModel::buildRowViewModels() {
     // The tiles live in this row's list: they reach the row weakly.
     std::weak_ptr<ProgramVouchersCellViewModel> weak = weak_from_this();
     for (const auto& offer : programVouchers.value_or(std::vector<ProgramVouchersModel>{})) {
-        tiles.push_back(std::make_shared<ProgramVouchersCollectionCellViewModel>(
-            offer, [weak](const ProgramVouchersModel& chosen) {
+        tiles.push_back(
+            std::make_shared<ProgramVouchersCollectionCellViewModel>(offer, [weak](const ProgramVouchersModel& chosen) {
                 auto row = weak.lock();
                 if (row && row->didClickCreateVoucher) row->didClickCreateVoucher(chosen);
             }));
@@ -67,7 +67,7 @@ int ProgramVouchersTableViewCell::numberOfItemsInSection(ui::CollectionView&, in
 }
 
 std::shared_ptr<ui::CollectionViewCell> ProgramVouchersTableViewCell::cellForItemAt(ui::CollectionView& collection,
-                                                                                   const ui::IndexPath& indexPath) {
+                                                                                    const ui::IndexPath& indexPath) {
     auto cell = collection.dequeueReusableCell(ProgramVouchersCollectionViewCell::cellIdentifier(), indexPath);
     if (!cell || !viewModel) return cell;
     const auto& tiles = viewModel->rowViewModels.value();

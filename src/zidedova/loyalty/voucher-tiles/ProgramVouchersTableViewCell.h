@@ -17,7 +17,8 @@ namespace zidedova {
 
 class SelfSizingCollectionView;
 
-class ProgramVouchersCellViewModel : public RowViewModel, public std::enable_shared_from_this<ProgramVouchersCellViewModel> {
+class ProgramVouchersCellViewModel : public RowViewModel,
+                                     public std::enable_shared_from_this<ProgramVouchersCellViewModel> {
 public:
     using Action = std::function<void(const ProgramVouchersModel&)>;
 

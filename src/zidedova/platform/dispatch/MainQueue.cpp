@@ -166,7 +166,9 @@ void MainQueue::stop() {
     wake_.notify_all();
 }
 
-bool MainQueue::isMainThread() const { return std::this_thread::get_id() == mainThread_.load(std::memory_order_relaxed); }
+bool MainQueue::isMainThread() const {
+    return std::this_thread::get_id() == mainThread_.load(std::memory_order_relaxed);
+}
 
 void MainQueue::adoptCurrentThread() { mainThread_.store(std::this_thread::get_id(), std::memory_order_relaxed); }
 

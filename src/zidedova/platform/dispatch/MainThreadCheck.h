@@ -16,8 +16,7 @@ bool isMainThread() noexcept;
 #ifdef NDEBUG
 #define ZIDEDOVA_ASSERT_MAIN_THREAD() ((void)0)
 #else
-#define ZIDEDOVA_ASSERT_MAIN_THREAD()                                                            \
-    (::zidedova::dispatch::isMainThread()                                                        \
-         ? (void)0                                                                               \
-         : ::zidedova::dispatch::mainThreadViolation(__func__, __FILE__, __LINE__))
+#define ZIDEDOVA_ASSERT_MAIN_THREAD()               \
+    (::zidedova::dispatch::isMainThread() ? (void)0 \
+                                          : ::zidedova::dispatch::mainThreadViolation(__func__, __FILE__, __LINE__))
 #endif

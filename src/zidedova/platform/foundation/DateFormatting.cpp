@@ -35,8 +35,8 @@ icu::SimpleDateFormat* formatter(std::string_view pattern, std::string_view loca
 
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale icuLocale(locale.c_str());
-    auto calendar = std::make_unique<icu::GregorianCalendar>(
-        icu::TimeZone::createTimeZone(unicode(zone)), icuLocale, status);
+    auto calendar =
+        std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createTimeZone(unicode(zone)), icuLocale, status);
     auto format = std::make_unique<icu::SimpleDateFormat>(unicode(pattern), icuLocale, status);
     if (U_FAILURE(status)) return nullptr;
     format->adoptCalendar(calendar.release());

@@ -1,10 +1,10 @@
 #include "zidedova/platform/foundation/Files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zidedova::foundation {
 

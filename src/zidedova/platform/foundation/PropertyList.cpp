@@ -1,8 +1,7 @@
 #include "zidedova/platform/foundation/PropertyList.h"
 
-#include <plist/plist.h>
-
 #include <nlohmann/json.hpp>
+#include <plist/plist.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,10 +94,10 @@ private:
 
     struct Frame {
         size_t object;
-        size_t refs;      // where its references start
-        uint64_t total;   // how many it has
-        uint64_t next;    // the next one to follow
-        int height;       // the tallest child so far
+        size_t refs;     // where its references start
+        uint64_t total;  // how many it has
+        uint64_t next;   // the next one to follow
+        int height;      // the tallest child so far
     };
 
     // Depth first, without recursion; a finished object keeps its height so a
@@ -116,7 +115,8 @@ private:
                 continue;
             }
             uint64_t ref = 0;
-            if (!number(frame.refs + size_t(frame.next) * refSize_, refSize_, ref) || ref >= height_.size()) return false;
+            if (!number(frame.refs + size_t(frame.next) * refSize_, refSize_, ref) || ref >= height_.size())
+                return false;
             ++frame.next;
             int& height = height_[size_t(ref)];
             if (height == kOnPath) return false;  // a container inside itself

@@ -158,18 +158,30 @@ private:
                 for (int k = 0; k < 4; ++k) {
                     if (atEnd() || !std::isxdigit(static_cast<unsigned char>(text_[pos_]))) return std::nullopt;
                     char h = text_[pos_++];
-                    unit = uint16_t(unit * 16 + (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : (std::tolower(h) - 'a' + 10)));
+                    unit = uint16_t(unit * 16 + (std::isdigit(static_cast<unsigned char>(h))
+                                                     ? h - '0'
+                                                     : (std::tolower(h) - 'a' + 10)));
                 }
                 units.put(unit);
                 continue;
             }
             units.finish();
             switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case '0': out += '\0'; break;
-            default: out += e; break;  // \" \\ \' and any other character stand for themselves
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '0':
+                out += '\0';
+                break;
+            default:
+                out += e;
+                break;  // \" \\ \' and any other character stand for themselves
             }
         }
         return std::nullopt;  // unterminated

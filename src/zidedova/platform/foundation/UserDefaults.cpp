@@ -1,18 +1,17 @@
 #include "zidedova/platform/foundation/UserDefaults.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
+#include <unistd.h>
 
 #include "zidedova/platform/foundation/Files.h"
 #include "zidedova/platform/json/Codec.h"

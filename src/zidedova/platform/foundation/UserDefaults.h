@@ -33,8 +33,7 @@ public:
     void set(const std::string& key, std::string value);
     void set(const std::string& key, const char* value) { set(key, std::string(value)); }
     template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, int64_t>)
-    void set(const std::string& key, I value) {
+    requires(!std::same_as<I, bool> && !std::same_as<I, int64_t>) void set(const std::string& key, I value) {
         set(key, static_cast<int64_t>(value));
     }
     void removeObject(const std::string& key);

@@ -54,7 +54,9 @@ template <class T>
 struct Coder;
 
 template <class T>
-concept KeyTableRecord = requires { T::keyTable(); };
+concept KeyTableRecord = requires {
+    T::keyTable();
+};
 
 template <class T>
 concept CustomRecord = requires(const Json& j, DecodeContext& c, const T& t) {
@@ -101,8 +103,7 @@ struct Coder<bool> {
 };
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-struct Coder<T> {
+requires(!std::same_as<T, bool>) struct Coder<T> {
     static bool decode(const Json& j, T& out, DecodeContext& c) {
         if (j.is_number_unsigned()) {
             auto v = j.get<uint64_t>();
@@ -128,7 +129,8 @@ struct Coder<T> {
             if (!std::isfinite(v) || std::trunc(v) != v) return c.fail("an integer");
             // T's range is [min, 2^digits): both ends are exact doubles, unlike max itself.
             const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
-            if (v < static_cast<double>(std::numeric_limits<T>::min()) || v >= end) return c.fail("an integer in range");
+            if (v < static_cast<double>(std::numeric_limits<T>::min()) || v >= end)
+                return c.fail("an integer in range");
             out = static_cast<T>(v);
             return true;
         }
@@ -250,7 +252,7 @@ struct Coder<std::map<std::string, T>> {
 // `Record` may be derived from the class that declares the member, so that
 // records sharing a base also share its keys.
 template <class Record, class R, class M>
-    requires std::derived_from<Record, R>
+requires std::derived_from<Record, R>
 bool decodeField(const Json& object, Record& record, const Field<R, M>& f, DecodeContext& c) {
     auto it = object.find(f.key);
     bool absent = it == object.end() || it->is_null();
@@ -270,7 +272,7 @@ bool decodeField(const Json& object, Record& record, const Field<R, M>& f, Decod
 }
 
 template <class Record, class R, class M>
-    requires std::derived_from<Record, R>
+requires std::derived_from<Record, R>
 void encodeField(Json& object, const Record& record, const Field<R, M>& f) {
     const M& member = record.*(f.member);
     if (isPresent(member)) object[f.key] = encodeValue(member);
@@ -293,7 +295,7 @@ Json encodeFields(const R& record, const Table& table) {
 }
 
 template <class T>
-    requires KeyTableRecord<T> || CustomRecord<T>
+requires KeyTableRecord<T> || CustomRecord<T>
 struct Coder<T> {
     static bool decode(const Json& j, T& out, DecodeContext& c) {
         if constexpr (CustomRecord<T>) {
@@ -348,10 +350,10 @@ Json encode(const T& value) {
 // The out-of-line decode and encode of a record declared with
 // ZIDEDOVA_JSON_DECLARE_RECORD; used in the record's source file, inside
 // namespace zidedova.
-#define ZIDEDOVA_JSON_DEFINE_RECORD(Record)                                                     \
+#define ZIDEDOVA_JSON_DEFINE_RECORD(Record)                                                      \
     bool json::Coder<Record>::decode(const json::Json& j, Record& out, json::DecodeContext& c) { \
-        return json::decodeFields(j, out, c, Record::keyTable());                               \
-    }                                                                                           \
-    json::Json json::Coder<Record>::encode(const Record& value) {                               \
-        return json::encodeFields(value, Record::keyTable());                                   \
+        return json::decodeFields(j, out, c, Record::keyTable());                                \
+    }                                                                                            \
+    json::Json json::Coder<Record>::encode(const Record& value) {                                \
+        return json::encodeFields(value, Record::keyTable());                                    \
     }

@@ -76,7 +76,9 @@ bool decodeParsedWith(const Json& value, DecodeError* error, bool nullIsValue,
 template <class T>
 std::optional<T> decodeParsed(const Json& value, DecodeError* error = nullptr) {
     T record{};
-    auto decode = [](const Json& j, void* out, DecodeContext& c) { return Coder<T>::decode(j, *static_cast<T*>(out), c); };
+    auto decode = [](const Json& j, void* out, DecodeContext& c) {
+        return Coder<T>::decode(j, *static_cast<T*>(out), c);
+    };
     if (!decodeParsedWith(value, error, IsStdOptional<T>::value, decode, &record)) return std::nullopt;
     return record;
 }
@@ -87,7 +89,9 @@ std::optional<T> decodeParsed(const Json& value, DecodeError* error = nullptr) {
 template <class T>
 std::optional<T> decodeText(std::string_view text, DecodeError* error = nullptr) {
     T value{};
-    auto decode = [](const Json& j, void* out, DecodeContext& c) { return Coder<T>::decode(j, *static_cast<T*>(out), c); };
+    auto decode = [](const Json& j, void* out, DecodeContext& c) {
+        return Coder<T>::decode(j, *static_cast<T*>(out), c);
+    };
     if (!decodeTextWith(text, error, IsStdOptional<T>::value, decode, &value)) return std::nullopt;
     return value;
 }
@@ -100,9 +104,9 @@ const Json& memberOrNull(const Json& object, const char* key);
 // Placed in a record's header after the record, inside namespace zidedova:
 // the record's decode and encode are compiled once, in its source file, with
 // ZIDEDOVA_JSON_DEFINE_RECORD (Codec.h), rather than at every call site.
-#define ZIDEDOVA_JSON_DECLARE_RECORD(Record)                                           \
-    template <>                                                                        \
-    struct json::Coder<Record> {                                                       \
+#define ZIDEDOVA_JSON_DECLARE_RECORD(Record)                                          \
+    template <>                                                                       \
+    struct json::Coder<Record> {                                                      \
         static bool decode(const json::Json& j, Record& out, json::DecodeContext& c); \
-        static json::Json encode(const Record& value);                                 \
+        static json::Json encode(const Record& value);                                \
     }

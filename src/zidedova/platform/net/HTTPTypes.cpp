@@ -15,13 +15,20 @@ long timeoutMilliseconds(double timeoutInterval) {
 
 std::string_view methodName(HTTPMethod method) {
     switch (method) {
-        case HTTPMethod::get: return "GET";
-        case HTTPMethod::post: return "POST";
-        case HTTPMethod::put: return "PUT";
-        case HTTPMethod::patch: return "PATCH";
-        case HTTPMethod::delete_: return "DELETE";
-        case HTTPMethod::head: return "HEAD";
-        case HTTPMethod::options: return "OPTIONS";
+    case HTTPMethod::get:
+        return "GET";
+    case HTTPMethod::post:
+        return "POST";
+    case HTTPMethod::put:
+        return "PUT";
+    case HTTPMethod::patch:
+        return "PATCH";
+    case HTTPMethod::delete_:
+        return "DELETE";
+    case HTTPMethod::head:
+        return "HEAD";
+    case HTTPMethod::options:
+        return "OPTIONS";
     }
     return "GET";
 }

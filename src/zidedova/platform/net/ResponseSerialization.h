@@ -20,8 +20,7 @@ std::optional<Error> validateStatusCode(const Response& response, int from, int 
 
 // JSON with fragments allowed. An empty body is a success (null) only for
 // status 204 or 205 or a HEAD request. `validation` is the validators' verdict.
-DataResponse<nlohmann::ordered_json> serializeJSON(Request request, Response response,
-                                                   std::optional<Error> validation);
+DataResponse<nlohmann::ordered_json> serializeJSON(Request request, Response response, std::optional<Error> validation);
 // Text in the reply's declared charset, ISO Latin-1 when none is declared.
 DataResponse<std::string> serializeString(Request request, Response response, std::optional<Error> validation);
 

@@ -146,28 +146,42 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 int64_t urlErrorCode(CURLcode code) {
     switch (code) {
-        case CURLE_OPERATION_TIMEDOUT: return URLError::timedOut;
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return URLError::cannotFindHost;
-        case CURLE_COULDNT_CONNECT: return URLError::cannotConnectToHost;
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-        case CURLE_GOT_NOTHING:
-        case CURLE_PARTIAL_FILE: return URLError::networkConnectionLost;
-        case CURLE_URL_MALFORMAT: return URLError::badURL;
-        case CURLE_UNSUPPORTED_PROTOCOL: return URLError::unsupportedURL;
-        case CURLE_WEIRD_SERVER_REPLY: return URLError::badServerResponse;
-        case CURLE_BAD_CONTENT_ENCODING: return URLError::cannotDecodeContentData;
-        case CURLE_FILESIZE_EXCEEDED: return URLError::dataLengthExceedsMaximum;
-        case CURLE_PEER_FAILED_VERIFICATION: return URLError::serverCertificateUntrusted;
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_CERTPROBLEM: return URLError::secureConnectionFailed;
-        default: return URLError::unknown;
+    case CURLE_OPERATION_TIMEDOUT:
+        return URLError::timedOut;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return URLError::cannotFindHost;
+    case CURLE_COULDNT_CONNECT:
+        return URLError::cannotConnectToHost;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return URLError::networkConnectionLost;
+    case CURLE_URL_MALFORMAT:
+        return URLError::badURL;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return URLError::unsupportedURL;
+    case CURLE_WEIRD_SERVER_REPLY:
+        return URLError::badServerResponse;
+    case CURLE_BAD_CONTENT_ENCODING:
+        return URLError::cannotDecodeContentData;
+    case CURLE_FILESIZE_EXCEEDED:
+        return URLError::dataLengthExceedsMaximum;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return URLError::serverCertificateUntrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+        return URLError::secureConnectionFailed;
+    default:
+        return URLError::unknown;
     }
 }
 
-bool hasLineBreakOrNul(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool hasLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 bool isCertificateFailure(CURLcode code) {
     return code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CONNECT_ERROR ||
@@ -276,7 +290,8 @@ Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request.timeoutInterval));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (request.certificateAuthorityFile) curl_easy_setopt(easy, CURLOPT_CAINFO, request.certificateAuthorityFile->c_str());
+    if (request.certificateAuthorityFile)
+        curl_easy_setopt(easy, CURLOPT_CAINFO, request.certificateAuthorityFile->c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     // A declared length over the limit fails before any of the body is read.
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
@@ -288,15 +303,15 @@ Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
 
     switch (request.method) {
-        case HTTPMethod::get:
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-            break;
-        case HTTPMethod::head:
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-            break;
-        default:
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(methodName(request.method)).c_str());
-            break;
+    case HTTPMethod::get:
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        break;
+    case HTTPMethod::head:
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        break;
+    default:
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(methodName(request.method)).c_str());
+        break;
     }
     // POST, PUT and PATCH always state their length ("Content-Length: 0" without a body).
     bool sendsBody = request.body ? request.method != HTTPMethod::get && request.method != HTTPMethod::head
@@ -340,9 +355,9 @@ void Session::finish(Transfer* raw, int resultCode) {
     if (status > 0) response.response = HTTPURLResponse{static_cast<int>(status), std::move(transfer->responseHeaders)};
     if (transfer->body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         // What arrived is cut short; none of it is handed on.
-        response.error = Error{std::string(URLErrorDomain), URLError::dataLengthExceedsMaximum,
-                               "The reply is larger than the limit of " +
-                                   std::to_string(transfer->request.maximumReplySize) + " bytes."};
+        response.error = Error{
+            std::string(URLErrorDomain), URLError::dataLengthExceedsMaximum,
+            "The reply is larger than the limit of " + std::to_string(transfer->request.maximumReplySize) + " bytes."};
     } else {
         if (!transfer->body.received.empty()) response.data = std::move(transfer->body.received);
         if (result != CURLE_OK) {

@@ -19,14 +19,32 @@ int hexValue(unsigned char ch) {
 bool isURLCharacter(unsigned char ch) {
     if (isAlphaNumeric(ch)) return true;
     switch (ch) {
-        case '-': case '.': case '_': case '~':
-        case ':': case '/': case '?': case '#': case '[': case ']': case '@':
-        case '!': case '$': case '&': case '\'': case '(': case ')':
-        case '*': case '+': case ',': case ';': case '=':
-        case '%':
-            return true;
-        default:
-            return false;
+    case '-':
+    case '.':
+    case '_':
+    case '~':
+    case ':':
+    case '/':
+    case '?':
+    case '#':
+    case '[':
+    case ']':
+    case '@':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
+    case '%':
+        return true;
+    default:
+        return false;
     }
 }
 

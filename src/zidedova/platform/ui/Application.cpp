@@ -1,11 +1,10 @@
 #include "zidedova/platform/ui/Application.h"
 
-#include "zidedova/platform/foundation/SharedState.h"
-
 #include <algorithm>
 #include <cctype>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/Window.h"
 
 namespace zidedova::ui {

@@ -21,7 +21,8 @@ void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewFlowL
     invalidateContent();
 }
 
-std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier, const IndexPath&) {
+std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier,
+                                                                        const IndexPath&) {
     if (auto cell = cells_.reuse(identifier)) return cell;
     return cells_.instantiate(identifier);
 }

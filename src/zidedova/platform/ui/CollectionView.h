@@ -31,7 +31,8 @@ public:
     int reuseCount() const { return reuseCount_; }
 
 private:
-    template <class> friend class ReusePool;
+    template <class>
+    friend class ReusePool;
     std::shared_ptr<View> contentView_;
     std::optional<std::string> reuseIdentifier_;
     bool selected_ = false;
@@ -54,7 +55,8 @@ public:
     virtual ~CollectionViewDataSource() = default;
     virtual int numberOfSections(CollectionView& collection) { return 1; }
     virtual int numberOfItemsInSection(CollectionView& collection, int section) = 0;
-    virtual std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& collection, const IndexPath& indexPath) = 0;
+    virtual std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& collection,
+                                                              const IndexPath& indexPath) = 0;
 };
 
 class CollectionViewDelegate {
@@ -64,14 +66,18 @@ public:
     virtual void didDeselectItemAt(CollectionView& collection, const IndexPath& indexPath) {}
     virtual void willDisplay(CollectionView& collection, CollectionViewCell& cell, const IndexPath& indexPath) {}
     // Flow-layout answers; nothing means the layout's own value.
-    virtual std::optional<Size> sizeForItemAt(CollectionView& collection, const IndexPath& indexPath) { return std::nullopt; }
-    virtual std::optional<EdgeInsets> insetForSectionAt(CollectionView& collection, int section) { return std::nullopt; }
+    virtual std::optional<Size> sizeForItemAt(CollectionView& collection, const IndexPath& indexPath) {
+        return std::nullopt;
+    }
+    virtual std::optional<EdgeInsets> insetForSectionAt(CollectionView& collection, int section) {
+        return std::nullopt;
+    }
 };
 
 class CollectionView : public ScrollView {
 public:
-    explicit CollectionView(Rect frame = Rect(0, 0, 390, 300),
-                            std::shared_ptr<CollectionViewFlowLayout> layout = std::make_shared<CollectionViewFlowLayout>());
+    explicit CollectionView(Rect frame = Rect(0, 0, 390, 300), std::shared_ptr<CollectionViewFlowLayout> layout =
+                                                                   std::make_shared<CollectionViewFlowLayout>());
 
     void setDataSource(std::weak_ptr<CollectionViewDataSource> dataSource) { dataSource_ = std::move(dataSource); }
     void setDelegate(std::weak_ptr<CollectionViewDelegate> delegate) { delegate_ = std::move(delegate); }

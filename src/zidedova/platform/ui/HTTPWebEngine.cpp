@@ -49,63 +49,66 @@ void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, 
     if (!web) return;
     std::weak_ptr<HTTPWebEngine> weakSelf = weak_from_this();
     NavigationAction action{request, type, isRedirect};
-    web->beginNavigationHop(action, [weakSelf, weakWeb, request, type, redirects, generation](std::shared_ptr<WebNavigation> nav) {
-        auto self = weakSelf.lock();
-        auto web = std::static_pointer_cast<WebView>(weakWeb.lock());
-        if (!self || !web || !nav || self->generation_ != generation) return;
-        if (!isWebScheme(request.url)) {
-            runOnMainQueue([weakWeb, nav] {
-                if (auto w = std::static_pointer_cast<WebView>(weakWeb.lock()))
-                    w->failProvisionalNavigation(*nav, WebError{std::string(net::URLErrorDomain),
-                                                                static_cast<int>(net::URLError::unsupportedURL),
-                                                                "unsupported URL"});
-            });
-            return;
-        }
-        net::Request http;
-        http.url = request.url;
-        http.method = request.httpMethod == "POST" ? net::HTTPMethod::post : net::HTTPMethod::get;
-        http.headers.add("Accept", "text/html,application/xhtml+xml,*/*");
-        for (auto& [name, value] : request.httpHeaderFields) http.headers.add(name, value);
-        if (request.httpMethod == "POST") http.body = request.httpBody.value_or("");
-        http.timeoutInterval = request.timeoutInterval;
-        net::Session::shared().start(std::move(http), [weakSelf, weakWeb, nav, request, type, redirects,
-                                                       generation](net::Response reply) {
+    web->beginNavigationHop(
+        action, [weakSelf, weakWeb, request, type, redirects, generation](std::shared_ptr<WebNavigation> nav) {
             auto self = weakSelf.lock();
             auto web = std::static_pointer_cast<WebView>(weakWeb.lock());
-            if (!self || !web || self->generation_ != generation) return;
-            if (reply.error) {
-                web->failProvisionalNavigation(*nav, toWebError(*reply.error));
+            if (!self || !web || !nav || self->generation_ != generation) return;
+            if (!isWebScheme(request.url)) {
+                runOnMainQueue([weakWeb, nav] {
+                    if (auto w = std::static_pointer_cast<WebView>(weakWeb.lock()))
+                        w->failProvisionalNavigation(
+                            *nav, WebError{std::string(net::URLErrorDomain),
+                                           static_cast<int>(net::URLError::unsupportedURL), "unsupported URL"});
+                });
                 return;
             }
-            int status = reply.response ? reply.response->statusCode : 0;
-            auto location = reply.response ? reply.response->headers.value("Location") : std::nullopt;
-            if (status >= 300 && status < 400 && location) {
-                if (redirects >= maximumRedirects) {
-                    web->failProvisionalNavigation(*nav, WebError{std::string(net::URLErrorDomain), -1007,
-                                                                  "too many HTTP redirects"});
-                    return;
-                }
-                URLRequest next = request;
-                next.url = resolve(request.url, *location);
-                // 307 and 308 send the form again; the others follow with a plain GET.
-                if (status != 307 && status != 308) {
-                    next.httpMethod = "GET";
-                    next.httpBody.reset();
-                    next.httpHeaderFields.clear();
-                }
-                self->hop(weakWeb, std::move(next), type, true, redirects + 1, generation);
-                return;
-            }
-            auto mime = reply.response ? reply.response->mimeType() : std::nullopt;
-            if (!mime || *mime == "text/html" || *mime == "application/xhtml+xml")
-                web->setDocument(WebViewDocument::parse(reply.data.value_or("")));
-            else
-                web->setDocument(WebViewDocument{});
-            web->commitNavigation(*nav);
-            web->finishNavigation(*nav);
-        }).detach();
-    });
+            net::Request http;
+            http.url = request.url;
+            http.method = request.httpMethod == "POST" ? net::HTTPMethod::post : net::HTTPMethod::get;
+            http.headers.add("Accept", "text/html,application/xhtml+xml,*/*");
+            for (auto& [name, value] : request.httpHeaderFields) http.headers.add(name, value);
+            if (request.httpMethod == "POST") http.body = request.httpBody.value_or("");
+            http.timeoutInterval = request.timeoutInterval;
+            net::Session::shared()
+                .start(std::move(http),
+                       [weakSelf, weakWeb, nav, request, type, redirects, generation](net::Response reply) {
+                           auto self = weakSelf.lock();
+                           auto web = std::static_pointer_cast<WebView>(weakWeb.lock());
+                           if (!self || !web || self->generation_ != generation) return;
+                           if (reply.error) {
+                               web->failProvisionalNavigation(*nav, toWebError(*reply.error));
+                               return;
+                           }
+                           int status = reply.response ? reply.response->statusCode : 0;
+                           auto location = reply.response ? reply.response->headers.value("Location") : std::nullopt;
+                           if (status >= 300 && status < 400 && location) {
+                               if (redirects >= maximumRedirects) {
+                                   web->failProvisionalNavigation(*nav, WebError{std::string(net::URLErrorDomain),
+                                                                                 -1007, "too many HTTP redirects"});
+                                   return;
+                               }
+                               URLRequest next = request;
+                               next.url = resolve(request.url, *location);
+                               // 307 and 308 send the form again; the others follow with a plain GET.
+                               if (status != 307 && status != 308) {
+                                   next.httpMethod = "GET";
+                                   next.httpBody.reset();
+                                   next.httpHeaderFields.clear();
+                               }
+                               self->hop(weakWeb, std::move(next), type, true, redirects + 1, generation);
+                               return;
+                           }
+                           auto mime = reply.response ? reply.response->mimeType() : std::nullopt;
+                           if (!mime || *mime == "text/html" || *mime == "application/xhtml+xml")
+                               web->setDocument(WebViewDocument::parse(reply.data.value_or("")));
+                           else
+                               web->setDocument(WebViewDocument{});
+                           web->commitNavigation(*nav);
+                           web->finishNavigation(*nav);
+                       })
+                .detach();
+        });
 }
 
 // The image loader's fetcher by default: a GET whose 2xx body is the image.
@@ -113,14 +116,17 @@ void fetchImageOverSession(const std::string& url, std::function<void(std::optio
     net::Request request;
     request.url = url;
     request.timeoutInterval = 60;
-    net::Session::shared().start(std::move(request), [done = std::move(done)](net::Response reply) {
-        int status = reply.response ? reply.response->statusCode : 0;
-        if (reply.error || status < 200 || status >= 300 || !reply.data) {
-            done(std::nullopt);
-        } else {
-            done(std::move(reply.data));
-        }
-    }).detach();
+    net::Session::shared()
+        .start(std::move(request),
+               [done = std::move(done)](net::Response reply) {
+                   int status = reply.response ? reply.response->statusCode : 0;
+                   if (reply.error || status < 200 || status >= 300 || !reply.data) {
+                       done(std::nullopt);
+                   } else {
+                       done(std::move(reply.data));
+                   }
+               })
+        .detach();
 }
 
 }  // namespace zidedova::ui

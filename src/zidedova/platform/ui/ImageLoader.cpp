@@ -1,8 +1,7 @@
 #include "zidedova/platform/ui/ImageLoader.h"
 
-#include "zidedova/platform/foundation/SharedState.h"
-
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/Image.h"
 
 namespace zidedova::ui {

@@ -27,7 +27,8 @@ class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
 public:
     LayoutConstraint() = default;
     LayoutConstraint(std::weak_ptr<View> firstItem, LayoutAttribute firstAttribute, LayoutRelation relation,
-                     std::weak_ptr<View> secondItem, LayoutAttribute secondAttribute, double multiplier, double constant)
+                     std::weak_ptr<View> secondItem, LayoutAttribute secondAttribute, double multiplier,
+                     double constant)
         : firstItem_(std::move(firstItem)),
           firstAttribute_(firstAttribute),
           relation_(relation),

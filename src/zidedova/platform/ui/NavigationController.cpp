@@ -95,7 +95,8 @@ void NavigationController::replaceStack(std::vector<std::shared_ptr<ViewControll
     }
 }
 
-void NavigationController::setViewControllers(const std::vector<std::shared_ptr<ViewController>>& controllers, bool animated) {
+void NavigationController::setViewControllers(const std::vector<std::shared_ptr<ViewController>>& controllers,
+                                              bool animated) {
     std::vector<std::shared_ptr<ViewController>> stack;
     for (auto& c : controllers) {
         if (c && std::find(stack.begin(), stack.end(), c) == stack.end()) stack.push_back(c);

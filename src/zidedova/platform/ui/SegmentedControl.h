@@ -22,7 +22,8 @@ public:
         if (index < titles_.size()) titles_[index] = std::move(title);
     }
     void insertSegment(std::string title, size_t index) {
-        titles_.insert(titles_.begin() + static_cast<std::ptrdiff_t>(std::min(index, titles_.size())), std::move(title));
+        titles_.insert(titles_.begin() + static_cast<std::ptrdiff_t>(std::min(index, titles_.size())),
+                       std::move(title));
     }
     void removeAllSegments() {
         titles_.clear();

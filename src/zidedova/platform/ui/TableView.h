@@ -108,7 +108,8 @@ public:
     std::optional<IndexPath> indexPath(const TableViewCell& cell);
 
     // Selection from code: no delegate call.
-    void selectRow(std::optional<IndexPath> indexPath, bool animated = false, ScrollPosition position = ScrollPosition::none);
+    void selectRow(std::optional<IndexPath> indexPath, bool animated = false,
+                   ScrollPosition position = ScrollPosition::none);
     void deselectRow(const IndexPath& indexPath, bool animated = false);
     std::optional<IndexPath> indexPathForSelectedRow() const;
     const std::set<IndexPath>& indexPathsForSelectedRows() const { return selected_; }

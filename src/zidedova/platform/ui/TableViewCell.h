@@ -42,7 +42,8 @@ public:
     Size sizeThatFits(Size size) const override { return Size{size.width, bounds().height()}; }
 
 private:
-    template <class> friend class ReusePool;
+    template <class>
+    friend class ReusePool;
     std::shared_ptr<View> contentView_;
     std::optional<std::string> reuseIdentifier_;
     SelectionStyle selectionStyle_ = SelectionStyle::defaultStyle;

@@ -25,7 +25,9 @@ public:
     virtual bool textFieldShouldEndEditing(TextField& field) { return true; }
     virtual void textFieldDidEndEditing(TextField& field) {}
     // Answer false to refuse the change; the delegate may set the text itself first.
-    virtual bool shouldChangeCharactersIn(TextField& field, Range range, const std::string& replacement) { return true; }
+    virtual bool shouldChangeCharactersIn(TextField& field, Range range, const std::string& replacement) {
+        return true;
+    }
     virtual bool textFieldShouldClear(TextField& field) { return true; }
     virtual bool textFieldShouldReturn(TextField& field) { return true; }
 };

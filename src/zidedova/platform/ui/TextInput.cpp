@@ -64,8 +64,8 @@ std::vector<std::string> characters(std::string_view text) {
 std::string withoutWhitespace(std::string_view text) {
     std::string out;
     for (auto& character : characters(text)) {
-        if (character == " " || character == "\t" || character == "\n" || character == "\r" ||
-            character == "\v" || character == "\f" || character == "\u00A0")
+        if (character == " " || character == "\t" || character == "\n" || character == "\r" || character == "\v" ||
+            character == "\f" || character == "\u00A0")
             continue;
         out += character;
     }

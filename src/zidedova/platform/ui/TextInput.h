@@ -11,8 +11,25 @@
 namespace zidedova::ui {
 
 enum class TextAlignment { left = 0, center = 1, right = 2, justified = 3, natural = 4 };
-enum class LineBreakMode { byWordWrapping, byCharWrapping, byClipping, byTruncatingHead, byTruncatingTail, byTruncatingMiddle };
-enum class KeyboardType { defaultType, asciiCapable, numbersAndPunctuation, url, numberPad, phonePad, namePhonePad, emailAddress, decimalPad };
+enum class LineBreakMode {
+    byWordWrapping,
+    byCharWrapping,
+    byClipping,
+    byTruncatingHead,
+    byTruncatingTail,
+    byTruncatingMiddle
+};
+enum class KeyboardType {
+    defaultType,
+    asciiCapable,
+    numbersAndPunctuation,
+    url,
+    numberPad,
+    phonePad,
+    namePhonePad,
+    emailAddress,
+    decimalPad
+};
 
 // A range of text: a location and a length, both in UTF-16 units.
 struct Range {

@@ -27,9 +27,7 @@ void View::setBounds(Rect bounds) {
     layer_.bounds = bounds_;
 }
 
-void View::setCenter(Point c) {
-    frame_.origin = Point{c.x - frame_.size.width / 2, c.y - frame_.size.height / 2};
-}
+void View::setCenter(Point c) { frame_.origin = Point{c.x - frame_.size.width / 2, c.y - frame_.size.height / 2}; }
 
 EdgeInsets View::safeAreaInsets() const {
     if (safeAreaInsets_) return *safeAreaInsets_;

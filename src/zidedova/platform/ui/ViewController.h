@@ -67,7 +67,8 @@ public:
 
     // Presents `controller` over this one's outermost container. Refused when
     // that container already presents something or `controller` is already shown.
-    void present(const std::shared_ptr<ViewController>& controller, bool animated, std::function<void()> completion = {});
+    void present(const std::shared_ptr<ViewController>& controller, bool animated,
+                 std::function<void()> completion = {});
     // Dismisses what this controller presents (with everything above it), or,
     // when it presents nothing, this controller itself. Doing it again is harmless.
     void dismiss(bool animated, std::function<void()> completion = {});

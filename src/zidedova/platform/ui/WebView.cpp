@@ -12,12 +12,14 @@ WebView::EngineFactory& defaultFactory() {
 }
 }  // namespace
 
-void WebViewEngine::evaluateJavaScript(WebView&, const std::string& script,
-                                       std::function<void(std::optional<std::string>, std::optional<WebError>)> completion) {
+void WebViewEngine::evaluateJavaScript(
+    WebView&, const std::string& script,
+    std::function<void(std::optional<std::string>, std::optional<WebError>)> completion) {
     if (!completion) return;
     std::optional<std::string> result;
     if (scriptAnswerer_) result = scriptAnswerer_(script);
-    runOnMainQueue([completion = std::move(completion), result = std::move(result)] { completion(result, std::nullopt); });
+    runOnMainQueue(
+        [completion = std::move(completion), result = std::move(result)] { completion(result, std::nullopt); });
 }
 
 WebView::WebView(Rect frame, WebViewConfiguration configuration) : View(frame), configuration_(configuration) {}
@@ -54,8 +56,10 @@ bool WebView::submitForm(size_t formIndex, std::optional<size_t> submitter) {
     for (size_t k = 0; k < form.inputs.size(); ++k) {
         const auto& input = form.inputs[k];
         if (input.disabled || input.name.empty()) continue;
-        if (input.isTextEntry() || input.type == "hidden") pairs.emplace_back(input.name, input.value);
-        else if (input.isSubmit() && submitter == k) pairs.emplace_back(input.name, input.value);
+        if (input.isTextEntry() || input.type == "hidden")
+            pairs.emplace_back(input.name, input.value);
+        else if (input.isSubmit() && submitter == k)
+            pairs.emplace_back(input.name, input.value);
     }
     std::string base = url_.value_or("");
     std::string target = HTTPWebEngine::resolve(base, form.action.empty() ? base : form.action);
@@ -123,7 +127,8 @@ std::shared_ptr<WebNavigation> WebView::startProvisionalNavigation(const std::st
     return nav;
 }
 
-void WebView::beginNavigationHop(const NavigationAction& action, std::function<void(std::shared_ptr<WebNavigation>)> then) {
+void WebView::beginNavigationHop(const NavigationAction& action,
+                                 std::function<void(std::shared_ptr<WebNavigation>)> then) {
     std::weak_ptr<View> weak = weak_from_this();
     decidePolicy(action, [weak, action, then = std::move(then)](bool allowed) {
         auto self = std::static_pointer_cast<WebView>(weak.lock());
@@ -132,7 +137,8 @@ void WebView::beginNavigationHop(const NavigationAction& action, std::function<v
             // Refusing a redirect interrupts the navigation it belongs to.
             if (action.isRedirect && self->current_) {
                 auto interrupted = self->current_;
-                self->failProvisionalNavigation(*interrupted, WebError{"WebKitErrorDomain", 102, "Frame load interrupted"});
+                self->failProvisionalNavigation(*interrupted,
+                                                WebError{"WebKitErrorDomain", 102, "Frame load interrupted"});
             } else if (!action.isRedirect) {
                 // A cancelled navigation leaves the page as it was, not loading.
                 self->loading_ = false;

@@ -89,8 +89,9 @@ public:
     // Headless engines run no scripts: the result comes from the script
     // answerer (set by a host or a test), on the next turn of the main queue;
     // without one the result is empty.
-    virtual void evaluateJavaScript(WebView& web, const std::string& script,
-                                    std::function<void(std::optional<std::string> result, std::optional<WebError>)> completion);
+    virtual void evaluateJavaScript(
+        WebView& web, const std::string& script,
+        std::function<void(std::optional<std::string> result, std::optional<WebError>)> completion);
     using ScriptAnswerer = std::function<std::optional<std::string>(const std::string& script)>;
     void setScriptAnswerer(ScriptAnswerer answerer) { scriptAnswerer_ = std::move(answerer); }
 

@@ -32,8 +32,8 @@ void appendUTF8(std::string& out, unsigned long cp) {
 }
 
 std::string decodeEntities(const std::string& s) {
-    static const std::map<std::string, std::string> named{
-        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
+    static const std::map<std::string, std::string> named{{"amp", "&"},   {"lt", "<"},   {"gt", ">"},
+                                                          {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '&') {
@@ -50,7 +50,9 @@ std::string decodeEntities(const std::string& s) {
             bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
             std::string digits = name.substr(hex ? 2 : 1);
             bool ok = !digits.empty();
-            for (char c : digits) ok = ok && (hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c)));
+            for (char c : digits)
+                ok = ok &&
+                     (hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c)));
             if (ok) {
                 appendUTF8(out, std::stoul(digits, nullptr, hex ? 16 : 10));
                 i = semi;
@@ -101,7 +103,9 @@ Tag readTag(const std::string& html, size_t& i) {
         tag.closing = true;
         ++p;
     }
-    auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':'; };
+    auto isNameChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':';
+    };
     size_t start = p;
     while (p < html.size() && isNameChar(html[p])) ++p;
     tag.name = lower(html.substr(start, p - start));
@@ -153,7 +157,7 @@ WebViewDocument WebViewDocument::parse(const std::string& html) {
     // Where text goes while inside a title, label or button.
     enum class Sink { body, title, label, button, ignored } sink = Sink::body;
     std::string labelText, labelFor;
-    std::vector<std::pair<size_t, size_t>> labelled;  // (form, input) inside the open label
+    std::vector<std::pair<size_t, size_t>> labelled;             // (form, input) inside the open label
     std::vector<std::pair<std::string, std::string>> forLabels;  // (id, text)
     std::optional<std::pair<size_t, size_t>> openButton;
     std::string buttonText;
@@ -175,11 +179,20 @@ WebViewDocument WebViewDocument::parse(const std::string& html) {
         pending.clear();
         if (text.empty()) return;
         switch (sink) {
-            case Sink::body: doc.texts.push_back(text); break;
-            case Sink::title: doc.title += (doc.title.empty() ? "" : " ") + text; break;
-            case Sink::label: labelText += (labelText.empty() ? "" : " ") + text; break;
-            case Sink::button: buttonText += (buttonText.empty() ? "" : " ") + text; break;
-            case Sink::ignored: break;
+        case Sink::body:
+            doc.texts.push_back(text);
+            break;
+        case Sink::title:
+            doc.title += (doc.title.empty() ? "" : " ") + text;
+            break;
+        case Sink::label:
+            labelText += (labelText.empty() ? "" : " ") + text;
+            break;
+        case Sink::button:
+            buttonText += (buttonText.empty() ? "" : " ") + text;
+            break;
+        case Sink::ignored:
+            break;
         }
     };
 

@@ -30,8 +30,8 @@ struct WebFormInput {
 };
 
 struct WebForm {
-    std::string action;  // as written; empty = the page's own address
-    std::string method = "get";  // lower case
+    std::string action;                // as written; empty = the page's own address
+    std::string method = "get";        // lower case
     std::vector<WebFormInput> inputs;  // fields and submit buttons in document order
 };
 

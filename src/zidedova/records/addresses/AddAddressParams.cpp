@@ -1,9 +1,9 @@
 #include "zidedova/records/addresses/AddAddressParams.h"
 
-#include "zidedova/records/addresses/AddressList.h"
-#include "zidedova/records/addresses/Governorate.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/addresses/AddressList.h"
+#include "zidedova/records/addresses/Governorate.h"
 
 namespace zidedova {
 
@@ -31,10 +31,10 @@ std::shared_ptr<AddAddressParams> AddAddressParams::create(
     auto streetNode = lookupNode<Street>(street);
     if (!governorateNode || !cityNode || !areaNode || !streetNode) return record;
 
-    record->address = composeAddressLine({governorateNode->nameToDisplay(appLanguage),
-                                          cityNode->nameToDisplay(appLanguage), areaNode->nameToDisplay(appLanguage),
-                                          streetNode->nameToDisplay(appLanguage), building.value_or(""),
-                                          floor.value_or(""), apartment.value_or(""), landmark.value_or("")});
+    record->address =
+        composeAddressLine({governorateNode->nameToDisplay(appLanguage), cityNode->nameToDisplay(appLanguage),
+                            areaNode->nameToDisplay(appLanguage), streetNode->nameToDisplay(appLanguage),
+                            building.value_or(""), floor.value_or(""), apartment.value_or(""), landmark.value_or("")});
     record->addressTypee = AddressTypee{std::move(addressTypeId), std::move(addressTypeCode)};
     record->area = placePair(*areaNode);
     record->city = placePair(*cityNode);

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <vector>
 
-#include "zidedova/records/addresses/Governorate.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/addresses/Governorate.h"
 
 namespace zidedova {
 

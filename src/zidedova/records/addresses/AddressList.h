@@ -65,17 +65,13 @@ public:
     // <City>, <Area> and <Street>; without a governorate, city and area of
     // those kinds the record stays empty. The names are taken once, in the
     // configured application language.
-    static std::shared_ptr<AddressList> create(std::optional<bool> isDefault, std::optional<int64_t> id,
-                                               const std::any& governorate, const std::any& city, const std::any& area,
-                                               const std::any& street, std::optional<bool> isDefaultAddress,
-                                               std::optional<std::string> receiverName, std::optional<double> latitude,
-                                               std::optional<double> longitude,
-                                               std::optional<std::string> receiverMobile,
-                                               const std::optional<std::string>& building,
-                                               const std::optional<std::string>& floor,
-                                               const std::optional<std::string>& apartment,
-                                               const std::optional<std::string>& landmark,
-                                               std::optional<std::string> addressType);
+    static std::shared_ptr<AddressList> create(
+        std::optional<bool> isDefault, std::optional<int64_t> id, const std::any& governorate, const std::any& city,
+        const std::any& area, const std::any& street, std::optional<bool> isDefaultAddress,
+        std::optional<std::string> receiverName, std::optional<double> latitude, std::optional<double> longitude,
+        std::optional<std::string> receiverMobile, const std::optional<std::string>& building,
+        const std::optional<std::string>& floor, const std::optional<std::string>& apartment,
+        const std::optional<std::string>& landmark, std::optional<std::string> addressType);
 
     // The line with every "$#!$" shown as ",".
     std::string addressToDisplay() const;

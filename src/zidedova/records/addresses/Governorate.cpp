@@ -27,9 +27,8 @@ std::string Street::nameToDisplay(const std::optional<std::string>& appLanguage)
     return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);
 }
 
-Area::Area(std::optional<std::string> code, std::optional<std::string> name,
-           std::optional<std::string> namePrimaryLang, std::optional<std::string> nameSecondaryLang,
-           std::optional<std::vector<std::shared_ptr<Street>>> street)
+Area::Area(std::optional<std::string> code, std::optional<std::string> name, std::optional<std::string> namePrimaryLang,
+           std::optional<std::string> nameSecondaryLang, std::optional<std::vector<std::shared_ptr<Street>>> street)
     : code(std::move(code)),
       name(std::move(name)),
       namePrimaryLang(std::move(namePrimaryLang)),
@@ -42,9 +41,8 @@ std::string Area::nameToDisplay(const std::optional<std::string>& appLanguage) c
     return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);
 }
 
-City::City(std::optional<std::string> code, std::optional<std::string> name,
-           std::optional<std::string> namePrimaryLang, std::optional<std::string> nameSecondaryLang,
-           std::optional<std::vector<std::shared_ptr<Area>>> area)
+City::City(std::optional<std::string> code, std::optional<std::string> name, std::optional<std::string> namePrimaryLang,
+           std::optional<std::string> nameSecondaryLang, std::optional<std::vector<std::shared_ptr<Area>>> area)
     : code(std::move(code)),
       name(std::move(name)),
       namePrimaryLang(std::move(namePrimaryLang)),
@@ -66,7 +64,9 @@ Governorate::Governorate(std::optional<std::string> code, std::optional<std::str
       nameSecondaryLang(std::move(nameSecondaryLang)),
       cities(std::move(cities)) {}
 
-std::string Governorate::nameToDisplay() const { return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage); }
+std::string Governorate::nameToDisplay() const {
+    return nameToDisplay(RazuzSDKConfigurationManager::shared().appLanguage);
+}
 
 std::string Governorate::nameToDisplay(const std::optional<std::string>& appLanguage) const {
     return lookupDisplayName(namePrimaryLang, nameSecondaryLang, appLanguage);

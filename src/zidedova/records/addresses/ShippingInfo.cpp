@@ -49,8 +49,7 @@ std::shared_ptr<Node> firstByPrimaryName(const std::optional<std::vector<std::sh
 // The cached node that stands for `given`: the first whose primary or
 // secondary name equals the given one's.
 template <class Node>
-std::shared_ptr<Node> matchingNode(const std::optional<std::vector<std::shared_ptr<Node>>>& nodes,
-                                   const Node& given) {
+std::shared_ptr<Node> matchingNode(const std::optional<std::vector<std::shared_ptr<Node>>>& nodes, const Node& given) {
     if (!nodes) return nullptr;
     for (const auto& node : *nodes) {
         if (!node) continue;
@@ -103,19 +102,19 @@ void ShippingInfo::getCouriers(const std::shared_ptr<AddressList>& address, Cour
 
 void ShippingInfo::searchCouriers(const std::shared_ptr<AddressList>& address, CouriersCompletion completion) {
     FindCourierParams params(address);
-    BaseApiManager::request(serverAddress() + "zidedova-api/api/couriers/", net::HTTPMethod::post,
-                            params.toDictionary(), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
-                                                                 std::optional<std::string> data,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<Couriers>(dictionary, data, std::move(error), true);
-                                if (!reply.record) {
-                                    completion(std::nullopt, std::move(reply.error));
-                                    return;
-                                }
-                                ShippingInfo::shared().addressCourier = reply.record;
-                                completion(std::move(reply.record), nullptr);
-                            });
+    BaseApiManager::request(
+        serverAddress() + "zidedova-api/api/couriers/", net::HTTPMethod::post, params.toDictionary(),
+        APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            auto reply = ApiManager::decodeReply<Couriers>(dictionary, data, std::move(error), true);
+            if (!reply.record) {
+                completion(std::nullopt, std::move(reply.error));
+                return;
+            }
+            ShippingInfo::shared().addressCourier = reply.record;
+            completion(std::move(reply.record), nullptr);
+        });
 }
 
 void ShippingInfo::getShippingFees(NamesCompletion completion) {
@@ -131,45 +130,44 @@ void ShippingInfo::getShippingFees(NamesCompletion completion) {
         return;
     }
     ShippingFeeRequestParamsModel params(ShippingRequestKind::shippingFees);
-    BaseApiManager::request(serverAddress() + "zidedova-api/api/merchant/info", net::HTTPMethod::post,
-                            asDictionary(params), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion), courierNames](std::optional<json::Json> dictionary,
-                                                                               std::optional<std::string> data,
-                                                                               std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<Couriers>(dictionary, data, std::move(error), true);
-                                if (!reply.record) {
-                                    presentMessage(reply.error);
-                                    completion(std::nullopt);
-                                    return;
-                                }
-                                ShippingInfo::shared().courier = std::move(reply.record);
-                                completion(courierNames());
-                            });
+    BaseApiManager::request(
+        serverAddress() + "zidedova-api/api/merchant/info", net::HTTPMethod::post, asDictionary(params),
+        APIHeader::getHeaders(), false,
+        [completion = std::move(completion), courierNames](
+            std::optional<json::Json> dictionary, std::optional<std::string> data, std::shared_ptr<RazuzError> error) {
+            auto reply = ApiManager::decodeReply<Couriers>(dictionary, data, std::move(error), true);
+            if (!reply.record) {
+                presentMessage(reply.error);
+                completion(std::nullopt);
+                return;
+            }
+            ShippingInfo::shared().courier = std::move(reply.record);
+            completion(courierNames());
+        });
 }
 
 void ShippingInfo::getAreas(int64_t regionId, AreasCompletion completion) {
-    BaseApiManager::request(serverAddress() + "/be-api/areas/" + std::to_string(regionId), net::HTTPMethod::get,
-                            json::Json::object(), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
-                                                                 std::optional<std::string> data,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<std::vector<AreaModel>>(dictionary, data, std::move(error));
-                                if (reply.record) ShippingInfo::shared().areas = reply.record;
-                                completion(std::move(reply.record), std::move(reply.error));
-                            });
+    BaseApiManager::request(
+        serverAddress() + "/be-api/areas/" + std::to_string(regionId), net::HTTPMethod::get, json::Json::object(),
+        APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            auto reply = ApiManager::decodeReply<std::vector<AreaModel>>(dictionary, data, std::move(error));
+            if (reply.record) ShippingInfo::shared().areas = reply.record;
+            completion(std::move(reply.record), std::move(reply.error));
+        });
 }
 
 void ShippingInfo::getDistricts(int64_t areaId, DistrictsCompletion completion) {
-    BaseApiManager::request(serverAddress() + "/be-api/districts/" + std::to_string(areaId), net::HTTPMethod::get,
-                            json::Json::object(), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
-                                                                 std::optional<std::string> data,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                auto reply =
-                                    ApiManager::decodeReply<std::vector<DistrictModel>>(dictionary, data, std::move(error));
-                                if (reply.record) ShippingInfo::shared().districts = reply.record;
-                                completion(std::move(reply.record), std::move(reply.error));
-                            });
+    BaseApiManager::request(
+        serverAddress() + "/be-api/districts/" + std::to_string(areaId), net::HTTPMethod::get, json::Json::object(),
+        APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            auto reply = ApiManager::decodeReply<std::vector<DistrictModel>>(dictionary, data, std::move(error));
+            if (reply.record) ShippingInfo::shared().districts = reply.record;
+            completion(std::move(reply.record), std::move(reply.error));
+        });
 }
 
 // The business entity travels percent-encoded once as a query value, so that

@@ -1,4 +1,5 @@
 #include "zidedova/records/launch/LaunchCustomerModel.h"
+
 #include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
@@ -6,8 +7,8 @@ namespace zidedova {
 LaunchCustomerModel::LaunchCustomerModel(std::optional<std::string> customerName,
                                          std::optional<std::string> customerEmail,
                                          std::optional<std::string> customerMobile)
-    : LaunchCustomerModel(std::move(customerName), std::move(customerEmail), std::move(customerMobile),
-                          std::string()) {}
+    : LaunchCustomerModel(std::move(customerName), std::move(customerEmail), std::move(customerMobile), std::string()) {
+}
 
 LaunchCustomerModel::LaunchCustomerModel(std::optional<std::string> customerName,
                                          std::optional<std::string> customerEmail,

@@ -7,9 +7,12 @@ namespace zidedova {
 namespace {
 using M = LaunchMerchantModel;
 auto fields() {
-    return std::tuple{json::field("merchantCode", &M::merchantCode), json::field("merchantRefNum", &M::merchantRefNum),
-                      json::field("paymentMethod", &M::paymentMethod), json::field("secureKey", &M::secureKey),
-                      json::field("branch", &M::branch),               json::field("branchCode", &M::branchCode),
+    return std::tuple{json::field("merchantCode", &M::merchantCode),
+                      json::field("merchantRefNum", &M::merchantRefNum),
+                      json::field("paymentMethod", &M::paymentMethod),
+                      json::field("secureKey", &M::secureKey),
+                      json::field("branch", &M::branch),
+                      json::field("branchCode", &M::branchCode),
                       json::field("serviceType", &M::serviceType)};
 }
 }  // namespace

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "zidedova/platform/json/KeyTable.h"
 #include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/records/launch/LaunchCustomerModel.h"
 #include "zidedova/records/launch/LaunchMerchantModel.h"
-#include "zidedova/records/requests/ChargeItemsParamsModel.h"
-#include "zidedova/platform/json/KeyTable.h"
 #include "zidedova/records/launch/Style.h"
+#include "zidedova/records/requests/ChargeItemsParamsModel.h"
 
 namespace zidedova {
 
@@ -24,8 +24,8 @@ public:
     RazuzLaunchModel(std::shared_ptr<LaunchCustomerModel> customer, std::shared_ptr<LaunchMerchantModel> merchant,
                      std::optional<ChargeItemList> chargeItems, std::optional<std::string> signature);
     RazuzLaunchModel(std::shared_ptr<LaunchCustomerModel> customer, std::shared_ptr<LaunchMerchantModel> merchant,
-                     std::optional<ChargeItemList> chargeItems, std::optional<std::string> signature,
-                     bool allowVoucher, std::optional<bool> paymentWithCardToken);
+                     std::optional<ChargeItemList> chargeItems, std::optional<std::string> signature, bool allowVoucher,
+                     std::optional<bool> paymentWithCardToken);
 
     // Given to the initialiser, or read from JSON.
     const std::shared_ptr<LaunchCustomerModel>& customer() const { return customer_; }

@@ -1,15 +1,14 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 
-#include "zidedova/platform/foundation/SharedState.h"
-
 #include "zidedova/core/APIHeader.h"
-#include "zidedova/records/launch/RazuzLaunchModel.h"
 #include "zidedova/core/ReferenceDateCoding.h"
+#include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
 
 namespace zidedova {
 
 SDKInitializeModel& SDKInitializeModel::shared() {
-    static SDKInitializeModel& instance = [] () -> SDKInitializeModel& {
+    static SDKInitializeModel& instance = []() -> SDKInitializeModel& {
         static SDKInitializeModel state;
         SharedStateRegistry::add("SDKInitializeModel", [] { state = SDKInitializeModel(); });
         // The request headers carry the launch customer's bearer token.

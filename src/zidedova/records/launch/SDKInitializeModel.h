@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "zidedova/platform/json/KeyTable.h"
 #include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/records/launch/LaunchCustomerModel.h"
 #include "zidedova/records/launch/LaunchMerchantModel.h"
-#include "zidedova/records/requests/ChargeItemsParamsModel.h"
-#include "zidedova/platform/json/KeyTable.h"
 #include "zidedova/records/launch/Style.h"
+#include "zidedova/records/requests/ChargeItemsParamsModel.h"
 
 namespace zidedova {
 

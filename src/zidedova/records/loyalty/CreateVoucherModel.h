@@ -8,8 +8,8 @@
 #include <tuple>
 #include <utility>
 
-#include "zidedova/records/responses/CustomerLoyaltyInfo.h"
 #include "zidedova/platform/json/KeyTable.h"
+#include "zidedova/records/responses/CustomerLoyaltyInfo.h"
 
 namespace zidedova {
 

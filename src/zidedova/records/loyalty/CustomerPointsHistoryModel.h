@@ -67,8 +67,9 @@ struct CustomerPointsHistoryModel {
     std::optional<int64_t> resultCount;  // over all pages
 
     static auto keyTable() {
-        return std::tuple{json::field("loyaltyTransactionModels", &CustomerPointsHistoryModel::loyaltyTransactionModels),
-                          json::field("resultCount", &CustomerPointsHistoryModel::resultCount)};
+        return std::tuple{
+            json::field("loyaltyTransactionModels", &CustomerPointsHistoryModel::loyaltyTransactionModels),
+            json::field("resultCount", &CustomerPointsHistoryModel::resultCount)};
     }
 };
 ZIDEDOVA_JSON_DECLARE_RECORD(CustomerPointsHistoryModel);

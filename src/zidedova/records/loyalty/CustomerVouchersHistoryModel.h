@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "zidedova/records/loyalty/HistoryItemProtocol.h"
 #include "zidedova/platform/json/KeyTable.h"
+#include "zidedova/records/loyalty/HistoryItemProtocol.h"
 
 namespace zidedova {
 

@@ -21,13 +21,13 @@ namespace {
 template <class Record>
 void send(const std::string& url, net::HTTPMethod method, json::Json parameters,
           LoyaltyInfo::Completion<Record> completion) {
-    BaseApiManager::request(url, method, std::move(parameters), APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json> dictionary,
-                                                                 std::optional<std::string> data,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                auto reply = ApiManager::decodeReply<Record>(dictionary, data, std::move(error), true);
-                                completion(std::move(reply.record), std::move(reply.error));
-                            });
+    BaseApiManager::request(
+        url, method, std::move(parameters), APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            auto reply = ApiManager::decodeReply<Record>(dictionary, data, std::move(error), true);
+            completion(std::move(reply.record), std::move(reply.error));
+        });
 }
 
 std::string replacingPlus(std::string text) {
@@ -63,13 +63,12 @@ std::string LoyaltyInfo::buyVoucherURL() {
 }
 
 void LoyaltyInfo::getCustomerAuthData(Completion<CustomerLoyaltyInfo> completion) {
-    BaseApiManager::request(customerAuthDataURL(), net::HTTPMethod::get, json::Json::object(),
-                            APIHeader::getHeaders(), false,
-                            [completion = std::move(completion)](std::optional<json::Json>,
-                                                                 std::optional<std::string> data,
-                                                                 std::shared_ptr<RazuzError> error) {
-                                handleAuthDataResponse(data, std::move(error), completion);
-                            });
+    BaseApiManager::request(
+        customerAuthDataURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
+        [completion = std::move(completion)](std::optional<json::Json>, std::optional<std::string> data,
+                                             std::shared_ptr<RazuzError> error) {
+            handleAuthDataResponse(data, std::move(error), completion);
+        });
 }
 
 void LoyaltyInfo::handleAuthDataResponse(const std::optional<std::string>& data, std::shared_ptr<RazuzError> error,
@@ -101,9 +100,9 @@ void LoyaltyInfo::buyVoucher(const ProgramVouchersModel& offer, const WalletAcco
     if (!parameters) {
         // A balance JSON cannot carry: nothing is sent and the caller still hears back once.
         runOnMainQueue([completion = std::move(completion)] {
-            completion(std::nullopt, std::make_shared<RazuzError>(rawValue(ErrorCode::invalidRequest),
-                                                                  rawValue(ErrorMessages::invalidRequest),
-                                                                  std::nullopt));
+            completion(std::nullopt,
+                       std::make_shared<RazuzError>(rawValue(ErrorCode::invalidRequest),
+                                                    rawValue(ErrorMessages::invalidRequest), std::nullopt));
         });
         return;
     }

@@ -55,9 +55,12 @@ struct Program {
     std::optional<bool> partial;
 
     static auto keyTable() {
-        return std::tuple{json::field("id", &Program::id),           json::field("code", &Program::code),
-                          json::field("nameEn", &Program::nameEn),   json::field("nameAr", &Program::nameAr),
-                          json::field("minOffer", &Program::minOffer), json::field("programType", &Program::programType),
+        return std::tuple{json::field("id", &Program::id),
+                          json::field("code", &Program::code),
+                          json::field("nameEn", &Program::nameEn),
+                          json::field("nameAr", &Program::nameAr),
+                          json::field("minOffer", &Program::minOffer),
+                          json::field("programType", &Program::programType),
                           json::field("partial", &Program::partial)};
     }
 };
@@ -140,7 +143,8 @@ struct ProgramVouchersModel {
     std::optional<Status> status;
 
     static auto keyTable() {
-        return std::tuple{json::field("id", &ProgramVouchersModel::id), json::field("gift", &ProgramVouchersModel::gift),
+        return std::tuple{json::field("id", &ProgramVouchersModel::id),
+                          json::field("gift", &ProgramVouchersModel::gift),
                           json::field("loyaltyProgram", &ProgramVouchersModel::loyaltyProgram),
                           json::field("status", &ProgramVouchersModel::status)};
     }

@@ -1,9 +1,9 @@
 #include "zidedova/records/requests/AVLParams.h"
 
 #include "zidedova/core/PaymentConstants.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
-#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -13,10 +13,9 @@ std::string cardPart(const std::optional<SavedCard>& card, std::optional<std::st
 }
 }  // namespace
 
-AVLParams::AVLParams(const std::optional<SavedCard>& card, std::optional<bool> enable3DS,
-                     std::optional<double> amount, std::optional<std::string> senderName,
-                     std::optional<std::string> transactionPurpose, std::optional<std::string> beneficiaryName,
-                     std::optional<std::string> beneficiaryWalletNumber) {
+AVLParams::AVLParams(const std::optional<SavedCard>& card, std::optional<bool> enable3DS, std::optional<double> amount,
+                     std::optional<std::string> senderName, std::optional<std::string> transactionPurpose,
+                     std::optional<std::string> beneficiaryName, std::optional<std::string> beneficiaryWalletNumber) {
     auto fields = ChargeRequestFields::fromSharedState();
     fillChargeIdentity(*this, fields, {"CARD", amount, "en-gb"});
     customerProfileId = fields.customerProfileId.value_or("");  // sent even when missing

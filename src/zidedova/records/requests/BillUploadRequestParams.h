@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
+#include "zidedova/platform/json/KeyTable.h"
 #include "zidedova/records/requests/PaymentOptionsMerchant.h"
 #include "zidedova/records/requests/ShippingFeeRequestParamsModel.h"
-#include "zidedova/platform/json/KeyTable.h"
 
 namespace zidedova {
 
@@ -41,14 +41,10 @@ public:
 
     static auto keyTable() {
         using R = BillUploadRequestParams;
-        return std::tuple{json::field("billData", &R::billData),
-                          json::field("customerData", &R::customerData),
-                          json::field("language", &R::language),
-                          json::field("merchant", &R::merchant),
-                          json::field("messagCode", &R::messagCode),
-                          json::field("recieverCode", &R::recieverCode),
-                          json::field("senderCode", &R::senderCode),
-                          json::field("type", &R::type)};
+        return std::tuple{json::field("billData", &R::billData),     json::field("customerData", &R::customerData),
+                          json::field("language", &R::language),     json::field("merchant", &R::merchant),
+                          json::field("messagCode", &R::messagCode), json::field("recieverCode", &R::recieverCode),
+                          json::field("senderCode", &R::senderCode), json::field("type", &R::type)};
     }
 };
 ZIDEDOVA_JSON_DECLARE_RECORD(BillUploadRequestParams);

@@ -27,7 +27,8 @@ public:
 
     static auto keyTable() {
         using M = CardDetailsModel;
-        return std::tuple{json::field("cardNumber", &M::cardNumber), json::field("cardExpiryMonth", &M::cardExpiryMonth),
+        return std::tuple{json::field("cardNumber", &M::cardNumber),
+                          json::field("cardExpiryMonth", &M::cardExpiryMonth),
                           json::field("cardExpiryYear", &M::cardExpiryYear), json::field("cvv", &M::cvv)};
     }
 };

@@ -1,7 +1,7 @@
 #include "zidedova/records/requests/CardTokenizationParams.h"
 
-#include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
 
 namespace zidedova {
 

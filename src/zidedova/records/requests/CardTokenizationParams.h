@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
-#include "zidedova/records/requests/CardDetailsModel.h"
 #include "zidedova/platform/json/KeyTable.h"
+#include "zidedova/records/requests/CardDetailsModel.h"
 
 namespace zidedova {
 

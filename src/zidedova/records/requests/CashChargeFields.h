@@ -6,8 +6,8 @@
 #include <string>
 #include <tuple>
 
-#include "zidedova/records/requests/ChargeBodyTypes.h"
 #include "zidedova/platform/json/KeyTable.h"
+#include "zidedova/records/requests/ChargeBodyTypes.h"
 
 namespace zidedova {
 

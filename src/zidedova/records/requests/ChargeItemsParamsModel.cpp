@@ -1,4 +1,5 @@
 #include "zidedova/records/requests/ChargeItemsParamsModel.h"
+
 #include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {

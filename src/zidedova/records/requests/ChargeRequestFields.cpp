@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 
@@ -48,8 +48,8 @@ ChargeRequestFields ChargeRequestFields::fromSharedState() {
     if (state.scheduledTime) fields.scheduledTime = formatServerTime(*state.scheduledTime);
 
     const auto& courier = ShippingInfo::shared().selectedCourier;
-    if (fields.serviceTypeCode == rawValue(ServiceTypeCode::delivery) && courier &&
-        courier->deliveryDataModelObjects && !courier->deliveryDataModelObjects->empty()) {
+    if (fields.serviceTypeCode == rawValue(ServiceTypeCode::delivery) && courier && courier->deliveryDataModelObjects &&
+        !courier->deliveryDataModelObjects->empty()) {
         fields.deliveryType = courier->deliveryDataModelObjects->front();
     }
 

@@ -2,8 +2,8 @@
 
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
-#include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
 
 namespace zidedova {
 

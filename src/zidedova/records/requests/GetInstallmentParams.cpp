@@ -1,9 +1,9 @@
 #include "zidedova/records/requests/GetInstallmentParams.h"
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/requests/QueryURL.h"
-#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 

@@ -1,8 +1,8 @@
 #include "zidedova/records/requests/InitPaymentParams.h"
 
 #include "zidedova/core/PaymentConstants.h"
-#include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
 
 namespace zidedova {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
-#include "zidedova/records/requests/ChargeItemsParamsModel.h"
 #include "zidedova/platform/json/KeyTable.h"
+#include "zidedova/records/requests/ChargeItemsParamsModel.h"
 
 namespace zidedova {
 

@@ -1,8 +1,8 @@
 #include "zidedova/records/requests/PayByCashOnDeliveryParams.h"
 
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
-#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -12,9 +12,7 @@ PayByCashOnDeliveryParams::PayByCashOnDeliveryParams(std::optional<double> amoun
     orderPlacementChannel = "app";
 }
 
-std::string PayByCashOnDeliveryParams::generateSignature() const {
-    return signChargeRequest("CashOnDelivery", amount);
-}
+std::string PayByCashOnDeliveryParams::generateSignature() const { return signChargeRequest("CashOnDelivery", amount); }
 
 ZIDEDOVA_JSON_DEFINE_RECORD(PayByCashOnDeliveryParams)
 

@@ -21,7 +21,8 @@ public:
     std::string generateSignature() const;
 
     static auto keyTable() {
-        return std::tuple_cat(sharedKeys(), std::tuple{json::field("orderPlacementChannel", &PayByCashOnDeliveryParams::orderPlacementChannel)});
+        return std::tuple_cat(sharedKeys(), std::tuple{json::field("orderPlacementChannel",
+                                                                   &PayByCashOnDeliveryParams::orderPlacementChannel)});
     }
 };
 ZIDEDOVA_JSON_DECLARE_RECORD(PayByCashOnDeliveryParams);

@@ -1,8 +1,8 @@
 #include "zidedova/records/requests/PayByLoyaltyParams.h"
 
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
-#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 

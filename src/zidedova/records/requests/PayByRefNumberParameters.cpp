@@ -1,8 +1,8 @@
 #include "zidedova/records/requests/PayByRefNumberParameters.h"
 
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
-#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -12,9 +12,7 @@ PayByRefNumberParameters::PayByRefNumberParameters(std::optional<double> amount,
     paymentSource = "SDK_IOS";
 }
 
-std::string PayByRefNumberParameters::generateSignature() const {
-    return signChargeRequest("DirIvUvado", amount);
-}
+std::string PayByRefNumberParameters::generateSignature() const { return signChargeRequest("DirIvUvado", amount); }
 
 ZIDEDOVA_JSON_DEFINE_RECORD(PayByRefNumberParameters)
 

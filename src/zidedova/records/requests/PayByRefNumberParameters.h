@@ -21,7 +21,8 @@ public:
     std::string generateSignature() const;
 
     static auto keyTable() {
-        return std::tuple_cat(sharedKeys(), std::tuple{json::field("paymentSource", &PayByRefNumberParameters::paymentSource)});
+        return std::tuple_cat(sharedKeys(),
+                              std::tuple{json::field("paymentSource", &PayByRefNumberParameters::paymentSource)});
     }
 };
 ZIDEDOVA_JSON_DECLARE_RECORD(PayByRefNumberParameters);

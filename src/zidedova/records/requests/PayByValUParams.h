@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
-#include "zidedova/records/requests/ChargeBodyTypes.h"
 #include "zidedova/platform/json/KeyTable.h"
+#include "zidedova/records/requests/ChargeBodyTypes.h"
 
 namespace zidedova {
 
@@ -60,8 +60,8 @@ public:
 
     // `installments` is the plan reply the checkout holds; of `plan` only the tenure is read.
     PayByValUParams(const std::string& valuCustomerCode, const LenderPlansReply& installments,
-                    const std::optional<LenderPlan>& plan, std::optional<std::string> otp,
-                    std::optional<double> amount, const DeliveryAddress& address);
+                    const std::optional<LenderPlan>& plan, std::optional<std::string> otp, std::optional<double> amount,
+                    const DeliveryAddress& address);
     PayByValUParams() = default;  // for decoding
 
     std::string generateSignature(const std::string& valuCustomerCode) const;

@@ -1,7 +1,7 @@
 #include "zidedova/records/requests/PayWithAddress.h"
 
-#include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/addresses/AddressList.h"
 
 namespace zidedova {
 
@@ -19,7 +19,10 @@ std::string codeOf(const std::optional<KeyDetails>& key) { return key && key->co
 }  // namespace
 
 PayWithAddress::PayWithAddress(const std::shared_ptr<AddressList>& record)
-    : address(std::string()), governorate(std::string()), city(std::string()), area(std::string()),
+    : address(std::string()),
+      governorate(std::string()),
+      city(std::string()),
+      area(std::string()),
       receiverName(std::string()) {
     if (!record) return;
     address = replaceAll(record->address.value_or(""), "$#!$", ",");

@@ -2,15 +2,15 @@
 
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
-#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
-PayWithSelectedCardParams::PayWithSelectedCardParams(std::string cardToken, std::string cvv,
-                                                     int64_t installmentPlanId, std::optional<double> amount,
-                                                     bool enable3DS, const std::shared_ptr<AddressList>& address) {
+PayWithSelectedCardParams::PayWithSelectedCardParams(std::string cardToken, std::string cvv, int64_t installmentPlanId,
+                                                     std::optional<double> amount, bool enable3DS,
+                                                     const std::shared_ptr<AddressList>& address) {
     const std::string method(rawValue(PaymentMethod::selectedCard));
     fillChargeBody(*this, ChargeRequestFields::fromSharedState(), {method.c_str(), amount, "en-gb"}, address);
     if (installmentPlanId >= 1) this->installmentPlanId = installmentPlanId;

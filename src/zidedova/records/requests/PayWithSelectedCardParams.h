@@ -8,13 +8,13 @@
 #include <string>
 #include <tuple>
 
+#include "zidedova/platform/json/KeyTable.h"
 #include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/records/addresses/Courier.h"
 #include "zidedova/records/requests/ChargeItemsParamsModel.h"
 #include "zidedova/records/requests/PayWithAddress.h"
 #include "zidedova/records/requests/PromoCodeParams.h"
 #include "zidedova/records/responses/CustomerLoyaltyInfo.h"
-#include "zidedova/platform/json/KeyTable.h"
 
 namespace zidedova {
 

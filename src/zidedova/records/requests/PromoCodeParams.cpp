@@ -2,10 +2,10 @@
 
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
-#include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/platform/foundation/Text.h"
-#include "zidedova/records/requests/QueryURL.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/records/requests/QueryURL.h"
 
 namespace zidedova {
 

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "zidedova/records/requests/ChargeItemsParamsModel.h"
 #include "zidedova/platform/json/KeyTable.h"
+#include "zidedova/records/requests/ChargeItemsParamsModel.h"
 
 namespace zidedova {
 
@@ -28,9 +28,9 @@ public:
 
     static auto keyTable() {
         using M = PurchaseItemsParamsModel;
-        return std::tuple{json::field("itemSKU", &M::itemSKU),         json::field("quantity", &M::quantity),
-                          json::field("price", &M::price),             json::field("description", &M::description),
-                          json::field("itemId", &M::itemId),           json::field("addons", &M::addons)};
+        return std::tuple{json::field("itemSKU", &M::itemSKU), json::field("quantity", &M::quantity),
+                          json::field("price", &M::price),     json::field("description", &M::description),
+                          json::field("itemId", &M::itemId),   json::field("addons", &M::addons)};
     }
 };
 ZIDEDOVA_JSON_DECLARE_RECORD(PurchaseItemsParamsModel);

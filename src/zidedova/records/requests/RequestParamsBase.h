@@ -5,8 +5,8 @@
 #include <string>
 #include <tuple>
 
-#include "zidedova/records/requests/PaymentOptionsMerchant.h"
 #include "zidedova/platform/json/KeyTable.h"
+#include "zidedova/records/requests/PaymentOptionsMerchant.h"
 
 namespace zidedova {
 

@@ -1,8 +1,8 @@
 #include "zidedova/records/requests/RequestSignature.h"
 
-#include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/platform/crypto/Sha256.h"
 #include "zidedova/platform/foundation/Text.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
 
 namespace zidedova {
 
@@ -61,9 +61,9 @@ std::string signChargeRequest(std::string_view paymentMethod, std::optional<doub
                               std::initializer_list<std::string_view> extraParts) {
     if (auto signature = launchSignature()) return *signature;
     auto launch = launchParts();
-    std::string text = concatenate({launch.merchantCode, launch.merchantRefNum, launch.customerProfileId,
-                                    paymentMethod, signatureAmount(amount)},
-                                   "");
+    std::string text = concatenate(
+        {launch.merchantCode, launch.merchantRefNum, launch.customerProfileId, paymentMethod, signatureAmount(amount)},
+        "");
     text += concatenate(extraParts, launch.secureKey);
     return signatureDigest(text);
 }

@@ -1,16 +1,20 @@
 #include "zidedova/records/requests/ShippingFeeRequestParamsModel.h"
 
-#include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/platform/json/Codec.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
 
 namespace zidedova {
 
 const char* messageCode(ShippingRequestKind kind) {
     switch (kind) {
-        case ShippingRequestKind::merchantInfo: return "GetMerchantInfoRq";
-        case ShippingRequestKind::governorateLookup: return "GetGovLookupRq";
-        case ShippingRequestKind::shippingFees: return "GetShippingFeesRq";
-        case ShippingRequestKind::billUpload: return "BillUploadRq";
+    case ShippingRequestKind::merchantInfo:
+        return "GetMerchantInfoRq";
+    case ShippingRequestKind::governorateLookup:
+        return "GetGovLookupRq";
+    case ShippingRequestKind::shippingFees:
+        return "GetShippingFeesRq";
+    case ShippingRequestKind::billUpload:
+        return "BillUploadRq";
     }
     return "";
 }

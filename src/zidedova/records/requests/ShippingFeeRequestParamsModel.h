@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "zidedova/records/requests/PaymentOptionsMerchant.h"
 #include "zidedova/platform/json/KeyTable.h"
+#include "zidedova/records/requests/PaymentOptionsMerchant.h"
 
 namespace zidedova {
 

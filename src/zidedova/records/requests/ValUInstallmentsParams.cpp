@@ -1,9 +1,9 @@
 #include "zidedova/records/requests/ValUInstallmentsParams.h"
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/requests/ChargeBodyStep.h"
 #include "zidedova/records/requests/RequestSignature.h"
-#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 

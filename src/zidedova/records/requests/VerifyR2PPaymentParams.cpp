@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/requests/RequestSignature.h"
-#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 

@@ -27,8 +27,9 @@ public:
 
     static auto keyTable() {
         using M = VerifyR2PPaymentParams;
-        return std::tuple{json::field("orderRefNo", &M::orderRefNo), json::field("merchantAccount", &M::merchantAccount),
-                          json::field("lang", &M::lang), json::field("signature", &M::signature)};
+        return std::tuple{json::field("orderRefNo", &M::orderRefNo),
+                          json::field("merchantAccount", &M::merchantAccount), json::field("lang", &M::lang),
+                          json::field("signature", &M::signature)};
     }
 };
 ZIDEDOVA_JSON_DECLARE_RECORD(VerifyR2PPaymentParams);

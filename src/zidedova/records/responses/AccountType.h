@@ -45,10 +45,9 @@ public:
     std::optional<bool> visaCard;
 
     static auto keyTable() {
-        return std::tuple{json::field("BMISCARD", &AccountTypeInfo::bmisCard),
-                          json::field("MC", &AccountTypeInfo::masterCard),
-                          json::field("MEEZACARD", &AccountTypeInfo::meezaCard),
-                          json::field("VC", &AccountTypeInfo::visaCard)};
+        return std::tuple{
+            json::field("BMISCARD", &AccountTypeInfo::bmisCard), json::field("MC", &AccountTypeInfo::masterCard),
+            json::field("MEEZACARD", &AccountTypeInfo::meezaCard), json::field("VC", &AccountTypeInfo::visaCard)};
     }
 };
 ZIDEDOVA_JSON_DECLARE_RECORD(AccountTypeInfo);

@@ -1,8 +1,9 @@
 #include "zidedova/records/responses/CardDetails.h"
-#include "zidedova/platform/json/Codec.h"
 
 #include <ostream>
 #include <utility>
+
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 

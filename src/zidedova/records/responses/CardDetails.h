@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "zidedova/records/responses/PaymentChargeResponse.h"
 #include "zidedova/platform/json/KeyTable.h"
+#include "zidedova/records/responses/PaymentChargeResponse.h"
 
 namespace zidedova {
 

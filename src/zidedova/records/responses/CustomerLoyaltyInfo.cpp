@@ -1,7 +1,8 @@
 #include "zidedova/records/responses/CustomerLoyaltyInfo.h"
-#include "zidedova/platform/json/Codec.h"
 
 #include <string_view>
+
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -16,7 +17,9 @@ std::optional<WalletAccounts> firstAccount(const std::optional<std::vector<Walle
 }
 }  // namespace
 
-std::optional<WalletAccounts> CustomerLoyaltyInfo::loyaltyAccount() const { return firstAccount(walletAccounts, "LYA"); }
+std::optional<WalletAccounts> CustomerLoyaltyInfo::loyaltyAccount() const {
+    return firstAccount(walletAccounts, "LYA");
+}
 
 std::optional<WalletAccounts> CustomerLoyaltyInfo::cashBalanceAccount() const {
     return firstAccount(walletAccounts, "SDA");

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/platform/json/KeyTable.h"
+#include "zidedova/records/addresses/AddressList.h"
 
 namespace zidedova {
 

@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
+#include "zidedova/platform/json/KeyTable.h"
 #include "zidedova/records/responses/AccountType.h"
 #include "zidedova/records/responses/PaymentMethods.h"
-#include "zidedova/platform/json/KeyTable.h"
 
 namespace zidedova {
 

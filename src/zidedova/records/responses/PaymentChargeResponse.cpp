@@ -1,7 +1,8 @@
 #include "zidedova/records/responses/PaymentChargeResponse.h"
-#include "zidedova/platform/json/Codec.h"
 
 #include <utility>
+
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 

@@ -73,8 +73,9 @@ struct Reader {
     void radioGroup(std::vector<std::shared_ptr<RadioButton>>& run, int indent) {
         if (run.empty()) return;
         std::vector<std::string> parts;
-        for (auto& r : run) parts.push_back(std::string(r->isOn() ? "(•) " : "( ) ") + buttonTitle(*r) +
-                                            (r->isEnabled() ? "" : " (disabled)"));
+        for (auto& r : run)
+            parts.push_back(std::string(r->isOn() ? "(•) " : "( ) ") + buttonTitle(*r) +
+                            (r->isEnabled() ? "" : " (disabled)"));
         line(indent, joined(parts, "  "));
         run.clear();
     }
@@ -115,8 +116,9 @@ struct Reader {
         for (auto& form : doc->forms) {
             for (auto& input : form.inputs) {
                 if (input.isTextEntry()) {
-                    std::string name = !input.label.empty() ? input.label
-                                       : !input.placeholder.empty() ? input.placeholder : input.name;
+                    std::string name = !input.label.empty()         ? input.label
+                                       : !input.placeholder.empty() ? input.placeholder
+                                                                    : input.name;
                     std::string value = input.value;
                     if (input.isSecret()) {
                         value.clear();
@@ -177,7 +179,8 @@ struct Reader {
             std::string title = buttonTitle(*button);
             if (title.empty() && button->currentImage() && button->currentImage()->name())
                 title = "image " + *button->currentImage()->name();
-            if (title.empty() && !button->accessibilityIdentifier().empty()) title = "#" + button->accessibilityIdentifier();
+            if (title.empty() && !button->accessibilityIdentifier().empty())
+                title = "#" + button->accessibilityIdentifier();
             if (title.empty()) title = "button";
             std::string s = "[" + title + "]";
             if (button->isSelected()) s += " (selected)";
@@ -299,7 +302,8 @@ std::string screenText() {
             for (auto& field : alert->textFields()) out += viewText(*field, 1);
             std::vector<std::string> actions;
             for (auto& action : alert->actions())
-                actions.push_back("[" + action->title().value_or("") + "]" + (action->isEnabled() ? "" : " (disabled)"));
+                actions.push_back("[" + action->title().value_or("") + "]" +
+                                  (action->isEnabled() ? "" : " (disabled)"));
             out += "  Actions: " + joined(actions, " ") + "\n";
             continue;
         }

@@ -28,7 +28,7 @@ std::string describe(const View& view) {
                        : viewAs<PickerView>(view)       ? "picker"
                        : viewAs<TableViewCell>(view)    ? "row"
                        : viewAs<Label>(view)            ? "label"
-                                                                      : "view";
+                                                        : "view";
     std::string text = viewAs<TextField>(view) ? "" : ownText(view);
     if (auto* field = viewAs<TextField>(view)) text = field->placeholder().value_or("");
     if (auto* button = viewAs<Button>(view); button && text.empty() && button->currentImage())
@@ -39,9 +39,7 @@ std::string describe(const View& view) {
 
 // Controls named by the label read just before them.
 bool takesLabel(const View& v) {
-    if (viewAs<TextField>(v) || viewAs<Switch>(v) ||
-        viewAs<SegmentedControl>(v) || viewAs<PickerView>(v))
-        return true;
+    if (viewAs<TextField>(v) || viewAs<Switch>(v) || viewAs<SegmentedControl>(v) || viewAs<PickerView>(v)) return true;
     auto* button = viewAs<Button>(v);
     return button && ownText(*button).empty();
 }
@@ -162,8 +160,7 @@ std::optional<std::string> UIDriver::refusalFor(const View& view) const {
         if (!v->isUserInteractionEnabled())
             return what() + (self ? " does not take touches" : " is inside a view that does not take touches");
     }
-    if (auto* control = viewAs<Control>(view); control && !control->isEnabled())
-        return what() + " is disabled";
+    if (auto* control = viewAs<Control>(view); control && !control->isEnabled()) return what() + " is disabled";
     if (w != window()) return what() + " is in a window behind the key window";
     // Toasts sit on the window above every screen; anything else must be on the top screen.
     const View* topLevel = &view;
@@ -188,8 +185,8 @@ ActResult UIDriver::refuseUnreachable(const View* view) const {
 
 // Finding.
 
-std::vector<std::shared_ptr<View>> UIDriver::matches(const std::string& text, const Matcher& isType,
-                                                     const View* within, bool visibleOnly) const {
+std::vector<std::shared_ptr<View>> UIDriver::matches(const std::string& text, const Matcher& isType, const View* within,
+                                                     bool visibleOnly) const {
     std::vector<std::shared_ptr<View>> out;
     std::shared_ptr<View> root = within ? const_cast<View*>(within)->shared_from_this() : topScreenView();
     if (!root) return out;
@@ -226,8 +223,8 @@ std::shared_ptr<View> UIDriver::findById(const std::string& id, const Matcher& i
         if (shown.size() == 1) return shown.front();
     }
     if (found.size() == 1) return found.front();
-    throw DriverError((found.empty() ? "no " : std::to_string(found.size()) + " ") + what +
-                      (found.empty() ? "" : "s") + " with accessibility identifier " + quoted(id) + "\n" + screenText());
+    throw DriverError((found.empty() ? "no " : std::to_string(found.size()) + " ") + what + (found.empty() ? "" : "s") +
+                      " with accessibility identifier " + quoted(id) + "\n" + screenText());
 }
 
 std::shared_ptr<TableView> UIDriver::table() const {
@@ -479,9 +476,9 @@ ActResult UIDriver::tapClearButton(const std::shared_ptr<TextField>& field) {
     if (!can) return can;
     using Mode = TextField::ViewMode;
     const Mode mode = field->clearButtonMode();
-    const bool shown = !field->textOrEmpty().empty() &&
-                       (mode == Mode::always || (mode == Mode::whileEditing && field->isEditing()) ||
-                        (mode == Mode::unlessEditing && !field->isEditing()));
+    const bool shown =
+        !field->textOrEmpty().empty() && (mode == Mode::always || (mode == Mode::whileEditing && field->isEditing()) ||
+                                          (mode == Mode::unlessEditing && !field->isEditing()));
     if (!shown) return ActResult::refused("the field shows no clear button");
     bool cleared = field->clear();
     settle();
@@ -518,7 +515,8 @@ ActResult UIDriver::tapRow(TableView& table, IndexPath ip) {
 
 ActResult UIDriver::tapRow(const std::vector<std::string>& texts) {
     auto found = rowsShowing(topScreenView(), texts);
-    if (found.size() > 1) throw DriverError(std::to_string(found.size()) + " rows show " + joined(texts) + "\n" + screenText());
+    if (found.size() > 1)
+        throw DriverError(std::to_string(found.size()) + " rows show " + joined(texts) + "\n" + screenText());
     if (found.empty()) return ActResult::refused("no row shows " + joined(texts));
     return tapRow(*found.front().table, found.front().indexPath);
 }
@@ -547,7 +545,8 @@ ActResult UIDriver::deleteRow(TableView& table, IndexPath ip) {
 
 ActResult UIDriver::deleteRow(const std::vector<std::string>& texts) {
     auto found = rowsShowing(topScreenView(), texts);
-    if (found.size() > 1) throw DriverError(std::to_string(found.size()) + " rows show " + joined(texts) + "\n" + screenText());
+    if (found.size() > 1)
+        throw DriverError(std::to_string(found.size()) + " rows show " + joined(texts) + "\n" + screenText());
     if (found.empty()) return ActResult::refused("no row shows " + joined(texts));
     return deleteRow(*found.front().table, found.front().indexPath);
 }
@@ -592,8 +591,9 @@ ActResult UIDriver::answerAlert(const std::string& actionTitle, const std::vecto
         if (index) throw DriverError("the alert has two actions " + quoted(actionTitle) + "\n" + screenText());
         index = i;
     }
-    if (!index) return ActResult::refused("the alert has no action " + quoted(actionTitle) + "; it has " +
-                                          joined(alertActionTitles()));
+    if (!index)
+        return ActResult::refused("the alert has no action " + quoted(actionTitle) + "; it has " +
+                                  joined(alertActionTitles()));
     return answerAlert(*index, texts);
 }
 
@@ -670,11 +670,16 @@ ActResult UIDriver::fillWebForm(const std::shared_ptr<WebView>& web,
         for (auto& form : web->document()->forms) {
             for (auto& input : form.inputs) {
                 if (!inputNamed(input, name) || input.isSubmit()) continue;
-                if (input.type == "hidden") why = "field \"" + name + "\" is hidden";
-                else if (!input.isTextEntry()) why = "field \"" + name + "\" takes no typing";
-                else if (input.disabled) why = "field \"" + name + "\" is disabled";
-                else if (input.readOnly) why = "field \"" + name + "\" is read-only";
-                else if (!target) target = &input;
+                if (input.type == "hidden")
+                    why = "field \"" + name + "\" is hidden";
+                else if (!input.isTextEntry())
+                    why = "field \"" + name + "\" takes no typing";
+                else if (input.disabled)
+                    why = "field \"" + name + "\" is disabled";
+                else if (input.readOnly)
+                    why = "field \"" + name + "\" is read-only";
+                else if (!target)
+                    target = &input;
             }
         }
         if (!target) return ActResult::refused(why);

@@ -230,15 +230,24 @@ private:
     }
     template <class T>
     static std::string typeName() {
-        if constexpr (std::is_same_v<T, Button>) return "button";
-        else if constexpr (std::is_same_v<T, RadioButton>) return "radio button";
-        else if constexpr (std::is_same_v<T, TextField>) return "field";
-        else if constexpr (std::is_same_v<T, Label>) return "label";
-        else if constexpr (std::is_same_v<T, Switch>) return "switch";
-        else if constexpr (std::is_same_v<T, SegmentedControl>) return "segmented control";
-        else if constexpr (std::is_same_v<T, PickerView>) return "picker";
-        else if constexpr (std::is_same_v<T, TableView>) return "table";
-        else return "view";
+        if constexpr (std::is_same_v<T, Button>)
+            return "button";
+        else if constexpr (std::is_same_v<T, RadioButton>)
+            return "radio button";
+        else if constexpr (std::is_same_v<T, TextField>)
+            return "field";
+        else if constexpr (std::is_same_v<T, Label>)
+            return "label";
+        else if constexpr (std::is_same_v<T, Switch>)
+            return "switch";
+        else if constexpr (std::is_same_v<T, SegmentedControl>)
+            return "segmented control";
+        else if constexpr (std::is_same_v<T, PickerView>)
+            return "picker";
+        else if constexpr (std::is_same_v<T, TableView>)
+            return "table";
+        else
+            return "view";
     }
     std::shared_ptr<View> findView(const std::string& text, const Matcher& isType, const std::string& what,
                                    const View* within) const;
