@@ -1,5 +1,6 @@
 #include "zidedova/core/ZidedOvaSDKVersion.h"
 
 namespace zidedova {
-const char* sdkVersion() { return "0.1.0"; }
+// The build passes the project's version, so the two never drift apart.
+const char* sdkVersion() { return ZIDEDOVA_VERSION; }
 }  // namespace zidedova

@@ -1,17 +1,14 @@
 #include "zidedova/core/FrameworkHelper.h"
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 #include <cstddef>
-#include <random>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/platform/crypto/RandomBytes.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/ViewController.h"
@@ -39,26 +36,6 @@ std::pair<std::shared_ptr<ui::ViewController>, Screen*> makeScreen(const char* s
     auto* screen = dynamic_cast<Screen*>(controller.get());
     if (!screen) return {nullptr, nullptr};
     return {std::move(controller), screen};
-}
-
-// Fills `out` from the kernel's random source; false when it is unavailable.
-bool osRandomBytes(unsigned char* out, size_t size) {
-    size_t filled = 0;
-    while (filled < size) {
-        ssize_t got = getrandom(out + filled, size - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        filled += static_cast<size_t>(got);
-    }
-    return true;
-}
-
-void fillRandom(std::span<unsigned char> bytes) {
-    if (osRandomBytes(bytes.data(), bytes.size())) return;
-    static std::random_device device("/dev/urandom");
-    for (auto& byte : bytes) byte = static_cast<unsigned char>(device());
 }
 
 std::string textOrEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
@@ -290,7 +267,7 @@ std::string FrameworkHelper::getMerchantReferenceNumber() const {
     size_t used = pool.size();
     while (reference.size() < 10) {
         if (used == pool.size()) {
-            fillRandom(pool);
+            crypto::randomBytes(pool);
             used = 0;
         }
         unsigned char byte = pool[used++];

@@ -12,4 +12,8 @@ void reportUnexpectedViewModelType(std::string_view description) {
     assert(false && "Unexpected view model type");
 }
 
+void reportUnexpectedViewModelType(const RowViewModel* row) {
+    reportUnexpectedViewModelType(row ? row->cellIdentifier() : std::string("none"));
+}
+
 }  // namespace zidedova

@@ -34,5 +34,7 @@ public:
 // error: debug builds stop on an assertion; release builds print one line and
 // the caller shows nothing for the row.
 void reportUnexpectedViewModelType(std::string_view description);
+// The same, naming the row by the cell it asks for ("none" for no row).
+void reportUnexpectedViewModelType(const RowViewModel* row);
 
 }  // namespace zidedova

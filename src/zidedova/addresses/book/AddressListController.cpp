@@ -33,7 +33,7 @@ void AddressListController::buildRows(const AddressViewModel::Addresses& address
 
 std::string AddressListController::cellIdentifier(const std::shared_ptr<RowViewModel>& row) const {
     if (std::dynamic_pointer_cast<AddressDetailCellViewModel>(row)) return "AddressDetailTableViewCell";
-    reportUnexpectedViewModelType("Unexpected view model type: " + (row ? row->cellIdentifier() : std::string("nil")));
+    reportUnexpectedViewModelType(row.get());
     return "";
 }
 

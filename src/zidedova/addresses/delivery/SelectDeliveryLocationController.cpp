@@ -42,7 +42,7 @@ void SelectDeliveryLocationController::setupSections() {
 std::string SelectDeliveryLocationController::cellIdentifier(const std::shared_ptr<RowViewModel>& row) const {
     if (std::dynamic_pointer_cast<SelectAddressCellViewModel>(row)) return "SelectAddressTableViewCell";
     if (std::dynamic_pointer_cast<NextActionCellViewModel>(row)) return "NextActionTableViewCell";
-    reportUnexpectedViewModelType("Unexpected view model type: " + (row ? row->cellIdentifier() : std::string("nil")));
+    reportUnexpectedViewModelType(row.get());
     return "";
 }
 

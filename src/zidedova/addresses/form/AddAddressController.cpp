@@ -300,7 +300,7 @@ std::string AddAddressController::cellIdentifier(const std::shared_ptr<RowViewMo
     if (std::dynamic_pointer_cast<DefaultAddressCellViewModel>(row)) return "DefaultAddressTableViewCell";
     if (std::dynamic_pointer_cast<AddAddressSectionHeadCellViewModel>(row)) return "AddAddressSectionHeadTableViewCell";
     if (std::dynamic_pointer_cast<RadioButtonCellViewModel>(row)) return "RadioButtonTableViewCell";
-    reportUnexpectedViewModelType("Unexpected view model type: " + (row ? row->cellIdentifier() : std::string("nil")));
+    reportUnexpectedViewModelType(row.get());
     return "";
 }
 

@@ -19,7 +19,7 @@ void MapController::buildRowViewModels() {
 
 std::string MapController::cellIdentifier(const std::shared_ptr<RowViewModel>& row) const {
     if (std::dynamic_pointer_cast<PreferredLocationCellViewModel>(row)) return "PreferredLocationTableViewCell";
-    reportUnexpectedViewModelType("Unexpected view model type: " + (row ? row->cellIdentifier() : std::string("nil")));
+    reportUnexpectedViewModelType(row.get());
     return "";
 }
 

@@ -77,7 +77,7 @@ std::shared_ptr<ui::View> NearbyAddressesController::headerView(const std::share
 
 std::string NearbyAddressesController::cellIdentifier(const std::shared_ptr<RowViewModel>& row) const {
     if (std::dynamic_pointer_cast<NearbyAddressCellViewModel>(row)) return "NearbyAddressDetailTableViewCell";
-    reportUnexpectedViewModelType("Unexpected view model type: " + (row ? row->cellIdentifier() : std::string("nil")));
+    reportUnexpectedViewModelType(row.get());
     return "";
 }
 

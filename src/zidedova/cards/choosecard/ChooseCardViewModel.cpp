@@ -32,7 +32,7 @@ void ChooseCardHelper::buildRows() {
 
 std::string ChooseCardHelper::cellIdentifier(const std::shared_ptr<RowViewModel>& row) const {
     if (std::dynamic_pointer_cast<CardListCellViewModel>(row)) return "CardListTableViewCell";
-    reportUnexpectedViewModelType(row ? row->cellIdentifier() : "none");
+    reportUnexpectedViewModelType(row.get());
     return "";
 }
 

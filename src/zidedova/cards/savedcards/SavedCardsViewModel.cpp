@@ -29,7 +29,7 @@ void SavedCardsController::buildRows() {
 
 std::string SavedCardsController::cellIdentifier(const std::shared_ptr<RowViewModel>& row) const {
     if (std::dynamic_pointer_cast<SavedCardsCellViewModel>(row)) return "SavedCardsTableViewCell";
-    reportUnexpectedViewModelType(row ? row->cellIdentifier() : "none");
+    reportUnexpectedViewModelType(row.get());
     return "";
 }
 

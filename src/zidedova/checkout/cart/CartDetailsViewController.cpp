@@ -98,7 +98,7 @@ std::shared_ptr<ui::TableViewCell> CartDetailsViewController::cellForRowAt(ui::T
                                                                            const ui::IndexPath& indexPath) {
     auto row = rowAt(controller()->viewModel->sectionViewModels.value(), indexPath);
     auto identifier = controller()->cellIdentifier(row);
-    if (!identifier) reportUnexpectedViewModelType(row ? typeid(*row).name() : "null");
+    if (!identifier) reportUnexpectedViewModelType(row.get());
     return configuredCell(table, indexPath, row, identifier.value_or(std::string()));
 }
 

@@ -148,7 +148,7 @@ std::string PaymentReceiptController::cellIdentifier(const std::shared_ptr<RowVi
     }
     if (std::dynamic_pointer_cast<OrderCellViewModel>(row)) return OrderNumberTableViewCell::cellIdentifier();
     if (std::dynamic_pointer_cast<QRCodeCellViewModel>(row)) return QRCodeTableViewCell::cellIdentifier();
-    reportUnexpectedViewModelType(row ? typeid(*row).name() : "nothing");
+    reportUnexpectedViewModelType(row.get());
     return {};
 }
 

@@ -351,7 +351,7 @@ std::string PaymentDetailsController::cellIdentifier(const std::shared_ptr<RowVi
     // Asked for every row on every layout pass: the row names its cell.
     std::string name = row ? row->cellIdentifier() : std::string();
     if (std::find(std::begin(kCellNames), std::end(kCellNames), name) != std::end(kCellNames)) return name;
-    reportUnexpectedViewModelType(row ? typeid(*row).name() : "nothing");
+    reportUnexpectedViewModelType(row.get());
     return "";
 }
 
@@ -433,7 +433,8 @@ double PaymentDetailsController::heightForHeaderInSection(ui::TableView&, int in
 double PaymentDetailsController::heightForRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
     auto model = row(indexPath);
     if (!model) return ui::automaticDimension;
-    const std::type_info& type = typeid(*model);
+    const RowViewModel& shown = *model;
+    const std::type_info& type = typeid(shown);
     if (type == typeid(InstallmentsCellViewModel)) return 160;
     if (type == typeid(valUInstallmentsCellViewModel)) return 150;
     if (type == typeid(CreditCardTableCellViewModel)) return 110;

@@ -163,7 +163,7 @@ std::shared_ptr<ui::TableViewCell> CreateVoucherViewController::cellForRowAt(ui:
     const auto& row = sections.at(indexPath.section)->rowViewModels.at(indexPath.row);
     auto identifier = controller()->cellIdentifier(row);
     if (!identifier) {
-        reportUnexpectedViewModelType(row ? typeid(*row).name() : "null");
+        reportUnexpectedViewModelType(row.get());
         return std::make_shared<ui::TableViewCell>();
     }
     auto cell = table.dequeueReusableCell(*identifier, indexPath);
