@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/requests/SharedStateFixture.h"
+#include "tests/support/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/core/FrameworkHelper.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/requests/SharedStateFixture.h"
+#include "tests/support/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"
 #include "tests/support/SecretScan.h"

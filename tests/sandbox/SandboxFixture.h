@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "examples/sandbox/SandboxServer.h"
-#include "tests/requests/SharedStateFixture.h"
+#include "tests/support/SharedStateFixture.h"
 #include "tests/support/MainQueuePump.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/records/launch/LaunchCustomerModel.h"

@@ -1,0 +1,244 @@
+// The address book as a customer uses it: the list (default addresses first),
+// deleting through the confirmation, adding and editing through the form, and
+// what the host hears of each.
+
+#include <nlohmann/json.hpp>
+
+#include "tests/addresses/form/AddressFixture.h"
+#include "zidedova/addresses/book/AddressListViewController.h"
+#include "zidedova/ui-kit/DeletePopUpViewController.h"
+
+using namespace zidedova;
+using test::FakeReply;
+
+namespace {
+
+const std::string kAddressesPath = "/zidedova-api/api/customers/addresses";
+const char* kBook = R"([
+  {"id":1,"isDefault":false,"receiverName":"Ali","receiverMobile":"0101","address":"Cairo $#!$ Nasr City $#!$ 5"},
+  {"id":2,"isDefault":true,"receiverName":"Badr","address":"Giza $#!$ Dokki"},
+  {"id":3,"receiverName":"Camilia"},
+  {"id":4,"isDefault":true,"default":true,"receiverName":"Dina"}
+])";
+
+class AddressBook : public test::AddressTest {
+protected:
+    std::shared_ptr<ui::TableView> openBook() {
+        book = std::dynamic_pointer_cast<AddressListViewController>(
+            ui::Storyboard("Address").instantiateViewController("AddressListViewController"));
+        EXPECT_TRUE(book);
+        if (!book) return nullptr;
+        host->present(book, true);
+        settle();
+        EXPECT_FALSE(ui.progressVisible());
+        return book->tableView.lock();
+    }
+
+    // Each row as "<title> / <name> / <address line>".
+    std::vector<std::string> rows(ui::TableView& table) {
+        std::vector<std::string> out;
+        for (auto& cell : ui.cells(table)) {
+            auto row = std::dynamic_pointer_cast<AddressDetailTableViewCell>(cell);
+            if (!row) {
+                out.push_back("?");
+                continue;
+            }
+            out.push_back(row->addressTypeLabel.lock()->text().value_or("") + " / " +
+                          row->userNameLabel.lock()->text().value_or("") + " / " +
+                          row->addressLabel.lock()->text().value_or(""));
+        }
+        return out;
+    }
+
+    // The button titled `title` in row `row`.
+    std::shared_ptr<ui::Button> rowButton(ui::TableView& table, int row, const std::string& title) {
+        auto cells = ui.cells(table);
+        if (row >= static_cast<int>(cells.size())) return nullptr;
+        return ui.find<ui::Button>(title, cells[static_cast<size_t>(row)]);
+    }
+
+    // Confirms the removal card that is showing.
+    void confirmRemoval() {
+        auto popUp = ui.top<DeletePopUpViewController>();
+        ASSERT_TRUE(popUp);
+        EXPECT_EQ(popUp->titleLabel.lock()->text(), "Remove");
+        EXPECT_EQ(popUp->subTitleLabel.lock()->text(), "Delete address");
+        ASSERT_ACCEPTED(ui.tap("Remove"));
+        settle();
+    }
+
+    std::vector<std::shared_ptr<AddressList>> listAt(size_t index) {
+        if (index >= successes.size()) return {};
+        auto list = std::any_cast<std::vector<std::shared_ptr<AddressList>>>(&successes[index]);
+        return list ? *list : std::vector<std::shared_ptr<AddressList>>{};
+    }
+
+    void closeAndExpectFreed() {
+        std::weak_ptr<AddressListViewController> weak = book;
+        std::weak_ptr<AddressViewModel> weakModel = book->controller()->viewModel;
+        ASSERT_ACCEPTED(ui.tap("back"));
+        book.reset();
+        settle();
+        EXPECT_TRUE(weak.expired());
+        EXPECT_TRUE(weakModel.expired());
+    }
+
+    std::shared_ptr<AddressListViewController> book;
+};
+
+TEST_F(AddressBook, TheLoadedListShowsDefaultAddressesFirstAndGoesToTheHost) {
+    server.route("GET", kAddressesPath, FakeReply::json(200, kBook));
+    auto table = openBook();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(rows(*table),
+              (std::vector<std::string>{"address 0 / Badr / Giza , Dokki", "default_address / Dina / ",
+                                        "address 2 / Ali / Cairo , Nasr City , 5", "address 3 / Camilia / "}));
+    ASSERT_EQ(successes.size(), 1u);
+    EXPECT_EQ(listAt(0).size(), 4u);
+    EXPECT_TRUE(errors.empty());
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header("Authorization"), "Bearer tok-abc");
+    closeAndExpectFreed();
+}
+
+TEST_F(AddressBook, AFailedLoadIsShownAndReachesTheHost) {
+    struct Case {
+        const char* reply;
+        std::optional<std::string> toast;
+    };
+    for (auto& c : std::vector<Case>{{R"({"statusDescription":"Session expired"})", "Session expired"},
+                                     {R"({"statusCode":401})", "Response could not be parsed"}}) {
+        SCOPED_TRACE(c.reply);
+        errors.clear();
+        server.route("GET", kAddressesPath, FakeReply::json(401, c.reply));
+        auto table = openBook();
+        EXPECT_EQ(ui.lastToast(), c.toast);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(successes.empty());
+        EXPECT_TRUE(ui.cells(*table).empty());
+        closeAndExpectFreed();
+    }
+}
+
+TEST_F(AddressBook, RemovingAnAddressAsksFirstAndSendsItsId) {
+    server.route("GET", kAddressesPath, FakeReply::json(200, kBook));
+    server.route("DELETE", kAddressesPath + "/2", FakeReply::json(200, "{}"));
+    server.route("DELETE", kAddressesPath + "/4", FakeReply::json(500, R"({"statusDescription":"Cannot remove"})"));
+    auto table = openBook();
+    server.clearRequests();
+
+    // The first row shows the server's second address: that one goes.
+    ASSERT_ACCEPTED(ui.deleteRow(*table, ui::IndexPath{0, 0}));
+    settle();
+    confirmRemoval();
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "DELETE");
+    EXPECT_EQ(sent[0].path, kAddressesPath + "/2");
+    EXPECT_EQ(rows(*table).size(), 3u);
+    ASSERT_EQ(successes.size(), 2u);
+    auto left = listAt(1);
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0]->id, 1);
+
+    // A refused removal keeps the list and is told like a failed load.
+    ASSERT_ACCEPTED(ui.tap(rowButton(*table, 0, "Remove")));
+    settle();
+    confirmRemoval();
+    EXPECT_EQ(rows(*table).size(), 3u);
+    EXPECT_EQ(ui.lastToast(), "Cannot remove");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(successes.size(), 2u);
+
+    // Closing the card without confirming sends nothing.
+    ASSERT_ACCEPTED(ui.tap(rowButton(*table, 1, "Remove")));
+    settle();
+    auto popUp = ui.top<DeletePopUpViewController>();
+    ASSERT_TRUE(popUp);
+    ASSERT_ACCEPTED(ui.tap("cross"));
+    settle();
+    EXPECT_EQ(server.requests().size(), 2u);
+    closeAndExpectFreed();
+}
+
+TEST_F(AddressBook, AnAddressWithoutIdIsNeverSentForRemoval) {
+    server.route("GET", kAddressesPath, FakeReply::json(200, R"([{"receiverName":"No id"}])"));
+    auto table = openBook();
+    server.clearRequests();
+    ASSERT_ACCEPTED(ui.tap(rowButton(*table, 0, "Remove")));
+    settle();
+    confirmRemoval();
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(rows(*table).size(), 1u);
+    closeAndExpectFreed();
+}
+
+TEST_F(AddressBook, AddingThroughTheFormReloadsTheListWithoutTellingTheHostTwice) {
+    serveGovernorates();
+    server.route("GET", kAddressesPath, FakeReply::json(200, R"([{"id":1,"receiverName":"Ali"}])"));
+    auto table = openBook();
+    ASSERT_ACCEPTED(ui.tap("add_new_address"));
+    settle();
+    auto form = std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController());
+    ASSERT_TRUE(form);
+    auto formTable = form->tableView.lock();
+    EXPECT_EQ(form->labelHeader.lock()->text(), "add_address_title");
+    choose(*formTable, "governorate_title", "Cairo");
+    choose(*formTable, "city_title", "Nasr City");
+    choose(*formTable, "area_title", "District 7");
+    choose(*formTable, "street_name", "Abbas");
+    type(*formTable, "building_title", "4");
+    ASSERT_ACCEPTED(ui.choose("Home"));
+
+    server.route("POST", kAddressesPath, FakeReply::json(200, R"({"id":9,"receiverName":"Mona Adel"})"));
+    server.route("GET", kAddressesPath,
+                 FakeReply::json(200, R"([{"id":1,"receiverName":"Ali"},{"id":9,"receiverName":"Mona Adel"}])"));
+    std::weak_ptr<AddAddressViewController> weakForm = form;
+    form.reset();
+    ASSERT_ACCEPTED(ui.tap("save_address"));
+    settle();
+    EXPECT_TRUE(weakForm.expired());
+    EXPECT_EQ(server.requestCount("POST", kAddressesPath), 1u);
+    EXPECT_EQ(server.requestCount("GET", kAddressesPath), 2u);
+    EXPECT_EQ(rows(*table).size(), 2u);
+    ASSERT_EQ(successes.size(), 2u);  // the first list, then the saved address
+    EXPECT_EQ(std::any_cast<std::shared_ptr<AddressList>>(successes[1])->id, 9);
+    closeAndExpectFreed();
+}
+
+TEST_F(AddressBook, EditingOpensTheFormFilledAndPutsTheChange) {
+    ShippingInfo::shared().handleGovernoratesReply(std::string(test::kGovernorates), nullptr);
+    server.route("GET", kAddressesPath, FakeReply::json(200, R"([{"id":5,"receiverName":"Ali","receiverMobile":"0101",
+        "governorate":{"code":"CAI","namePrimaryLang":"Cairo"},"city":{"code":"NC","namePrimaryLang":"Nasr City"},
+        "area":{"code":"D7","namePrimaryLang":"District 7"},"street":{"code":"ABS","namePrimaryLang":"Abbas"},
+        "addressType":{"code":"HOME"},"address":"Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 8"}])"));
+    auto table = openBook();
+    ASSERT_ACCEPTED(ui.tap(rowButton(*table, 0, "edit_address")));
+    settle();
+    auto form = std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController());
+    ASSERT_TRUE(form);
+    auto formTable = form->tableView.lock();
+    EXPECT_EQ(form->labelHeader.lock()->text(), "edit_address");
+    EXPECT_EQ(valueOf(*formTable, "full_name"), "Ali");
+    EXPECT_EQ(valueOf(*formTable, "street_name"), "Abbas");
+    type(*formTable, "landmark_notes", "blue door");
+
+    server.route("PUT", kAddressesPath, FakeReply::json(200, R"({"id":5,"receiverName":"Ali"})"));
+    form.reset();
+    ASSERT_ACCEPTED(ui.tap("save_address"));
+    settle();
+    auto puts = server.requestCount("PUT", kAddressesPath);
+    ASSERT_EQ(puts, 1u);
+    for (auto& sent : server.requests()) {
+        if (sent.method != "PUT") continue;
+        EXPECT_EQ(sent.jsonBody()["id"], 5);
+        EXPECT_EQ(sent.jsonBody()["address"],
+                  "Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 8 $#!$  $#!$  $#!$ blue door");
+    }
+    EXPECT_FALSE(book->presentedViewController());
+    EXPECT_EQ(successes.size(), 2u);
+    closeAndExpectFreed();
+}
+
+}  // namespace

@@ -1,0 +1,408 @@
+// The address form as a customer uses it: the rows of each form, the lookup
+// cascade, the checks in their order, and what a save sends or hands on.
+
+#include <nlohmann/json.hpp>
+
+#include "tests/addresses/form/AddressFixture.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/ui/LayoutConstraint.h"
+
+using namespace zidedova;
+using test::FakeReply;
+
+namespace {
+
+const std::string kGovsPath = "/zidedova-api/api/lookups/govs";
+const std::string kAddressesPath = "/zidedova-api/api/customers/addresses";
+
+const std::vector<std::string> kAddRows{
+    "head Address Details", "governorate_title*",    "city_title*",
+    "area_title*",          "street_name*",          "building_title*|floor_title|apartent_title",
+    "landmark_notes",       "head Personal Details", "full_name*",
+    "phone_number*",        "address type",          "toggle make_it_default_address"};
+
+class AddressForm : public test::AddressTest {
+protected:
+    // Opens the form, lets its lookups arrive, and answers its table.
+    std::shared_ptr<ui::TableView> open(ControllerType type, AddAddressMode mode = AddAddressMode::registerCustomer,
+                                        std::shared_ptr<AddressList> address = nullptr) {
+        form = openForm(type, mode, std::move(address));
+        settle();
+        return form ? form->tableView.lock() : nullptr;
+    }
+
+    void fillOldWayAddress(ui::TableView& table) {
+        choose(table, "governorate_title", "Cairo");
+        choose(table, "city_title", "Nasr City");
+        choose(table, "area_title", "District 7");
+        choose(table, "street_name", "Abbas");
+        type(table, "building_title", "12");
+        type(table, "floor_title", "3");
+    }
+
+    void chooseAddressType(ui::TableView&, const std::string& type) { ASSERT_ACCEPTED(ui.choose(type)); }
+
+    void save() {
+        ASSERT_ACCEPTED(ui.tap(form->saveAddressButton.lock()));
+        settle();
+    }
+
+    // Closes the form with its back button and checks it is gone.
+    void closeAndExpectFreed() {
+        std::weak_ptr<AddAddressViewController> weakForm = form;
+        std::weak_ptr<AddAddressViewModel> weakModel = form->controller()->viewModel;
+        if (form->presentingViewController()) {
+            ASSERT_ACCEPTED(ui.tap("back"));
+        }
+        form.reset();
+        settle();
+        EXPECT_TRUE(weakForm.expired());
+        EXPECT_TRUE(weakModel.expired());
+    }
+
+    std::shared_ptr<AddAddressViewController> form;
+};
+
+TEST_F(AddressForm, EachFormShowsItsRowsTitleAndHeader) {
+    serveGovernorates();
+    struct Case {
+        ControllerType type;
+        AddAddressMode mode;
+        std::vector<std::string> rows;
+        std::string title;
+        std::string save;
+        double headerHeight;
+    };
+    auto anonymousRows = std::vector<std::string>(kAddRows.begin(), kAddRows.begin() + 7);
+    anonymousRows.push_back("address type");
+    std::vector<Case> cases{
+        {ControllerType::addAddress, AddAddressMode::registerCustomer, kAddRows, "add_address_title", "save_address",
+         0},
+        {ControllerType::addAddress, AddAddressMode::anonymousCustomer, anonymousRows, "add_address_title",
+         "submitButton", 0},
+        {ControllerType::shippingAddressAnonymous,
+         AddAddressMode::registerCustomer,
+         {"governorate_title*", "city_title*", "area_title*", "street_name*",
+          "building_title*|floor_title|apartent_title", "landmark_notes", "full_name*", "phone_number*",
+          "courier_title*", "delivery_type*"},
+         "CHECKOUT",
+         "save_address",
+         60},
+        {ControllerType::paymentMethods, AddAddressMode::registerCustomer, {}, "add_address_title", "save_address", 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.type) + " " + std::to_string(rawValue(c.mode)));
+        auto table = open(c.type, c.mode);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(rowTitles(*table), c.rows);
+        EXPECT_EQ(form->labelHeader.lock()->text(), c.title);
+        EXPECT_EQ(form->saveAddressButton.lock()->title(ui::ControlState::normal), c.save);
+        EXPECT_EQ(form->heightCheckoutView.lock()->constant(), c.headerHeight);
+        EXPECT_EQ(form->checkOutView.lock()->subviews().empty(), c.headerHeight == 0);
+        if (c.type == ControllerType::addAddress && c.mode == AddAddressMode::registerCustomer) {
+            EXPECT_EQ(valueOf(*table, "full_name"), "Mona Adel");  // the launch customer
+            EXPECT_EQ(valueOf(*table, "phone_number"), "01001234567");
+            EXPECT_EQ(field(*table, "phone_number")->keyboardType(), ui::KeyboardType::phonePad);
+        }
+        if (c.type == ControllerType::shippingAddressAnonymous) {
+            EXPECT_EQ(valueOf(*table, "full_name"), "");
+        }
+        closeAndExpectFreed();
+    }
+    // The tree was fetched once, with the business entity; later forms used the cache.
+    EXPECT_EQ(server.requestCount("GET", kGovsPath), 1u);
+}
+
+TEST_F(AddressForm, TheEditFormIsFilledFromTheAddressAndTheLoadedLookups) {
+    ShippingInfo::shared().handleGovernoratesReply(std::string(test::kGovernorates), nullptr);
+    auto saved = std::make_shared<AddressList>();
+    saved->id = 12;
+    saved->governorate = KeyDetails{1, "CAI", "Cairo", "Al Qahira"};
+    saved->city = KeyDetails{11, "NC", "Nasr City", std::nullopt};
+    saved->area = KeyDetails{111, "D7", "District 7", std::nullopt};
+    saved->street = KeyDetails{1111, "ABS", "Abbas", std::nullopt};
+    saved->address = "Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 12 $#!$ 3 $#!$ 5 $#!$ near the mosque";
+    saved->receiverName = "Omar";
+    saved->receiverMobile = "01112223334";
+    saved->addressType = KeyDetails{std::nullopt, "work", std::nullopt, std::nullopt};
+    saved->isDefault = true;
+
+    auto table = open(ControllerType::editAddress, AddAddressMode::registerCustomer, saved);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(form->labelHeader.lock()->text(), "edit_address");
+    EXPECT_EQ(rowTitles(*table), kAddRows);
+    EXPECT_EQ(valueOf(*table, "governorate_title"), "Cairo");
+    EXPECT_EQ(valueOf(*table, "city_title"), "Nasr City");
+    EXPECT_EQ(valueOf(*table, "area_title"), "District 7");
+    EXPECT_EQ(valueOf(*table, "street_name"), "Abbas");
+    EXPECT_EQ(valueOf(*table, "landmark_notes"), "near the mosque");
+    EXPECT_EQ(valueOf(*table, "full_name"), "Omar");
+    auto cells = ui.cells(*table);
+    auto triple = std::dynamic_pointer_cast<MultipleTextInputTableViewCell>(cells[5]);
+    EXPECT_EQ(triple->inputTextFieldBuilding.lock()->text(), "12");
+    EXPECT_EQ(triple->inputTextFieldApartment.lock()->text(), "5");
+    auto radio = std::dynamic_pointer_cast<RadioButtonTableViewCell>(cells[10]);
+    EXPECT_TRUE(radio->buttonOptionB.lock()->isOn());  // "work" in any case
+    EXPECT_EQ(server.requestCount("GET", kGovsPath), 0u);
+
+    // Saving an edit puts the address with its id.
+    server.route("PUT", kAddressesPath, FakeReply::json(200, R"({"id":12,"receiverName":"Omar"})"));
+    save();
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "PUT");
+    auto body = sent[0].jsonBody();
+    EXPECT_EQ(body["id"], 12);
+    EXPECT_EQ(body["isDefault"], true);
+    EXPECT_EQ(body["addressType"]["code"], "WORK");
+    EXPECT_EQ(body["addressType"]["id"], "2");
+    ASSERT_EQ(callbacks.size(), 1u);
+    EXPECT_EQ(callbacks[0]->id, 12);
+    closeAndExpectFreed();
+}
+
+TEST_F(AddressForm, ChoosingAPlaceClearsTheRowsBelowIt) {
+    serveGovernorates();
+    SDKInitializeModel::shared().beId = "BE 7";
+    auto table = open(ControllerType::addAddress);
+    ASSERT_TRUE(table);
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].query, "beId=BE%207");
+    EXPECT_EQ(sent[0].header("Authorization"), "Bearer tok-abc");
+
+    EXPECT_EQ(options(openPicker(*table, "governorate_title")), (std::vector<std::string>{"Cairo", "Giza"}));
+    pick(ui.top<PickerViewController>(), 0);
+    choose(*table, "city_title", "Nasr City");
+    EXPECT_EQ(options(openPicker(*table, "area_title")), (std::vector<std::string>{"District 7", "District 8"}));
+    pick(ui.top<PickerViewController>(), 0);
+    choose(*table, "street_name", "Makram");
+    EXPECT_EQ(valueOf(*table, "street_name"), "Makram");
+
+    choose(*table, "governorate_title", "Cairo");  // the same one again
+    EXPECT_EQ(valueOf(*table, "governorate_title"), "Cairo");
+    for (const char* row : {"city_title", "area_title", "street_name"}) EXPECT_FALSE(valueOf(*table, row)) << row;
+
+    // An area without streets: the street picker does not come up.
+    choose(*table, "city_title", "Nasr City");
+    choose(*table, "area_title", "District 8");
+    EXPECT_FALSE(openPicker(*table, "street_name"));
+    EXPECT_EQ(ui.lastToast(), "No streets are available for selected area");
+    // Giza has a city without areas: no area picker.
+    choose(*table, "governorate_title", "Giza");
+    choose(*table, "city_title", "Dokki");
+    EXPECT_FALSE(openPicker(*table, "area_title"));
+    closeAndExpectFreed();
+}
+
+TEST_F(AddressForm, TheNewerLookupsChainRegionsAreasAndDistricts) {
+    RazuzSDKConfigurationManager::shared().getAddressMode = GetAddressMode::newWay;
+    SDKInitializeModel::shared().beId = "BE&1";
+    server.route("GET", "/be-api/regions", FakeReply::json(200, R"([{"id":4,"nameEn":"Cairo"},{"nameEn":"Giza"}])"));
+    auto areas = FakeReply::json(200, R"([{"id":40,"nameEn":"Maadi"}])");
+    auto districts = FakeReply::json(200, R"([{"id":400,"nameEn":"Degla"}])");
+    for (std::string prefix : {"/", "//"}) {
+        server.route("GET", prefix + "be-api/areas/4", areas);
+        server.route("GET", prefix + "be-api/districts/40", districts);
+    }
+    auto table = open(ControllerType::addAddress);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].query, "businessEntityId=BE%261");
+
+    EXPECT_FALSE(openPicker(*table, "city_title"));  // no areas loaded yet
+    choose(*table, "governorate_title", "Cairo");
+    settle();
+    choose(*table, "city_title", "Maadi");
+    settle();
+    choose(*table, "area_title", "Degla");
+    EXPECT_EQ(valueOf(*table, "area_title"), "Degla");
+    EXPECT_FALSE(openPicker(*table, "street_name"));  // streets are not offered in this mode
+    EXPECT_FALSE(ui.lastToast());
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_TRUE(sent[1].path.ends_with("/be-api/areas/4"));
+    EXPECT_TRUE(sent[2].path.ends_with("/be-api/districts/40"));
+
+    choose(*table, "city_title", "Maadi");  // an area again clears only the district
+    settle();
+    EXPECT_FALSE(valueOf(*table, "area_title"));
+    EXPECT_EQ(valueOf(*table, "governorate_title"), "Cairo");
+
+    // The street stays required and cannot be picked in this mode.
+    choose(*table, "area_title", "Degla");
+    save();
+    EXPECT_EQ(ui.lastToast(), "emptyStreet");
+    EXPECT_TRUE(callbacks.empty());
+    closeAndExpectFreed();
+
+    // The regions stay for the life of the process: a second form asks for none.
+    table = open(ControllerType::addAddress);
+    EXPECT_EQ(server.requestCount("GET", "/be-api/regions"), 1u);
+    EXPECT_EQ(options(openPicker(*table, "governorate_title")), (std::vector<std::string>{"Cairo", "Giza"}));
+    pick(ui.top<PickerViewController>(), 1);
+    EXPECT_EQ(valueOf(*table, "governorate_title"), "Giza");
+    closeAndExpectFreed();
+}
+
+TEST_F(AddressForm, ChecksRunInOrderAndAPassingFormIsPosted) {
+    serveGovernorates();
+    SDKInitializeModel::shared().customer = nullptr;  // nothing to prefill
+    auto table = open(ControllerType::addAddress);
+    ASSERT_TRUE(table);
+    server.clearRequests();
+    auto expectRefusal = [&](const std::string& message) {
+        save();
+        EXPECT_EQ(ui.lastToast(), message);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back()->errorCode, 103);
+        EXPECT_EQ(errors.back()->message, message);
+    };
+    expectRefusal("emptyGovernorate");
+    choose(*table, "governorate_title", "Cairo");
+    expectRefusal("emptyCity");
+    choose(*table, "city_title", "Nasr City");
+    expectRefusal("emptyArea");
+    choose(*table, "area_title", "District 7");
+    expectRefusal("emptyStreet");
+    choose(*table, "street_name", "Abbas");
+    expectRefusal("emptyBuilding");
+    fillOldWayAddress(*table);
+    type(*table, "full_name", "   ");  // blanks only
+    expectRefusal("emptyFullName");
+    type(*table, "full_name", "Mona Adel");
+    expectRefusal("emptyMobileNumber");
+    type(*table, "phone_number", "01001234567");
+    expectRefusal("emptyAddressType");
+    EXPECT_EQ(errors.size(), 8u);
+    EXPECT_TRUE(server.requests().empty());
+
+    chooseAddressType(*table, "Home");
+    type(*table, "landmark_notes", "  by the bank ");
+    server.route("POST", kAddressesPath, FakeReply::json(200, R"({"id":77,"receiverName":"Mona Adel"})"));
+    save();
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    auto body = sent[0].jsonBody();
+    EXPECT_FALSE(body.contains("id"));
+    EXPECT_EQ(body["receiverName"], "Mona Adel");  // typed after the blanks, sent trimmed
+    EXPECT_EQ(body["addressType"]["code"], "HOME");
+    EXPECT_EQ(body["addressType"]["id"], "1");
+    EXPECT_EQ(body["isDefault"], false);
+    EXPECT_EQ(body["governorate"]["code"], "CAI");
+    EXPECT_EQ(body["street"]["code"], "ABS");
+    EXPECT_EQ(body["address"], "Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 12 $#!$ 3 $#!$  $#!$ by the bank");
+    ASSERT_EQ(callbacks.size(), 1u);
+    EXPECT_EQ(callbacks[0]->id, 77);
+    EXPECT_TRUE(successes.empty());
+    EXPECT_FALSE(form->presentingViewController());  // closed after the save
+    closeAndExpectFreed();
+}
+
+TEST_F(AddressForm, AFailedSaveKeepsTheFormAndReachesTheHost) {
+    serveGovernorates();
+    auto table = open(ControllerType::addAddress);
+    fillOldWayAddress(*table);
+    chooseAddressType(*table, "Work");
+    server.route("POST", kAddressesPath, FakeReply::json(500, R"({"statusDescription":"Address book full"})"));
+    save();
+    EXPECT_EQ(ui.lastToast(), "Address book full");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(callbacks.empty());
+    EXPECT_FALSE(ui.progressVisible());
+    EXPECT_TRUE(form->presentingViewController());
+    closeAndExpectFreed();
+}
+
+TEST_F(AddressForm, AnAnonymousCustomersAddressStaysOnTheDeviceAndGoesToTheHost) {
+    serveGovernorates();
+    SDKInitializeModel::shared().customer = nullptr;
+    auto table = open(ControllerType::addAddress, AddAddressMode::anonymousCustomer);
+    server.clearRequests();
+    fillOldWayAddress(*table);
+    chooseAddressType(*table, "Other");
+    console::Capture console;
+    save();
+    EXPECT_TRUE(server.requests().empty());
+    ASSERT_EQ(successes.size(), 1u);
+    auto address = std::any_cast<std::shared_ptr<AddressList>>(successes[0]);
+    EXPECT_EQ(address->id, -100);
+    EXPECT_EQ(address->governorate->code, "CAI");
+    EXPECT_EQ(address->building(), "12");
+    EXPECT_TRUE(callbacks.empty());
+    EXPECT_TRUE(console.contains("Address Obj"));
+    EXPECT_FALSE(form->presentingViewController());
+    closeAndExpectFreed();
+}
+
+TEST_F(AddressForm, TheShippingFormHandsTheAddressAndTheChosenCourierToTheCheckout) {
+    serveGovernorates();
+    server.route("POST", "/zidedova-api/api/merchant/info",
+                 FakeReply::json(200, R"([{"code":"A1","name":"Aramex"},{"code":"A2","name":"Aramex"}])"));
+    auto table = open(ControllerType::shippingAddressAnonymous);
+    fillOldWayAddress(*table);
+    type(*table, "full_name", "Guest");
+    type(*table, "phone_number", "01234567890");
+    openPicker(*table, "courier_title");  // comes up once the couriers arrive
+    settle();
+    auto picker = ui.top<PickerViewController>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(options(picker), (std::vector<std::string>{"Aramex", "Aramex"}));
+    EXPECT_FALSE(ui.progressVisible());
+    pick(picker, 1);
+    EXPECT_EQ(valueOf(*table, "courier_title"), "Aramex");
+    server.clearRequests();
+    save();
+    EXPECT_TRUE(server.requests().empty());
+    auto checkout = std::dynamic_pointer_cast<test::StandInPaymentDetails>(form->presentedViewController());
+    ASSERT_TRUE(checkout);
+    EXPECT_EQ(checkout->controllerType, ControllerType::paymentWithAddress);
+    ASSERT_TRUE(checkout->address);
+    EXPECT_EQ(checkout->address->id, -100);
+    EXPECT_EQ(checkout->address->receiverName, "Guest");
+    ASSERT_TRUE(checkout->courier);
+    EXPECT_EQ(checkout->courier->code, "A2");  // by position, not by name
+    EXPECT_TRUE(successes.empty());
+    std::weak_ptr<test::StandInPaymentDetails> weakCheckout = checkout;
+    checkout.reset();
+    host->dismiss(false);
+    closeAndExpectFreed();
+    EXPECT_TRUE(weakCheckout.expired());
+}
+
+// Region, area and district records cannot make an address: a form that
+// passes its checks with them says so instead of doing nothing.
+TEST_F(AddressForm, AFormOfNewerLookupsIsRefusedWithAMessage) {
+    auto model = std::make_shared<AddAddressViewModel>();
+    std::vector<std::shared_ptr<RazuzError>> seen;
+    rx::DisposeBag bag;
+    bag.insert(model->error.subscribe([&](const std::shared_ptr<RazuzError>& e) { seen.push_back(e); }));
+    auto row = [](std::any code) {
+        return std::make_shared<TextInputCellViewModel>("t", "x", std::move(code), std::nullopt, true, true, false);
+    };
+    AddressFormRows rows;
+    rows.governorate = row(RegionModel{4, "R", std::nullopt, "Cairo"});
+    rows.city = row(AreaModel{40, "A", std::nullopt, "Maadi", std::nullopt});
+    rows.area = row(DistrictModel{400, "D", std::nullopt, "Degla", std::nullopt});
+    rows.name = row({});
+    rows.phoneNumber = row({});
+    rows.buildingFloorApartment = std::make_shared<MultipleTextInputCellViewModel>(
+        "b", "9", std::nullopt, true, "f", std::nullopt, std::nullopt, false, "a", std::nullopt, std::nullopt, false);
+    int completions = 0;
+    std::shared_ptr<AddressList> built;
+    model->validate(rows, -1, ControllerType::shippingAddressAnonymous, AddAddressMode::registerCustomer,
+                    [&](std::shared_ptr<AddressList> address) {
+                        ++completions;
+                        built = address;
+                    });
+    ui.drain();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0]->errorCode, 110);
+    EXPECT_EQ(seen[0]->message, "This address cannot be saved in this mode");
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(built);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+// The shipping service on the wire: courier searches, the form's courier
+// list, the area and district lookups, the governorate and region lookups
+// the form loads, and the name lists its pickers read.
+
+#include <nlohmann/json.hpp>
+
+#include "tests/addresses/form/AddressFixture.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/records/requests/ChargeItemsParamsModel.h"
+
+using namespace zidedova;
+using test::FakeReply;
+
+namespace {
+
+const std::string kCouriersPath = "/zidedova-api/api/couriers/";
+const std::string kMerchantPath = "/zidedova-api/api/merchant/info";
+const char* kCouriers =
+    R"([{"code":"ARMX","name":"Aramex","deliveryDataModel":[{"name":"Express","shippingFees":45.5}]},
+                             {"code":"BSTA","name":"Bosta"}])";
+
+class ShippingService : public test::AddressTest {
+protected:
+    void SetUp() override {
+        AddressTest::SetUp();
+        auto merchant = std::make_shared<LaunchMerchantModel>("M-100", "R1", "secure-key");
+        merchant->serviceType = "DELIVERY";
+        SDKInitializeModel::shared().merchant = merchant;
+        SDKInitializeModel::shared().chargeItems =
+            ChargeItemList{std::make_shared<ChargeItemsParamsModel>("SKU1", "Mug", 50.0, 2)};
+    }
+
+    struct CourierOutcome {
+        int calls = 0;
+        std::optional<ShippingInfo::Couriers> couriers;
+        std::shared_ptr<RazuzError> error;
+        ShippingInfo::CouriersCompletion block() {
+            return [this](auto list, auto error) {
+                ++calls;
+                couriers = std::move(list);
+                this->error = std::move(error);
+            };
+        }
+    };
+
+    void waitFor(const int& calls) {
+        ASSERT_TRUE(ui.pump().runUntil([&] { return calls > 0; }));
+        ui.drain();
+        EXPECT_EQ(calls, 1);
+    }
+};
+
+TEST_F(ShippingService, CourierSearchesPostTheCartAndKeepTheResultApartFromTheFormsCouriers) {
+    server.route("POST", kCouriersPath, FakeReply::json(200, kCouriers));
+    auto home = std::make_shared<AddressList>();
+    home->governorate = KeyDetails{7, "GOV-CAI", "Cairo", std::nullopt};
+
+    CourierOutcome plain, forAddress;
+    ShippingInfo::shared().getCouriers(plain.block());
+    waitFor(plain.calls);
+    ShippingInfo::shared().getCouriers(home, forAddress.block());
+    waitFor(forAddress.calls);
+
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    auto body = sent[0].jsonBody();
+    EXPECT_EQ(body["merchantAccountNumber"], "M-100");
+    EXPECT_EQ(body["serviceTypeCode"], "DELIVERY");
+    EXPECT_EQ(body["orderAmount"], 100.0);
+    EXPECT_EQ(body["billItems"][0]["itemId"], "SKU1");
+    EXPECT_FALSE(body.contains("governorateCode"));
+    EXPECT_EQ(sent[1].jsonBody()["governorateCode"], "GOV-CAI");
+    EXPECT_EQ(sent[1].header("Authorization"), "Bearer tok-abc");
+
+    ASSERT_TRUE(forAddress.couriers);
+    ASSERT_EQ(forAddress.couriers->size(), 2u);
+    EXPECT_EQ((*forAddress.couriers)[0]->name, "Aramex");
+    ASSERT_TRUE(ShippingInfo::shared().addressCourier);
+    EXPECT_EQ(ShippingInfo::shared().addressCourier->size(), 2u);
+    EXPECT_FALSE(ShippingInfo::shared().courier);  // the form's list is untouched
+}
+
+TEST_F(ShippingService, CourierSearchFailuresReachTheCallerWithoutAList) {
+    struct Case {
+        const char* name;
+        FakeReply reply;
+        int64_t code;
+        std::string message;
+    };
+    std::vector<Case> cases{
+        {"server error", FakeReply::json(500, R"({"statusDescription":"Courier service down"})"), 0,
+         "Courier service down"},
+        {"unreadable body", FakeReply::json(200, R"({"not":"a list"})"), 102, "Response could not be parsed"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("POST", kCouriersPath, c.reply);
+        console::Capture console;
+        CourierOutcome outcome;
+        ShippingInfo::shared().getCouriers(outcome.block());
+        waitFor(outcome.calls);
+        EXPECT_FALSE(outcome.couriers);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->message, c.message);
+        if (c.code) {
+            EXPECT_EQ(outcome.error->errorCode, c.code);
+            EXPECT_TRUE(console.contains("*** ERROR *** "));
+        }
+        EXPECT_FALSE(ShippingInfo::shared().addressCourier);
+    }
+}
+
+TEST_F(ShippingService, TheFormsCourierListIsFetchedOnceAndAFailureIsShown) {
+    server.route("POST", kMerchantPath, FakeReply::json(503, R"({"statusDescription":"Fees unavailable"})"));
+    int calls = 0;
+    std::optional<ShippingInfo::Names> names;
+    auto block = [&](std::optional<ShippingInfo::Names> received) {
+        ++calls;
+        names = std::move(received);
+    };
+    ShippingInfo::shared().getShippingFees(block);
+    waitFor(calls);
+    EXPECT_FALSE(names);
+    EXPECT_EQ(ui.lastToast(), "Fees unavailable");
+
+    server.route("POST", kMerchantPath, FakeReply::json(200, kCouriers));
+    calls = 0;
+    ShippingInfo::shared().getShippingFees(block);
+    waitFor(calls);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (ShippingInfo::Names{"Aramex", "Bosta"}));
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[1].body.find("GetShippingFeesRq"), std::string::npos);
+    EXPECT_FALSE(ShippingInfo::shared().addressCourier);
+
+    calls = 0;
+    ShippingInfo::shared().getShippingFees(block);  // answered from the cache
+    ui.drain();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(names->size(), 2u);
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST_F(ShippingService, AreasAndDistrictsAreFetchedByIdAndKept) {
+    auto reply = FakeReply::json(200, R"([{"id":5,"nameEn":"Maadi","nameAr":"El Maadi"}])");
+    for (const char* path :
+         {"/be-api/areas/12", "//be-api/areas/12", "/be-api/districts/-3", "//be-api/districts/-3"}) {
+        server.route("GET", path, reply);
+    }
+    int calls = 0;
+    std::optional<std::vector<AreaModel>> areas;
+    ShippingInfo::shared().getAreas(12, [&](auto list, auto error) {
+        ++calls;
+        areas = list;
+        EXPECT_FALSE(error);
+    });
+    waitFor(calls);
+    calls = 0;
+    std::optional<std::vector<DistrictModel>> districts;
+    ShippingInfo::shared().getDistricts(-3, [&](auto list, auto) {
+        ++calls;
+        districts = list;
+    });
+    waitFor(calls);
+
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].path.ends_with("/be-api/areas/12")) << sent[0].path;
+    EXPECT_TRUE(sent[1].path.ends_with("/be-api/districts/-3")) << sent[1].path;
+    ASSERT_TRUE(areas && districts);
+    EXPECT_EQ(ShippingInfo::shared().areaModelNames(), (ShippingInfo::Names{"Maadi"}));
+    EXPECT_EQ(ShippingInfo::shared().districtNames(), (ShippingInfo::Names{"Maadi"}));
+
+    // An unreadable reply ends with 102 and keeps the list.
+    for (const char* path : {"/be-api/areas/13", "//be-api/areas/13"})
+        server.route("GET", path, FakeReply::json(200, "{}"));
+    calls = 0;
+    std::shared_ptr<RazuzError> failure;
+    ShippingInfo::shared().getAreas(13, [&](auto list, auto error) {
+        ++calls;
+        EXPECT_FALSE(list);
+        failure = error;
+    });
+    waitFor(calls);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->errorCode, 102);
+    EXPECT_EQ(ShippingInfo::shared().areaModelNames().size(), 1u);
+}
+
+TEST_F(ShippingService, LookupAddressesCarryTheBusinessEntityEncodedOnce) {
+    struct Case {
+        std::optional<std::string> beId;
+        std::string governorateQuery;
+        std::string regionsQuery;
+    };
+    std::vector<Case> cases{
+        {"BE-42", "beId=BE-42", "businessEntityId=BE-42"},
+        {"a b&c=d", "beId=a%20b%26c%3Dd", "businessEntityId=a%20b%26c%3Dd"},
+        {std::nullopt, "beId", "businessEntityId="},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.beId.value_or("<none>"));
+        SDKInitializeModel::shared().beId = c.beId;
+        auto governorates = ShippingInfo::governoratesURL();
+        auto regions = ShippingInfo::regionsURL();
+        EXPECT_EQ(governorates, server.baseURL() + "zidedova-api/api/lookups/govs?" + c.governorateQuery);
+        EXPECT_EQ(regions, server.baseURL() + "be-api/regions?" + c.regionsQuery);
+    }
+    RazuzSDKConfigurationManager::shared().serverAddress = "not a url";
+    EXPECT_EQ(ShippingInfo::governoratesURL(), "");
+}
+
+TEST_F(ShippingService, RegionNamesFollowTheLanguageExactly) {
+    ShippingInfo::shared().regions =
+        std::vector<RegionModel>{{1, "R1", "Al Qahira", "Cairo"}, {2, "R2", "Al Giza", "Giza"}};
+    struct Case {
+        std::optional<std::string> language;
+        std::string first;
+    };
+    for (auto& c :
+         std::vector<Case>{{"ar-eg", "Al Qahira"}, {"AR-EG", "Cairo"}, {"en-gb", "Cairo"}, {std::nullopt, "Cairo"}}) {
+        RazuzSDKConfigurationManager::shared().appLanguage = c.language;
+        auto names = ShippingInfo::shared().regionNames();
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(names[0], c.first) << c.language.value_or("<none>");
+    }
+}
+
+TEST_F(ShippingService, TreeNamesAndFindersUseTheCachedTree) {
+    ShippingInfo::shared().handleGovernoratesReply(std::string(test::kGovernorates), nullptr);
+    auto& shipping = ShippingInfo::shared();
+    EXPECT_EQ(shipping.governorateNames(), (ShippingInfo::Names{"Cairo", "Giza"}));
+    EXPECT_EQ(shipping.cityNames("Cairo"), (ShippingInfo::Names{"Nasr City"}));
+    EXPECT_EQ(shipping.areaNames("Cairo", "Nasr City"), (ShippingInfo::Names{"District 7", "District 8"}));
+    EXPECT_EQ(shipping.streetNames("Cairo", "Nasr City", "District 7"), (ShippingInfo::Names{"Abbas", "Makram"}));
+    EXPECT_TRUE(shipping.cityNames("Al Qahira").empty());  // the lists match the primary name only
+    EXPECT_TRUE(shipping.streetNames("Cairo", "Nasr City", "District 8").empty());
+
+    // A governorate record that is not the cached one but shares its secondary name finds the cached city.
+    auto lookalike = std::make_shared<Governorate>(std::nullopt, std::nullopt, "Le Caire", "Al Qahira");
+    auto city = shipping.findCity("Madinet Nasr", lookalike);
+    ASSERT_TRUE(city);
+    EXPECT_EQ(city->code, "NC");
+    EXPECT_FALSE(shipping.findCity("Nasr City", std::string("Cairo")));  // a parent of another kind
+    auto area = shipping.findArea("District 7", lookalike, city);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(shipping.findStreet("Makram", lookalike, city, area)->code, "MKR");
+
+    // An unreadable reply keeps the tree; an error is shown.
+    shipping.handleGovernoratesReply(std::string("{}"), nullptr);
+    EXPECT_EQ(shipping.governorateNames().size(), 2u);
+    shipping.handleGovernoratesReply(std::nullopt, std::make_shared<RazuzError>(104, "Lookups down", std::nullopt));
+    ui.drain();
+    EXPECT_EQ(ui.lastToast(), "Lookups down");
+}
+
+}  // namespace

@@ -1,0 +1,540 @@
+// The receipt as a customer meets it at the end of a checkout: made from its
+// registry entry as the checkout makes it, shown over the checkout with the
+// charge's result or its failure, read and tapped through the UI driver, and
+// closed with the rest of the component.
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDirectory.h"
+#include "tests/support/CallbackRecorder.h"
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/UIDriver.h"
+#include "zidedova/checkout/qr/QRCodeTableViewCell.h"
+#include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
+#include "zidedova/checkout/table/PaymentBreakupRows.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/foundation/Bundle.h"
+#include "zidedova/platform/foundation/Locale.h"
+#include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/platform/foundation/Text.h"
+#include "zidedova/platform/ui/Image.h"
+#include "zidedova/platform/ui/ImageView.h"
+#include "zidedova/platform/ui/Storyboard.h"
+#include "zidedova/records/launch/LaunchCustomerModel.h"
+#include "zidedova/records/launch/LaunchMerchantModel.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/ui-kit/LaunchScreens.h"
+#include "zidedova/ui-kit/ThemeColors.h"
+
+using namespace zidedova;
+using namespace zidedova::test;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Reply = std::shared_ptr<PaymentChargeResponse>;
+
+const std::string kCheckPaymentPath = "/zidedova-api/api/mobile-wallet/check-payment";
+constexpr ui::Color kRed = ui::Color::rgba(1, 0, 0);
+
+// The checkout under the receipt; the receipt only needs something to be
+// presented over that the component's dismissal closes with it.
+class StandInCheckout : public ui::ViewController, public PaymentDetailsScreen {};
+
+struct HostCallbacks {
+    Recorder<std::shared_ptr<RazuzError>> error;
+    Recorder<std::any> success;
+    Recorder<std::any> paymentCompleted;
+    int others = 0;  // completion and pre-completion: the receipt never calls them
+};
+
+Reply charge(std::optional<std::string> method, std::optional<std::string> referenceNumber = "REF-7") {
+    auto reply = std::make_shared<PaymentChargeResponse>();
+    reply->paymentMethod = std::move(method);
+    reply->referenceNumber = std::move(referenceNumber);
+    reply->statusCode = 200;
+    reply->orderAmount = 100;
+    reply->razuzFees = 2.5;
+    reply->taxes = 0;
+    reply->paymentAmount = 102.5;
+    return reply;
+}
+
+Reply anyCharge(const std::any& value) {
+    const auto* reply = std::any_cast<Reply>(&value);
+    return reply ? *reply : nullptr;
+}
+
+std::shared_ptr<RazuzError> anyError(const std::any& value) {
+    const auto* error = std::any_cast<std::shared_ptr<RazuzError>>(&value);
+    return error ? *error : nullptr;
+}
+
+class Receipt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSharedState();
+        registerComponentScenes();
+        // Made before the stand-in goes in: its first use registers the component's own scenes.
+        (void)FrameworkHelper::shared();
+        ui::Storyboard::registerScene("Merchant", "PaymentDetailsViewController",
+                                      [] { return std::make_shared<StandInCheckout>(); });
+        host = std::make_shared<ui::ViewController>();
+        ui.show(host);
+    }
+
+    void TearDown() override {
+        ui::Storyboard::unregisterScene("Merchant", "PaymentDetailsViewController");
+        checkout.reset();
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
+        resetSharedState();
+        ui.drain();
+    }
+
+    // The host launches the checkout (receipt not skipped); the checkout is on screen.
+    void launch(std::shared_ptr<LaunchMerchantModel> merchant = nullptr,
+                std::optional<std::string> appLanguage = "EN") {
+        if (!merchant) merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", "key-9");
+        auto customer = std::make_shared<LaunchCustomerModel>("Mona", "mona@example.com", "01000000000", "C1");
+        auto model = std::make_shared<RazuzLaunchModel>(customer, merchant, std::nullopt, std::nullopt);
+        model->skipReceipt = false;
+        FrameworkHelper::shared().launchAnonymousSDK(
+            host, true, false, std::nullopt, nullptr, model, server.baseURL(), std::move(appLanguage), "EGP", false,
+            false, [this](auto) { callbacks.others++; }, [this](auto) { callbacks.others++; }, callbacks.error.block(),
+            callbacks.paymentCompleted.block(), callbacks.success.block());
+        settle();
+        callbacks.others = 0;  // what the launch itself reported
+        checkout = std::dynamic_pointer_cast<StandInCheckout>(host->presentedViewController());
+        ASSERT_TRUE(checkout);
+    }
+
+    // What the checkout does once a charge has ended: the receipt from its
+    // registry entry, given the outcome, presented over the checkout.
+    std::shared_ptr<PaymentReceiptViewController> showReceipt(Reply reply,
+                                                              std::shared_ptr<RazuzError> failure = nullptr) {
+        auto made = ui::Storyboard("Merchant").instantiateViewController("PaymentReceiptViewController");
+        auto receipt = std::dynamic_pointer_cast<PaymentReceiptViewController>(made);
+        EXPECT_TRUE(receipt);
+        if (!receipt) return nullptr;
+        receipt->controller().viewModel->paymentChargeResponse = std::move(reply);
+        receipt->controller().viewModel->failedTransactionError = std::move(failure);
+        checkout->present(receipt, true);
+        settle();
+        EXPECT_EQ(ui.topViewController(), receipt);
+        return receipt;
+    }
+
+    void settle() {
+        ui.advance(1);
+        ui.drain();
+    }
+
+    void waitUntil(const std::function<bool()>& done) {
+        ASSERT_TRUE(ui.pump().runUntil(done)) << "timed out";
+        ui.drain();
+    }
+
+    // Taps `button`, then checks that the whole component has closed and that
+    // nothing of the receipt is left.
+    void finishWith(const std::string& button, std::shared_ptr<PaymentReceiptViewController>& receipt) {
+        std::weak_ptr<PaymentReceiptViewController> weakReceipt = receipt;
+        std::weak_ptr<PaymentReceiptViewModel> weakViewModel = receipt->controller().viewModel;
+        std::weak_ptr<StandInCheckout> weakCheckout = checkout;
+        EXPECT_ACCEPTED(ui.tap(button));
+        receipt.reset();
+        checkout.reset();
+        settle();
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_EQ(ui.topViewController(), host);
+        EXPECT_TRUE(weakReceipt.expired());
+        EXPECT_TRUE(weakViewModel.expired());
+        EXPECT_TRUE(weakCheckout.expired());
+    }
+
+    // The receipt's amount lines, each as title and amount.
+    std::vector<std::string> amountLines(PaymentReceiptViewController& receipt) {
+        std::vector<std::string> lines;
+        auto table = receipt.tableView.lock();
+        auto rows = ui.rowTexts(*table);
+        auto cells = ui.cells(*table);
+        for (size_t i = 0; i < cells.size() && i < rows.size(); ++i) {
+            if (!std::dynamic_pointer_cast<PaymentBreakUpTableViewCell>(cells[i])) continue;
+            std::string line;
+            for (const auto& text : rows[i]) line += (line.empty() ? "" : " ") + text;
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::optional<ui::Color> colourOf(const std::string& text) { return ui.find<ui::Label>(text)->textColor(); }
+
+    FakePlatformServer server;
+    UIDriver ui;
+    std::shared_ptr<ui::ViewController> host;
+    std::shared_ptr<StandInCheckout> checkout;
+    HostCallbacks callbacks;
+};
+
+}  // namespace
+
+TEST_F(Receipt, ShowsTheChargeWithTheMessageOfItsMethodAndDoneHandsItToTheHost) {
+    struct Case {
+        std::optional<std::string> method;
+        std::optional<std::string> notice;  // the row above the thank-you line
+        std::string message;
+        bool verifyShown;
+    };
+    const std::vector<Case> cases{
+        {"PayUsingCC", std::nullopt, "pay_using_cc_receipt_message", false},
+        {"MWALLET", "verify_r2p_payment", "pay_using_wallet_receipt_message", true},
+        // Only the exact code asks for the wallet check.
+        {"mwallet", std::nullopt, "", false},
+        {"MWALLET ", std::nullopt, "", false},
+        {"VALU", std::nullopt, "", false},
+        {std::nullopt, std::nullopt, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method.value_or("(no method)"));
+        callbacks = HostCallbacks{};
+        launch();
+        auto reply = charge(c.method);
+        auto receipt = showReceipt(reply);
+        ASSERT_TRUE(receipt);
+
+        Rows expected;
+        if (c.notice) expected.push_back({*c.notice});
+        expected.push_back({"thank_you_for_choosing_usRazuz"});
+        expected.push_back({"order_amount", "100.00 EGP"});
+        expected.push_back({"Razuz Fees", "2.50 EGP"});
+        expected.push_back({"total", "102.50 EGP"});
+        expected.push_back({"Razuzorder_number", "REF-7"});
+        expected.push_back(c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(ui.rowTexts(), expected);
+        EXPECT_EQ(colourOf("thank_you_for_choosing_usRazuz"), affirmationColor());
+        if (c.notice) {
+            EXPECT_EQ(colourOf(*c.notice), kRed);
+        }
+        EXPECT_EQ(!ui.find<ui::Button>("Verify Payment")->isHidden(), c.verifyShown);
+        EXPECT_EQ(callbacks.success.count() + callbacks.error.count() + callbacks.paymentCompleted.count(), 0u);
+
+        finishWith("Done", receipt);
+        ASSERT_EQ(callbacks.success.count(), 1u);
+        EXPECT_EQ(anyCharge(callbacks.success.calls[0]), reply);
+        EXPECT_EQ(callbacks.error.count() + callbacks.paymentCompleted.count(), 0u);
+        EXPECT_EQ(callbacks.others, 0);
+    }
+}
+
+TEST_F(Receipt, AmountLinesFollowTheMerchantsServiceAndTheCharge) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> branch, serviceType;
+        std::function<void(PaymentChargeResponse&)> amounts;
+        std::vector<std::string> lines;
+    };
+    auto none = [](PaymentChargeResponse& r) {
+        r.orderAmount.reset();
+        r.paymentAmount.reset();
+        r.razuzFees.reset();
+        r.taxes.reset();
+    };
+    const std::vector<Case> cases{
+        {"no amounts", std::nullopt, std::nullopt, none, {"order_amount 0.00 EGP", "total 0.00 EGP"}},
+        {"delivery with tax",
+         "Zamalek",
+         "DELIVERY",
+         [](PaymentChargeResponse& r) {
+             r.shippingFees = 20;
+             r.branchServiceFees = 9;
+             r.taxes = 3;
+         },
+         {"branch Zamalek", "serviceType DELIVERY", "order_amount 100.00 EGP", "deliveryFees 20.00 EGP", "tax 3.00 EGP",
+          "Razuz Fees 2.50 EGP", "total 102.50 EGP"}},
+        {"pickup",
+         std::nullopt,
+         "PICKUP",
+         [](PaymentChargeResponse& r) {
+             r.branchServiceFees = 7;
+             r.razuzFees = 0;
+         },
+         {"serviceType PICKUP", "order_amount 100.00 EGP", "pickUpFees 7.00 EGP", "total 102.50 EGP"}},
+        {"dining in without a fee",
+         std::nullopt,
+         "DINING_IN",
+         [](PaymentChargeResponse&) {},
+         {"serviceType DINING_IN", "order_amount 100.00 EGP", "pickUpFees 0.00 EGP", "Razuz Fees 2.50 EGP",
+          "total 102.50 EGP"}},
+        {"another service",
+         "Maadi",
+         "TAKEAWAY",
+         [](PaymentChargeResponse& r) { r.shippingFees = 20; },
+         {"branch Maadi", "serviceType TAKEAWAY", "order_amount 100.00 EGP", "Razuz Fees 2.50 EGP",
+          "total 102.50 EGP"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", "key-9");
+        merchant->branch = c.branch;
+        merchant->serviceType = c.serviceType;
+        launch(merchant);
+        auto reply = charge("PayUsingCC");
+        c.amounts(*reply);
+        auto receipt = showReceipt(reply);
+        ASSERT_TRUE(receipt);
+        EXPECT_EQ(amountLines(*receipt), c.lines);
+        finishWith("Done", receipt);
+    }
+}
+
+TEST_F(Receipt, TheOrderNumberTitlePutsTheClientNameByLanguage) {
+    struct Case {
+        std::optional<std::string> language;
+        std::string title;
+    };
+    for (const auto& c : std::vector<Case>{{"EN", "Razuzorder_number"},
+                                           {std::nullopt, "Razuzorder_number"},
+                                           {"ar-eg", "order_number\u0632\u0627\u0631\u0641\u064a"}}) {
+        SCOPED_TRACE(c.language.value_or("(unset)"));
+        launch(nullptr, c.language);
+        auto receipt = showReceipt(charge("PayUsingCC"));
+        ASSERT_TRUE(receipt);
+        EXPECT_NO_THROW(ui.findRow({c.title, "REF-7"}));
+        finishWith("Done", receipt);
+    }
+}
+
+TEST_F(Receipt, WithNoOutcomeItShowsZerosAndClosesWithoutTellingTheHost) {
+    launch();
+    auto receipt = showReceipt(nullptr);
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(ui.rowTexts(), (Rows{{"thank_you_for_choosing_usRazuz"},
+                                   {"order_amount", "0.00 EGP"},
+                                   {"total", "0.00 EGP"},
+                                   {"Razuzorder_number"},
+                                   {}}));
+    EXPECT_TRUE(ui.find<ui::Button>("Verify Payment")->isHidden());
+    finishWith("Done", receipt);
+    EXPECT_EQ(callbacks.success.count() + callbacks.error.count() + callbacks.paymentCompleted.count(), 0u);
+}
+
+TEST_F(Receipt, AFailureShowsOnlyItsTwoRedLinesAndDoneReportsTheError) {
+    struct Case {
+        std::optional<std::string> message;
+        std::string line;
+    };
+    for (const auto& c : std::vector<Case>{{"Card declined", "Failed Transaction Card declined"},
+                                           {std::nullopt, "Failed Transaction "}}) {
+        SCOPED_TRACE(c.line);
+        callbacks = HostCallbacks{};
+        launch();
+        auto failure = std::make_shared<RazuzError>(114, c.message, std::nullopt);
+        auto receipt = showReceipt(nullptr, failure);
+        ASSERT_TRUE(receipt);
+        EXPECT_EQ(ui.rowTexts(), (Rows{{"thank_you_for_choosing_usRazuz"}, {c.line}}));
+        EXPECT_EQ(colourOf("thank_you_for_choosing_usRazuz"), kRed);
+        EXPECT_EQ(colourOf(c.line), kRed);
+        EXPECT_TRUE(ui.find<ui::Button>("Verify Payment")->isHidden());
+
+        finishWith("Done", receipt);
+        ASSERT_EQ(callbacks.error.count(), 1u);
+        EXPECT_EQ(callbacks.error.calls[0], failure);
+        EXPECT_EQ(callbacks.success.count() + callbacks.paymentCompleted.count(), 0u);
+    }
+}
+
+TEST_F(Receipt, BackDoesWhatDoneDoesAndBothForgetThePointsToRedeem) {
+    for (const std::string button : {"Done", "Back"}) {
+        SCOPED_TRACE(button);
+        callbacks = HostCallbacks{};
+        launch();
+        LoyaltyInfo::shared().loyaltyPoints = 120;
+        LoyaltyInfo::shared().loyaltyPointsMonetary = 12;
+        auto reply = charge("PayUsingCC");
+        auto receipt = showReceipt(reply);
+        ASSERT_TRUE(receipt);
+        finishWith(button, receipt);
+        ASSERT_EQ(callbacks.success.count(), 1u);
+        EXPECT_EQ(anyCharge(callbacks.success.calls[0]), reply);
+        EXPECT_EQ(callbacks.error.count() + callbacks.paymentCompleted.count(), 0u);
+        EXPECT_FALSE(LoyaltyInfo::shared().loyaltyPoints);
+        EXPECT_FALSE(LoyaltyInfo::shared().loyaltyPointsMonetary);
+    }
+}
+
+TEST_F(Receipt, VerifyingAWalletRequestFollowsTheServersLatestAnswer) {
+    // Not paid yet (no status code), then paid.
+    std::vector<std::string> answers{R"({"referenceNumber":"REF-7"})",
+                                     R"({"referenceNumber":"REF-7","statusCode":200})"};
+    size_t asked = 0;
+    server.route("POST", kCheckPaymentPath, [&](const RecordedRequest&) {
+        auto reply = FakeReply::json(200, answers.at(std::min(asked++, answers.size() - 1)));
+        reply.delaySeconds = 0.2;
+        return reply;
+    });
+    launch();
+    auto reply = charge("MWALLET");
+    auto receipt = showReceipt(reply);
+    ASSERT_TRUE(receipt);
+
+    auto verify = [&] {
+        EXPECT_ACCEPTED(ui.tap("Verify Payment"));
+        EXPECT_TRUE(ui.progressVisible());
+        // The overlay keeps the customer from leaving while the check runs.
+        EXPECT_REFUSED_BECAUSE(ui.tap("Done"), "progress overlay");
+        waitUntil([&] { return !ui.progressVisible(); });
+    };
+
+    verify();
+    EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"verify_r2p_payment"});
+    EXPECT_EQ(colourOf("verify_r2p_payment"), kRed);
+    EXPECT_FALSE(ui.find<ui::Button>("Verify Payment")->isHidden());
+
+    verify();
+    EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"verify_r2p_payment_success"});
+    EXPECT_EQ(colourOf("verify_r2p_payment_success"), affirmationColor());
+    EXPECT_REFUSED_BECAUSE(ui.tap("Verify Payment"), "hidden");
+
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].query, "source=SDK_IOS");
+    EXPECT_EQ(sent[0].jsonBody().value("orderRefNo", ""), "REF-7");
+    // The checks tell the host nothing; done hands over the charge itself.
+    EXPECT_EQ(callbacks.success.count() + callbacks.error.count() + callbacks.paymentCompleted.count(), 0u);
+    finishWith("Done", receipt);
+    ASSERT_EQ(callbacks.success.count(), 1u);
+    EXPECT_EQ(anyCharge(callbacks.success.calls[0]), reply);
+}
+
+TEST_F(Receipt, AFailedVerificationReachesTheHostTwiceAndKeepsTheRequest) {
+    struct Case {
+        const char* name;
+        FakeReply reply;
+        size_t attempts;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"refused", FakeReply::json(200, R"({"statusCode":400,"statusDescription":"Payment not found"})"), 1,
+         "Payment not found"},
+        // Asked three times, then given up.
+        {"unreadable", FakeReply::json(200, "<html>"), 3, "Response could not be parsed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        callbacks = HostCallbacks{};
+        server.clearRequests();
+        server.route("POST", kCheckPaymentPath, c.reply);
+        launch();
+        auto receipt = showReceipt(charge("MWALLET"));
+        ASSERT_TRUE(receipt);
+
+        EXPECT_ACCEPTED(ui.tap("Verify Payment"));
+        waitUntil([&] { return callbacks.error.count() + callbacks.paymentCompleted.count() == 2; });
+        EXPECT_EQ(server.requestCount("POST", kCheckPaymentPath), c.attempts);
+        EXPECT_FALSE(ui.progressVisible());
+        EXPECT_EQ(ui.lastToast(), c.message);
+        ASSERT_EQ(callbacks.error.count(), 1u);
+        ASSERT_EQ(callbacks.paymentCompleted.count(), 1u);
+        EXPECT_EQ(callbacks.error.calls[0]->message, c.message);
+        EXPECT_EQ(anyError(callbacks.paymentCompleted.calls[0]), callbacks.error.calls[0]);
+        EXPECT_EQ(callbacks.success.count(), 0u);
+        EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"verify_r2p_payment"});
+        EXPECT_FALSE(ui.find<ui::Button>("Verify Payment")->isHidden());
+        finishWith("Done", receipt);
+    }
+}
+
+TEST_F(Receipt, VerifyWithoutAReferenceNumberAsksNothing) {
+    launch();
+    auto receipt = showReceipt(charge("MWALLET", std::nullopt));
+    ASSERT_TRUE(receipt);
+    EXPECT_ACCEPTED(ui.tap("Verify Payment"));
+    EXPECT_FALSE(ui.progressVisible());
+    ui.advance(1);
+    ui.drain();
+    EXPECT_EQ(server.requests().size(), 0u);
+    EXPECT_EQ(callbacks.success.count() + callbacks.error.count() + callbacks.paymentCompleted.count(), 0u);
+    finishWith("Done", receipt);
+}
+
+TEST_F(Receipt, AWalletQRChargeEndsWithItsCode) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    launch();
+    auto reply = charge("MWALLET");
+    reply->walletQr = "data:image/png;base64," + foundation::base64Encode(png);
+    auto receipt = showReceipt(reply);
+    ASSERT_TRUE(receipt);
+
+    auto cells = ui.cells(*receipt->tableView.lock());
+    ASSERT_FALSE(cells.empty());
+    auto qr = std::dynamic_pointer_cast<QRCodeTableViewCell>(cells.back());
+    ASSERT_TRUE(qr);
+    auto image = qr->qrCodeImageView.lock()->image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->data(), png);
+    EXPECT_EQ(ui.rowTexts().back(), std::vector<std::string>{"scan_qr_code_to_pay"});
+    EXPECT_EQ(ui.rowTexts()[ui.rowTexts().size() - 2], std::vector<std::string>{"pay_using_wallet_receipt_message"});
+    finishWith("Done", receipt);
+}
+
+TEST_F(Receipt, TheMerchantsStyleColoursTheButtonsAndNamesTheClient) {
+    for (bool styled : {true, false}) {
+        SCOPED_TRACE(styled ? "style" : "no style");
+        launch();
+        if (!styled) SDKInitializeModel::shared().style.reset();
+        const std::optional<ui::Color> primary =
+            styled ? std::optional<ui::Color>(ui::colorWithHexString("016891")) : std::nullopt;
+        auto receipt = showReceipt(charge("MWALLET"));
+        ASSERT_TRUE(receipt);
+        for (const auto& title : {"Verify Payment", "Done"}) {
+            auto button = ui.find<ui::Button>(title);
+            EXPECT_EQ(button->backgroundColor(), primary) << title;
+            EXPECT_EQ(button->layer().cornerRadius, 15) << title;
+        }
+        EXPECT_EQ(receipt->labelHeader.lock()->textColor(), primary);
+        EXPECT_EQ(receipt->overrideUserInterfaceStyle(), ui::UserInterfaceStyle::light);
+        // Without a style there is no client name to add (and nothing to fail on).
+        const std::string client = styled ? "Razuz" : "";
+        EXPECT_NO_THROW(ui.findRow({"thank_you_for_choosing_us" + client}));
+        EXPECT_NO_THROW(ui.findRow({client + "order_number", "REF-7"}));
+        finishWith("Back", receipt);
+    }
+}
+
+TEST_F(Receipt, AReferenceNumberPaymentTellsTheLastDayInTheDevicesTimeZone) {
+    // A table that gives the message its place for the date.
+    TempDirectory bundle;
+    bundle.write("en.lproj/Target.strings", R"("payment_receipt_info_razuz_pay" = "Pay at an outlet before %@.";)");
+    struct Device {
+        explicit Device(const std::string& bundlePath) {
+            foundation::Bundle::setFrameworkPath(bundlePath);
+            foundation::Locale::setCurrent("en_US");
+            foundation::TimeZone::setCurrent("Africa/Cairo");
+        }
+        ~Device() {
+            foundation::Bundle::setFrameworkPath("");
+            foundation::Locale::setCurrent("");
+            foundation::TimeZone::setCurrent("");
+        }
+    } device(bundle.path());
+    launch();
+    auto reply = charge("DirIvUvado");
+    // 2026-03-05 23:30 UTC is already the 6th in Cairo.
+    reply->expirationTime = 1772753400000.0;
+    auto receipt = showReceipt(reply);
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(ui.rowTexts().back(), std::vector<std::string>{"Pay at an outlet before 06/03/2026."});
+    finishWith("Done", receipt);
+}

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "tests/checkout/screen/CheckoutScreenFixture.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/ui/AlertController.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/Nib.h"
+
+using namespace zidedova;
+using namespace zidedova::test;
+
+namespace {
+
+std::string redirectTo(const FakePlatformServer& server) { return server.baseURL() + "issuer/page"; }
+
+std::string challengeReply(const FakePlatformServer& server) {
+    return R"({"statusCode":200,"nextAction":{"redirectUrl":")" + redirectTo(server) + R"("}})";
+}
+
+class CardPayment : public CheckoutScreenTest {
+protected:
+    std::shared_ptr<ManualWebEngine> useManualEngine() {
+        auto engine = std::make_shared<ManualWebEngine>();
+        ui::WebView::setDefaultEngineFactory([engine] { return engine; });
+        return engine;
+    }
+
+    // Types a card, confirms, and lands on the issuer's page.
+    std::shared_ptr<ManualWebEngine> payIntoChallenge(const LaunchOptions& options) {
+        auto engine = useManualEngine();
+        server.route("POST", kChargePath, FakeReply::json(200, challengeReply(server)));
+        launch(options);
+        typeCard();
+        confirm();
+        EXPECT_TRUE(ui.webView()) << "no 3-D Secure page";
+        EXPECT_EQ(callbacks.order.size(), 0u);
+        return engine;
+    }
+
+    void returnFromIssuer(ManualWebEngine& engine, const std::string& query) {
+        engine.navigate(kReturn3DS + query);
+        ui.advance(1);
+        ui.drain();
+    }
+};
+
+}  // namespace
+
+TEST_F(CardPayment, ATypedCardWithoutAuthenticationIsReportedThenTheComponentCloses) {
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    launch({.skipReceipt = true});
+    EXPECT_EQ(sent("GET", kMerchantPath).size(), 1u);
+    typeCard();
+    confirm();
+
+    auto charges = sent("POST", kChargePath);
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_EQ(charges[0].jsonBody().value("cardNumber", ""), "4111111111111111");
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+    ASSERT_TRUE(chargeIn(callbacks.completed[0]));
+    EXPECT_EQ(chargeIn(callbacks.completed[0])->referenceNumber, "REF-1");
+    EXPECT_EQ(chargeIn(callbacks.successes[0]), chargeIn(callbacks.completed[0]));
+    EXPECT_FALSE(host->presentedViewController());  // closed
+    EXPECT_FALSE(ui::ProgressHUD::isVisible());
+}
+
+TEST_F(CardPayment, ADeclinedChargeShowsTheServersMessageAndEndsInTheErrorCallback) {
+    server.route("POST", kChargePath, FakeReply::json(400, R"({"statusDescription":"Card declined"})"));
+    launch({.skipReceipt = true});
+    typeCard();
+    confirm();
+    EXPECT_EQ(ui.lastToast(), "Card declined");
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
+    EXPECT_EQ(errorIn(callbacks.completed[0])->message, "Card declined");
+    EXPECT_EQ(callbacks.errors[0]->message, "Card declined");
+    EXPECT_FALSE(host->presentedViewController());
+}
+
+TEST_F(CardPayment, AuthenticationPassedReportsTheResultOnce) {
+    auto engine = payIntoChallenge({.skipReceipt = true, .enable3Ds = true});
+    returnFromIssuer(*engine, "?statusCode=200&referenceNumber=REF-3D&paymentMethod=CARD");
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+    EXPECT_EQ(chargeIn(callbacks.completed[0])->referenceNumber, "REF-3D");
+    EXPECT_FALSE(host->presentedViewController());
+}
+
+TEST_F(CardPayment, AuthenticationFailureOrAnotherStatusReachesTheErrorCallbackOnce) {
+    for (const char* query :
+         {"?statusCode=51&statusDescription=Declined%20by%20issuer", "?statusDescription=Declined%20by%20issuer"}) {
+        SCOPED_TRACE(query);
+        callbacks = {};
+        auto engine = payIntoChallenge({.skipReceipt = true, .enable3Ds = true});
+        returnFromIssuer(*engine, query);
+        EXPECT_EQ(callbacks.order, (std::vector<std::string>{"error", "paymentCompleted"}));
+        EXPECT_EQ(callbacks.errors.at(0)->message, "Declined by issuer");
+        EXPECT_EQ(errorIn(callbacks.completed.at(0)), callbacks.errors.at(0));
+        EXPECT_FALSE(host->presentedViewController());
+        ui.advance(1);
+        ui.drain();
+        EXPECT_TRUE(checkout.expired());
+    }
+}
+
+TEST_F(CardPayment, ClosingTheIssuersPageTellsNobodyAndTheCustomerCanPayAgain) {
+    auto engine = payIntoChallenge({.skipReceipt = true, .enable3Ds = true});
+    auto toastsBefore = ui.toasts().size();
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross")));
+    ui.advance(1);
+    ui.drain();
+    EXPECT_FALSE(ui.webView());
+    EXPECT_EQ(ui.toasts().size(), toastsBefore);
+    EXPECT_TRUE(callbacks.order.empty());
+    ASSERT_TRUE(checkoutShown());
+
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    typeCard();
+    confirm();
+    EXPECT_EQ(sent("POST", kChargePath).size(), 2u);
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+}
+
+TEST_F(CardPayment, WithoutTheAuthenticationLayoutTheHostHearsTheScreenIsMissing) {
+    ui::Nib::unregisterNib("Authentication3DSView");
+    server.route("POST", kChargePath, FakeReply::json(200, challengeReply(server)));
+    launch({.skipReceipt = true, .enable3Ds = true});
+    typeCard();
+    confirm();
+    ASSERT_EQ(callbacks.order, std::vector<std::string>{"error"});
+    EXPECT_EQ(callbacks.errors[0]->errorCode, 204);
+    EXPECT_EQ(callbacks.errors[0]->message, "Requested Controller Not Found");
+}
+
+TEST_F(CardPayment, ASavedCardAsksForItsCVVInAHiddenFieldUntilOneOfThreeDigitsIsGiven) {
+    server.route("GET", kCardsPath,
+                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
+                                      R"("token":"tok-4242","cardExpiryMonth":"12","cardExpiryYear":"30"}]})"));
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    launch({.skipReceipt = true, .customerToken = true});
+    chooseMethod("Card");
+    waitForServer();
+    pickSavedCard();
+    EXPECT_NO_THROW(ui.find<ui::Label>("xxxx - 4242"));
+
+    console::Capture console;
+    EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+    auto alert = ui.alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Credit Card");
+    EXPECT_EQ(alert->message(), "enter_cvv");
+    ASSERT_EQ(alert->textFields().size(), 1u);
+    EXPECT_TRUE(alert->textFields()[0]->isSecureTextEntry());
+    EXPECT_ACCEPTED(ui.answerAlert("cancel_title", {"987"}));
+    EXPECT_TRUE(sent("POST", kChargePath).empty());
+
+    EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+    EXPECT_ACCEPTED(ui.answerAlert("ok_title", {"98"}));  // too short
+    EXPECT_TRUE(sent("POST", kChargePath).empty());
+
+    EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+    EXPECT_ACCEPTED(ui.answerAlert("ok_title", {"987"}));
+    waitForServer();
+    auto charges = sent("POST", kChargePath);
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_EQ(charges[0].jsonBody().value("cardToken", ""), "tok-4242");
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+    EXPECT_FALSE(console.contains("987"));
+}

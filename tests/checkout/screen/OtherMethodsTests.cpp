@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "tests/checkout/screen/CheckoutScreenFixture.h"
+#include "zidedova/checkout/table/InstallmentRows.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/ui-kit/PickerViewController.h"
+
+using namespace zidedova;
+using namespace zidedova::test;
+
+namespace {
+
+using OtherMethods = CheckoutScreenTest;
+
+const char* kRefReply = R"({"statusCode":200,"referenceNumber":"REF-7","paymentMethod":"DirIvUvado"})";
+const char* kWalletReply = R"({"statusCode":200,"referenceNumber":"R2P-1","paymentMethod":"MWALLET"})";
+
+}  // namespace
+
+TEST_F(OtherMethods, AReferenceNumberIsReportedBeforeTheComponentCloses) {
+    server.route("POST", kChargePath, FakeReply::json(200, kRefReply));
+    launch({.skipReceipt = true});
+    chooseMethod("Reference number");
+    confirm();
+    ASSERT_EQ(sent("POST", kChargePath).size(), 1u);
+    EXPECT_EQ(sent("POST", kChargePath)[0].jsonBody().value("paymentMethod", ""), "DirIvUvado");
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+    EXPECT_EQ(chargeIn(callbacks.successes[0])->referenceNumber, "REF-7");
+    EXPECT_FALSE(host->presentedViewController());
+}
+
+TEST_F(OtherMethods, AWalletNotificationGoesToTheTypedNumberAndIsReportedAfterTheClose) {
+    server.route("POST", kChargePath, FakeReply::json(200, kWalletReply));
+    launch({.skipReceipt = true});
+    chooseMethod("Wallet");
+    EXPECT_ACCEPTED(ui.tap("Confirm Payment"));  // no way of paying chosen yet
+    EXPECT_EQ(ui.lastToast(), "please_choose_suitable_epayment");
+    EXPECT_ACCEPTED(ui.choose("send_notification"));
+    EXPECT_ACCEPTED(ui.type("mobile_number", "01012345678"));
+    confirm();
+    auto charges = sent("POST", kChargePath);
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_EQ(charges[0].jsonBody().value("debitMobileWalletNo", ""), "01012345678");
+    // The request to pay is reported after the component closed.
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"success", "paymentCompleted"}));
+    EXPECT_FALSE(host->presentedViewController());
+}
+
+TEST_F(OtherMethods, AnAcceptedCouponDiscountsTheChargeAndARejectedOneOnlySaysWhy) {
+    server.route("POST", kCouponPath, FakeReply::json(400, R"({"statusDescription":"Unknown coupon"})"));
+    launch({.skipReceipt = true, .allowVoucher = true});
+    EXPECT_ACCEPTED(ui.type("Voucher code", "nope"));
+    EXPECT_ACCEPTED(ui.tap("Apply"));
+    waitForServer();
+    EXPECT_EQ(ui.lastToast(), "Unknown coupon");
+    EXPECT_TRUE(callbacks.order.empty());
+    EXPECT_FALSE(LoyaltyInfo::shared().voucher);
+    ASSERT_TRUE(checkoutShown());
+
+    server.route("POST", kCouponPath, FakeReply::json(200, R"({"discountAmount":20,"giftDescription":"20 off"})"));
+    EXPECT_ACCEPTED(ui.replaceText(ui.find<ui::TextField>("Voucher code"), "save20"));
+    EXPECT_ACCEPTED(ui.tap("Apply"));
+    waitForServer();
+    EXPECT_NO_THROW(ui.find<ui::Button>("Remove"));
+    ASSERT_TRUE(LoyaltyInfo::shared().voucher);
+
+    server.route("POST", kChargePath, FakeReply::json(200, kRefReply));
+    chooseMethod("Reference number");
+    confirm();
+    auto charges = sent("POST", kChargePath);
+    ASSERT_EQ(charges.size(), 1u);
+    ASSERT_TRUE(charges[0].jsonBody().contains("couponValidationRequest")) << charges[0].body;
+    EXPECT_EQ(charges[0].jsonBody()["couponValidationRequest"].value("coupon", ""), "SAVE20");
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+}
+
+TEST_F(OtherMethods, ARemovedVoucherIsNotChargedAndItsDiscountLeavesTheTotal) {
+    server.route("POST", kCouponPath, FakeReply::json(200, R"({"discountAmount":20})"));
+    launch({.skipReceipt = true, .allowVoucher = true});
+    auto totalShown = [&] {
+        for (const auto& row : ui.rowTexts())
+            if (!row.empty() && row[0] == "total") return row.back();
+        return std::string();
+    };
+    auto before = totalShown();
+    EXPECT_ACCEPTED(ui.type("Voucher code", "save20"));
+    EXPECT_ACCEPTED(ui.tap("Apply"));
+    waitForServer();
+    EXPECT_NE(totalShown(), before);
+    EXPECT_ACCEPTED(ui.tap("Remove"));
+    EXPECT_FALSE(LoyaltyInfo::shared().voucher);
+    EXPECT_EQ(totalShown(), before);
+    EXPECT_NO_THROW(ui.find<ui::TextField>("Voucher code"));
+
+    server.route("POST", kChargePath, FakeReply::json(200, kRefReply));
+    chooseMethod("Reference number");
+    confirm();
+    auto charges = sent("POST", kChargePath);
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_FALSE(charges[0].jsonBody().contains("couponValidationRequest")) << charges[0].body;
+}
+
+TEST_F(OtherMethods, AChosenInstallmentPlanIsChargedWithTheSavedCard) {
+    server.route("GET", kMerchantPath,
+                 FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                      R"({"code":"Installment","name":"Installments"}]})"));
+    server.route("GET", kCardsPath,
+                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
+                                      R"("token":"tok-4242"}]})"));
+    server.route("GET", kPlansPath,
+                 FakeReply::json(200, R"([{"id":1,"installmentPlan":{"id":5,"noOfMonths":6,"interestRate":0}}])"));
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    launch({.skipReceipt = true, .customerToken = true});
+    chooseMethod("Card");
+    waitForServer();
+    pickSavedCard();
+    ASSERT_EQ(sent("GET", kPlansPath).size(), 1u);
+    std::shared_ptr<InstallmentsTableViewCell> strip;
+    for (const auto& cell : ui.cells(*ui.table()))
+        if (auto found = std::dynamic_pointer_cast<InstallmentsTableViewCell>(cell)) strip = found;
+    ASSERT_TRUE(strip) << ui.screenText();
+    auto tiles = strip->collectionView.lock();
+    ASSERT_TRUE(tiles);
+    EXPECT_ACCEPTED(ui.tapItem(*tiles, ui::IndexPath::forItem(1, 0)));  // after the full-amount tile
+
+    EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+    EXPECT_ACCEPTED(ui.answerAlert("ok_title", {"987"}));
+    waitForServer();
+    auto charges = sent("POST", kChargePath);
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_EQ(charges[0].jsonBody().value("installmentPlanId", 0), 5);
+    EXPECT_EQ(charges[0].jsonBody().value("cardToken", ""), "tok-4242");
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+}
+
+TEST_F(OtherMethods, PointsRedeemedOverAVoucherReplaceItAndKeepTheirDiscount) {
+    server.route("GET", kMerchantPath,
+                 FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                      R"({"code":"Loyalty","name":"Points"}]})"));
+    server.route("GET", "/zidedova-api/api/customers/auth-data",
+                 FakeReply::json(200, R"({"walletAccounts":[{"accountTypeCode":"LYA","balance":1000,)"
+                                      R"("monetaryValue":"100","minRedemptionPoints":"0"}]})"));
+    server.route("POST", kCouponPath, FakeReply::json(200, R"({"discountAmount":20})"));
+    auto model = launchModel({.allowVoucher = true, .customerToken = true});
+    model->paymentWithCardToken = std::nullopt;
+    launch({.allowVoucher = true, .customerToken = true}, model);
+    auto total = [&] {
+        for (const auto& row : ui.rowTexts())
+            if (!row.empty() && row[0] == "total") return row.back();
+        return std::string();
+    };
+    chooseMethod("Card");
+    EXPECT_EQ(total(), "200.00 EGP");
+    EXPECT_ACCEPTED(ui.type("Voucher code", "save20"));
+    EXPECT_ACCEPTED(ui.tap("Apply"));
+    waitForServer();
+    EXPECT_EQ(total(), "180.00 EGP");
+
+    auto points = ui.find<ui::TextField>("Amount to redeem");
+    EXPECT_ACCEPTED(ui.replaceText(points, "10"));
+    ui.endEditing(screen()->view());
+    EXPECT_EQ(ui.lastToast(), "Voucher cleared, You can't use Loyalty and Voucher together");
+    EXPECT_FALSE(LoyaltyInfo::shared().voucher);
+    EXPECT_EQ(LoyaltyInfo::shared().loyaltyPointsMonetary, 10);
+    EXPECT_EQ(total(), "190.00 EGP");  // the points' discount, not none
+}
+
+TEST_F(OtherMethods, ABeneficiaryWalletTransferTakesTheTypedAmountSenderAndPickedPurpose) {
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    launch({.skipReceipt = true, .beneficiaryWallet = true});
+    EXPECT_THROW(ui.findRow({"Wallet"}), ui::DriverError);  // cards only
+    EXPECT_ACCEPTED(ui.type("Sender name", "Ali"));
+    EXPECT_ACCEPTED(ui.type("Amount", "150"));
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::TextField>("Transfer purpose")));
+    ui.advance(1);
+    ui.drain();
+    auto picker = ui.top<PickerViewController>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selectableOptions.size(), 4u);
+    ASSERT_ACCEPTED(ui.spin(picker->picker.lock(), 1));
+    ASSERT_ACCEPTED(ui.tap("cross"));
+    ui.advance(1);
+    ui.drain();
+    EXPECT_EQ(ui.find<ui::TextField>("Transfer purpose")->text(), "Business to provide");
+
+    typeCard();
+    confirm();
+    auto charges = sent("POST", kChargePath);
+    ASSERT_EQ(charges.size(), 1u);
+    auto body = charges[0].jsonBody();
+    EXPECT_EQ(body.value("amount", 0.0), 150);
+    EXPECT_EQ(body["customProperties"][0].value("value", ""), "Ali") << charges[0].body;
+    EXPECT_EQ(body["customProperties"][1].value("value", ""), "Business to provide");
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+}

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "tests/checkout/screen/CheckoutScreenFixture.h"
+#include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
+
+using namespace zidedova;
+using namespace zidedova::test;
+
+namespace {
+
+class ReceiptPath : public CheckoutScreenTest {
+protected:
+    std::shared_ptr<PaymentReceiptViewController> receipt() const {
+        return std::dynamic_pointer_cast<PaymentReceiptViewController>(ui.topViewController());
+    }
+
+    // Done on the receipt: the component closes and everything is freed.
+    void finishWithDone() {
+        std::weak_ptr<PaymentReceiptViewController> weakReceipt = receipt();
+        EXPECT_ACCEPTED(ui.tap("Done"));
+        ui.advance(1);
+        ui.drain();
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_TRUE(weakReceipt.expired());
+        EXPECT_TRUE(checkout.expired());
+    }
+};
+
+}  // namespace
+
+TEST_F(ReceiptPath, ACardPaymentIsReportedThenTheReceiptShowsItAndDoneFinishes) {
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    launch({.skipReceipt = false});
+    typeCard();
+    confirm();
+    ui.advance(1);
+    ui.drain();
+    auto shown = receipt();
+    ASSERT_TRUE(shown) << ui.screenText();
+    EXPECT_EQ(shown->presentingViewController(), checkout.lock());
+    EXPECT_EQ(shown->controller().viewModel->paymentChargeResponse, chargeIn(callbacks.completed.at(0)));
+    EXPECT_EQ(callbacks.order, std::vector<std::string>{"paymentCompleted"});
+    EXPECT_REFUSED(ui.tap("Verify Payment"));  // only for a wallet request to pay
+    shown.reset();
+    finishWithDone();
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+}
+
+TEST_F(ReceiptPath, AWalletRequestToPayShowsTheReceiptBeforeItIsReported) {
+    server.route("POST", kChargePath,
+                 FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-1","paymentMethod":"MWALLET"})"));
+    launch({.skipReceipt = false});
+    chooseMethod("Wallet");
+    EXPECT_ACCEPTED(ui.choose("send_notification"));
+    EXPECT_ACCEPTED(ui.type("mobile_number", "01012345678"));
+    std::vector<bool> receiptUpWhenReported;
+    FrameworkHelper::shared().disposeBag.insert(FrameworkHelper::shared().paymentCompleted.subscribe(
+        [&](const std::any&) { receiptUpWhenReported.push_back(receipt() != nullptr); }));
+    confirm();
+    ui.advance(1);
+    ui.drain();
+    ASSERT_TRUE(receipt());
+    EXPECT_EQ(receiptUpWhenReported, std::vector<bool>{true});
+    EXPECT_EQ(callbacks.order, std::vector<std::string>{"paymentCompleted"});
+    finishWithDone();
+}
+
+TEST_F(ReceiptPath, AFailedAuthenticationShowsTheFailureOnTheReceipt) {
+    auto engine = std::make_shared<ManualWebEngine>();
+    ui::WebView::setDefaultEngineFactory([engine] { return engine; });
+    server.route(
+        "POST", kChargePath,
+        FakeReply::json(200, R"({"statusCode":200,"nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer"}})"));
+    launch({.skipReceipt = false, .enable3Ds = true});
+    typeCard();
+    confirm();
+    engine->navigate(kReturn3DS + "?statusCode=05&statusDescription=Not%20authenticated");
+    ui.advance(1);
+    ui.drain();
+    auto shown = receipt();
+    ASSERT_TRUE(shown) << ui.screenText();
+    ASSERT_TRUE(shown->controller().viewModel->failedTransactionError);
+    EXPECT_EQ(shown->controller().viewModel->failedTransactionError->message, "Not authenticated");
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"error", "paymentCompleted"}));
+    shown.reset();
+    finishWithDone();
+}
+
+TEST_F(ReceiptPath, AFailedStartShowsItsMessageAndTheFailureReceipt) {
+    server.route("GET", kMerchantPath, FakeReply::json(500, R"({"statusDescription":"Merchant unavailable"})"));
+    launch({.skipReceipt = false});
+    ui.advance(1);
+    ui.drain();
+    auto toasts = ui.toasts();
+    EXPECT_TRUE(std::find(toasts.begin(), toasts.end(), "Merchant unavailable") != toasts.end());
+    auto shown = receipt();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->controller().viewModel->failedTransactionError->message, "Merchant unavailable");
+    EXPECT_TRUE(callbacks.order.empty());
+    shown.reset();
+    finishWithDone();
+}

@@ -1,0 +1,204 @@
+// The charge operations' replies: decoding, errors and the reference-number
+// retry.
+
+#include "tests/services/charges/ChargeFixture.h"
+#include "zidedova/core/PaymentConstants.h"
+
+using namespace zidedova;
+using test::Body;
+using test::FakeReply;
+
+namespace {
+
+class ChargeOperations : public test::ChargeTest {
+protected:
+    struct Outcome {
+        int calls = 0;
+        std::shared_ptr<PaymentChargeResponse> reply;
+        std::shared_ptr<RazuzError> error;
+        PaymentInfo::ChargeCompletion completion() {
+            return [this](auto r, auto e) {
+                ++calls;
+                reply = std::move(r);
+                error = std::move(e);
+            };
+        }
+    };
+};
+
+}  // namespace
+
+TEST_F(ChargeOperations, EveryChargeDecodesTheChargeResult) {
+    const std::vector<std::pair<const char*, std::function<void(PaymentInfo::ChargeCompletion)>>> charges = {
+        {"cash on delivery", [](auto c) { PaymentInfo::shared().payCashOnDelivery(10, nullptr, c); }},
+        {"reference number", [](auto c) { PaymentInfo::shared().payByRefNumber(10, nullptr, 1, c); }},
+        {"cash account", [](auto c) { PaymentInfo::shared().payWithCashAccount(10, nullptr, c); }},
+        {"loyalty", [](auto c) { PaymentInfo::shared().payWithLoyalty(10, nullptr, c); }},
+        {"wallet", [](auto c) { PaymentInfo::shared().payByWallet("0100", 10, nullptr, c); }},
+        {"wallet QR", [](auto c) { PaymentInfo::shared().payByWalletQRCode(10, nullptr, c); }},
+        {"lender", [](auto c) { PaymentInfo::shared().payByValU("V", nullptr, std::nullopt, "1", 10, nullptr, c); }},
+        {"beneficiary wallet",
+         [](auto c) { PaymentInfo::shared().payWithAVL(std::nullopt, false, 10, "S", "P", "B", "W", c); }},
+    };
+    for (const auto& [name, charge] : charges) {
+        SCOPED_TRACE(name);
+        Outcome outcome;
+        charge(outcome.completion());
+        waitFor(outcome.calls);
+        ASSERT_TRUE(outcome.reply);
+        EXPECT_EQ(outcome.reply->referenceNumber, "REF-9");
+        EXPECT_FALSE(outcome.error);
+    }
+
+    // A server error with a description reaches the caller as that error.
+    server.route("POST", test::kChargePath,
+                 FakeReply::json(200, R"({"statusCode":402,"statusDescription":"Insufficient balance"})"));
+    for (const auto& [name, charge] : charges) {
+        SCOPED_TRACE(name);
+        Outcome outcome;
+        charge(outcome.completion());
+        waitFor(outcome.calls);
+        EXPECT_FALSE(outcome.reply);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->errorCode, 402);
+        EXPECT_EQ(outcome.error->message, "Insufficient balance");
+    }
+}
+
+TEST_F(ChargeOperations, ReferenceNumberChargeRetriesUnreadableRepliesUpToThreeRequests) {
+    struct Case {
+        const char* name;
+        std::vector<FakeReply> replies;  // the last one repeats
+        size_t requests;
+        bool succeeds;
+        std::optional<int64_t> errorCode;
+    };
+    const Case cases[] = {
+        {"transport failures every time", {FakeReply::text(500, "<html>down</html>")}, 3, false, 102},
+        {"one failure, then the result",
+         {FakeReply::text(500, "<html>down</html>"), FakeReply::json(200, R"({"referenceNumber":"REF-9"})")},
+         2,
+         true,
+         std::nullopt},
+        {"an error body without descriptions, then the result",
+         {FakeReply::json(400, R"({"statusCode":400})"), FakeReply::json(200, R"({"referenceNumber":"REF-9"})")},
+         2,
+         true,
+         std::nullopt},
+        {"a described server error",
+         {FakeReply::json(400, R"({"statusCode":400,"statusDescription":"Bad ref"})")},
+         1,
+         false,
+         400},
+        {"a result that does not decode", {FakeReply::json(200, R"({"referenceNumber":7})")}, 1, false, 102},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        auto replies = c.replies;
+        auto served = std::make_shared<size_t>(0);
+        server.route("POST", test::kChargePath, [replies, served](const test::RecordedRequest&) {
+            size_t index = std::min((*served)++, replies.size() - 1);
+            return replies[index];
+        });
+        Outcome outcome;
+        PaymentInfo::shared().payByRefNumber(10, nullptr, 1, outcome.completion());
+        waitFor(outcome.calls);
+        EXPECT_EQ(server.requestCount("POST", test::kChargePath), c.requests);
+        EXPECT_EQ(static_cast<bool>(outcome.reply), c.succeeds);
+        if (c.errorCode) {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->errorCode, c.errorCode);
+        } else {
+            EXPECT_FALSE(outcome.error);
+        }
+    }
+
+    // A caller that starts past the last attempt sends once and stops.
+    server.clearRequests();
+    server.route("POST", test::kChargePath, FakeReply::text(500, "<html>down</html>"));
+    Outcome late;
+    PaymentInfo::shared().payByRefNumber(10, nullptr, 5, late.completion());
+    waitFor(late.calls);
+    EXPECT_EQ(server.requestCount("POST", test::kChargePath), 1u);
+    EXPECT_TRUE(late.error);
+}
+
+TEST_F(ChargeOperations, EachRetryBuildsItsBodyFromTheStateOfThatMoment) {
+    test::fillSharedState();
+    auto served = std::make_shared<int>(0);
+    server.route("POST", test::kChargePath, [served](const test::RecordedRequest&) {
+        if ((*served)++ == 0) {
+            // The launch state changes between the first and the second attempt.
+            SDKInitializeModel::shared().merchant->merchantRefNum = "R2";
+            return FakeReply::text(500, "<html>down</html>");
+        }
+        return FakeReply::json(200, R"({"referenceNumber":"REF-9"})");
+    });
+    Outcome outcome;
+    PaymentInfo::shared().payByRefNumber(10, nullptr, 1, outcome.completion());
+    waitFor(outcome.calls);
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(Body::parse(sent[0].body)["merchantRefNum"], "R1");
+    EXPECT_EQ(Body::parse(sent[1].body)["merchantRefNum"], "R2");
+}
+
+TEST_F(ChargeOperations, LenderPlanInquiryDecodesThePlans) {
+    server.route("POST", test::kChargePath, FakeReply::json(200, R"({
+        "type":"VALU","referenceNumber":"VREF","merchantRefNumber":"R1","statusCode":200,
+        "valUCustomerVerificationResponse":{"TRANSACTION_ID":"T9","TOTAL_FINANCED_AMOUNT":150.5,
+            "TENURE_LIST":[{"TENURE_MONTH":6,"EMI":26.1},{"TENURE_MONTH":12,"EMI":13.9}]}})"));
+    int calls = 0;
+    std::shared_ptr<valUInstallmentsPlans> plans;
+    std::shared_ptr<RazuzError> error;
+    PaymentInfo::shared().fetchValUInstallments("VC1", 150.5, [&](auto p, auto e) {
+        ++calls;
+        plans = p;
+        error = e;
+    });
+    waitFor(calls);
+    ASSERT_TRUE(plans);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(plans->referenceNumber, "VREF");
+    ASSERT_TRUE(plans->valUCustomer && plans->valUCustomer->tenureList);
+    EXPECT_EQ(plans->valUCustomer->transactionID, "T9");
+    EXPECT_EQ(plans->valUCustomer->tenureList->size(), 2u);
+    EXPECT_EQ(lastRequest().header("Accept-Language"), "en-gb");
+
+    // A plan reply in another shape is unreadable.
+    server.route("POST", test::kChargePath, FakeReply::json(200, R"({"referenceNumber":["VREF"]})"));
+    calls = 0;
+    PaymentInfo::shared().fetchValUInstallments("VC1", 150.5, [&](auto p, auto e) {
+        ++calls;
+        plans = p;
+        error = e;
+    });
+    waitFor(calls);
+    EXPECT_FALSE(plans);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorCode, 102);
+    EXPECT_EQ(error->message, "Response could not be parsed");
+}
+
+TEST_F(ChargeOperations, LenderChargeAndPlanInquiryOfOneOrderCarryOneSignature) {
+    test::fillSharedState();
+    PaymentInfo::shared().fetchValUInstallments("VC1", 75.25, [](auto, auto) {});
+    Outcome outcome;
+    PaymentInfo::shared().payByValU("VC1", nullptr, std::nullopt, "9", 75.25, nullptr, outcome.completion());
+    ASSERT_TRUE(pump.runUntil([&] { return server.requests().size() == 2 && outcome.calls == 1; }));
+    auto sent = server.requests();
+    EXPECT_EQ(Body::parse(sent[0].body)["signature"], Body::parse(sent[1].body)["signature"]);
+}
+
+TEST_F(ChargeOperations, ChargesSendTheStandardHeaders) {
+    test::fillSharedState();
+    Outcome outcome;
+    PaymentInfo::shared().payByWalletQRCode(10, nullptr, outcome.completion());
+    waitFor(outcome.calls);
+    auto sent = lastRequest();
+    EXPECT_EQ(sent.header("Content-Type"), "application/json");
+    EXPECT_EQ(sent.header("Accept"), "application/json");
+    EXPECT_EQ(sent.header("Accept-Language"), "en-gb");
+    EXPECT_EQ(sent.header("Authorization"), "Bearer tok-abc");
+}

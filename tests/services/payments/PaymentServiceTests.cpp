@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "tests/support/SharedStateFixture.h"
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/MainQueuePump.h"
+#include "zidedova/core/PaymentConstants.h"
+#include "zidedova/platform/crypto/Sha256.h"
+#include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/json/Codec.h"
+#include "zidedova/services/PaymentInfo.h"
+
+using namespace zidedova;
+// Unordered: bodies compare by keys, kinds and values, not by text order.
+using Body = nlohmann::json;
+
+namespace {
+
+const std::string kChargePath = "/zidedova-api/api/payments/charge";
+const std::string kReturnUrl = rawValue(PaymentURLs::return3DURL);
+const char* kChargeReply = R"({"statusCode":200,"referenceNumber":"REF-9","paymentAmount":200.5})";
+
+class PaymentService : public test::SharedStateTest {
+protected:
+    void SetUp() override {
+        test::SharedStateTest::SetUp();
+        RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
+    }
+
+    // Launch, configuration, shipping and loyalty state with every field set.
+    void fillSharedState() {
+        auto& state = SDKInitializeModel::shared();
+        auto merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", "key-9");
+        merchant->branchCode = "BR1";
+        merchant->serviceType = "DELIVERY";
+        state.merchant = merchant;
+        auto customer = std::make_shared<LaunchCustomerModel>("Mona", "m@x.io", "010", "C1");
+        customer->customerCif = "CIF7";
+        customer->token = "tok-abc";
+        state.customer = customer;
+        state.chargeItems = ChargeItemList{std::make_shared<ChargeItemsParamsModel>("i1", "Shirt", 100, 2)};
+        state.scheduledTime = std::chrono::system_clock::time_point(std::chrono::milliseconds(1709474709120));
+
+        auto& configuration = RazuzSDKConfigurationManager::shared();
+        configuration.currency = "EGP";
+        configuration.authCaptureModePayment = true;
+
+        auto courier = json::decodeText<Courier>(
+            R"({"code":"C","deliveryDataModel":[{"name":"Express","shippingFees":30},{"name":"Slow"}]})");
+        ShippingInfo::shared().selectedCourier = std::make_shared<Courier>(*courier);
+
+        auto& loyalty = LoyaltyInfo::shared();
+        loyalty.loyaltyPoints = 12.2;
+        loyalty.loyaltyPointsMonetary = 6.1;
+        loyalty.customerInfo = json::decodeText<CustomerLoyaltyInfo>(
+            R"({"walletAccounts":[{"accountTypeCode":"SDA","balance":5},
+                                  {"accountTypeCode":"LYA","accountId":"A7","monetaryValue":"40"}]})");
+        loyalty.voucher = std::make_shared<PromoCodeParams>("save10", "105223", 200);
+    }
+
+    static std::shared_ptr<AddressList> address() {
+        auto a = std::make_shared<AddressList>();
+        a->address = "12 Nile St$#!$Floor 3";
+        a->governorate = KeyDetails{1, "GOV", "Cairo", std::nullopt};
+        a->receiverName = "Ali";
+        return a;
+    }
+
+    static SavedCard typedCard() {
+        SavedCard card;
+        card.cardNumber = "4111111111111111";
+        card.cardExpiryMonth = "07";
+        card.cardExpiryYear = "2030";
+        card.cvv = "123";
+        card.token = "tok-card";
+        return card;
+    }
+
+    test::RecordedRequest onlyRequest() {
+        auto sent = server.requests();
+        EXPECT_EQ(sent.size(), 1u);
+        return sent.empty() ? test::RecordedRequest{} : sent.back();
+    }
+
+    struct ChargeResult {
+        int calls = 0;
+        std::shared_ptr<PaymentChargeResponse> reply;
+        std::shared_ptr<RazuzError> error;
+        PaymentInfo::ChargeCompletion completion() {
+            return [this](auto r, auto e) {
+                ++calls;
+                reply = std::move(r);
+                error = std::move(e);
+            };
+        }
+    };
+
+    void waitFor(const int& calls) {
+        ASSERT_TRUE(pump.runUntil([&] { return calls > 0; }));
+        pump.drain();  // a second completion would show here
+    }
+
+    test::MainQueuePump pump;
+    test::FakePlatformServer server;
+};
+
+Body sharedPartsOfFullCharge() {
+    return Body::parse(R"({
+        "merchantCode":"M1","merchantRefNum":"R1","customerProfileId":"C1","customerName":"Mona",
+        "customerMobile":"010","customerEmail":"m@x.io","paymentMethod":"CARD","amount":200.5,"currencyCode":"EGP",
+        "description":"Shirt","chargeItems":[{"itemId":"i1","description":"Shirt","price":100,"quantity":2}],
+        "installmentPlanId":7,"enable3DS":true,"language":"en-gb","authCaptureModePayment":true,
+        "selectedShippingAddress":{"address":"12 Nile St,Floor 3","governorate":"GOV","city":"","area":"","receiverName":"Ali"},
+        "selectedDeliveryType":{"name":"Express","shippingFees":30},"customerCif":"CIF7","branchCode":"BR1",
+        "scheduledTime":"2024-03-03T14:05:09.120Z","loyaltyPoints":13,"loyaltyPointsMonetary":6.1,
+        "loyaltyAccount":{"accountTypeCode":"LYA","accountId":"A7","monetaryValue":"40"},"serviceTypeCode":"DELIVERY"})");
+}
+
+Body sharedPartsOfSparseCharge() {
+    return Body::parse(R"({
+        "merchantCode":"","merchantRefNum":"","customerName":"","customerMobile":"","customerEmail":"",
+        "paymentMethod":"CARD","amount":0,"description":"","language":"en-gb","authCaptureModePayment":false,
+        "enable3DS":false})");
+}
+
+}  // namespace
+
+TEST_F(PaymentService, InitialisationSendsOnlyContentTypeAndReturnsTheText) {
+    fillSharedState();
+    server.route("POST", "/zidedova-api/api/payments/init", test::FakeReply::json(200, R"("order-token-1")"));
+    std::optional<std::string> text;
+    int calls = 0;
+    PaymentInfo::shared().initPayment(200.5, "SIG", [&](auto t, auto e) {
+        ++calls;
+        text = t;
+        EXPECT_FALSE(e);
+    });
+    waitFor(calls);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(text, "order-token-1");
+
+    auto sent = onlyRequest();
+    EXPECT_EQ(sent.header("Content-Type"), "application/json");
+    for (const char* absent : {"Accept", "Accept-Language", "Authorization"})
+        EXPECT_FALSE(sent.header(absent)) << absent;
+    EXPECT_EQ(Body::parse(sent.body), Body::parse(R"({
+        "merchantCode":"M1","merchantRefNum":"R1","customerProfileId":"C1","customerMobile":"010",
+        "customerEmail":"m@x.io","customerName":"Mona","language":"en-gb","amount":200.5,"signature":"SIG",
+        "paymentSource":"SDK_IOS","returnUrl":")" +
+                                                  kReturnUrl + R"(",
+        "chargeItems":[{"itemId":"i1","description":"Shirt","price":100,"quantity":2}],"description":"Shirt"})"));
+}
+
+TEST_F(PaymentService, SparseInitialisationAndAnObjectReply) {
+    SDKInitializeModel::shared().chargeItems = ChargeItemList{};
+    server.route("POST", "/zidedova-api/api/payments/init", test::FakeReply::json(200, R"({"token":"x"})"));
+    std::shared_ptr<RazuzError> error;
+    std::optional<std::string> text;
+    int calls = 0;
+    PaymentInfo::shared().initPayment(std::nullopt, "", [&](auto t, auto e) {
+        ++calls;
+        text = t;
+        error = e;
+    });
+    waitFor(calls);
+    EXPECT_FALSE(text);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorCode, 102);
+    EXPECT_EQ(error->message, "Response could not be parsed");
+    EXPECT_EQ(Body::parse(onlyRequest().body), Body::parse(R"({
+        "merchantCode":"","merchantRefNum":"","customerMobile":"","customerEmail":"","language":"en-gb","amount":0,
+        "signature":"","paymentSource":"SDK_IOS","returnUrl":")" +
+                                                           kReturnUrl + R"(","chargeItems":[],"description":""})"));
+}
+
+TEST_F(PaymentService, CouponCheckPostsTheCartToTheMerchantsUrl) {
+    fillSharedState();
+    server.route("POST", "/zidedova-api/api/merchant/promo/coupons/validate",
+                 test::FakeReply::json(200, R"({"giftDescription":"10% off","discountAmount":20.05})"));
+    PromoCodeResponseModel reply;
+    int calls = 0;
+    PaymentInfo::shared().checkPromoCode("save10", "105223", 200, [&](auto r, auto e) {
+        ++calls;
+        reply = r;
+        EXPECT_FALSE(e);
+    });
+    waitFor(calls);
+    EXPECT_EQ(reply.discountAmount, 20.05);
+
+    auto sent = onlyRequest();
+    EXPECT_EQ(sent.query, "merchantAccNo=M1");
+    EXPECT_EQ(sent.header("Authorization"), "Bearer tok-abc");
+    EXPECT_EQ(sent.header("Accept-Language"), "en-gb");
+    EXPECT_EQ(Body::parse(sent.body), Body::parse(R"({"language":"EN","coupon":"SAVE10","partnerId":"105223",
+        "purchaseItems":[{"itemSKU":"i1","quantity":2,"price":100,"description":"Shirt","itemId":"i1"}],
+        "purchaseAmount":200})"));
+}
+
+TEST_F(PaymentService, FailedCouponCheckStillHandsOverAnEmptyRecord) {
+    server.route("POST", "/zidedova-api/api/merchant/promo/coupons/validate",
+                 test::FakeReply::json(400, R"({"statusCode":4001,"statusDescription":"Coupon expired"})"));
+    std::optional<PromoCodeResponseModel> reply;
+    std::shared_ptr<RazuzError> error;
+    int calls = 0;
+    PaymentInfo::shared().checkPromoCode("old", "105223", std::nullopt, [&](auto r, auto e) {
+        ++calls;
+        reply = r;
+        error = e;
+    });
+    waitFor(calls);
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->discountAmount);
+    EXPECT_FALSE(reply->giftDescription);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorCode, 4001);
+    EXPECT_EQ(error->message, "Coupon expired");
+    EXPECT_EQ(onlyRequest().query, "merchantAccNo=");
+}
+
+TEST_F(PaymentService, CardChargeFullBody) {
+    fillSharedState();
+    server.route("POST", kChargePath, test::FakeReply::json(200, kChargeReply));
+    ChargeResult result;
+    PaymentInfo::shared().chargePayment(typedCard(), 7, true, 200.5, address(), result.completion());
+    waitFor(result.calls);
+    EXPECT_EQ(result.calls, 1);
+    ASSERT_TRUE(result.reply);
+    EXPECT_EQ(result.reply->referenceNumber, "REF-9");
+
+    auto sent = onlyRequest();
+    EXPECT_EQ(sent.header("Authorization"), "Bearer tok-abc");
+    EXPECT_EQ(sent.header("Accept"), "application/json");
+    Body expected = sharedPartsOfFullCharge();
+    expected.update(Body::parse(R"({"cardNumber":"4111111111111111","cardExpiryYear":"2030","cardExpiryMonth":"07",
+        "cvv":"123","paymentSource":"SDK_IOS"})"));
+    expected["returnUrl"] = kReturnUrl;
+    expected["signature"] = crypto::sha256Hex(
+        "M1R1C1CARD200.504111111111111111203007123"
+        "7"
+        "key-9",
+        true);
+    EXPECT_EQ(Body::parse(sent.body), expected);  // no coupon in a card charge
+}
+
+TEST_F(PaymentService, CardChargeSparseBody) {
+    auto& merchant = SDKInitializeModel::shared().merchant;
+    merchant = std::make_shared<LaunchMerchantModel>("M1", std::nullopt, std::nullopt);
+    merchant->serviceType = "delivery";  // only "DELIVERY" sends an option
+    ShippingInfo::shared().selectedCourier = std::make_shared<Courier>();
+    LoyaltyInfo::shared().loyaltyPoints = 0;
+    LoyaltyInfo::shared().loyaltyPointsMonetary = 0;
+    LoyaltyInfo::shared().customerInfo =
+        json::decodeText<CustomerLoyaltyInfo>(R"({"walletAccounts":[{"accountTypeCode":"LYA"}]})");
+    server.route("POST", kChargePath, test::FakeReply::json(200, kChargeReply));
+    ChargeResult result;
+    PaymentInfo::shared().chargePayment(std::nullopt, 0, false, std::nullopt, nullptr, result.completion());
+    waitFor(result.calls);
+
+    auto sent = onlyRequest();
+    EXPECT_FALSE(sent.header("Authorization"));
+    Body expected = sharedPartsOfSparseCharge();
+    expected.update(Body::parse(R"({"merchantCode":"M1","serviceTypeCode":"delivery","cardNumber":"",
+        "cardExpiryYear":"","cardExpiryMonth":"","cvv":"","paymentSource":"SDK_IOS"})"));
+    expected["returnUrl"] = kReturnUrl;
+    expected["signature"] = crypto::sha256Hex("M1CARD0.00", true);
+    EXPECT_EQ(Body::parse(sent.body), expected);
+}
+
+TEST_F(PaymentService, SavedCardChargeFullBodyCarriesTheCoupon) {
+    fillSharedState();
+    server.route("POST", kChargePath, test::FakeReply::json(200, kChargeReply));
+    ChargeResult result;
+    PaymentInfo::shared().payWithSelectedCard(typedCard(), "321", 7, 200.5, true, address(), result.completion());
+    waitFor(result.calls);
+    ASSERT_TRUE(result.reply);
+
+    Body expected = sharedPartsOfFullCharge();
+    expected.update(Body::parse(R"({"cardToken":"tok-card","cvv":"321","couponValidationRequest":{"language":"EN",
+        "coupon":"SAVE10","partnerId":"105223",
+        "purchaseItems":[{"itemSKU":"i1","quantity":2,"price":100,"description":"Shirt","itemId":"i1"}],
+        "purchaseAmount":200}})"));
+    expected["returnUrl"] = kReturnUrl;
+    expected["signature"] = crypto::sha256Hex(
+        "M1R1C1CARD200.50tok-card321"
+        "7"
+        "key-9",
+        true);
+    EXPECT_EQ(Body::parse(onlyRequest().body), expected);
+}
+
+TEST_F(PaymentService, SavedCardChargeSparseBody) {
+    server.route("POST", kChargePath, test::FakeReply::json(200, kChargeReply));
+    ChargeResult result;
+    PaymentInfo::shared().payWithSelectedCard(SavedCard{}, "", 0, std::nullopt, false, nullptr, result.completion());
+    waitFor(result.calls);
+
+    Body expected = sharedPartsOfSparseCharge();
+    expected.update(Body::parse(R"({"cardToken":"","cvv":""})"));
+    expected["returnUrl"] = kReturnUrl;
+    expected["signature"] = crypto::sha256Hex("CARD0.00", true);
+    EXPECT_EQ(Body::parse(onlyRequest().body), expected);
+}
+
+TEST_F(PaymentService, ScheduledTimeIsSentInUtcWhateverTheLocalZone) {
+    const char* previous = std::getenv("TZ");
+    std::string saved = previous ? previous : "";
+    ::setenv("TZ", "Asia/Tokyo", 1);
+    ::tzset();
+    SDKInitializeModel::shared().scheduledTime =
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(1709474709120));
+    server.route("POST", kChargePath, test::FakeReply::json(200, kChargeReply));
+    ChargeResult result;
+    PaymentInfo::shared().chargePayment(std::nullopt, 0, false, 1, nullptr, result.completion());
+    waitFor(result.calls);
+    if (previous) {
+        ::setenv("TZ", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
+    EXPECT_EQ(Body::parse(onlyRequest().body)["scheduledTime"], "2024-03-03T14:05:09.120Z");
+}
+
+TEST_F(PaymentService, StatusQueryPostsToTheCheckPathWithTheSource) {
+    SDKInitializeModel::shared().merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", "key-9");
+    SDKInitializeModel::shared().signature = "Launch-SIG";
+    const std::string path = "/zidedova-api/api/mobile-wallet/check-payment";
+    server.route("POST", path, test::FakeReply::json(200, kChargeReply));
+    ChargeResult result;
+    PaymentInfo::shared().verifyPaymentStatus("ORD-1", 1, result.completion());
+    waitFor(result.calls);
+    ASSERT_TRUE(result.reply);
+    auto sent = onlyRequest();
+    EXPECT_EQ(sent.query, "source=SDK_IOS");
+    EXPECT_EQ(Body::parse(sent.body),
+              Body::parse(R"({"orderRefNo":"ORD-1","merchantAccount":"M1","lang":"en-gb","signature":"launch-sig"})"));
+}
+
+TEST_F(PaymentService, StatusQueryRetriesOnlyUnreadableRepliesBelowTheThirdAttempt) {
+    const std::string path = "/zidedova-api/api/mobile-wallet/check-payment";
+    test::FakeReply dropped = test::FakeReply::json(200, kChargeReply);
+    dropped.dropConnection = true;
+    struct Case {
+        const char* name;
+        std::vector<test::FakeReply> replies;  // the last one repeats
+        int attempt;
+        size_t expectedPosts;
+        bool succeeds;
+        std::optional<std::string> message;
+    };
+    const Case cases[] = {
+        {"three transport failures", {dropped}, 1, 3, false, "Response could not be parsed"},
+        {"failure then success", {dropped, test::FakeReply::json(200, kChargeReply)}, 1, 2, true, std::nullopt},
+        {"error body with a description",
+         {test::FakeReply::json(500, R"({"statusCode":500,"statusDescription":"Order not found"})")},
+         1,
+         1,
+         false,
+         "Order not found"},
+        {"error body without descriptions",
+         {test::FakeReply::json(500, R"({"statusCode":500})")},
+         1,
+         3,
+         false,
+         "Response could not be parsed"},
+        {"caller starts above the last attempt", {dropped}, 5, 1, false, "Response could not be parsed"},
+        {"undecodable charge result is not retried",
+         {test::FakeReply::json(200, R"({"statusCode":"200","referenceNumber":7})")},
+         1,
+         1,
+         false,
+         "Response could not be parsed"},
+    };
+    for (const auto& c : cases) {
+        server.clearRequests();
+        auto served = std::make_shared<size_t>(0);
+        auto replies = c.replies;
+        server.route("POST", path, [served, replies](const test::RecordedRequest&) {
+            return replies[std::min((*served)++, replies.size() - 1)];
+        });
+        ChargeResult result;
+        PaymentInfo::shared().verifyPaymentStatus("ORD-1", c.attempt, result.completion());
+        ASSERT_TRUE(pump.runUntil([&] { return result.calls > 0; })) << c.name;
+        pump.drain();
+        EXPECT_EQ(result.calls, 1) << c.name;
+        EXPECT_EQ(server.requestCount("POST", path), c.expectedPosts) << c.name;
+        EXPECT_EQ(static_cast<bool>(result.reply), c.succeeds) << c.name;
+        if (c.message) {
+            ASSERT_TRUE(result.error) << c.name;
+            EXPECT_EQ(result.error->message, c.message) << c.name;
+        }
+    }
+}
+
+TEST_F(PaymentService, NoSecretReachesTheConsole) {
+    fillSharedState();
+    console::Capture capture;
+    test::FakeReply dropped = test::FakeReply::json(200, kChargeReply);
+    dropped.dropConnection = true;
+    server.route("POST", kChargePath, dropped);
+    ChargeResult result;
+    PaymentInfo::shared().chargePayment(typedCard(), 0, true, 1, nullptr, result.completion());
+    waitFor(result.calls);
+    ASSERT_TRUE(result.error);
+    for (const char* secret : {"4111111111111111", "key-9", "tok-abc", "\"123\""}) {
+        EXPECT_FALSE(capture.contains(secret)) << secret;
+        EXPECT_EQ(result.error->message->find(secret), std::string::npos) << secret;
+    }
+}
+
+TEST_F(PaymentService, ABodyWithoutADictionaryFormCompletesOnceAndSendsNothing) {
+    ChargeResult result;
+    PaymentInfo::postCharge(std::nullopt, "zidedova-api/api/payments/charge", result.completion());
+    EXPECT_EQ(result.calls, 0);  // never inline
+    waitFor(result.calls);
+    EXPECT_EQ(result.calls, 1);
+    EXPECT_FALSE(result.reply);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->errorCode, 9944);
+    EXPECT_TRUE(server.requests().empty());
+}
