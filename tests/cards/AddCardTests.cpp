@@ -15,8 +15,8 @@ using namespace zidedova::test;
 namespace {
 
 struct HostCallbacks {
-    Calls<std::shared_ptr<RazuzError>> errors;
-    Calls<SavedCard> addedCards;
+    Recorder<std::shared_ptr<RazuzError>> errors;
+    Recorder<SavedCard> addedCards;
     Counter dismissals;
 };
 
@@ -165,7 +165,7 @@ TEST_F(AddCard, ThePartnerCardPrefixHidesTheCVVFields) {
     auto body = nlohmann::json::parse(lastRequest().body);
     EXPECT_EQ(body["cardNumber"], "9818001234567890");
     EXPECT_EQ(body["cvv"], "");
-    EXPECT_EQ(callbacks.addedCards.values[0].token, "P1");
+    EXPECT_EQ(callbacks.addedCards.calls[0].token, "P1");
 }
 
 TEST_F(AddCard, WhatTheFormRefusesReachesTheHostAsAValidationError) {
@@ -206,8 +206,8 @@ TEST_F(AddCard, WhatTheFormRefusesReachesTheHostAsAValidationError) {
 
         if (c.message) {
             ASSERT_EQ(callbacks.errors.count(), 1u);
-            EXPECT_EQ(callbacks.errors.values[0]->errorCode, 110);
-            EXPECT_EQ(callbacks.errors.values[0]->message, c.message);
+            EXPECT_EQ(callbacks.errors.calls[0]->errorCode, 110);
+            EXPECT_EQ(callbacks.errors.calls[0]->message, c.message);
             EXPECT_TRUE(ui.toasts().empty());
         } else {
             EXPECT_EQ(callbacks.errors.count(), 0u);
@@ -249,8 +249,8 @@ TEST_F(AddCard, TheTokenizerSavesWithTheDefaultSwitchAndClosesWithTheCard) {
 
         waitUntil([&] { return callbacks.addedCards.count() > 0; });
         ASSERT_EQ(callbacks.addedCards.count(), 1u);
-        EXPECT_EQ(callbacks.addedCards.values[0].token, "T1");
-        EXPECT_EQ(callbacks.addedCards.values[0].lastFourDigits, "1111");
+        EXPECT_EQ(callbacks.addedCards.calls[0].token, "T1");
+        EXPECT_EQ(callbacks.addedCards.calls[0].lastFourDigits, "1111");
         EXPECT_EQ(callbacks.errors.count(), 0u);
         EXPECT_EQ(callbacks.dismissals.count, 0);
         auto body = nlohmann::json::parse(lastRequest().body);
@@ -285,7 +285,7 @@ TEST_F(AddCard, ThreeDSecureThatSucceedsHandsTheHostTheCardFromTheReturnAddress)
 
     waitUntil([&] { return callbacks.addedCards.count() > 0; });
     ASSERT_EQ(callbacks.addedCards.count(), 1u);
-    const auto& card = callbacks.addedCards.values[0];
+    const auto& card = callbacks.addedCards.calls[0];
     EXPECT_EQ(card.token, "T9");
     EXPECT_EQ(card.lastFourDigits, "1111");
     EXPECT_EQ(card.creationDate, 5);
@@ -303,7 +303,7 @@ TEST_F(AddCard, AFailedThreeDSecureCheckReachesTheTokenizerHostAndKeepsTheForm) 
                  FakeReply{302, {{"Location", kReturnURL + "?statusCode=51&statusDescription=Declined"}}, ""});
     routeSaveReply(R"({"nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer/acs"}})");
     HostCallbacks callbacks;
-    Calls<std::shared_ptr<RazuzError>> frameworkErrors;
+    Recorder<std::shared_ptr<RazuzError>> frameworkErrors;
     auto subscription = FrameworkHelper::shared().error.subscribe(frameworkErrors.block());
     auto screen = launchTokenizer(callbacks);
     fill("4111111111111111", "0427", "123", "123");
@@ -313,8 +313,8 @@ TEST_F(AddCard, AFailedThreeDSecureCheckReachesTheTokenizerHostAndKeepsTheForm) 
     ui.advance(0.3);
     ui.drain();
     ASSERT_EQ(callbacks.errors.count(), 1u);
-    EXPECT_EQ(callbacks.errors.values[0]->errorCode, 51);
-    EXPECT_EQ(callbacks.errors.values[0]->message, "Declined");
+    EXPECT_EQ(callbacks.errors.calls[0]->errorCode, 51);
+    EXPECT_EQ(callbacks.errors.calls[0]->message, "Declined");
     EXPECT_EQ(ui.lastToast(), "Declined");
     EXPECT_EQ(frameworkErrors.count(), 1u);
     subscription.dispose();
@@ -339,7 +339,7 @@ TEST_F(AddCard, ASaveTheServerRefusesIsShownAndReportedAndTheFormStays) {
     tapAdd();
     waitUntil([&] { return callbacks.errors.count() > 0; });
     ASSERT_EQ(callbacks.errors.count(), 1u);
-    EXPECT_EQ(callbacks.errors.values[0]->message, "Card refused");
+    EXPECT_EQ(callbacks.errors.calls[0]->message, "Card refused");
     EXPECT_EQ(ui.lastToast(), "Card refused");
     EXPECT_FALSE(ui.progressVisible());
     EXPECT_EQ(host->presentedViewController(), screen);
@@ -349,7 +349,7 @@ TEST_F(AddCard, ASaveTheServerRefusesIsShownAndReportedAndTheFormStays) {
     tapAdd();
     waitUntil([&] { return callbacks.addedCards.count() > 0; });
     EXPECT_EQ(requestsTo("POST"), 2u);
-    EXPECT_EQ(callbacks.addedCards.values[0].token, "T2");
+    EXPECT_EQ(callbacks.addedCards.calls[0].token, "T2");
 }
 
 TEST_F(AddCard, ARedirectWithoutAnAddressOpensAnEmptyOverlayThatTheCustomerCloses) {
@@ -385,7 +385,7 @@ TEST_F(AddCard, AReplyWithNeitherCardNorRedirectIsReportedAsUnreadable) {
     fill("4111111111111111", "0427", "123", "123");
     tapAdd();
     waitUntil([&] { return callbacks.errors.count() > 0; });
-    EXPECT_EQ(callbacks.errors.values[0]->errorCode, 102);
+    EXPECT_EQ(callbacks.errors.calls[0]->errorCode, 102);
     EXPECT_EQ(callbacks.addedCards.count(), 0u);
     EXPECT_EQ(host->presentedViewController(), screen);
 }

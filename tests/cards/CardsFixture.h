@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/SharedStateFixture.h"
+#include "tests/support/CallbackRecorder.h"
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/SharedStateFixture.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
@@ -33,20 +34,6 @@ namespace zidedova::test {
 
 inline const std::string kCardTokenPath = "/zidedova-api/api/cards/cardToken";
 inline const std::string kReturnURL = "https://zidedova.io/3d";
-
-// Counts the calls of one callback and keeps their arguments; fails the test
-// when a call arrives off the main thread.
-template <class Arg>
-struct Calls {
-    std::vector<Arg> values;
-    std::function<void(Arg)> block() {
-        return [this](Arg value) {
-            EXPECT_TRUE(dispatch::MainQueue::main().isMainThread());
-            values.push_back(std::move(value));
-        };
-    }
-    size_t count() const { return values.size(); }
-};
 
 struct Counter {
     int count = 0;

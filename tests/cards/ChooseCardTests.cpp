@@ -16,8 +16,8 @@ using namespace zidedova::test;
 namespace {
 
 struct ChooserCallbacks {
-    Calls<SavedCard> picked;
-    Calls<std::shared_ptr<RazuzError>> errors;
+    Recorder<SavedCard> picked;
+    Recorder<std::shared_ptr<RazuzError>> errors;
     Counter addNewCard;
     Counter dismissed;
 };
@@ -120,8 +120,8 @@ TEST_F(ChooseCard, PickingMarksTheCardAndHandsItBackWhileThePanelStays) {
               (std::vector<std::string>{"unselected_card", "selected_card", "unselected_card", "selected_card"}));
     ASSERT_ACCEPTED(tapSelect("xxxx-2222"));
     ASSERT_EQ(callbacks.picked.count(), 2u);
-    EXPECT_EQ(callbacks.picked.values[0].lastFourDigits, "2222");
-    EXPECT_EQ(callbacks.picked.values[1].token, "t2");
+    EXPECT_EQ(callbacks.picked.calls[0].lastFourDigits, "2222");
+    EXPECT_EQ(callbacks.picked.calls[1].token, "t2");
 
     // Tapping the row itself picks nothing.
     EXPECT_ACCEPTED(ui.tapRow({"xxxx-1111"}));
@@ -161,7 +161,7 @@ TEST_F(ChooseCard, AFailedListIsShownAndReported) {
     auto panel = open(callbacks);
     waitUntil([&] { return callbacks.errors.count() > 0; });
     ASSERT_EQ(callbacks.errors.count(), 1u);
-    EXPECT_EQ(callbacks.errors.values[0]->message, "Session expired");
+    EXPECT_EQ(callbacks.errors.calls[0]->message, "Session expired");
     EXPECT_EQ(ui.lastToast(), "Session expired");
     EXPECT_FALSE(ui.progressVisible());
     EXPECT_EQ(panel.lock()->tableView.lock()->numberOfRows(0), 0);

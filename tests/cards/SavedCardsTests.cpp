@@ -19,8 +19,8 @@ using namespace zidedova::test;
 namespace {
 
 struct ManagerCallbacks {
-    Calls<std::shared_ptr<RazuzError>> errors;
-    Calls<SavedCard> addedCards;
+    Recorder<std::shared_ptr<RazuzError>> errors;
+    Recorder<SavedCard> addedCards;
     Counter dismissals;
 };
 
@@ -246,7 +246,7 @@ TEST_F(SavedCards, ACardAddedFromTheManagerReachesTheHostThenTheList) {
 
     waitUntil([&] { return callbacks.addedCards.count() > 0; });
     ASSERT_EQ(callbacks.addedCards.count(), 1u);
-    EXPECT_EQ(callbacks.addedCards.values[0].token, "T5");
+    EXPECT_EQ(callbacks.addedCards.calls[0].token, "T5");
     EXPECT_EQ(rowsWhenHostHeard, std::vector<size_t>{1});  // the host hears before the row is added
     EXPECT_FALSE(nlohmann::json::parse(lastRequest().body).contains("isDefault"));
     std::weak_ptr<AddCardViewController> weakAddCard = addCard;
@@ -271,7 +271,7 @@ TEST_F(SavedCards, AFailedThreeDSecureCheckOnACardAddedFromTheManagerReachesTheH
     server.route("POST", kCardTokenPath,
                  FakeReply::json(200, R"({"nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer/acs"}})"));
     ManagerCallbacks callbacks;
-    Calls<std::shared_ptr<RazuzError>> frameworkErrors;
+    Recorder<std::shared_ptr<RazuzError>> frameworkErrors;
     auto subscription = FrameworkHelper::shared().error.subscribe(frameworkErrors.block());
     auto screen = launchManager(callbacks);
     waitUntil([&] { return publishedLists.size() == 2 && !ui.progressVisible(); });
@@ -285,8 +285,8 @@ TEST_F(SavedCards, AFailedThreeDSecureCheckOnACardAddedFromTheManagerReachesTheH
     ui.advance(0.3);
     ui.drain();
     ASSERT_EQ(callbacks.errors.count(), 1u);
-    EXPECT_EQ(callbacks.errors.values[0]->errorCode, 5);
-    EXPECT_EQ(callbacks.errors.values[0]->message, "Not authenticated");
+    EXPECT_EQ(callbacks.errors.calls[0]->errorCode, 5);
+    EXPECT_EQ(callbacks.errors.calls[0]->message, "Not authenticated");
     EXPECT_EQ(ui.lastToast(), "Not authenticated");
     EXPECT_EQ(frameworkErrors.count(), 1u);
     EXPECT_EQ(callbacks.addedCards.count(), 0u);

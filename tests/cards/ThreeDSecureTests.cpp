@@ -15,9 +15,9 @@ using namespace zidedova::test;
 namespace {
 
 struct Outcomes {
-    Calls<std::shared_ptr<RazuzError>> errors;
-    Calls<std::shared_ptr<PaymentChargeResponse>> charges;
-    Calls<std::shared_ptr<CardDetails>> cards;
+    Recorder<std::shared_ptr<RazuzError>> errors;
+    Recorder<std::shared_ptr<PaymentChargeResponse>> charges;
+    Recorder<std::shared_ptr<CardDetails>> cards;
     Counter cancels;
     // Every callback in the order they came.
     std::vector<std::string> order;
@@ -105,7 +105,7 @@ TEST_F(ThreeDSecure, ASuccessfulReturnReportsTheChargeThenTheCardAndCloses) {
     waitUntil([&] { return outcomes.total() > 0; });
 
     EXPECT_EQ(outcomes.order, (std::vector<std::string>{"charge", "card"}));
-    const auto& charge = outcomes.charges.values.at(0);
+    const auto& charge = outcomes.charges.calls.at(0);
     EXPECT_EQ(charge->statusCode, 200);
     EXPECT_EQ(charge->statusDescription, "Approved");
     EXPECT_EQ(charge->referenceNumber, "REF-1");
@@ -121,7 +121,7 @@ TEST_F(ThreeDSecure, ASuccessfulReturnReportsTheChargeThenTheCardAndCloses) {
     EXPECT_FALSE(charge->walletQr);
     EXPECT_FALSE(charge->nextAction);
 
-    const auto& card = outcomes.cards.values.at(0);
+    const auto& card = outcomes.cards.calls.at(0);
     ASSERT_TRUE(card->cardDetails);
     EXPECT_EQ(card->cardDetails->brand, "");
     EXPECT_EQ(card->cardDetails->token, "tok-9");
@@ -157,9 +157,9 @@ TEST_F(ThreeDSecure, AnyOtherStatusReportsAnErrorOnly) {
             open(issuerPageRedirectingTo(kReturnURL + c.query, "/issuer/p" + std::to_string(page++)), outcomes);
         waitUntil([&] { return outcomes.total() > 0; });
         ASSERT_EQ(outcomes.order, std::vector<std::string>{"error"});
-        EXPECT_EQ(outcomes.errors.values[0]->errorCode, c.code);
-        EXPECT_EQ(outcomes.errors.values[0]->message, c.message);
-        EXPECT_FALSE(outcomes.errors.values[0]->networkError);
+        EXPECT_EQ(outcomes.errors.calls[0]->errorCode, c.code);
+        EXPECT_EQ(outcomes.errors.calls[0]->message, c.message);
+        EXPECT_FALSE(outcomes.errors.calls[0]->networkError);
         expectClosedAndFreed(overlay);
         EXPECT_EQ(outcomes.total(), 1u);
     }
@@ -170,7 +170,7 @@ TEST_F(ThreeDSecure, TheChargeOnlyVariantReportsWithoutACard) {
     auto overlay = open(issuerPageRedirectingTo(kReturnURL + "?statusCode=200"), outcomes, false);
     waitUntil([&] { return outcomes.total() > 0; });
     EXPECT_EQ(outcomes.order, std::vector<std::string>{"charge"});
-    const auto& charge = outcomes.charges.values.at(0);
+    const auto& charge = outcomes.charges.calls.at(0);
     EXPECT_EQ(charge->razuzFees, 0.0);  // missing amounts read as 0
     EXPECT_EQ(charge->orderAmount, 0.0);
     EXPECT_EQ(charge->paymentAmount, 0.0);
@@ -244,9 +244,9 @@ TEST_F(ThreeDSecure, ANavigationFailureBeforeAnyOutcomeIsTheOutcome) {
         auto overlay = open("http://127.0.0.1:1/acs", outcomes);
         waitUntil([&] { return outcomes.total() > 0; });
         ASSERT_EQ(outcomes.order, std::vector<std::string>{"error"});
-        EXPECT_TRUE(outcomes.errors.values[0]->errorCode);
-        EXPECT_NE(outcomes.errors.values[0]->errorCode, 0);
-        EXPECT_FALSE(outcomes.errors.values[0]->message.value_or("").empty());
+        EXPECT_TRUE(outcomes.errors.calls[0]->errorCode);
+        EXPECT_NE(outcomes.errors.calls[0]->errorCode, 0);
+        EXPECT_FALSE(outcomes.errors.calls[0]->message.value_or("").empty());
         expectClosedAndFreed(overlay);
         EXPECT_EQ(outcomes.total(), 1u);
     }
@@ -259,8 +259,8 @@ TEST_F(ThreeDSecure, ANavigationFailureBeforeAnyOutcomeIsTheOutcome) {
     engine->failProvisional("again");
     EXPECT_TRUE(engine->navigate(kReturnURL + "?statusCode=200"));
     ASSERT_EQ(outcomes.order, std::vector<std::string>{"error"});
-    EXPECT_EQ(outcomes.errors.values[0]->errorCode, -1);
-    EXPECT_EQ(outcomes.errors.values[0]->message, "The Internet connection appears to be offline.");
+    EXPECT_EQ(outcomes.errors.calls[0]->errorCode, -1);
+    EXPECT_EQ(outcomes.errors.calls[0]->message, "The Internet connection appears to be offline.");
     expectClosedAndFreed(overlay);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// Records the calls of one host callback.
+// Records the calls of one host callback, or of a completion that hands over a
+// reply and an error.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "zidedova/core/RazuzError.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 
 namespace zidedova::test {
@@ -22,6 +25,23 @@ struct Recorder {
         };
     }
     size_t count() const { return calls.size(); }
+};
+
+// Counts the calls of a completion that hands over (reply, error) and keeps the
+// last pair; fails the test when a call arrives off the main thread.
+template <class Reply>
+struct ReplyRecorder {
+    int calls = 0;
+    Reply reply{};
+    std::shared_ptr<RazuzError> error;
+    std::function<void(Reply, std::shared_ptr<RazuzError>)> completion() {
+        return [this](Reply value, std::shared_ptr<RazuzError> failure) {
+            EXPECT_TRUE(dispatch::MainQueue::main().isMainThread());
+            ++calls;
+            reply = std::move(value);
+            error = std::move(failure);
+        };
+    }
 };
 
 }  // namespace zidedova::test

@@ -12,6 +12,13 @@
 
 namespace zidedova::test {
 
+// A JSON object's keys in the order they stand.
+inline std::vector<std::string> keysOf(const json::Json& object) {
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
 struct DecodeCase {
     std::string body;
     // nullptr: the body decodes; otherwise the key path of the failure ("" = the whole body).

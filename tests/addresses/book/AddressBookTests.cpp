@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/addresses/form/AddressFixture.h"
+#include "tests/support/ServerPaths.h"
 #include "zidedova/addresses/book/AddressListViewController.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
 
@@ -12,8 +13,8 @@ using namespace zidedova;
 using test::FakeReply;
 
 namespace {
+using test::kAddressesPath;
 
-const std::string kAddressesPath = "/zidedova-api/api/customers/addresses";
 const char* kBook = R"([
   {"id":1,"isDefault":false,"receiverName":"Ali","receiverMobile":"0101","address":"Cairo $#!$ Nasr City $#!$ 5"},
   {"id":2,"isDefault":true,"receiverName":"Badr","address":"Giza $#!$ Dokki"},

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/addresses/form/AddressFixture.h"
+#include "tests/support/ServerPaths.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
 
@@ -11,9 +12,9 @@ using namespace zidedova;
 using test::FakeReply;
 
 namespace {
+using test::kAddressesPath;
 
 const std::string kGovsPath = "/zidedova-api/api/lookups/govs";
-const std::string kAddressesPath = "/zidedova-api/api/customers/addresses";
 
 const std::vector<std::string> kAddRows{
     "head Address Details", "governorate_title*",    "city_title*",

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/addresses/form/AddressFixture.h"
+#include "tests/support/ServerPaths.h"
 #include "zidedova/addresses/location/FetchLocationViewModel.h"
 #include "zidedova/platform/location/LocationManager.h"
 #include "zidedova/ui-kit/Localized.h"
@@ -13,8 +14,8 @@ using location::AuthorizationStatus;
 using test::FakeReply;
 
 namespace {
+using test::kGeocodePath;
 
-const std::string kGeocodePath = "/maps/api/geocode/json";
 const char* kPlace = R"({"results":[{"address_components":[
     {"long_name":"Egypt","types":["country","political"]},
     {"long_name":"Cairo","types":["administrative_area_level_1"]},

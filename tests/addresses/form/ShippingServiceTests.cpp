@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/addresses/form/AddressFixture.h"
+#include "tests/support/CallbackRecorder.h"
+#include "tests/support/ServerPaths.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/records/requests/ChargeItemsParamsModel.h"
 
@@ -12,9 +14,9 @@ using namespace zidedova;
 using test::FakeReply;
 
 namespace {
+using test::kCouriersPath;
+using test::kMerchantPath;
 
-const std::string kCouriersPath = "/zidedova-api/api/couriers/";
-const std::string kMerchantPath = "/zidedova-api/api/merchant/info";
 const char* kCouriers =
     R"([{"code":"ARMX","name":"Aramex","deliveryDataModel":[{"name":"Express","shippingFees":45.5}]},
                              {"code":"BSTA","name":"Bosta"}])";
@@ -30,18 +32,7 @@ protected:
             ChargeItemList{std::make_shared<ChargeItemsParamsModel>("SKU1", "Mug", 50.0, 2)};
     }
 
-    struct CourierOutcome {
-        int calls = 0;
-        std::optional<ShippingInfo::Couriers> couriers;
-        std::shared_ptr<RazuzError> error;
-        ShippingInfo::CouriersCompletion block() {
-            return [this](auto list, auto error) {
-                ++calls;
-                couriers = std::move(list);
-                this->error = std::move(error);
-            };
-        }
-    };
+    using CourierOutcome = test::ReplyRecorder<std::optional<ShippingInfo::Couriers>>;
 
     void waitFor(const int& calls) {
         ASSERT_TRUE(ui.pump().runUntil([&] { return calls > 0; }));
@@ -56,9 +47,9 @@ TEST_F(ShippingService, CourierSearchesPostTheCartAndKeepTheResultApartFromTheFo
     home->governorate = KeyDetails{7, "GOV-CAI", "Cairo", std::nullopt};
 
     CourierOutcome plain, forAddress;
-    ShippingInfo::shared().getCouriers(plain.block());
+    ShippingInfo::shared().getCouriers(plain.completion());
     waitFor(plain.calls);
-    ShippingInfo::shared().getCouriers(home, forAddress.block());
+    ShippingInfo::shared().getCouriers(home, forAddress.completion());
     waitFor(forAddress.calls);
 
     auto sent = server.requests();
@@ -72,9 +63,9 @@ TEST_F(ShippingService, CourierSearchesPostTheCartAndKeepTheResultApartFromTheFo
     EXPECT_EQ(sent[1].jsonBody()["governorateCode"], "GOV-CAI");
     EXPECT_EQ(sent[1].header("Authorization"), "Bearer tok-abc");
 
-    ASSERT_TRUE(forAddress.couriers);
-    ASSERT_EQ(forAddress.couriers->size(), 2u);
-    EXPECT_EQ((*forAddress.couriers)[0]->name, "Aramex");
+    ASSERT_TRUE(forAddress.reply);
+    ASSERT_EQ(forAddress.reply->size(), 2u);
+    EXPECT_EQ((*forAddress.reply)[0]->name, "Aramex");
     ASSERT_TRUE(ShippingInfo::shared().addressCourier);
     EXPECT_EQ(ShippingInfo::shared().addressCourier->size(), 2u);
     EXPECT_FALSE(ShippingInfo::shared().courier);  // the form's list is untouched
@@ -97,9 +88,9 @@ TEST_F(ShippingService, CourierSearchFailuresReachTheCallerWithoutAList) {
         server.route("POST", kCouriersPath, c.reply);
         console::Capture console;
         CourierOutcome outcome;
-        ShippingInfo::shared().getCouriers(outcome.block());
+        ShippingInfo::shared().getCouriers(outcome.completion());
         waitFor(outcome.calls);
-        EXPECT_FALSE(outcome.couriers);
+        EXPECT_FALSE(outcome.reply);
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->message, c.message);
         if (c.code) {

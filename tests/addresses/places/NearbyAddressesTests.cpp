@@ -13,7 +13,7 @@ using Mode = NearbyAddressViewController::ProceedMode;
 
 namespace {
 
-const char* kBook = R"([
+const char* kNearbyBook = R"([
   {"id":1,"isDefault":false,"receiverName":"Badr","receiverMobile":"0102","address":"Giza $#!$ Dokki"},
   {"id":2,"isDefault":true,"receiverName":"Aya","receiverMobile":"0101","address":"Cairo $#!$ Nasr City"},
   {"receiverName":"Camilia","address":"Alex"}
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(NearbyAddresses, DefaultAddressesComeFirstAndTheChoiceGoesBackToTheHost) {
-    server.route("GET", test::kAddressesPath, FakeReply::json(200, kBook));
+    server.route("GET", test::kAddressesPath, FakeReply::json(200, kNearbyBook));
     open(Mode::callBack);
     EXPECT_EQ(provider->startCount, 1);  // a fix is asked for on appearing
     EXPECT_TRUE(ui.find<ui::Label>(Localized::string("saved_address_in_same_area")));
@@ -109,7 +109,7 @@ TEST_F(NearbyAddresses, DefaultAddressesComeFirstAndTheChoiceGoesBackToTheHost) 
 }
 
 TEST_F(NearbyAddresses, TheCheckoutNeedsAChosenAddressWithAnId) {
-    server.route("GET", test::kAddressesPath, FakeReply::json(200, kBook));
+    server.route("GET", test::kAddressesPath, FakeReply::json(200, kNearbyBook));
     server.route("POST", test::kCouriersPath, FakeReply::json(200, "[]"));
     open(Mode::proceedToPaymentDetails);
     ASSERT_ACCEPTED(ui.tap(Localized::string("proceed")));
@@ -179,7 +179,7 @@ TEST_F(NearbyAddresses, TheChosenAddressGoesToTheCheckoutWithItsCourier) {
          std::nullopt,
          "No couriers today"},
     };
-    server.route("GET", test::kAddressesPath, FakeReply::json(200, kBook));
+    server.route("GET", test::kAddressesPath, FakeReply::json(200, kNearbyBook));
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.route("POST", test::kCouriersPath, c.reply);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/addresses/form/AddressFixture.h"
+#include "tests/support/ServerPaths.h"
 #include "zidedova/addresses/AddressScenes.h"
 #include "zidedova/platform/location/LocationManager.h"
 #include "zidedova/platform/ui/Image.h"
@@ -18,9 +19,6 @@
 namespace zidedova::test {
 
 inline const std::string kAutocompletePath = "/maps/api/place/autocomplete/json";
-inline const std::string kGeocodePath = "/maps/api/geocode/json";
-inline const std::string kAddressesPath = "/zidedova-api/api/customers/addresses";
-inline const std::string kCouriersPath = "/zidedova-api/api/couriers/";
 
 // The "input" value of an autocomplete request's query, still encoded.
 inline std::string inputOf(const RecordedRequest& request) {

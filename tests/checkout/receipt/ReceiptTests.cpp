@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempDirectory.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/checkout/qr/QRCodeTableViewCell.h"
 #include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
@@ -52,7 +52,7 @@ constexpr ui::Color kRed = ui::Color::rgba(1, 0, 0);
 // presented over that the component's dismissal closes with it.
 class StandInCheckout : public ui::ViewController, public PaymentDetailsScreen {};
 
-struct HostCallbacks {
+struct ReceiptCallbacks {
     Recorder<std::shared_ptr<RazuzError>> error;
     Recorder<std::any> success;
     Recorder<std::any> paymentCompleted;
@@ -185,7 +185,7 @@ protected:
     UIDriver ui;
     std::shared_ptr<ui::ViewController> host;
     std::shared_ptr<StandInCheckout> checkout;
-    HostCallbacks callbacks;
+    ReceiptCallbacks callbacks;
 };
 
 }  // namespace
@@ -208,7 +208,7 @@ TEST_F(Receipt, ShowsTheChargeWithTheMessageOfItsMethodAndDoneHandsItToTheHost) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method.value_or("(no method)"));
-        callbacks = HostCallbacks{};
+        callbacks = ReceiptCallbacks{};
         launch();
         auto reply = charge(c.method);
         auto receipt = showReceipt(reply);
@@ -338,7 +338,7 @@ TEST_F(Receipt, AFailureShowsOnlyItsTwoRedLinesAndDoneReportsTheError) {
     for (const auto& c : std::vector<Case>{{"Card declined", "Failed Transaction Card declined"},
                                            {std::nullopt, "Failed Transaction "}}) {
         SCOPED_TRACE(c.line);
-        callbacks = HostCallbacks{};
+        callbacks = ReceiptCallbacks{};
         launch();
         auto failure = std::make_shared<RazuzError>(114, c.message, std::nullopt);
         auto receipt = showReceipt(nullptr, failure);
@@ -358,7 +358,7 @@ TEST_F(Receipt, AFailureShowsOnlyItsTwoRedLinesAndDoneReportsTheError) {
 TEST_F(Receipt, BackDoesWhatDoneDoesAndBothForgetThePointsToRedeem) {
     for (const std::string button : {"Done", "Back"}) {
         SCOPED_TRACE(button);
-        callbacks = HostCallbacks{};
+        callbacks = ReceiptCallbacks{};
         launch();
         LoyaltyInfo::shared().loyaltyPoints = 120;
         LoyaltyInfo::shared().loyaltyPointsMonetary = 12;
@@ -433,7 +433,7 @@ TEST_F(Receipt, AFailedVerificationReachesTheHostTwiceAndKeepsTheRequest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        callbacks = HostCallbacks{};
+        callbacks = ReceiptCallbacks{};
         server.clearRequests();
         server.route("POST", kCheckPaymentPath, c.reply);
         launch();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/ServerPaths.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/checkout/payment-details/PaymentDetailsViewController.h"
 #include "zidedova/core/FrameworkHelper.h"
@@ -33,12 +34,6 @@
 
 namespace zidedova::test {
 
-inline const std::string kMerchantPath = "/zidedova-api/api/merchant/info";
-inline const std::string kChargePath = "/zidedova-api/api/payments/charge";
-inline const std::string kCouponPath = "/zidedova-api/api/merchant/promo/coupons/validate";
-inline const std::string kCardsPath = "/zidedova-api/api/cards/cardToken";
-inline const std::string kCouriersPath = "/zidedova-api/api/couriers/";
-inline const std::string kPlansPath = "/ECommerceWeb/api/merchant/installment-plans";
 inline const std::string kReturn3DS = "https://zidedova.io/3d";
 
 inline const char* kMethods =

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/ServerPaths.h"
+#include "tests/support/SharedStateFixture.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/checkout/CheckoutScenes.h"
 #include "zidedova/checkout/table/PaymentDetailsController.h"
@@ -35,14 +36,10 @@
 
 namespace zidedova::test {
 
-inline const std::string kMerchantPath = "/zidedova-api/api/merchant/info";
 // A launch in which cards are typed on the checkout.
 inline const char* const kTypedCardLaunch = R"({"customer":{"customerName":"Mona"},
     "merchant":{"merchantCode":"M1","secureKey":"k"},
     "chargeItems":[{"itemId":"i1","price":100,"quantity":2}],"paymentWithCardToken":false})";
-inline const std::string kAuthDataPath = "/zidedova-api/api/customers/auth-data";
-inline const std::string kPlansPath = "/ECommerceWeb/api/merchant/installment-plans";
-inline const std::string kCouponPath = "/zidedova-api/api/merchant/promo/coupons/validate";
 
 class CheckoutTableScreen : public ui::ViewController {
 public:

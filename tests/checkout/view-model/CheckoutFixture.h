@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/ServerPaths.h"
+#include "tests/support/SharedStateFixture.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/checkout/payment-details/CreditCardTableCellViewModel.h"
 #include "zidedova/checkout/payment-details/PaymentDetailsViewModel.h"
@@ -27,12 +28,7 @@
 
 namespace zidedova::test {
 
-inline const std::string kCharge = "/zidedova-api/api/payments/charge";
 inline const char* const kChargeOK = R"({"statusCode":200,"referenceNumber":"REF-9"})";
-inline const std::string kPlans = "/ECommerceWeb/api/merchant/installment-plans";
-inline const std::string kCoupon = "/zidedova-api/api/merchant/promo/coupons/validate";
-inline const std::string kMerchant = "/zidedova-api/api/merchant/info";
-inline const std::string kAuthData = "/zidedova-api/api/customers/auth-data";
 
 // The screen's side of the prompt: records what was asked and, when given an
 // answer, stores it as the screen does and confirms again.
@@ -118,13 +114,13 @@ public:
     }
 
     void replyToCharges(int status, const std::string& body) {
-        server.route("POST", kCharge, FakeReply::json(status, body));
+        server.route("POST", kChargePath, FakeReply::json(status, body));
     }
 
     std::vector<RecordedRequest> charges() const {
         std::vector<RecordedRequest> found;
         for (const auto& r : server.requests())
-            if (r.path == kCharge) found.push_back(r);
+            if (r.path == kChargePath) found.push_back(r);
         return found;
     }
 

@@ -262,19 +262,19 @@ TEST_F(Confirmation, LenderAsksForACodeThenChargesWithATrimmedOneAndForgetsIt) {
 }
 
 TEST_F(Confirmation, InstallmentAsksForPlansAndChargesNothing) {
-    server.route("GET", kPlans, FakeReply::json(200, R"([{"id":1,"installmentPlan":{"id":5,"noOfMonths":6}}])"));
+    server.route("GET", kPlansPath, FakeReply::json(200, R"([{"id":1,"installmentPlan":{"id":5,"noOfMonths":6}}])"));
     vm->isMerchantSupportsInstallments = true;
     vm->selectedPaymentMethod = method("Installment");
     confirm();
     settle();
-    EXPECT_EQ(server.requestCount("GET", kPlans), 1u);
+    EXPECT_EQ(server.requestCount("GET", kPlansPath), 1u);
     EXPECT_TRUE(charges().empty());
     EXPECT_TRUE(log.empty());
     ASSERT_EQ(vm->installmentPlans.value().size(), 1u);
 }
 
 TEST_F(Confirmation, TwoTapsBeforeTheReplySendOneCharge) {
-    server.route("POST", kCharge, [](const RecordedRequest&) {
+    server.route("POST", kChargePath, [](const RecordedRequest&) {
         FakeReply reply = FakeReply::json(200, kChargeOK);
         reply.delaySeconds = 0.2;
         return reply;
@@ -300,7 +300,7 @@ TEST_F(Confirmation, TwoTapsBeforeTheReplySendOneCharge) {
 }
 
 TEST_F(Confirmation, TheHostHearsOfAFailureAfterTheCheckoutIsGone) {
-    server.route("POST", kCharge, [](const RecordedRequest&) {
+    server.route("POST", kChargePath, [](const RecordedRequest&) {
         FakeReply reply = FakeReply::json(400, kDeclined);
         reply.delaySeconds = 0.1;
         return reply;

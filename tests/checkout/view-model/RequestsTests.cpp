@@ -28,7 +28,7 @@ TEST_F(CheckoutRequests, AcceptedCouponSetsTheDiscountAndKeepsTheVoucher) {
         log.clear();
         makeViewModel();
         vm->discount.setValue(7);
-        server.route("POST", kCoupon, FakeReply::json(200, c.reply));
+        server.route("POST", kCouponPath, FakeReply::json(200, c.reply));
         vm->validateCoupon("save15");
         EXPECT_TRUE(vm->isLoading.value());
         settle();
@@ -49,7 +49,8 @@ TEST_F(CheckoutRequests, AcceptedCouponSetsTheDiscountAndKeepsTheVoucher) {
 }
 
 TEST_F(CheckoutRequests, RejectedCouponOnlyToastsTheServersMessage) {
-    server.route("POST", kCoupon, FakeReply::json(400, R"({"statusCode":400,"statusDescription":"Coupon expired"})"));
+    server.route("POST", kCouponPath,
+                 FakeReply::json(400, R"({"statusCode":400,"statusDescription":"Coupon expired"})"));
     vm->discount.setValue(7);
     vm->validateCoupon("old");
     settle();
@@ -62,8 +63,8 @@ TEST_F(CheckoutRequests, RejectedCouponOnlyToastsTheServersMessage) {
 TEST_F(CheckoutRequests, BeneficiaryWalletModeSendsItsAmountToCouponAndLender) {
     vm->avlMode = true;
     vm->avlAmount = 321;
-    server.route("POST", kCoupon, FakeReply::json(200, "{}"));
-    server.route("POST", kCharge, FakeReply::json(200, R"({"statusCode":200})"));
+    server.route("POST", kCouponPath, FakeReply::json(200, "{}"));
+    server.route("POST", kChargePath, FakeReply::json(200, R"({"statusCode":200})"));
     vm->validateCoupon("X");
     settle();
     vm->getValUInstallmentPlans("CODE");
@@ -76,7 +77,7 @@ TEST_F(CheckoutRequests, BeneficiaryWalletModeSendsItsAmountToCouponAndLender) {
 
 TEST_F(CheckoutRequests, LenderPlansReplaceTheRecordOrGoToError) {
     server.route(
-        "POST", kCharge,
+        "POST", kChargePath,
         FakeReply::json(
             200,
             R"({"statusCode":200,"valUCustomerVerificationResponse":{"TENURE_LIST":[{"TENURE_MONTH":6,"EMI":50}]}})"));
@@ -89,7 +90,8 @@ TEST_F(CheckoutRequests, LenderPlansReplaceTheRecordOrGoToError) {
     ASSERT_TRUE(plans && plans->valUCustomer && plans->valUCustomer->tenureList);
     EXPECT_EQ(plans->valUCustomer->tenureList->size(), 1u);
 
-    server.route("POST", kCharge, FakeReply::json(400, R"({"statusCode":400,"statusDescription":"Unknown customer"})"));
+    server.route("POST", kChargePath,
+                 FakeReply::json(400, R"({"statusCode":400,"statusDescription":"Unknown customer"})"));
     vm->getValUInstallmentPlans("NOPE");
     settle();
     EXPECT_EQ(vm->valUInstallmentsResponse.value(), plans);
@@ -97,7 +99,7 @@ TEST_F(CheckoutRequests, LenderPlansReplaceTheRecordOrGoToError) {
 }
 
 TEST_F(CheckoutRequests, BankPlansAreFetchedOnceAndReusedWhileTheyHoldPlans) {
-    server.route("GET", kPlans, FakeReply::json(200, kTwoPlans));
+    server.route("GET", kPlansPath, FakeReply::json(200, kTwoPlans));
     vm->getInstallmentPlans();  // the merchant offers no installments
     EXPECT_FALSE(vm->isLoading.value());
     driver.drain();
@@ -124,14 +126,14 @@ TEST_F(CheckoutRequests, BankPlansAreFetchedOnceAndReusedWhileTheyHoldPlans) {
 
 TEST_F(CheckoutRequests, EmptyOrUnreadablePlansAreAskedForAgain) {
     vm->isMerchantSupportsInstallments = true;
-    server.route("GET", kPlans, FakeReply::json(200, "[]"));
+    server.route("GET", kPlansPath, FakeReply::json(200, "[]"));
     vm->getInstallmentPlans();
     settle();
     EXPECT_TRUE(vm->installmentPlans.value().empty());
     ASSERT_TRUE(InstallmentPlansInfo::shared().plansData);
 
     // A rate sent as text fails the whole reply: nothing of it is kept.
-    server.route("GET", kPlans, FakeReply::json(200, R"([{"id":1,"installmentPlan":{"id":5,"rate":"10"}}])"));
+    server.route("GET", kPlansPath, FakeReply::json(200, R"([{"id":1,"installmentPlan":{"id":5,"rate":"10"}}])"));
     vm->getInstallmentPlans();
     settle();
     EXPECT_EQ(log, std::vector<std::string>{"error:Response could not be parsed"});
@@ -139,18 +141,18 @@ TEST_F(CheckoutRequests, EmptyOrUnreadablePlansAreAskedForAgain) {
     ASSERT_TRUE(InstallmentPlansInfo::shared().plansData);
     EXPECT_TRUE(InstallmentPlansInfo::shared().plansData->empty());
 
-    server.route("GET", kPlans, FakeReply::empty(200));
+    server.route("GET", kPlansPath, FakeReply::empty(200));
     log.clear();
     vm->getInstallmentPlans();
     settle();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(server.requestCount("GET", kPlans), 3u);
+    EXPECT_EQ(server.requestCount("GET", kPlansPath), 3u);
 
-    server.route("GET", kPlans, FakeReply::json(200, kTwoPlans));
+    server.route("GET", kPlansPath, FakeReply::json(200, kTwoPlans));
     vm->getInstallmentPlans();
     settle();
     EXPECT_EQ(vm->installmentPlans.value().size(), 2u);
-    EXPECT_EQ(server.requestCount("GET", kPlans), 4u);
+    EXPECT_EQ(server.requestCount("GET", kPlansPath), 4u);
 }
 
 TEST_F(CheckoutRequests, MerchantReplyDecidesInstallmentsBeforeTheScreenSeesIt) {
@@ -158,7 +160,7 @@ TEST_F(CheckoutRequests, MerchantReplyDecidesInstallmentsBeforeTheScreenSeesIt) 
     vm->merchant.setValueChanged(
         [&](const std::shared_ptr<Merchant>&) { supportsWhenShown = vm->isMerchantSupportsInstallments; });
     server.route(
-        "GET", kMerchant,
+        "GET", kMerchantPath,
         FakeReply::json(200, R"({"statusCode":200,"paymentMethods":[{"code":"PayUsingCC"},{"code":"Installment"}]})"));
     vm->isLoading.setValue(true);
     std::weak_ptr<PaymentDetailsViewModel> weak = vm;
@@ -172,7 +174,7 @@ TEST_F(CheckoutRequests, MerchantReplyDecidesInstallmentsBeforeTheScreenSeesIt) 
     EXPECT_EQ(vm->merchantInfo->paymentMethods->size(), 2u);
 
     // The plans then come when a card is chosen.
-    server.route("GET", kPlans, FakeReply::json(200, kTwoPlans));
+    server.route("GET", kPlansPath, FakeReply::json(200, kTwoPlans));
     vm->getInstallmentPlans();
     settle();
     EXPECT_EQ(vm->installmentPlans.value().size(), 2u);
@@ -185,7 +187,7 @@ TEST_F(CheckoutRequests, MerchantReplyDecidesInstallmentsBeforeTheScreenSeesIt) 
 }
 
 TEST_F(CheckoutRequests, CustomerInfoComesFromTheCacheOrTheServer) {
-    server.route("GET", kAuthData, FakeReply::json(200, R"({"customerName":"Mona"})"));
+    server.route("GET", kAuthDataPath, FakeReply::json(200, R"({"customerName":"Mona"})"));
     vm->getCustomerInfo();
     EXPECT_TRUE(vm->isLoading.value());
     settle();
@@ -200,7 +202,7 @@ TEST_F(CheckoutRequests, CustomerInfoComesFromTheCacheOrTheServer) {
     EXPECT_EQ(server.requests().size(), 1u);
 
     LoyaltyInfo::shared().customerInfo.reset();
-    server.route("GET", kAuthData, FakeReply::json(401, R"({"statusCode":401,"statusDescription":"Expired"})"));
+    server.route("GET", kAuthDataPath, FakeReply::json(401, R"({"statusCode":401,"statusDescription":"Expired"})"));
     makeViewModel();
     vm->getCustomerInfo();
     settle();

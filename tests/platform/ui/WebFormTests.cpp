@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/NavigationLog.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/platform/ui/WebView.h"
 
@@ -24,47 +25,15 @@ const char* otpPage = R"html(<!DOCTYPE html>
 <button type="submit" name="action" value="confirm">Submit</button>
 </form></body></html>)html";
 
-class FormNavigationLog : public WebNavigationDelegate {
-public:
-    std::string base;
-    std::vector<std::string> events;
-
-    std::string path(const std::string& url) const {
-        return url.rfind(base, 0) == 0 ? "/" + url.substr(base.size()) : url;
-    }
-    void decidePolicyFor(WebView&, const NavigationAction& action,
-                         std::function<void(NavigationActionPolicy)> decide) override {
-        std::string kind = action.isRedirect                                        ? "redirect "
-                           : action.navigationType == NavigationType::formSubmitted ? "form "
-                                                                                    : "";
-        events.push_back("policy " + kind + action.request.httpMethod + " " + path(action.request.url));
-        decide(NavigationActionPolicy::allow);
-    }
-    void didStartProvisionalNavigation(WebView& web, const WebNavigation&) override {
-        events.push_back("start " + path(web.url().value_or("")));
-    }
-    void didCommit(WebView& web, const WebNavigation&) override {
-        events.push_back("commit " + path(web.url().value_or("")));
-    }
-    void didFinish(WebView& web, const WebNavigation&) override {
-        events.push_back("finish " + path(web.url().value_or("")));
-    }
-    void didFailProvisionalNavigation(WebView&, const WebNavigation&, const WebError& e) override {
-        events.push_back("fail " + std::to_string(e.code));
-    }
-    void didFail(WebView&, const WebNavigation&, const WebError& e) override {
-        events.push_back("fail " + std::to_string(e.code));
-    }
-};
-
 struct WebFormFixture {
     test::UIDriver ui;
     test::FakePlatformServer server;
     std::shared_ptr<WebView> web = std::make_shared<WebView>(Rect(0, 0, 390, 600));
-    std::shared_ptr<FormNavigationLog> log = std::make_shared<FormNavigationLog>();
+    std::shared_ptr<test::NavigationLog> log = std::make_shared<test::NavigationLog>();
 
     WebFormFixture() {
         log->base = server.baseURL();
+        log->withMethods = true;
         web->setNavigationDelegate(log);
         ui.showOnScreen(web);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/NavigationLog.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/Image.h"
@@ -15,36 +16,7 @@ using namespace zidedova::ui;
 
 namespace {
 
-// Records each callback with the address the web view shows at that moment.
-class NavigationLog : public WebNavigationDelegate {
-public:
-    std::vector<std::string> events;
-    std::string cancelPrefix;  // navigations to addresses starting with this are refused
-
-    void decidePolicyFor(WebView& web, const NavigationAction& action,
-                         std::function<void(NavigationActionPolicy)> decide) override {
-        events.push_back(std::string(action.isRedirect ? "policy redirect " : "policy ") + path(action.request.url));
-        bool cancel = !cancelPrefix.empty() && path(action.request.url).rfind(cancelPrefix, 0) == 0;
-        decide(cancel ? NavigationActionPolicy::cancel : NavigationActionPolicy::allow);
-    }
-    void didStartProvisionalNavigation(WebView& web, const WebNavigation&) override {
-        events.push_back("start " + path(web.url().value_or("")));
-    }
-    void didCommit(WebView& web, const WebNavigation&) override {
-        events.push_back("commit " + path(web.url().value_or("")));
-    }
-    void didFinish(WebView& web, const WebNavigation&) override {
-        events.push_back("finish " + path(web.url().value_or("")));
-    }
-    void didFailProvisionalNavigation(WebView&, const WebNavigation&, const WebError& e) override {
-        events.push_back("fail " + std::to_string(e.code));
-    }
-
-    std::string base;
-    std::string path(const std::string& url) const {
-        return !base.empty() && url.rfind(base, 0) == 0 ? "/" + url.substr(base.size()) : url;
-    }
-};
+using test::NavigationLog;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/DecodeCases.h"
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/requests/BillUploadRequestParams.h"
 #include "zidedova/records/requests/ChargeWithCouponParams.h"
@@ -15,11 +16,7 @@ using namespace zidedova;
 using json::Json;
 
 namespace {
-std::vector<std::string> keysOf(const Json& object) {
-    std::vector<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
-    return keys;
-}
+using test::keysOf;
 
 // Every key of a record whose fields are all set, in encoding order, survives
 // a decode and re-encode unchanged.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/DecodeCases.h"
 #include "tests/support/SharedStateFixture.h"
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/records/addresses/AddressList.h"
@@ -16,11 +17,7 @@ namespace {
 
 class RequestRecords : public test::SharedStateTest {};
 
-std::vector<std::string> keysOf(const Json& object) {
-    std::vector<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
-    return keys;
-}
+using test::keysOf;
 
 }  // namespace
 

@@ -4,12 +4,14 @@
 
 #include <functional>
 
-#include "tests/services/charges/ChargeFixture.h"
+#include "tests/support/ChargeFixture.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/crypto/Sha256.h"
 
 using namespace zidedova;
 using test::Body;
+using test::kReturnUrl;
+using test::typedCard;
 
 namespace {
 
@@ -20,15 +22,6 @@ constexpr const char* kDelivery = R"({"name":"Express","shippingFees":30})";
 constexpr const char* kItems = R"([{"itemId":"i1","description":"Shirt","price":100,"quantity":2}])";
 constexpr const char* kPointsAccount = R"({"accountTypeCode":"LYA","accountId":"A7","monetaryValue":"40"})";
 constexpr const char* kCashAccount = R"({"accountTypeCode":"SDA","balance":5})";
-
-SavedCard typedCard() {
-    SavedCard card;
-    card.cardNumber = "4111111111111111";
-    card.cardExpiryMonth = "07";
-    card.cardExpiryYear = "2030";
-    card.cvv = "123";
-    return card;
-}
 
 std::shared_ptr<valUInstallmentsPlans> lenderPlans() {
     return std::make_shared<valUInstallmentsPlans>(*json::decodeText<valUInstallmentsPlans>(
@@ -68,8 +61,6 @@ struct ChargeCase {
     const char* sparseBody;
     std::string sparseSigned;
 };
-
-const std::string kReturnUrl = rawValue(PaymentURLs::return3DURL);
 
 std::vector<ChargeCase> chargeCases() {
     using test::deliveryAddress;

@@ -1,7 +1,7 @@
 // The charge operations' replies: decoding, errors and the reference-number
 // retry.
 
-#include "tests/services/charges/ChargeFixture.h"
+#include "tests/support/ChargeFixture.h"
 #include "zidedova/core/PaymentConstants.h"
 
 using namespace zidedova;
@@ -12,18 +12,7 @@ namespace {
 
 class ChargeOperations : public test::ChargeTest {
 protected:
-    struct Outcome {
-        int calls = 0;
-        std::shared_ptr<PaymentChargeResponse> reply;
-        std::shared_ptr<RazuzError> error;
-        PaymentInfo::ChargeCompletion completion() {
-            return [this](auto r, auto e) {
-                ++calls;
-                reply = std::move(r);
-                error = std::move(e);
-            };
-        }
-    };
+    using Outcome = test::ChargeOutcome;
 };
 
 }  // namespace

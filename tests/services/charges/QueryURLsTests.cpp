@@ -1,7 +1,7 @@
 // The URLs whose input is their query: loyalty pages, program vouchers and
 // the bank installment plans, as the server receives them.
 
-#include "tests/services/charges/ChargeFixture.h"
+#include "tests/support/ChargeFixture.h"
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/records/requests/GetInstallmentParams.h"

@@ -1,6 +1,6 @@
 // The courier search and shipping-fee bodies built from the launch state.
 
-#include "tests/services/charges/ChargeFixture.h"
+#include "tests/support/ChargeFixture.h"
 #include "zidedova/records/requests/FindCourierParams.h"
 #include "zidedova/records/requests/ShippingFeeRequestParamsModel.h"
 

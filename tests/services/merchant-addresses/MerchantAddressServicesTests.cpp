@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"
+#include "tests/support/ServerPaths.h"
+#include "tests/support/SharedStateFixture.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/records/addresses/Governorate.h"
@@ -16,9 +17,8 @@ using test::FakeReply;
 using Body = nlohmann::json;
 
 namespace {
-
-const std::string kAddressesPath = "/zidedova-api/api/customers/addresses";
-const std::string kMerchantPath = "/zidedova-api/api/merchant/info";
+using test::kAddressesPath;
+using test::kMerchantPath;
 
 class Services : public test::SharedStateTest {
 protected:

@@ -1,122 +1,40 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
-#include "tests/support/SharedStateFixture.h"
-#include "tests/support/FakePlatformServer.h"
-#include "tests/support/MainQueuePump.h"
+#include "tests/support/ChargeFixture.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/crypto/Sha256.h"
 #include "zidedova/platform/foundation/Console.h"
-#include "zidedova/platform/json/Codec.h"
-#include "zidedova/services/PaymentInfo.h"
 
 using namespace zidedova;
-// Unordered: bodies compare by keys, kinds and values, not by text order.
-using Body = nlohmann::json;
+using test::Body;
 
 namespace {
 
-const std::string kChargePath = "/zidedova-api/api/payments/charge";
-const std::string kReturnUrl = rawValue(PaymentURLs::return3DURL);
+using test::deliveryAddress;
+using test::fillSharedState;
+using test::kChargePath;
+using test::kReturnUrl;
+using test::typedCard;
 const char* kChargeReply = R"({"statusCode":200,"referenceNumber":"REF-9","paymentAmount":200.5})";
 
-class PaymentService : public test::SharedStateTest {
+class PaymentService : public test::ChargeTest {
 protected:
-    void SetUp() override {
-        test::SharedStateTest::SetUp();
-        RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
-    }
-
-    // Launch, configuration, shipping and loyalty state with every field set.
-    void fillSharedState() {
-        auto& state = SDKInitializeModel::shared();
-        auto merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", "key-9");
-        merchant->branchCode = "BR1";
-        merchant->serviceType = "DELIVERY";
-        state.merchant = merchant;
-        auto customer = std::make_shared<LaunchCustomerModel>("Mona", "m@x.io", "010", "C1");
-        customer->customerCif = "CIF7";
-        customer->token = "tok-abc";
-        state.customer = customer;
-        state.chargeItems = ChargeItemList{std::make_shared<ChargeItemsParamsModel>("i1", "Shirt", 100, 2)};
-        state.scheduledTime = std::chrono::system_clock::time_point(std::chrono::milliseconds(1709474709120));
-
-        auto& configuration = RazuzSDKConfigurationManager::shared();
-        configuration.currency = "EGP";
-        configuration.authCaptureModePayment = true;
-
-        auto courier = json::decodeText<Courier>(
-            R"({"code":"C","deliveryDataModel":[{"name":"Express","shippingFees":30},{"name":"Slow"}]})");
-        ShippingInfo::shared().selectedCourier = std::make_shared<Courier>(*courier);
-
-        auto& loyalty = LoyaltyInfo::shared();
-        loyalty.loyaltyPoints = 12.2;
-        loyalty.loyaltyPointsMonetary = 6.1;
-        loyalty.customerInfo = json::decodeText<CustomerLoyaltyInfo>(
-            R"({"walletAccounts":[{"accountTypeCode":"SDA","balance":5},
-                                  {"accountTypeCode":"LYA","accountId":"A7","monetaryValue":"40"}]})");
-        loyalty.voucher = std::make_shared<PromoCodeParams>("save10", "105223", 200);
-    }
-
-    static std::shared_ptr<AddressList> address() {
-        auto a = std::make_shared<AddressList>();
-        a->address = "12 Nile St$#!$Floor 3";
-        a->governorate = KeyDetails{1, "GOV", "Cairo", std::nullopt};
-        a->receiverName = "Ali";
-        return a;
-    }
-
-    static SavedCard typedCard() {
-        SavedCard card;
-        card.cardNumber = "4111111111111111";
-        card.cardExpiryMonth = "07";
-        card.cardExpiryYear = "2030";
-        card.cvv = "123";
-        card.token = "tok-card";
-        return card;
-    }
-
-    test::RecordedRequest onlyRequest() {
-        auto sent = server.requests();
-        EXPECT_EQ(sent.size(), 1u);
-        return sent.empty() ? test::RecordedRequest{} : sent.back();
-    }
-
-    struct ChargeResult {
-        int calls = 0;
-        std::shared_ptr<PaymentChargeResponse> reply;
-        std::shared_ptr<RazuzError> error;
-        PaymentInfo::ChargeCompletion completion() {
-            return [this](auto r, auto e) {
-                ++calls;
-                reply = std::move(r);
-                error = std::move(e);
-            };
-        }
-    };
-
-    void waitFor(const int& calls) {
-        ASSERT_TRUE(pump.runUntil([&] { return calls > 0; }));
-        pump.drain();  // a second completion would show here
-    }
-
-    test::MainQueuePump pump;
-    test::FakePlatformServer server;
+    using ChargeResult = test::ChargeOutcome;
 };
 
 Body sharedPartsOfFullCharge() {
     return Body::parse(R"({
         "merchantCode":"M1","merchantRefNum":"R1","customerProfileId":"C1","customerName":"Mona",
-        "customerMobile":"010","customerEmail":"m@x.io","paymentMethod":"CARD","amount":200.5,"currencyCode":"EGP",
+        "customerMobile":"+20 100","customerEmail":"m@x.io","paymentMethod":"CARD","amount":200.5,"currencyCode":"EGP",
         "description":"Shirt","chargeItems":[{"itemId":"i1","description":"Shirt","price":100,"quantity":2}],
         "installmentPlanId":7,"enable3DS":true,"language":"en-gb","authCaptureModePayment":true,
         "selectedShippingAddress":{"address":"12 Nile St,Floor 3","governorate":"GOV","city":"","area":"","receiverName":"Ali"},
         "selectedDeliveryType":{"name":"Express","shippingFees":30},"customerCif":"CIF7","branchCode":"BR1",
-        "scheduledTime":"2024-03-03T14:05:09.120Z","loyaltyPoints":13,"loyaltyPointsMonetary":6.1,
+        "scheduledTime":"2024-03-03T14:05:09.120Z","loyaltyPoints":13,"loyaltyPointsMonetary":45.5,
         "loyaltyAccount":{"accountTypeCode":"LYA","accountId":"A7","monetaryValue":"40"},"serviceTypeCode":"DELIVERY"})");
 }
 
@@ -148,7 +66,7 @@ TEST_F(PaymentService, InitialisationSendsOnlyContentTypeAndReturnsTheText) {
     for (const char* absent : {"Accept", "Accept-Language", "Authorization"})
         EXPECT_FALSE(sent.header(absent)) << absent;
     EXPECT_EQ(Body::parse(sent.body), Body::parse(R"({
-        "merchantCode":"M1","merchantRefNum":"R1","customerProfileId":"C1","customerMobile":"010",
+        "merchantCode":"M1","merchantRefNum":"R1","customerProfileId":"C1","customerMobile":"+20 100",
         "customerEmail":"m@x.io","customerName":"Mona","language":"en-gb","amount":200.5,"signature":"SIG",
         "paymentSource":"SDK_IOS","returnUrl":")" +
                                                   kReturnUrl + R"(",
@@ -225,7 +143,7 @@ TEST_F(PaymentService, CardChargeFullBody) {
     fillSharedState();
     server.route("POST", kChargePath, test::FakeReply::json(200, kChargeReply));
     ChargeResult result;
-    PaymentInfo::shared().chargePayment(typedCard(), 7, true, 200.5, address(), result.completion());
+    PaymentInfo::shared().chargePayment(typedCard(), 7, true, 200.5, deliveryAddress(), result.completion());
     waitFor(result.calls);
     EXPECT_EQ(result.calls, 1);
     ASSERT_TRUE(result.reply);
@@ -274,7 +192,8 @@ TEST_F(PaymentService, SavedCardChargeFullBodyCarriesTheCoupon) {
     fillSharedState();
     server.route("POST", kChargePath, test::FakeReply::json(200, kChargeReply));
     ChargeResult result;
-    PaymentInfo::shared().payWithSelectedCard(typedCard(), "321", 7, 200.5, true, address(), result.completion());
+    PaymentInfo::shared().payWithSelectedCard(typedCard(), "321", 7, 200.5, true, deliveryAddress(),
+                                              result.completion());
     waitFor(result.calls);
     ASSERT_TRUE(result.reply);
 

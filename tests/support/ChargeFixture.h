@@ -1,5 +1,6 @@
 #pragma once
-// Shared state, a fake server and the main-queue pump for the charge tests.
+// Shared state, a fake server and the main-queue pump for the tests of the
+// payment service and its charges.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,9 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/SharedStateFixture.h"
+#include "tests/support/CallbackRecorder.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"
+#include "tests/support/ServerPaths.h"
+#include "tests/support/SharedStateFixture.h"
+#include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/services/PaymentInfo.h"
 
@@ -19,7 +23,10 @@ namespace zidedova::test {
 // Unordered: bodies compare by keys, kinds and values, not by text order.
 using Body = nlohmann::json;
 
-inline const std::string kChargePath = "/zidedova-api/api/payments/charge";
+inline const std::string kReturnUrl = rawValue(PaymentURLs::return3DURL);
+
+// What a charge's completion reported.
+using ChargeOutcome = ReplyRecorder<std::shared_ptr<PaymentChargeResponse>>;
 
 // Launch, configuration, shipping and loyalty state with every field set.
 inline void fillSharedState() {
@@ -64,6 +71,17 @@ inline std::shared_ptr<AddressList> deliveryAddress() {
     return a;
 }
 
+// A card typed on the checkout.
+inline SavedCard typedCard() {
+    SavedCard card;
+    card.cardNumber = "4111111111111111";
+    card.cardExpiryMonth = "07";
+    card.cardExpiryYear = "2030";
+    card.cvv = "123";
+    card.token = "tok-card";
+    return card;
+}
+
 class ChargeTest : public SharedStateTest {
 protected:
     void SetUp() override {
@@ -77,6 +95,12 @@ protected:
         ASSERT_TRUE(pump.runUntil([&] { return calls > 0; }));
         pump.drain();
         EXPECT_EQ(calls, 1);
+    }
+
+    RecordedRequest onlyRequest() {
+        auto sent = server.requests();
+        EXPECT_EQ(sent.size(), 1u);
+        return sent.empty() ? RecordedRequest{} : sent.back();
     }
 
     RecordedRequest lastRequest() {
