@@ -18,7 +18,7 @@ def write(target, data):
 
 
 literals = []
-for path in sorted(glob.glob(os.path.join(root, "tests", "*", "*.cpp"))):
+for path in sorted(glob.glob(os.path.join(root, "tests", "**", "*.cpp"), recursive=True)):
     for text in re.findall(r'R"\((.*?)\)"', open(path, encoding="utf-8").read(), re.S):
         try:
             value = json.loads(text)

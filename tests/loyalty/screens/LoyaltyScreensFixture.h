@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/ServerPaths.h"
+#include "tests/support/SharedStateFixture.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/entry/ComponentScenes.h"
@@ -23,7 +24,6 @@
 
 namespace zidedova::test {
 
-inline const std::string kAuthData = "/zidedova-api/api/customers/auth-data";
 inline const std::string kPoints = "/zidedova-api/api/merchant/promo/customer-points";
 inline const std::string kVouchers = "/zidedova-api/api/merchant/promo/customer-vouchers";
 inline const std::string kProgram = "/zidedova-api/api/merchant/promo/program/vouchers";

@@ -48,7 +48,8 @@ protected:
 TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFails) {
     console::Capture console;
     RazuzSDKConfigurationManager::shared().currency = "USD";
-    server.route("GET", test::kAuthData, FakeReply::json(200, test::customerInfoJson(1250.5, "125.05", 300.5).dump()));
+    server.route("GET", test::kAuthDataPath,
+                 FakeReply::json(200, test::customerInfoJson(1250.5, "125.05", 300.5).dump()));
     int pageOneCalls = 0;
     server.route("GET", test::kPoints, [&pageOneCalls](const RecordedRequest& request) {
         switch (test::pageOf(request)) {
@@ -156,7 +157,7 @@ TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFai
 }
 
 TEST_F(PointsScreen, ClosingWhileThePageIsOnItsWayEndsTheOverlayAndFreesTheScreen) {
-    server.route("GET", test::kAuthData, [](const RecordedRequest&) {
+    server.route("GET", test::kAuthDataPath, [](const RecordedRequest&) {
         FakeReply reply = FakeReply::json(200, "{}");
         reply.delaySeconds = 1.0;
         return reply;
@@ -176,7 +177,7 @@ TEST_F(PointsScreen, ClosingWhileThePageIsOnItsWayEndsTheOverlayAndFreesTheScree
     EXPECT_TRUE(weakScreen.expired());
     EXPECT_FALSE(ui.progressVisible());
     // The late replies find nobody and change nothing.
-    waitFor([&] { return server.requestCount("GET", test::kAuthData) == 1; });
+    waitFor([&] { return server.requestCount("GET", test::kAuthDataPath) == 1; });
     ui.pump().runUntil([] { return false; }, 1.5);
     EXPECT_FALSE(ui.progressVisible());
     EXPECT_FALSE(LoyaltyInfo::shared().customerInfo);
@@ -201,12 +202,12 @@ TEST_F(PointsScreen, SummaryShowsTheCachedInformationRoundedThenAsItArrives) {
     // Then as the view model publishes it: the balance as it is, the configured currency.
     EXPECT_EQ(text(screen->userTotalPointsLabel), "1251.5");
     EXPECT_EQ(text(screen->userMonetaryValueLabel), "125.15 USD");
-    EXPECT_EQ(server.requestCount("GET", test::kAuthData), 0u);
+    EXPECT_EQ(server.requestCount("GET", test::kAuthDataPath), 0u);
 }
 
 TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
     RazuzSDKConfigurationManager::shared().appLanguage = "ar-eg";  // "AR" only in capitals picks Arabic names
-    server.route("GET", test::kAuthData, FakeReply::json(200, "{}"));
+    server.route("GET", test::kAuthDataPath, FakeReply::json(200, "{}"));
     server.route("GET", test::kPoints, FakeReply::json(200, R"({"resultCount":3,"loyaltyTransactionModels":[
         {"id":812,"points":120,"amount":12,"transactionDate":1709258700000,
          "transactionStatus":{"nameEn":"Earned","nameAr":"AR-Earned"}},

@@ -120,7 +120,7 @@ TEST_F(LoyaltyPaging, AFailedPageKeepsThePagesLoadedAndIsAskedForAgain) {
 }
 
 TEST_F(LoyaltyPaging, CustomerInformationComesFromTheCacheWhileItHoldsIt) {
-    server.route("GET", test::kAuthData, FakeReply::json(200, test::customerInfoJson(10, "1", 2).dump()));
+    server.route("GET", test::kAuthDataPath, FakeReply::json(200, test::customerInfoJson(10, "1", 2).dump()));
     auto first = std::make_shared<LoyaltyViewModel>();
     first->fetchCustomerInfo();
     EXPECT_TRUE(first->isLoading.value());
@@ -132,7 +132,7 @@ TEST_F(LoyaltyPaging, CustomerInformationComesFromTheCacheWhileItHoldsIt) {
     second->fetchCustomerInfo();
     EXPECT_FALSE(second->isLoading.value());
     EXPECT_EQ(second->customerInfo.value().loyaltyAccount()->balance, 10);
-    EXPECT_EQ(server.requestCount("GET", test::kAuthData), 1u);
+    EXPECT_EQ(server.requestCount("GET", test::kAuthDataPath), 1u);
 }
 
 TEST_F(LoyaltyPaging, APurchaseOnItsWayRefusesAnotherUntilItEnds) {

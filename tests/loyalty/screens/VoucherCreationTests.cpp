@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
-    server.route("GET", test::kAuthData, FakeReply::json(200, test::customerInfoJson(98.5, "9.85", 0).dump()));
+    server.route("GET", test::kAuthDataPath, FakeReply::json(200, test::customerInfoJson(98.5, "9.85", 0).dump()));
     server.route("GET", test::kPoints, FakeReply::json(200, "{}"));
     server.route("GET", test::kVouchers, FakeReply::json(200, "{}"));
     server.route("GET", test::kProgram, FakeReply::json(200, kOffers));
@@ -179,7 +179,7 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
 }
 
 TEST_F(VoucherCreation, WithoutTheCustomersPointsAccountATapSendsNothing) {
-    server.route("GET", test::kAuthData, FakeReply::json(500, R"({"statusDescription":"Customer unknown"})"));
+    server.route("GET", test::kAuthDataPath, FakeReply::json(500, R"({"statusDescription":"Customer unknown"})"));
     server.route("GET", test::kProgram, FakeReply::json(200, kOffers));
     std::weak_ptr<CreateVoucherViewController> weakScreen;
     {
@@ -202,7 +202,7 @@ TEST_F(VoucherCreation, WithoutTheCustomersPointsAccountATapSendsNothing) {
 }
 
 TEST_F(VoucherCreation, AFailedOffersCallLeavesNoTiles) {
-    server.route("GET", test::kAuthData, FakeReply::json(200, "{}"));
+    server.route("GET", test::kAuthDataPath, FakeReply::json(200, "{}"));
     server.route("GET", test::kProgram, FakeReply::json(502, R"({"statusDescription":"Offers down"})"));
     auto screen = openDirectly();
     waitFor([&] { return !hostErrors.empty(); });
