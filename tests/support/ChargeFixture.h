@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/support/CallbackRecorder.h"
@@ -28,8 +29,9 @@ inline const std::string kReturnUrl = rawValue(PaymentURLs::return3DURL);
 // What a charge's completion reported.
 using ChargeOutcome = ReplyRecorder<std::shared_ptr<PaymentChargeResponse>>;
 
-// Launch, configuration, shipping and loyalty state with every field set.
-inline void fillSharedState() {
+// Launch, configuration, shipping and loyalty state with every field set; the
+// voucher takes the app language of the moment.
+inline void fillSharedState(std::optional<std::string> appLanguage = "ar-eg") {
     auto& state = SDKInitializeModel::shared();
     auto merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", "key-9");
     merchant->branchCode = "BR1";
@@ -45,7 +47,7 @@ inline void fillSharedState() {
 
     auto& configuration = RazuzSDKConfigurationManager::shared();
     configuration.currency = "EGP";
-    configuration.appLanguage = "ar-eg";
+    configuration.appLanguage = std::move(appLanguage);
     configuration.enable3Ds = true;
     configuration.authCaptureModePayment = true;
 

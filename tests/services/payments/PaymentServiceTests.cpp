@@ -15,7 +15,6 @@ using test::Body;
 namespace {
 
 using test::deliveryAddress;
-using test::fillSharedState;
 using test::kChargePath;
 using test::kReturnUrl;
 using test::typedCard;
@@ -24,6 +23,9 @@ const char* kChargeReply = R"({"statusCode":200,"referenceNumber":"REF-9","payme
 class PaymentService : public test::ChargeTest {
 protected:
     using ChargeResult = test::ChargeOutcome;
+
+    // The charge tests' full state with no language chosen: a coupon then asks in "EN".
+    static void fillSharedState() { test::fillSharedState(std::nullopt); }
 };
 
 Body sharedPartsOfFullCharge() {
