@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui-kit/UIKitFixture.h"
-#include "zidedova/checkout/ChoosePaymentMethodHeader.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/TableView.h"
 #include "zidedova/platform/ui/TextField.h"
+#include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
 #include "zidedova/ui-kit/DesignableView.h"
 #include "zidedova/ui-kit/IntrinsicTableView.h"
 #include "zidedova/ui-kit/RoundedCornerCell.h"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui-kit/UIKitFixture.h"
-#include "zidedova/checkout/CheckoutHeaderView.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/ui/Button.h"
@@ -11,6 +10,7 @@
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/CheckoutHeaderView.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 #include "zidedova/ui-kit/Toast.h"
 #include "zidedova/ui-kit/ViewStyling.h"

@@ -3,8 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "zidedova/checkout/CheckoutHeaderView.h"
-#include "zidedova/checkout/ChoosePaymentMethodHeader.h"
 #include "zidedova/checkout/cart/CartDetailsViewController.h"
 #include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
 #include "zidedova/checkout/payment-details/PaymentDetailsViewController.h"
@@ -23,49 +21,13 @@
 #include "zidedova/platform/ui/Window.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/SceneFactory.h"
+#include "zidedova/ui-kit/UIKitScenes.h"
 
 namespace zidedova {
 
 namespace {
 
 using ui::Rect;
-
-std::vector<std::shared_ptr<ui::View>> checkoutHeader(const std::shared_ptr<ui::Responder>&) {
-    auto header = ui::make<CheckoutHeaderView>(Rect(0, 0, 390, 80));
-    auto addMarker = [&](double x, const char* title, std::weak_ptr<ui::View>& marker,
-                         std::weak_ptr<ui::ImageView>& tick, std::weak_ptr<ui::Label>& label) {
-        auto circle = ui::make<ui::View>(Rect(x, 10, 30, 30));
-        auto image = ui::make<ui::ImageView>(ImageClass::image("tick"));
-        image->setFrame(Rect(5, 5, 20, 20));
-        circle->addSubview(image);
-        auto text = ui::make<ui::Label>(Rect(x - 35, 45, 100, 24));
-        text->setText(std::string(title));
-        text->setTextAlignment(ui::TextAlignment::center);
-        header->addSubview(circle);
-        header->addSubview(text);
-        marker = circle;
-        tick = image;
-        label = text;
-    };
-    addMarker(100, "Address", header->stageOneView, header->stageOneTick, header->stageOneTitle);
-    addMarker(260, "Payment", header->stageTwoView, header->stageTwoTick, header->stageTwoTitle);
-    return {header};
-}
-
-std::vector<std::shared_ptr<ui::View>> choosePaymentMethodHeader(const std::shared_ptr<ui::Responder>&) {
-    auto header = ui::make<ChoosePaymentMethodHeader>(Rect(0, 0, 390, 40));
-    auto base = ui::make<ui::View>(Rect(0, 0, 390, 40));
-    auto label = ui::make<ui::Label>(Rect(16, 8, 358, 24));
-    label->setFont(ui::Font::boldSystemFont(16));
-    base->addSubview(label);
-    header->addSubview(base);
-    auto bottom = label->bottomAnchor().constraint(base->bottomAnchor(), -8);
-    bottom->setActive(true);
-    header->baseView = base;
-    header->labelHeader = label;
-    header->bottomConstraintLabelHeader = bottom;
-    return {header};
-}
 
 // Number across the row, expiry and CVV below it; 110 points high.
 std::vector<std::shared_ptr<ui::View>> creditCardCell(const std::shared_ptr<ui::Responder>&) {
@@ -137,10 +99,9 @@ void loadPaymentDetails(ui::ViewController& controller) {
 }  // namespace
 
 void registerCheckoutScenes() {
+    registerSharedViews();
     ui::Storyboard::registerScene("Merchant", "PaymentDetailsViewController",
                                   sceneOf<PaymentDetailsViewController>(loadPaymentDetails));
-    ui::Nib::registerNib("CheckoutHeaderView", checkoutHeader);
-    ui::Nib::registerNib("ChoosePaymentMethodHeader", choosePaymentMethodHeader);
     ui::Nib::registerNib("CreditCardTableViewCell", creditCardCell);
     registerCheckoutTableNibs();
     registerQRCodeNibs();

@@ -11,9 +11,12 @@
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/Window.h"
+#include "zidedova/ui-kit/CheckoutHeaderView.h"
+#include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
 #include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/NextActionTableViewCell.h"
 #include "zidedova/ui-kit/PickerViewController.h"
 #include "zidedova/ui-kit/RoundedCornerCell.h"
 #include "zidedova/ui-kit/SceneFactory.h"
@@ -175,6 +178,63 @@ std::vector<std::shared_ptr<ui::View>> roundedCornerCell(const std::shared_ptr<u
     return {ui::make<RoundedCornerCell>(Rect(0, 0, 390, 20))};
 }
 
+std::vector<std::shared_ptr<ui::View>> checkoutHeader(const std::shared_ptr<ui::Responder>&) {
+    auto header = ui::make<CheckoutHeaderView>(Rect(0, 0, 390, 80));
+    auto addMarker = [&](double x, const char* title, std::weak_ptr<ui::View>& marker,
+                         std::weak_ptr<ui::ImageView>& tick, std::weak_ptr<ui::Label>& label) {
+        auto circle = ui::make<ui::View>(Rect(x, 10, 30, 30));
+        auto image = ui::make<ui::ImageView>(ImageClass::image("tick"));
+        image->setFrame(Rect(5, 5, 20, 20));
+        circle->addSubview(image);
+        auto text = ui::make<ui::Label>(Rect(x - 35, 45, 100, 24));
+        text->setText(std::string(title));
+        text->setTextAlignment(ui::TextAlignment::center);
+        header->addSubview(circle);
+        header->addSubview(text);
+        marker = circle;
+        tick = image;
+        label = text;
+    };
+    addMarker(100, "Address", header->stageOneView, header->stageOneTick, header->stageOneTitle);
+    addMarker(260, "Payment", header->stageTwoView, header->stageTwoTick, header->stageTwoTitle);
+    return {header};
+}
+
+std::vector<std::shared_ptr<ui::View>> choosePaymentMethodHeader(const std::shared_ptr<ui::Responder>&) {
+    auto header = ui::make<ChoosePaymentMethodHeader>(Rect(0, 0, 390, 40));
+    auto base = ui::make<ui::View>(Rect(0, 0, 390, 40));
+    auto label = ui::make<ui::Label>(Rect(16, 8, 358, 24));
+    label->setFont(ui::Font::boldSystemFont(16));
+    base->addSubview(label);
+    header->addSubview(base);
+    auto bottom = label->bottomAnchor().constraint(base->bottomAnchor(), -8);
+    bottom->setActive(true);
+    header->baseView = base;
+    header->labelHeader = label;
+    header->bottomConstraintLabelHeader = bottom;
+    return {header};
+}
+
+std::vector<std::shared_ptr<ui::View>> nextActionCell(const std::shared_ptr<ui::Responder>&) {
+    auto cell = ui::make<NextActionTableViewCell>(Rect(0, 0, 390, 64));
+    auto& content = *cell->contentView();
+    auto title = ui::make<ui::Label>(Rect(16, 8, 320, 22));
+    auto subTitle = ui::make<ui::Label>(Rect(16, 34, 320, 22));
+    content.addSubview(title);
+    content.addSubview(subTitle);
+    cell->titleLabel = title;
+    cell->subTitleLabel = subTitle;
+    auto arrow = ui::make<ui::ImageView>(ImageClass::image("next_arrow"));
+    arrow->setFrame(Rect(350, 20, 24, 24));
+    content.addSubview(arrow);
+    cell->nextArrowImageView = arrow;
+    auto select = ui::make<ui::Button>(Rect(0, 0, 390, 64));
+    select->addTarget(cell, &NextActionTableViewCell::selectButtonAction, ui::ControlEvent::touchUpInside);
+    select->setAccessibilityIdentifier("nextAction");
+    content.addSubview(select);
+    return {cell};
+}
+
 }  // namespace
 
 void registerUIKitScenes() {
@@ -189,6 +249,13 @@ void registerUIKitScenes() {
     ui::Nib::registerNib("TextOnlyTableViewCell", textOnlyCell);
     ui::Nib::registerNib("TextInputTableViewCell", textInputCell);
     ui::Nib::registerNib("RoundedCornerCell", roundedCornerCell);
+    registerSharedViews();
+}
+
+void registerSharedViews() {
+    ui::Nib::registerNib("CheckoutHeaderView", checkoutHeader);
+    ui::Nib::registerNib("ChoosePaymentMethodHeader", choosePaymentMethodHeader);
+    ui::Nib::registerNib("NextActionTableViewCell", nextActionCell);
 }
 
 }  // namespace zidedova

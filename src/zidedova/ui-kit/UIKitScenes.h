@@ -7,4 +7,9 @@ namespace zidedova {
 // layout files of its cells. Safe to call more than once.
 void registerUIKitScenes();
 
+// Registers only the layouts of the views that several features show (the
+// checkout header, the section header, the next-action row); part of the
+// above, and called by a feature that shows them so that it stands alone.
+void registerSharedViews();
+
 }  // namespace zidedova

@@ -5,8 +5,8 @@
 #include "zidedova/addresses/delivery/SelectDeliveryLocationViewController.h"
 #include "zidedova/addresses/map/MapViewController.h"
 #include "zidedova/addresses/rows/AddressRows.h"
-#include "zidedova/checkout/table/NextActionRows.h"
 #include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/NextActionTableViewCell.h"
 
 using namespace zidedova;
 using test::FakeReply;

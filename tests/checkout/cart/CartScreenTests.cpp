@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "tests/support/UIDriver.h"
-#include "zidedova/checkout/ChoosePaymentMethodHeader.h"
 #include "zidedova/checkout/cart/CartDetailsController.h"
 #include "zidedova/checkout/cart/CartDetailsViewController.h"
 #include "zidedova/checkout/cart/CartItemTableViewCell.h"
@@ -23,6 +22,7 @@
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
 
 using namespace zidedova;
 

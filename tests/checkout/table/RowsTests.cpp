@@ -2,8 +2,9 @@
 // the configured currency, cart line totals.
 
 #include "tests/checkout/table/TableFixture.h"
-#include "zidedova/checkout/table/NextActionRows.h"
+#include "zidedova/checkout/cart/CartItemTableViewCell.h"
 #include "zidedova/checkout/table/PaymentBreakupRows.h"
+#include "zidedova/ui-kit/NextActionTableViewCell.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

@@ -1,8 +1,8 @@
 #include "zidedova/addresses/delivery/SelectDeliveryLocationController.h"
 
 #include "zidedova/addresses/rows/AddressRows.h"
-#include "zidedova/checkout/table/NextActionRows.h"
 #include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/NextActionTableViewCell.h"
 
 namespace zidedova {
 

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "zidedova/addresses/rows/AddressScreenBindings.h"
-#include "zidedova/checkout/CheckoutHeaderView.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/ui/Button.h"
@@ -13,6 +12,7 @@
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/ui-kit/AddressScreens.h"
+#include "zidedova/ui-kit/CheckoutHeaderView.h"
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/PickerViewController.h"

@@ -4,8 +4,8 @@
 
 #include "zidedova/addresses/form/AddressFormCells.h"
 #include "zidedova/addresses/rows/AddressRows.h"
-#include "zidedova/checkout/ChoosePaymentMethodHeader.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
+#include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
 #include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {

@@ -1,7 +1,6 @@
 #include "zidedova/checkout/cart/CartDetailsController.h"
 
 #include "zidedova/checkout/cart/CartItemTableViewCell.h"
-#include "zidedova/checkout/table/NextActionRows.h"
 #include "zidedova/checkout/table/PaymentBreakupRows.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ThemeColors.h"

@@ -3,7 +3,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "zidedova/checkout/ChoosePaymentMethodHeader.h"
 #include "zidedova/checkout/cart/CartDetailsController.h"
 #include "zidedova/checkout/cart/CartItemTableViewCell.h"
 #include "zidedova/checkout/table/PaymentBreakupRows.h"
@@ -15,6 +14,7 @@
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/Window.h"
+#include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/SceneFactory.h"

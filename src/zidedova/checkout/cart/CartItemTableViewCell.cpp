@@ -8,6 +8,12 @@
 
 namespace zidedova {
 
+double CartItemCellViewModel::totalPrice() const {
+    // A missing price is not a price of 1: such a line must not add to the cart's total.
+    if (!item) return 0;
+    return static_cast<double>(item->quantity.value_or(1)) * item->price.value_or(0);
+}
+
 void CartItemTableViewCell::awakeFromNib() {
     ui::TableViewCell::awakeFromNib();
     setupUI();

@@ -1,12 +1,15 @@
 #pragma once
-// One product line of the cart: picture, name, description, line price, and
+// One product line of the cart, its row model and its cell: picture, name, description, line price, and
 // the quantity with its minus and plus buttons.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "zidedova/checkout/table/NextActionRows.h"
 #include "zidedova/platform/ui/TableViewCell.h"
+#include "zidedova/records/checkout/CartDetails.h"
 #include "zidedova/ui-kit/RowViewModel.h"
 
 namespace zidedova::ui {
@@ -15,6 +18,19 @@ class Label;
 }  // namespace zidedova::ui
 
 namespace zidedova {
+
+class CartItemCellViewModel : public RowViewModel {
+public:
+    std::string cellIdentifier() const override { return "CartItemTableViewCell"; }
+
+    std::optional<CartItems> item;
+    std::optional<int64_t> index;
+    std::function<void(const CartItems&, int64_t)> decreaseCartQuantity;
+    std::function<void(const CartItems&, int64_t)> increaseCartQuantity;
+
+    // Quantity (1 when absent) × price; a line without a price adds nothing.
+    double totalPrice() const;
+};
 
 class CartItemTableViewCell : public ui::TableViewCell, public CellConfigurable {
 public:

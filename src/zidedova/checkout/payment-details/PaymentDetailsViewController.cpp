@@ -1,6 +1,5 @@
 #include "zidedova/checkout/payment-details/PaymentDetailsViewController.h"
 
-#include "zidedova/checkout/CheckoutHeaderView.h"
 #include "zidedova/checkout/payment-details/PendingChargeOutcome.h"
 #include "zidedova/checkout/table/NumberText.h"
 #include "zidedova/platform/foundation/Text.h"
@@ -14,6 +13,7 @@
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/services/MerchantInfo.h"
 #include "zidedova/services/PaymentInfo.h"
+#include "zidedova/ui-kit/CheckoutHeaderView.h"
 #include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"

@@ -3,7 +3,6 @@
 #include <any>
 #include <typeinfo>
 
-#include "zidedova/checkout/ChoosePaymentMethodHeader.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/ui/Button.h"
@@ -11,6 +10,7 @@
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Toast.h"
 

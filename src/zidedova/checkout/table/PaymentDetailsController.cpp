@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "zidedova/checkout/ChoosePaymentMethodHeader.h"
 #include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
 #include "zidedova/checkout/table/DeliveryRows.h"
 #include "zidedova/checkout/table/InstallmentRows.h"
@@ -12,6 +11,7 @@
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/RoundedCornerCell.h"
 #include "zidedova/ui-kit/Toast.h"

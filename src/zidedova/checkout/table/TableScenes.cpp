@@ -6,7 +6,6 @@
 #include "zidedova/checkout/table/AVLFieldsCell.h"
 #include "zidedova/checkout/table/DeliveryRows.h"
 #include "zidedova/checkout/table/InstallmentRows.h"
-#include "zidedova/checkout/table/NextActionRows.h"
 #include "zidedova/checkout/table/PaymentBreakupRows.h"
 #include "zidedova/checkout/table/PaymentMethodRows.h"
 #include "zidedova/checkout/table/PointsRows.h"
@@ -27,7 +26,7 @@ using ui::Rect;
 using Views = std::vector<std::shared_ptr<ui::View>>;
 using Owner = std::shared_ptr<ui::Responder>;
 
-std::shared_ptr<ui::Label> label(ui::View& parent, Rect frame, std::optional<std::string> text = std::nullopt) {
+std::shared_ptr<ui::Label> rowLabel(ui::View& parent, Rect frame, std::optional<std::string> text = std::nullopt) {
     auto l = ui::make<ui::Label>(frame);
     l->setText(std::move(text));
     parent.addSubview(l);
@@ -62,9 +61,9 @@ Views paymentMethodCell(const Owner&) {
     content.addSubview(base);
     auto mark = ui::make<ui::ImageView>(Rect(12, 22, 24, 24));
     base->addSubview(mark);
-    auto name = label(*base, Rect(48, 10, 200, 24));
-    auto balance = label(*base, Rect(250, 10, 96, 24));
-    auto card = label(*base, Rect(48, 38, 150, 20));
+    auto name = rowLabel(*base, Rect(48, 10, 200, 24));
+    auto balance = rowLabel(*base, Rect(250, 10, 96, 24));
+    auto card = rowLabel(*base, Rect(48, 38, 150, 20));
     auto space = card->topAnchor().constraint(name->bottomAnchor(), 0);
     space->setActive(true);
     // The whole row is the select control; the change-card link sits above it.
@@ -86,7 +85,7 @@ Views walletOptionsCell(const Owner&) {
     auto& content = *cell->contentView();
     auto base = ui::make<ui::View>(Rect(16, 0, 358, 60));
     content.addSubview(base);
-    auto title = label(*base, Rect(0, 0, 358, 0));
+    auto title = rowLabel(*base, Rect(0, 0, 358, 0));
     auto container = ui::make<ui::RadioButtonContainerView>(Rect(0, 8, 358, 44));
     base->addSubview(container);
     auto a = ui::make<ui::RadioButton>(Rect(0, 0, 170, 44));
@@ -106,8 +105,8 @@ Views breakupCell(const Owner&) {
     auto& content = *cell->contentView();
     auto base = ui::make<ui::View>(Rect(0, 0, 390, 30));
     content.addSubview(base);
-    auto title = label(*base, Rect(16, 4, 220, 22));
-    auto amount = label(*base, Rect(240, 4, 134, 22));
+    auto title = rowLabel(*base, Rect(16, 4, 220, 22));
+    auto amount = rowLabel(*base, Rect(240, 4, 134, 22));
     amount->setTextAlignment(ui::TextAlignment::right);
     auto bottom = title->bottomAnchor().constraint(base->bottomAnchor(), -4);
     bottom->setActive(true);
@@ -121,13 +120,13 @@ Views breakupCell(const Owner&) {
 Views addressCell(const Owner&) {
     auto cell = ui::make<PaymentAddressTableViewCell>(Rect(0, 0, 390, 96));
     auto& content = *cell->contentView();
-    auto header = label(content, Rect(16, 4, 250, 22), std::string("Delivery address"));
+    auto header = rowLabel(content, Rect(16, 4, 250, 22), std::string("Delivery address"));
     auto change = button(content, Rect(280, 4, 94, 22), cell, &PaymentAddressTableViewCell::changeAddressButtonAction);
     auto pin = ui::make<ui::ImageView>(ImageClass::image("location"));
     pin->setFrame(Rect(16, 34, 20, 20));
     content.addSubview(pin);
-    auto address = label(content, Rect(44, 32, 330, 24));
-    auto details = label(content, Rect(44, 60, 330, 24));
+    auto address = rowLabel(content, Rect(44, 32, 330, 24));
+    auto details = rowLabel(content, Rect(44, 60, 330, 24));
     cell->headerLabel = header;
     cell->changeAddressButton = change;
     cell->addressImageView = pin;
@@ -139,24 +138,24 @@ Views addressCell(const Owner&) {
 Views scheduledTimeCell(const Owner&) {
     auto cell = ui::make<ScheduledTimeTableViewCell>(Rect(0, 0, 390, 60));
     auto& content = *cell->contentView();
-    cell->headerTitle = label(content, Rect(16, 4, 358, 22));
-    cell->scheduledTime = label(content, Rect(16, 30, 358, 24));
+    cell->headerTitle = rowLabel(content, Rect(16, 4, 358, 22));
+    cell->scheduledTime = rowLabel(content, Rect(16, 30, 358, 24));
     return {cell};
 }
 
 Views courierCell(const Owner&) {
     auto cell = ui::make<CourierItemTableViewCell>(Rect(0, 0, 390, 105));
     auto& content = *cell->contentView();
-    cell->headerLabel = label(content, Rect(16, 4, 358, 22), std::string("Courier"));
+    cell->headerLabel = rowLabel(content, Rect(16, 4, 358, 22), std::string("Courier"));
     auto truck = ui::make<ui::ImageView>(ImageClass::image("courier"));
     truck->setFrame(Rect(16, 32, 20, 20));
     content.addSubview(truck);
     cell->addressImageView = truck;
-    cell->courierName = label(content, Rect(44, 30, 330, 22));
-    cell->courierType = label(content, Rect(44, 54, 150, 22), std::string("Delivery type"));
-    cell->courierTypeValue = label(content, Rect(200, 54, 174, 22));
-    cell->shippingFeesTitle = label(content, Rect(44, 78, 150, 22), std::string("Shipping fees"));
-    cell->shippingFeesValue = label(content, Rect(200, 78, 174, 22));
+    cell->courierName = rowLabel(content, Rect(44, 30, 330, 22));
+    cell->courierType = rowLabel(content, Rect(44, 54, 150, 22), std::string("Delivery type"));
+    cell->courierTypeValue = rowLabel(content, Rect(200, 54, 174, 22));
+    cell->shippingFeesTitle = rowLabel(content, Rect(44, 78, 150, 22), std::string("Shipping fees"));
+    cell->shippingFeesValue = rowLabel(content, Rect(200, 78, 174, 22));
     return {cell};
 }
 
@@ -176,15 +175,15 @@ Views avlFieldsCell(const Owner&) {
     return {cell};
 }
 
-Views pointsCell(const Owner&) {
+Views redeemPointsCell(const Owner&) {
     auto cell = ui::make<PointsToRedeemTableViewCell>(Rect(0, 0, 390, 110));
     auto& content = *cell->contentView();
     auto base = ui::make<ui::View>(Rect(16, 4, 250, 48));
     content.addSubview(base);
     auto entry = field(*base, Rect(8, 0, 234, 48), "Amount to redeem");
-    auto points = label(content, Rect(274, 16, 100, 24));
-    auto remaining = label(content, Rect(16, 60, 358, 22));
-    auto minimum = label(content, Rect(16, 84, 358, 22));
+    auto points = rowLabel(content, Rect(274, 16, 100, 24));
+    auto remaining = rowLabel(content, Rect(16, 60, 358, 22));
+    auto minimum = rowLabel(content, Rect(16, 84, 358, 22));
     cell->redeemFieldBaseView = base;
     cell->textFieldRedeemPoints = entry;
     cell->labelAmountWithCurrency = points;
@@ -197,9 +196,9 @@ Views redeemPointsHeader(const Owner&) {
     auto header = ui::make<HeaderRedeemPoints>(Rect(0, 0, 390, 100));
     auto base = ui::make<ui::View>(Rect(0, 0, 390, 100));
     header->addSubview(base);
-    auto title = label(*base, Rect(16, 8, 300, 24));
+    auto title = rowLabel(*base, Rect(16, 8, 300, 24));
     title->setFont(ui::Font::boldSystemFont(16));
-    auto available = label(*base, Rect(16, 40, 358, 48));
+    auto available = rowLabel(*base, Rect(16, 40, 358, 48));
     auto arrow = ui::make<ui::ImageView>(ImageClass::image("up_arrow"));
     arrow->setFrame(Rect(350, 8, 24, 24));
     base->addSubview(arrow);
@@ -230,7 +229,7 @@ Views voucherAppliedCell(const Owner&) {
     auto& content = *cell->contentView();
     auto base = ui::make<ui::View>(Rect(16, 4, 358, 48));
     content.addSubview(base);
-    cell->voucherAppliedLabel = label(*base, Rect(8, 12, 250, 24));
+    cell->voucherAppliedLabel = rowLabel(*base, Rect(8, 12, 250, 24));
     button(*base, Rect(266, 8, 84, 32), cell, &VoucherAppliedTableViewCell::removeVoucherAction, std::string("Remove"));
     cell->baseView = base;
     return {cell};
@@ -250,29 +249,15 @@ Views installmentTile(const Owner&) {
     auto& content = *tile->contentView();
     auto base = ui::make<ui::View>(Rect(6, 6, 148, 148));
     content.addSubview(base);
-    auto duration = label(*base, Rect(8, 12, 132, 44));
+    auto duration = rowLabel(*base, Rect(8, 12, 132, 44));
     duration->setNumberOfLines(2);
-    auto price = label(*base, Rect(8, 64, 132, 28));
-    auto interest = label(*base, Rect(8, 100, 132, 24));
+    auto price = rowLabel(*base, Rect(8, 64, 132, 28));
+    auto interest = rowLabel(*base, Rect(8, 100, 132, 24));
     tile->baseView = base;
     tile->durationLabel = duration;
     tile->priceLabel = price;
     tile->interestLabel = interest;
     return {tile};
-}
-
-Views nextActionCell(const Owner&) {
-    auto cell = ui::make<NextActionTableViewCell>(Rect(0, 0, 390, 64));
-    auto& content = *cell->contentView();
-    cell->titleLabel = label(content, Rect(16, 8, 320, 22));
-    cell->subTitleLabel = label(content, Rect(16, 34, 320, 22));
-    auto arrow = ui::make<ui::ImageView>(ImageClass::image("next_arrow"));
-    arrow->setFrame(Rect(350, 20, 24, 24));
-    content.addSubview(arrow);
-    cell->nextArrowImageView = arrow;
-    auto select = button(content, Rect(0, 0, 390, 64), cell, &NextActionTableViewCell::selectButtonAction);
-    select->setAccessibilityIdentifier("nextAction");
-    return {cell};
 }
 
 }  // namespace
@@ -285,7 +270,7 @@ void registerCheckoutTableNibs() {
     ui::Nib::registerNib("ScheduledTimeTableViewCell", scheduledTimeCell);
     ui::Nib::registerNib("CourierItemTableViewCell", courierCell);
     ui::Nib::registerNib("AVLFieldsCell", avlFieldsCell);
-    ui::Nib::registerNib("PointsToRedeemTableViewCell", pointsCell);
+    ui::Nib::registerNib("PointsToRedeemTableViewCell", redeemPointsCell);
     ui::Nib::registerNib("HeaderRedeemPoints", redeemPointsHeader);
     ui::Nib::registerNib("AddVoucherTableViewCell", addVoucherCell);
     ui::Nib::registerNib("VoucherAppliedTableViewCell", voucherAppliedCell);
@@ -294,7 +279,6 @@ void registerCheckoutTableNibs() {
     ui::Nib::registerNib("valUInstallmentsTableViewCell",
                          [](const Owner&) { return stripCell<valUInstallmentsTableViewCell>(150); });
     ui::Nib::registerNib("InstallmentsCollectionViewCell", installmentTile);
-    ui::Nib::registerNib("NextActionTableViewCell", nextActionCell);
 }
 
 }  // namespace zidedova

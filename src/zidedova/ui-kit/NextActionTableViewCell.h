@@ -1,6 +1,6 @@
 #pragma once
-// A tappable row leading to a further step (title, subtitle, arrow), and the
-// row model of one cart line.
+// A tappable row leading to a further step (title, subtitle, arrow): the
+// delivery chooser and the checkout show it.
 
 #include <functional>
 #include <memory>
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "zidedova/platform/ui/TableViewCell.h"
-#include "zidedova/records/checkout/CartDetails.h"
 #include "zidedova/ui-kit/RowViewModel.h"
 
 namespace zidedova::ui {
@@ -41,19 +40,6 @@ public:
     std::weak_ptr<ui::Label> titleLabel;
     std::weak_ptr<ui::Label> subTitleLabel;
     std::shared_ptr<NextActionCellViewModel> viewModel;
-};
-
-class CartItemCellViewModel : public RowViewModel {
-public:
-    std::string cellIdentifier() const override { return "CartItemTableViewCell"; }
-
-    std::optional<CartItems> item;
-    std::optional<int64_t> index;
-    std::function<void(const CartItems&, int64_t)> decreaseCartQuantity;
-    std::function<void(const CartItems&, int64_t)> increaseCartQuantity;
-
-    // Quantity (1 when absent) × price; a line without a price adds nothing.
-    double totalPrice() const;
 };
 
 }  // namespace zidedova

@@ -1,4 +1,4 @@
-#include "zidedova/checkout/CheckoutHeaderView.h"
+#include "zidedova/ui-kit/CheckoutHeaderView.h"
 
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"

@@ -1,4 +1,4 @@
-#include "zidedova/checkout/ChoosePaymentMethodHeader.h"
+#include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
 
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"

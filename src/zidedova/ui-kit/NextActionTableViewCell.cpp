@@ -1,4 +1,4 @@
-#include "zidedova/checkout/table/NextActionRows.h"
+#include "zidedova/ui-kit/NextActionTableViewCell.h"
 
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/ui-kit/ThemeColors.h"
@@ -25,12 +25,6 @@ void NextActionTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
 
 void NextActionTableViewCell::selectButtonAction() {
     if (viewModel && viewModel->didSelect) viewModel->didSelect();
-}
-
-double CartItemCellViewModel::totalPrice() const {
-    // A missing price is not a price of 1: such a line must not add to the cart's total.
-    if (!item) return 0;
-    return static_cast<double>(item->quantity.value_or(1)) * item->price.value_or(0);
 }
 
 }  // namespace zidedova
