@@ -11,8 +11,8 @@
 #include <string>
 
 #include "fuzz/FieldEdits.h"
-#include "zidedova/checkout/table/NumberText.h"
-#include "zidedova/checkout/table/PointsRows.h"
+#include "zidedova/checkout/payment-details/PointsRows.h"
+#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "zidedova/checkout/qr/QRCodeTableViewCell.h"
-#include "zidedova/checkout/table/DeliveryRows.h"
-#include "zidedova/checkout/table/InstallmentRows.h"
+#include "zidedova/checkout/payment-details/DeliveryRows.h"
+#include "zidedova/checkout/payment-details/InstallmentRows.h"
+#include "zidedova/checkout/rows/QRCodeTableViewCell.h"
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/ui/CollectionView.h"
 #include "zidedova/platform/ui/ImageView.h"

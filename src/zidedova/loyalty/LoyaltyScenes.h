@@ -12,6 +12,10 @@ class MyPointsNewViewController;
 // headers. Safe to call more than once.
 void registerLoyaltyScenes();
 
+// Each screen's folder lays out its scene and cells in its own …Layouts.cpp.
+void registerMyPointsLayouts();       // "MyPoints" / "MyPointsNewViewController" and its history rows
+void registerCreateVoucherLayouts();  // "CreateVoucher": the voucher screen, its pop-up, rows, headers and tiles
+
 // The screens' own layouts, which their loadView builds.
 void loadMyPointsScene(MyPointsNewViewController& screen);
 void loadCreateVoucherScene(CreateVoucherViewController& screen);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "zidedova/checkout/CheckoutScenes.h"
-#include "zidedova/checkout/qr/QRCodeTableViewCell.h"
+#include "zidedova/checkout/rows/QRCodeTableViewCell.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/ImageView.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
-#include "zidedova/checkout/table/InstallmentRows.h"
+#include "zidedova/checkout/payment-details/InstallmentRows.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/ui-kit/PickerViewController.h"
 

@@ -2,7 +2,7 @@
 // method (the full amount first, then a tile a plan) and the lender's tenures.
 
 #include "tests/checkout/table/TableFixture.h"
-#include "zidedova/checkout/table/InstallmentRows.h"
+#include "zidedova/checkout/payment-details/InstallmentRows.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 
 using namespace zidedova;

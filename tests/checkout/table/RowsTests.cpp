@@ -3,7 +3,7 @@
 
 #include "tests/checkout/table/TableFixture.h"
 #include "zidedova/checkout/cart/CartItemTableViewCell.h"
-#include "zidedova/checkout/table/PaymentBreakupRows.h"
+#include "zidedova/checkout/rows/PaymentBreakupRows.h"
 #include "zidedova/ui-kit/NextActionTableViewCell.h"
 
 using namespace zidedova;

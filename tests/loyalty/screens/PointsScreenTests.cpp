@@ -2,9 +2,9 @@
 
 #include "tests/loyalty/screens/LoyaltyScreensFixture.h"
 #include "zidedova/loyalty/LoyaltyViewModel.h"
-#include "zidedova/loyalty/history/PointsTableViewCell.h"
-#include "zidedova/loyalty/history/VouchersTableViewCell.h"
 #include "zidedova/loyalty/my-points/MyPointsNewViewController.h"
+#include "zidedova/loyalty/my-points/PointsTableViewCell.h"
+#include "zidedova/loyalty/my-points/VouchersTableViewCell.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/ui/ActivityIndicatorView.h"

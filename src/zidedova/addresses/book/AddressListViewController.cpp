@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "zidedova/addresses/form/AddAddressViewController.h"
-#include "zidedova/addresses/rows/AddressScreenBindings.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
@@ -15,6 +14,7 @@
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/Toast.h"
 

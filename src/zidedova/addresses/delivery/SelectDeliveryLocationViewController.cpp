@@ -1,11 +1,11 @@
 #include "zidedova/addresses/delivery/SelectDeliveryLocationViewController.h"
 
-#include "zidedova/addresses/rows/AddressScreenBindings.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/services/AddressInfo.h"
 #include "zidedova/ui-kit/Loader.h"
+#include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {

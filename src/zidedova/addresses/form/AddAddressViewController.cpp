@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "zidedova/addresses/rows/AddressScreenBindings.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/ui/Button.h"
@@ -16,6 +15,7 @@
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/PickerViewController.h"
+#include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/SectionViewModel.h"
 #include "zidedova/ui-kit/Toast.h"
 

@@ -1,7 +1,6 @@
 #include "zidedova/addresses/nearby/NearbyAddressViewController.h"
 
 #include "zidedova/addresses/form/AddAddressViewController.h"
-#include "zidedova/addresses/rows/AddressScreenBindings.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/foundation/Text.h"
@@ -16,6 +15,7 @@
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/PickerViewController.h"
+#include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/Toast.h"
 

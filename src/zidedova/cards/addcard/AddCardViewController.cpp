@@ -7,7 +7,7 @@
 #include "zidedova/platform/ui/GestureRecognizer.h"
 #include "zidedova/platform/ui/Switch.h"
 #include "zidedova/platform/ui/TextInput.h"
-#include "zidedova/ui-kit/Loader.h"
+#include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
@@ -77,13 +77,7 @@ void AddCardViewController::bindViewModel() {
                           .subscribe([weakSelf](const std::shared_ptr<RazuzError>& error) {
                               if (auto self = weakSelf.lock()) self->handleError(error);
                           }));
-    viewModel.isLoading.bind([](const bool& loading) {
-        if (loading) {
-            Loader::shared().show();
-        } else {
-            Loader::shared().hide();
-        }
-    });
+    bindLoading(viewModel);
     controller().goBack = [weakSelf] {
         if (auto self = weakSelf.lock()) self->dismissOrPop();
     };

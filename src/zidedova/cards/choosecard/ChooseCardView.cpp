@@ -6,7 +6,7 @@
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/services/CardInfo.h"
-#include "zidedova/ui-kit/Loader.h"
+#include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/Toast.h"
 #include "zidedova/ui-kit/ViewStyling.h"
@@ -101,13 +101,7 @@ void ChooseCardView::bindViewModel() {
         if (!self) return;
         if (auto table = self->tableView.lock()) table->reloadData();
     });
-    viewModel.isLoading.bind([](const bool& loading) {
-        if (loading) {
-            Loader::shared().show();
-        } else {
-            Loader::shared().hide();
-        }
-    });
+    bindLoading(viewModel);
     disposeBag.insert(viewModel.error.observeOn(main).subscribe([weakSelf](const std::shared_ptr<RazuzError>& error) {
         auto self = weakSelf.lock();
         if (!self) return;

@@ -12,22 +12,12 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/services/CardInfo.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
-#include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
-
-namespace {
-void showLoading(const bool& loading) {
-    if (loading) {
-        Loader::shared().show();
-    } else {
-        Loader::shared().hide();
-    }
-}
-}  // namespace
 
 SavedCardsViewController::SavedCardsViewController() : style(SDKInitializeModel::shared().style) {}
 
@@ -64,7 +54,7 @@ void SavedCardsViewController::bindViewModel() {
     std::weak_ptr<SavedCardsViewController> weakSelf =
         std::static_pointer_cast<SavedCardsViewController>(shared_from_this());
     auto& viewModel = *controller().viewModel;
-    viewModel.isLoading.bind(showLoading);
+    bindLoading(viewModel);
     disposeBag.insert(viewModel.error.observeOn(rx::MainScheduler::instance())
                           .subscribe([](const std::shared_ptr<RazuzError>& error) {
                               showToast(error ? error->message : std::nullopt);

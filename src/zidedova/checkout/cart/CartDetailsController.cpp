@@ -1,7 +1,7 @@
 #include "zidedova/checkout/cart/CartDetailsController.h"
 
 #include "zidedova/checkout/cart/CartItemTableViewCell.h"
-#include "zidedova/checkout/table/PaymentBreakupRows.h"
+#include "zidedova/checkout/rows/PaymentBreakupRows.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 

@@ -52,7 +52,4 @@ private:
     std::shared_ptr<CartDetailsController> controller_;
 };
 
-// The screen's scene ("Merchant" / "CartDetailsViewController") and its row layout.
-void registerCartScreen();
-
 }  // namespace zidedova

@@ -1,6 +1,6 @@
 #include "zidedova/checkout/cart/CartItemTableViewCell.h"
 
-#include "zidedova/checkout/table/NumberText.h"
+#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"

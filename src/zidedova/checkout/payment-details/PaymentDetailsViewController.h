@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "zidedova/checkout/payment-details/PaymentDetailsController.h"
 #include "zidedova/checkout/payment-details/PaymentDetailsViewModel.h"
 #include "zidedova/checkout/payment-details/PaymentInputPresenter.h"
-#include "zidedova/checkout/table/PaymentDetailsController.h"
 #include "zidedova/platform/rx/Disposable.h"
 #include "zidedova/records/launch/Style.h"
 #include "zidedova/ui-kit/AddressScreens.h"
@@ -99,8 +99,10 @@ public:
 private:
     std::weak_ptr<PaymentDetailsViewController> weakSelf();
     void showInputAlert(const char* messageKey, std::optional<std::string> PaymentDetailsViewModel::*target);
-    void bindOutcomes(int group);
+    void bindScreenState();
     void bindRowActions();
+    void bindOutcomes();
+    void bindCheckoutState();
     // The receipt over this screen; false when its scene cannot be made.
     bool presentReceipt(const ChargeReply& response, const std::shared_ptr<RazuzError>& error);
 

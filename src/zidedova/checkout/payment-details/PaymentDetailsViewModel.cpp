@@ -2,13 +2,17 @@
 
 #include <any>
 
+#include "zidedova/checkout/payment-details/CreditCardTableCellViewModel.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/Text.h"
+#include "zidedova/platform/ui/TextInput.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/services/InstallmentPlansInfo.h"
 #include "zidedova/services/PaymentInfo.h"
 #include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/TextInputTableViewCell.h"
 #include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
@@ -26,7 +30,32 @@ double percentagePart(std::optional<double> percentage, std::optional<double> mi
     return part;
 }
 
+std::string trimmed(const std::optional<std::string>& text) {
+    return std::string(foundation::trimmingWhitespaceAndNewlines(text.value_or("")));
+}
+
+size_t characterCount(const std::string& text) { return ui::characters(text).size(); }
+
+// The last `count` characters of `text` (all of it when shorter).
+std::string lastCharacters(const std::string& text, size_t count) {
+    auto all = ui::characters(text);
+    std::string result;
+    for (size_t i = all.size() > count ? all.size() - count : 0; i < all.size(); ++i) result += all[i];
+    return result;
+}
+
+void toastKey(const char* key) { showToast(Localized::string(key)); }
+
+void tellHost(const std::shared_ptr<RazuzError>& failure) {
+    FrameworkHelper::shared().paymentCompleted.onNext(std::any(failure));
+}
+
 }  // namespace
+
+bool PaymentDetailsViewModel::customerHasToken() {
+    const auto& customer = SDKInitializeModel::shared().customer;
+    return customer && customer->token && !customer->token->empty();
+}
 
 std::shared_ptr<PaymentDetailsViewModel> PaymentDetailsViewModel::create() {
     return std::shared_ptr<PaymentDetailsViewModel>(new PaymentDetailsViewModel());
@@ -217,6 +246,259 @@ void PaymentDetailsViewModel::getInstallmentPlans() {
             }
             if (plans) self->installmentPlans.setValue(std::move(*plans));
         });
+}
+
+// ---- Confirmation and charges ----
+
+// ---- Confirmation ----
+
+void PaymentDetailsViewModel::confirmPayment(const std::shared_ptr<TextInputCellViewModel>& mobileNumberRow,
+                                             const std::shared_ptr<TextInputCellViewModel>& valuCustomerCodeRow,
+                                             std::optional<std::string> cvv, std::optional<std::string> otp,
+                                             const std::shared_ptr<CreditCardTableCellViewModel>& cardRow,
+                                             const std::shared_ptr<PaymentInputPresenter>& presenter) {
+    // A second tap before the first charge's reply must not pay twice.
+    if (chargeInFlight_) return;
+
+    std::string code = selectedPaymentMethod ? selectedPaymentMethod->code.value_or("") : "";
+    if (code.empty()) {
+        toastKey("select_payment_method");
+        return;
+    }
+    // A partner card is charged as a saved card whatever method is selected.
+    if (selectedCard && selectedCard->brand == "Vuvuva Zedo") {
+        payWithSelectedCard(*selectedCard, std::string(), 0, enable3Ds);
+        return;
+    }
+    if (code == "DirIvUvado") {
+        dirIvUvado();
+    } else if (code == "PayUsingCC") {
+        payWithCardBranch(cardRow, cvv, presenter);
+    } else if (code == "MWALLET") {
+        switch (selectedWalletPaymentMethod.value()) {
+        case WalletPaymentMethods::none:
+            toastKey("please_choose_suitable_epayment");
+            break;
+        case WalletPaymentMethods::notification:
+            if (!mobileNumberRow || trimmed(mobileNumberRow->inputValue).empty()) {
+                toastKey("please_enter_mobile_number");
+            } else {
+                payWithWalletRequestToPay(*mobileNumberRow->inputValue);
+            }
+            break;
+        case WalletPaymentMethods::scanQR:
+            payWithWalletQRCode();
+            break;
+        }
+    } else if (code == "VALU") {
+        if (!valuCustomerCodeRow || trimmed(valuCustomerCodeRow->inputValue).empty() || !selectedValUInstallmentPlan) {
+            toastKey("enter_valuCustomerCode");
+        } else if (!otp || characterCount(*otp) < 3) {
+            if (presenter) presenter->showAlert("VALU");
+        } else {
+            // Every attempt asks for a fresh one-time code.
+            otpForValUPayment.reset();
+            payWithValU(trimmed(valuCustomerCodeRow->inputValue), trimmed(otp));
+        }
+    } else if (code == "Installment") {
+        getInstallmentPlans();
+    } else if (code == "Loyalty") {
+        payWithLoyalty();
+    } else if (code == "CashOnDelivery") {
+        payCashOnDelivery();
+    } else if (code == "CashAccount") {
+        payWithCashAccount();
+    }
+}
+
+void PaymentDetailsViewModel::payWithCardBranch(const std::shared_ptr<CreditCardTableCellViewModel>& cardRow,
+                                                const std::optional<std::string>& cvv,
+                                                const std::shared_ptr<PaymentInputPresenter>& presenter) {
+    bool hasToken = customerHasToken();
+    auto paymentWithCardToken = SDKInitializeModel::shared().paymentWithCardToken;
+    if (!hasToken && paymentWithCardToken == false) {
+        selectedCard = validateCardFields(cardRow);
+        if (selectedCard) chargedCardRow_ = cardRow;
+    }
+    if (!selectedCard) return;
+    const SavedCard card = *selectedCard;
+    if (avlMode) {
+        payAVL(card, avlSenderName, avlTransactionPurpose.value());
+        return;
+    }
+    if (!card.lastFourDigits || card.lastFourDigits->empty()) {
+        toastKey("select_card_for_payment");
+        return;
+    }
+    std::string cvvText = cvv.value_or("");
+    bool hasCVV = characterCount(cvvText) >= 2;
+    auto askForCVV = [&] {
+        if (presenter) presenter->showAlert("PayUsingCC");
+    };
+    if (isMerchantSupportsInstallments) {
+        int64_t planId = selectedInstallmentPlan ? selectedInstallmentPlan->id.value_or(0) : 0;
+        if (!hasToken) {
+            payWithCard(card, planId, enable3Ds);
+        } else if (!hasCVV) {
+            askForCVV();
+        } else {
+            payWithSelectedCard(card, cvvText, planId, enable3Ds);
+        }
+        return;
+    }
+    bool byToken = paymentWithCardToken == true;
+    if (!hasCVV && (hasToken || byToken)) {
+        askForCVV();
+    } else if (byToken) {
+        payWithSelectedCard(card, cvvText, 0, enable3Ds);
+    } else if (!hasToken) {
+        payWithCard(card, 0, enable3Ds);
+    } else {
+        // A customer with a token whose launch did not ask for token payments:
+        // the saved card is charged with the CVV just given.
+        payWithSelectedCard(card, cvvText, 0, enable3Ds);
+    }
+}
+
+std::optional<SavedCard> PaymentDetailsViewModel::validateCardFields(
+    const std::shared_ptr<CreditCardTableCellViewModel>& cardRow) {
+    if (!cardRow) return std::nullopt;
+    std::string number;
+    for (const auto& character : ui::characters(trimmed(cardRow->cardNumber))) {
+        if (!trimmed(character).empty()) number += character;
+    }
+    std::string month = trimmed(cardRow->month);
+    std::string year = trimmed(cardRow->year);
+    std::string cvv = trimmed(cardRow->cvv);
+    const char* failure = nullptr;
+    if (characterCount(number) < 16) {
+        failure = "invalidCardNumber";
+    } else if (characterCount(month) != 2) {
+        failure = "invalidMonth";
+    } else if (characterCount(year) != 2) {
+        failure = "invalidYear";
+    } else if (characterCount(cvv) <= 2) {
+        failure = "invalidCVV";
+    }
+    if (failure) {
+        toastKey(failure);
+        return std::nullopt;
+    }
+    SavedCard card;
+    card.brand = std::string();
+    card.creationDate = 0;
+    card.lastFourDigits = lastCharacters(number, 4);
+    card.cardNumber = number;
+    card.cardExpiryMonth = month;
+    card.cardExpiryYear = year;
+    card.cvv = cvv;
+    return card;
+}
+
+// ---- Charges ----
+
+PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
+    rx::PublishSubject<ChargeReply> PaymentDetailsViewModel::*success, FailureRoute route, bool clearsLoyaltyCache) {
+    if (chargeInFlight_) return {};
+    chargeInFlight_ = true;
+    isLoading.setValue(true);
+    std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
+    return [weak, success, route, clearsLoyaltyCache](ChargeReply reply, std::shared_ptr<RazuzError> failure) {
+        auto self = weak.lock();
+        if (self) {
+            self->chargeInFlight_ = false;
+            self->isLoading.setValue(false);
+            self->forgetCardSecrets();
+        }
+        if (failure) {
+            // The host hears of a failure even when the checkout is gone.
+            if (route == FailureRoute::hostFirst) tellHost(failure);
+            if (self) self->error.onNext(failure);
+            if (route == FailureRoute::errorFirst) tellHost(failure);
+            return;
+        }
+        if (!reply || !self) return;
+        ((*self).*success).onNext(reply);
+        if (clearsLoyaltyCache) LoyaltyInfo::shared().customerInfo.reset();
+    };
+}
+
+void PaymentDetailsViewModel::forgetCardSecrets() {
+    cvvForSelectedCard.reset();
+    otpForValUPayment.reset();
+    if (selectedCard) {
+        selectedCard->cardNumber.reset();
+        selectedCard->cvv.reset();
+    }
+    if (auto row = chargedCardRow_.lock()) row->forgetCVV();
+    chargedCardRow_.reset();
+}
+
+void PaymentDetailsViewModel::dirIvUvado() {
+    auto handler = beginCharge(&PaymentDetailsViewModel::payByRefNumberResponse, FailureRoute::hostFirst);
+    if (!handler) return;
+    PaymentInfo::shared().payByRefNumber(itemsSubtotal(), address, 1, std::move(handler));
+}
+
+void PaymentDetailsViewModel::payWithWalletRequestToPay(const std::string& mobileNumber) {
+    auto handler = beginCharge(&PaymentDetailsViewModel::payByR2PResponse, FailureRoute::errorFirst);
+    if (!handler) return;
+    PaymentInfo::shared().payByWallet(mobileNumber, itemsSubtotal(), address, std::move(handler));
+}
+
+void PaymentDetailsViewModel::payWithWalletQRCode() {
+    auto handler = beginCharge(&PaymentDetailsViewModel::payUsingQRCodeResponse, FailureRoute::errorFirst);
+    if (!handler) return;
+    PaymentInfo::shared().payByWalletQRCode(itemsSubtotal(), address, std::move(handler));
+}
+
+void PaymentDetailsViewModel::payWithValU(const std::string& valuCustomerCode, const std::string& otp) {
+    auto handler = beginCharge(&PaymentDetailsViewModel::payByValUResponse, FailureRoute::errorFirst);
+    if (!handler) return;
+    PaymentInfo::shared().payByValU(valuCustomerCode, valUInstallmentsResponse.value(), selectedValUInstallmentPlan,
+                                    otp, itemsSubtotal(), address, std::move(handler));
+}
+
+void PaymentDetailsViewModel::payWithLoyalty() {
+    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::errorFirst, true);
+    if (!handler) return;
+    PaymentInfo::shared().payWithLoyalty(itemsSubtotal(), address, std::move(handler));
+}
+
+void PaymentDetailsViewModel::payCashOnDelivery() {
+    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::errorFirst, true);
+    if (!handler) return;
+    PaymentInfo::shared().payCashOnDelivery(itemsSubtotal(), address, std::move(handler));
+}
+
+void PaymentDetailsViewModel::payWithCashAccount() {
+    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::errorOnly, true);
+    if (!handler) return;
+    PaymentInfo::shared().payWithCashAccount(itemsSubtotal(), address, std::move(handler));
+}
+
+void PaymentDetailsViewModel::payWithSelectedCard(const SavedCard& card, std::optional<std::string> cvv,
+                                                  int64_t installmentPlanId, bool withEnable3Ds) {
+    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::hostFirst);
+    if (!handler) return;
+    PaymentInfo::shared().payWithSelectedCard(card, cvv.value_or(""), installmentPlanId, itemsSubtotal(), withEnable3Ds,
+                                              address, std::move(handler));
+}
+
+void PaymentDetailsViewModel::payWithCard(const SavedCard& card, int64_t installmentPlanId, bool withEnable3Ds) {
+    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::hostFirst);
+    if (!handler) return;
+    PaymentInfo::shared().chargePayment(card, installmentPlanId, withEnable3Ds, itemsSubtotal(), address,
+                                        std::move(handler));
+}
+
+void PaymentDetailsViewModel::payAVL(const SavedCard& card, const std::string& senderName,
+                                     const std::string& transactionPurpose) {
+    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::errorOnly);
+    if (!handler) return;
+    const auto& state = SDKInitializeModel::shared();
+    PaymentInfo::shared().payWithAVL(card, enable3Ds, itemsSubtotal(), senderName, transactionPurpose,
+                                     state.beneficiaryName, state.beneficiaryWalletNumber, std::move(handler));
 }
 
 }  // namespace zidedova

@@ -46,6 +46,8 @@ public:
     // Reads the launch state (service type) and the configuration (capture and
     // 3-D Secure options): both must be in place before the checkout is made.
     static std::shared_ptr<PaymentDetailsViewModel> create();
+    // The launch's customer carries a saved-card token.
+    static bool customerHasToken();
     ~PaymentDetailsViewModel() override;
 
     // ---- State ----

@@ -1,7 +1,7 @@
 #include "zidedova/checkout/qr/QRCodeController.h"
 
 #include "zidedova/checkout/qr/AvailablePaymentMethodsTableViewCell.h"
-#include "zidedova/checkout/qr/QRCodeTableViewCell.h"
+#include "zidedova/checkout/rows/QRCodeTableViewCell.h"
 #include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {

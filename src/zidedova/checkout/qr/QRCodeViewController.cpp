@@ -5,7 +5,7 @@
 
 #include "zidedova/checkout/qr/AvailablePaymentMethodsTableViewCell.h"
 #include "zidedova/checkout/qr/QRCodeController.h"
-#include "zidedova/checkout/qr/QRCodeTableViewCell.h"
+#include "zidedova/checkout/rows/QRCodeTableViewCell.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/Button.h"
@@ -14,10 +14,10 @@
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/Window.h"
 #include "zidedova/ui-kit/Helpers.h"
-#include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/PickerViewController.h"
 #include "zidedova/ui-kit/SceneFactory.h"
+#include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
@@ -64,13 +64,7 @@ void QRCodeViewController::bindViewModel() {
         self->controller()->buildSections();
     }),
                  disposeBag);
-    viewModel->isLoading.bind([](bool loading) {
-        if (loading) {
-            Loader::shared().show();
-        } else {
-            Loader::shared().hide();
-        }
-    });
+    bindLoading(*viewModel);
     rx::disposed(viewModel->error.observeOn(main).subscribe([](const std::shared_ptr<RazuzError>& error) {
         if (!error) return;
         showToast(error->message.value_or(""));
@@ -143,64 +137,6 @@ double QRCodeViewController::heightForHeaderInSection(ui::TableView&, int sectio
     const auto& sections = controller()->viewModel->sectionViewModels.value();
     if (section < 0 || section >= static_cast<int>(sections.size())) return 0;
     return sections[section]->sectionHeight;
-}
-
-namespace {
-
-using ui::Rect;
-
-// Caption on the left, the chosen application (or the placeholder) on the
-// right; the whole row is the button that opens the picker.
-std::vector<std::shared_ptr<ui::View>> walletAppCell(const std::shared_ptr<ui::Responder>&) {
-    auto cell = ui::make<AvailablePaymentMethodsTableViewCell>(Rect(0, 0, 390, 64));
-    auto base = ui::make<ui::View>(Rect(16, 8, 358, 48));
-    auto title = ui::make<ui::Label>(Rect(12, 12, 150, 24));
-    auto chosen = ui::make<ui::Label>(Rect(170, 12, 176, 24));
-    chosen->setTextAlignment(ui::TextAlignment::right);
-    auto select = ui::make<ui::Button>(Rect(0, 0, 358, 48));
-    select->setAccessibilityIdentifier("selectPaymentMethod");
-    select->addTarget(cell, &AvailablePaymentMethodsTableViewCell::selectPaymentMethodButtonAction,
-                      ui::ControlEvent::touchUpInside);
-    base->addSubview(title);
-    base->addSubview(chosen);
-    base->addSubview(select);
-    cell->contentView()->addSubview(base);
-    cell->titleLabel = title;
-    cell->selectedTitleLabel = chosen;
-    return {cell};
-}
-
-void loadQRCodeScene(ui::ViewController& controller) {
-    auto& screen = static_cast<QRCodeViewController&>(controller);
-    auto self = std::static_pointer_cast<QRCodeViewController>(screen.shared_from_this());
-    auto bounds = ui::Screen::main().bounds();
-    const double width = bounds.width();
-    auto root = ui::make<ui::View>(bounds);
-    root->setBackgroundColor(ui::Color::white());
-    auto back = ui::make<ui::Button>(Rect(8, 50, 44, 44));
-    back->setImage(ImageClass::image("back"), ui::ControlState::normal);
-    back->setAccessibilityIdentifier("back");
-    back->addTarget(self, &QRCodeViewController::backButtonAction, ui::ControlEvent::touchUpInside);
-    auto table = ui::make<ui::TableView>(Rect(0, 100, width, bounds.height() - 190));
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-    auto done = ui::make<ui::Button>(Rect(20, bounds.height() - 80, width - 40, 50));
-    done->setTitle(Localized::string("Done"), ui::ControlState::normal);
-    done->addTarget(self, &QRCodeViewController::doneButtonAction, ui::ControlEvent::touchUpInside);
-    root->addSubview(back);
-    root->addSubview(table);
-    root->addSubview(done);
-    screen.backButton = back;
-    screen.tableView = table;
-    screen.doneButton = done;
-    screen.setView(root);
-}
-
-}  // namespace
-
-void registerQRCodeScreen() {
-    ui::Storyboard::registerScene("Merchant", "QRCodeViewController", sceneOf<QRCodeViewController>(loadQRCodeScene));
-    ui::Nib::registerNib("AvailablePaymentMethodsTableViewCell", walletAppCell);
 }
 
 }  // namespace zidedova

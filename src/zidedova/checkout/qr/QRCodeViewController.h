@@ -53,7 +53,4 @@ private:
     std::shared_ptr<QRCodeController> controller_;
 };
 
-// The screen's scene ("Merchant" / "QRCodeViewController") and its row layouts.
-void registerQRCodeScreen();
-
 }  // namespace zidedova

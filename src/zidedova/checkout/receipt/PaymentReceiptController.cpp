@@ -2,9 +2,9 @@
 
 #include <typeinfo>
 
-#include "zidedova/checkout/qr/QRCodeTableViewCell.h"
 #include "zidedova/checkout/receipt/OrderNumberTableViewCell.h"
-#include "zidedova/checkout/table/PaymentBreakupRows.h"
+#include "zidedova/checkout/rows/PaymentBreakupRows.h"
+#include "zidedova/checkout/rows/QRCodeTableViewCell.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Text.h"

@@ -11,7 +11,7 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
-#include "zidedova/ui-kit/Loader.h"
+#include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
@@ -79,13 +79,7 @@ void PaymentReceiptViewController::bindViewModel() {
         if (!self) return;
         if (auto table = self->tableView.lock()) table->reloadData();
     });
-    viewModel.isLoading.bind([](const bool& loading) {
-        if (loading) {
-            Loader::shared().show();
-        } else {
-            Loader::shared().hide();
-        }
-    });
+    bindLoading(viewModel);
     rx::disposed(viewModel.error.observeOn(rx::MainScheduler::instance())
                      .subscribe([](const std::shared_ptr<RazuzError>& error) {
                          showToast(error ? error->message.value_or("") : std::string());

@@ -1,7 +1,7 @@
 #include "zidedova/loyalty/create-voucher/CreateVoucherController.h"
 
-#include "zidedova/loyalty/summary/TotalPointsTableViewCell.h"
-#include "zidedova/loyalty/voucher-tiles/ProgramVouchersTableViewCell.h"
+#include "zidedova/loyalty/create-voucher/ProgramVouchersTableViewCell.h"
+#include "zidedova/loyalty/create-voucher/TotalPointsTableViewCell.h"
 #include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {

@@ -7,9 +7,9 @@
 #include "zidedova/loyalty/LoyaltyScenes.h"
 #include "zidedova/loyalty/create-voucher/CreateVoucherController.h"
 #include "zidedova/loyalty/create-voucher/CreateVoucherPopUpViewController.h"
+#include "zidedova/loyalty/create-voucher/ProgramVouchersTableViewCell.h"
+#include "zidedova/loyalty/create-voucher/TotalPointsTableViewCell.h"
 #include "zidedova/loyalty/create-voucher/VoucherValuesHeader.h"
-#include "zidedova/loyalty/summary/TotalPointsTableViewCell.h"
-#include "zidedova/loyalty/voucher-tiles/ProgramVouchersTableViewCell.h"
 #include "zidedova/platform/foundation/DateFormatting.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
@@ -19,8 +19,8 @@
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/IntrinsicTableView.h"
-#include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/Toast.h"
 
@@ -70,13 +70,7 @@ void CreateVoucherViewController::bindViewModel() {
     std::weak_ptr<CreateVoucherViewController> weak =
         std::static_pointer_cast<CreateVoucherViewController>(shared_from_this());
 
-    viewModel->isLoading.bind([](bool loading) {
-        if (loading) {
-            Loader::shared().show();
-        } else {
-            Loader::shared().hide();
-        }
-    });
+    bindLoading(*viewModel);
     rx::disposed(viewModel->error.observeOn(rx::MainScheduler::instance()).subscribe(&handleError), disposeBag);
     viewModel->programVouchers.bind([weak](const auto&) {
         if (auto self = weak.lock()) self->controller()->buildSections();

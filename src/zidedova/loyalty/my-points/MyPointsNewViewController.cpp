@@ -7,16 +7,16 @@
 #include "zidedova/loyalty/LoyaltyTexts.h"
 #include "zidedova/loyalty/LoyaltyViewModel.h"
 #include "zidedova/loyalty/create-voucher/CreateVoucherViewController.h"
-#include "zidedova/loyalty/history/PointsTableViewCell.h"
-#include "zidedova/loyalty/history/VouchersTableViewCell.h"
+#include "zidedova/loyalty/my-points/PointsTableViewCell.h"
+#include "zidedova/loyalty/my-points/VouchersTableViewCell.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
-#include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 
 namespace zidedova {
@@ -149,13 +149,7 @@ void MyPointsNewViewController::bindViewModel() {
     });
     model->customerPointsHistory.bind(reload);
     model->customerVouchersHistory.setValueChanged(reload);
-    model->isLoading.bind([](bool loading) {
-        if (loading) {
-            Loader::shared().show();
-        } else {
-            Loader::shared().hide();
-        }
-    });
+    bindLoading(*model);
 }
 
 void MyPointsNewViewController::updateSummary(const CustomerLoyaltyInfo& info) {

@@ -1,0 +1,52 @@
+#include "zidedova/checkout/payment-details/VoucherRows.h"
+
+#include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/TextField.h"
+
+namespace zidedova {
+
+void AddVoucherTableViewCell::awakeFromNib() {
+    ui::TableViewCell::awakeFromNib();
+    if (auto base = addVoucherFieldBaseView.lock()) {
+        base->layer().cornerRadius = 15;
+        base->layer().borderWidth = 1;
+        base->layer().borderColor = ui::Color::rgba(0.769, 0.776, 0.776, 1.0);
+    }
+}
+
+void AddVoucherTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
+    auto model = std::dynamic_pointer_cast<AddVoucherCellViewModel>(row);
+    if (!model) return;
+    viewModel = model;
+    bool dimmed = model->dimmed.value_or(false);
+    if (dimmed) {
+        if (auto field = voucherCodeTextField.lock()) field->setText(std::string());
+    }
+    setUserInteractionEnabled(!dimmed);
+    contentView()->setAlpha(dimmed ? 0.2 : 1.0);
+}
+
+void AddVoucherTableViewCell::validateCoupon() {
+    auto field = voucherCodeTextField.lock();
+    if (!field || !field->text() || !viewModel || !viewModel->validateCouponButtonAction) return;
+    auto model = viewModel;
+    model->validateCouponButtonAction(*field->text());
+}
+
+void VoucherAppliedTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
+    auto model = std::dynamic_pointer_cast<VoucherAppliedCellViewModel>(row);
+    if (!model) return;
+    viewModel = model;
+    if (auto label = voucherAppliedLabel.lock()) {
+        label->setText("Voucher applied with " + shortestText(model->voucherValue.value_or(0)) + " OFF");
+    }
+}
+
+void VoucherAppliedTableViewCell::removeVoucherAction() {
+    if (!viewModel || !viewModel->removeVoucherButtonAction) return;
+    auto model = viewModel;
+    model->removeVoucherButtonAction();
+}
+
+}  // namespace zidedova

@@ -1,0 +1,38 @@
+#include "zidedova/checkout/rows/PaymentBreakupRows.h"
+
+#include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+
+namespace zidedova {
+
+void PaymentBreakUpTableViewCell::awakeFromNib() {
+    ui::TableViewCell::awakeFromNib();
+    if (auto label = labelPaymentType.lock()) label->setTextColor(ui::Color::white());
+    if (auto label = labelAmount.lock()) label->setTextColor(ui::Color::white());
+}
+
+void PaymentBreakUpTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
+    auto model = std::dynamic_pointer_cast<PaymentBreakupCellViewModel>(row);
+    if (!model) return;
+    if (auto base = baseView.lock()) {
+        const auto& style = SDKInitializeModel::shared().style;
+        base->setBackgroundColor(style ? std::optional<ui::Color>(style->primaryColor()) : std::nullopt);
+    }
+    if (auto label = labelPaymentType.lock()) {
+        label->setText(model->title);
+        label->setTextColor(ui::Color::white());
+    }
+    if (auto label = labelAmount.lock()) {
+        if (model->value) {
+            label->setText(model->value);
+        } else {
+            const auto& currency = RazuzSDKConfigurationManager::shared().currency;
+            label->setText(twoDecimals(model->price) + " " + currency.value_or("EGP"));
+        }
+        label->setTextColor(ui::Color::white());
+    }
+}
+
+}  // namespace zidedova

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace zidedova {
-
-// Registers the layouts of the checkout table's rows, tiles and headers.
-void registerCheckoutTableNibs();
-
-}  // namespace zidedova

@@ -1,0 +1,41 @@
+#include "zidedova/ui-kit/Layout.h"
+
+#include "zidedova/platform/ui/Label.h"
+#include "zidedova/platform/ui/TextField.h"
+#include "zidedova/platform/ui/Window.h"
+#include "zidedova/ui-kit/Localized.h"
+
+namespace zidedova::layout {
+
+ui::Rect screenBounds() { return ui::Screen::main().bounds(); }
+
+std::shared_ptr<ui::Label> label(ui::Rect frame, std::optional<std::string> text) {
+    auto made = ui::make<ui::Label>(frame);
+    made->setText(std::move(text));
+    return made;
+}
+
+std::shared_ptr<ui::Label> label(ui::View& parent, ui::Rect frame, std::optional<std::string> text) {
+    auto made = label(frame, std::move(text));
+    parent.addSubview(made);
+    return made;
+}
+
+std::shared_ptr<ui::TextField> field(ui::View& parent, ui::Rect frame, const std::string& placeholder) {
+    auto made = ui::make<ui::TextField>(frame);
+    made->setPlaceholder(placeholder);
+    parent.addSubview(made);
+    return made;
+}
+
+std::shared_ptr<ui::Button> backButton(std::shared_ptr<ui::Button> button) {
+    button->setImage(ImageClass::image("back"), ui::ControlState::normal);
+    button->setAccessibilityIdentifier("back");
+    return button;
+}
+
+void addSubviews(ui::View& parent, std::initializer_list<std::shared_ptr<ui::View>> children) {
+    for (const auto& child : children) parent.addSubview(child);
+}
+
+}  // namespace zidedova::layout

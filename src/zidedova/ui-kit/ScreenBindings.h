@@ -1,0 +1,35 @@
+#pragma once
+// What the screens do with their view model's loading flag and errors: the
+// progress overlay follows the flag; an error shows its message and reaches
+// the host's error callback.
+
+#include <memory>
+#include <string>
+
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/RazuzError.h"
+#include "zidedova/platform/rx/PublishSubject.h"
+#include "zidedova/ui-kit/Toast.h"
+
+namespace zidedova {
+
+// Shows the progress overlay while `loading`, hides it otherwise.
+void showLoading(bool loading);
+
+// The overlay follows the model's `isLoading`.
+template <class Model>
+void bindLoading(Model& model) {
+    model.isLoading.bind([](const bool& loading) { showLoading(loading); });
+}
+
+template <class Model, class Bag>
+void bindLoadingAndErrors(Model& model, Bag& disposeBag) {
+    bindLoading(model);
+    disposeBag.insert(
+        model.error.observeOn(rx::MainScheduler::instance()).subscribe([](const std::shared_ptr<RazuzError>& error) {
+            showToast(error && error->message ? *error->message : std::string());
+            FrameworkHelper::shared().error.onNext(error);
+        }));
+}
+
+}  // namespace zidedova
