@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/ui-kit/ViewModelReply.h"
 
 namespace zidedova {
 
@@ -86,18 +87,10 @@ void LoyaltyViewModel::fetchCustomerInfo() {
         return;
     }
     isLoading.setValue(true);
-    std::weak_ptr<LoyaltyViewModel> weak = weak_from_this();
-    LoyaltyInfo::shared().getCustomerAuthData([weak](auto info, auto failure) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->isLoading.setValue(false);
-        if (failure) {
-            self->error.onNext(failure);
-            return;
-        }
-        self->customerInfo.setValue(info ? std::move(*info) : CustomerLoyaltyInfo{});
-        LoyaltyInfo::shared().customerInfo = self->customerInfo.value();
-    });
+    LoyaltyInfo::shared().getCustomerAuthData(replyTo(weak_from_this(), [](LoyaltyViewModel& model, auto info) {
+        model.customerInfo.setValue(info ? std::move(*info) : CustomerLoyaltyInfo{});
+        LoyaltyInfo::shared().customerInfo = model.customerInfo.value();
+    }));
 }
 
 void LoyaltyViewModel::fetchProgramVouchers() {

@@ -15,6 +15,7 @@
 #include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
+#include "zidedova/ui-kit/Layout.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/NextActionTableViewCell.h"
 #include "zidedova/ui-kit/PickerViewController.h"
@@ -33,23 +34,10 @@ namespace {
 
 using ui::Rect;
 
-ui::Rect screenBounds() { return ui::Screen::main().bounds(); }
-
-// A button whose tap calls `action` on the controller, held weakly.
-template <class C>
-std::shared_ptr<ui::Button> actionButton(C& controller, Rect frame, void (C::*action)()) {
-    auto button = ui::make<ui::Button>(frame);
-    std::weak_ptr<C> weak = std::static_pointer_cast<C>(controller.shared_from_this());
-    button->addAction(ui::ControlEvent::touchUpInside, [weak, action](ui::Control&) {
-        if (auto c = weak.lock()) ((*c).*action)();
-    });
-    return button;
-}
-
 // The card at the bottom of an overlay scene.
 std::shared_ptr<ui::View> overlayRoot(BaseComponentViewController& overlay, double cardHeight,
                                       std::shared_ptr<ui::View>& card) {
-    auto bounds = screenBounds();
+    auto bounds = layout::screenBounds();
     auto root = ui::make<ui::View>(bounds);
     root->setBackgroundColor(ui::Color::clear());
     card = ui::make<ui::View>(Rect(0, bounds.height() - cardHeight, bounds.width(), cardHeight));
@@ -60,7 +48,7 @@ std::shared_ptr<ui::View> overlayRoot(BaseComponentViewController& overlay, doub
 }
 
 void loadBackdrop(ui::ViewController& controller) {
-    auto view = ui::make<ui::View>(screenBounds());
+    auto view = ui::make<ui::View>(layout::screenBounds());
     view->setBackgroundColor(ui::Color::black().withAlphaComponent(0.5));
     controller.setView(view);
 }
@@ -69,8 +57,9 @@ void loadPicker(ui::ViewController& controller) {
     auto& picker = static_cast<PickerViewController&>(controller);
     std::shared_ptr<ui::View> card;
     auto root = overlayRoot(picker, 320, card);
-    auto cross = actionButton<BaseComponentViewController>(picker, Rect(card->frame().width() - 50, 10, 40, 40),
-                                                           &BaseComponentViewController::crossTapped);
+    auto cross =
+        layout::actionButton(layout::self<BaseComponentViewController>(picker),
+                             Rect(card->frame().width() - 50, 10, 40, 40), &BaseComponentViewController::crossTapped);
     cross->setImage(ImageClass::image("cross"), ui::ControlState::normal);
     card->addSubview(cross);
     auto wheel = ui::make<ui::PickerView>(Rect(0, 60, card->frame().width(), 216));
@@ -87,7 +76,8 @@ void loadDeletePopUp(ui::ViewController& controller) {
     std::shared_ptr<ui::View> card;
     auto root = overlayRoot(popUp, 360, card);
     const double width = card->frame().width();
-    auto cross = actionButton(popUp, Rect(width - 50, 10, 40, 40), &DeletePopUpViewController::crossButtonTappedAction);
+    auto cross = layout::actionButton(layout::self<DeletePopUpViewController>(popUp), Rect(width - 50, 10, 40, 40),
+                                      &DeletePopUpViewController::crossButtonTappedAction);
     cross->setImage(ImageClass::image("cross"), ui::ControlState::normal);
     auto image = ui::make<ui::ImageView>(ImageClass::image("delete_popup"));
     image->setFrame(Rect(width / 2 - 40, 40, 80, 80));
@@ -97,7 +87,8 @@ void loadDeletePopUp(ui::ViewController& controller) {
     auto subtitle = ui::make<ui::Label>(Rect(20, 180, width - 40, 60));
     subtitle->setNumberOfLines(0);
     subtitle->setTextAlignment(ui::TextAlignment::center);
-    auto remove = actionButton(popUp, Rect(20, 270, width - 40, 50), &DeletePopUpViewController::removeButtonAction);
+    auto remove = layout::actionButton(layout::self<DeletePopUpViewController>(popUp), Rect(20, 270, width - 40, 50),
+                                       &DeletePopUpViewController::removeButtonAction);
     for (const auto& view :
          {std::shared_ptr<ui::View>(cross), std::shared_ptr<ui::View>(image), std::shared_ptr<ui::View>(title),
           std::shared_ptr<ui::View>(subtitle), std::shared_ptr<ui::View>(remove)}) {
@@ -113,7 +104,7 @@ void loadDeletePopUp(ui::ViewController& controller) {
 
 void loadCustomerInput(ui::ViewController& controller) {
     auto& screen = static_cast<CustomerInputViewController&>(controller);
-    auto bounds = screenBounds();
+    auto bounds = layout::screenBounds();
     const double width = bounds.width();
     auto root = ui::make<ui::View>(bounds);
     root->setBackgroundColor(ui::Color::white());
@@ -126,9 +117,11 @@ void loadCustomerInput(ui::ViewController& controller) {
     auto mobile = ui::make<ui::TextField>(Rect(20, 250, width - 40, 44));
     mobile->setPlaceholder("Mobile Number");
     mobile->setKeyboardType(ui::KeyboardType::phonePad);
-    auto next = actionButton(screen, Rect(20, 320, width - 40, 50), &CustomerInputViewController::loginBtnTapped);
+    auto next = layout::actionButton(layout::self<CustomerInputViewController>(screen), Rect(20, 320, width - 40, 50),
+                                     &CustomerInputViewController::loginBtnTapped);
     next->setTitle("Continue", ui::ControlState::normal);
-    auto cancel = actionButton(screen, Rect(20, 380, width - 40, 50), &CustomerInputViewController::cancelBtn);
+    auto cancel = layout::actionButton(layout::self<CustomerInputViewController>(screen), Rect(20, 380, width - 40, 50),
+                                       &CustomerInputViewController::cancelBtn);
     cancel->setTitle(Localized::string("Cancel"), ui::ControlState::normal);
     for (const auto& view :
          {std::shared_ptr<ui::View>(header), std::shared_ptr<ui::View>(login), std::shared_ptr<ui::View>(email),

@@ -17,6 +17,7 @@
 #include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/Toast.h"
+#include "zidedova/ui-kit/ViewModelReply.h"
 
 namespace zidedova {
 
@@ -43,21 +44,13 @@ void AddressListViewController::viewDidLoad() {
 
 void AddressListViewController::loadAddresses(AfterLoad afterLoad) {
     controller()->viewModel->isLoading.setValue(true);
-    std::weak_ptr<AddressViewModel> weak = controller()->viewModel;
-    AddressInfo::shared().getAddresses(
-        [weak, afterLoad = std::move(afterLoad)](std::optional<AddressViewModel::Addresses> list,
-                                                 std::shared_ptr<RazuzError> error) {
-            auto model = weak.lock();
-            if (!model) return;
-            model->isLoading.setValue(false);
-            if (error) {
-                model->error.onNext(error);
-                return;
-            }
+    AddressInfo::shared().getAddresses(replyTo(
+        controller()->viewModel,
+        [afterLoad = std::move(afterLoad)](AddressViewModel& model, std::optional<AddressViewModel::Addresses> list) {
             if (!list) return;
-            model->addresses.setValue(*list);
+            model.addresses.setValue(*list);
             if (afterLoad) afterLoad(*list);
-        });
+        }));
 }
 
 void AddressListViewController::setupStyle() {

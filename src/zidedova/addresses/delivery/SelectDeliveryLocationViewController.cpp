@@ -7,6 +7,7 @@
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/Toast.h"
+#include "zidedova/ui-kit/ViewModelReply.h"
 
 namespace zidedova {
 
@@ -84,18 +85,11 @@ void SelectDeliveryLocationViewController::bindViewModel() {
 void SelectDeliveryLocationViewController::loadAddresses() {
     const auto& model = controller()->viewModel;
     model->isLoading.setValue(true);
-    std::weak_ptr<SelectDeliveryLocationViewModel> weak = model;
-    AddressInfo::shared().getAddresses(
-        [weak](std::optional<SelectDeliveryLocationViewModel::Addresses> list, std::shared_ptr<RazuzError> error) {
-            auto model = weak.lock();
-            if (!model) return;
-            model->isLoading.setValue(false);
-            if (error) {
-                model->error.onNext(error);
-                return;
-            }
-            if (list) model->addresses.setValue(std::move(*list));
-        });
+    AddressInfo::shared().getAddresses(replyTo(
+        model,
+        [](SelectDeliveryLocationViewModel& shown, std::optional<SelectDeliveryLocationViewModel::Addresses> list) {
+            if (list) shown.addresses.setValue(std::move(*list));
+        }));
 }
 
 void SelectDeliveryLocationViewController::addressPicked(const std::shared_ptr<AddressList>& address) {

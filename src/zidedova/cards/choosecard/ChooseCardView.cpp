@@ -9,6 +9,7 @@
 #include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/Toast.h"
+#include "zidedova/ui-kit/ViewModelReply.h"
 #include "zidedova/ui-kit/ViewStyling.h"
 
 namespace zidedova {
@@ -70,19 +71,11 @@ void ChooseCardView::loadSavedCards() {
     bindViewModel();
     auto viewModel = helper().viewModel;
     viewModel->isLoading.setValue(true);
-    std::weak_ptr<ChooseCardViewModel> weakViewModel = viewModel;
     CardInfo::shared().getSavedCards(
-        [weakViewModel](std::optional<std::vector<SavedCard>> cards, std::shared_ptr<RazuzError> failure) {
-            auto viewModel = weakViewModel.lock();
-            if (!viewModel) return;
-            viewModel->isLoading.setValue(false);
-            if (failure) {
-                viewModel->error.onNext(failure);
-                return;
-            }
+        replyTo(viewModel, [](ChooseCardViewModel& model, std::optional<std::vector<SavedCard>> cards) {
             // A reply without a list shows no cards.
-            viewModel->cards.onNext(cards.value_or(std::vector<SavedCard>{}));
-        });
+            model.cards.onNext(cards.value_or(std::vector<SavedCard>{}));
+        }));
 }
 
 void ChooseCardView::bindViewModel() {

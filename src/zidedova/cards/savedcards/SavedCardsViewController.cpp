@@ -16,6 +16,7 @@
 #include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/Toast.h"
+#include "zidedova/ui-kit/ViewModelReply.h"
 
 namespace zidedova {
 
@@ -76,19 +77,11 @@ void SavedCardsViewController::bindViewModel() {
 void SavedCardsViewController::loadSavedCards() {
     auto viewModel = controller().viewModel;
     viewModel->isLoading.setValue(true);
-    std::weak_ptr<SavedCardsViewModel> weakViewModel = viewModel;
     CardInfo::shared().getSavedCards(
-        [weakViewModel](std::optional<std::vector<SavedCard>> cards, std::shared_ptr<RazuzError> failure) {
-            auto viewModel = weakViewModel.lock();
-            if (!viewModel) return;
-            viewModel->isLoading.setValue(false);
-            if (failure) {
-                viewModel->error.onNext(failure);
-                return;
-            }
+        replyTo(viewModel, [](SavedCardsViewModel& model, std::optional<std::vector<SavedCard>> cards) {
             // A reply without a list means the customer has no cards.
-            viewModel->cards.setValue(cards.value_or(std::vector<SavedCard>{}));
-        });
+            model.cards.setValue(cards.value_or(std::vector<SavedCard>{}));
+        }));
 }
 
 void SavedCardsViewController::confirmCardRemoval(const SavedCard& card) {

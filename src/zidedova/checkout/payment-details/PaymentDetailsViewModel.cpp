@@ -14,6 +14,7 @@
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/TextInputTableViewCell.h"
 #include "zidedova/ui-kit/Toast.h"
+#include "zidedova/ui-kit/ViewModelReply.h"
 
 namespace zidedova {
 
@@ -133,19 +134,12 @@ void PaymentDetailsViewModel::getCustomerInfo() {
         return;
     }
     isLoading.setValue(true);
-    std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
-    loyalty.getCustomerAuthData([weak](std::optional<CustomerLoyaltyInfo> reply, std::shared_ptr<RazuzError> failure) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->isLoading.setValue(false);
-        if (failure) {
-            self->error.onNext(failure);
-            return;
-        }
-        auto record = reply.value_or(CustomerLoyaltyInfo());
-        self->customerInfo.setValue(record);
-        LoyaltyInfo::shared().customerInfo = std::move(record);
-    });
+    loyalty.getCustomerAuthData(
+        replyTo(weak_from_this(), [](PaymentDetailsViewModel& model, std::optional<CustomerLoyaltyInfo> reply) {
+            auto record = reply.value_or(CustomerLoyaltyInfo());
+            model.customerInfo.setValue(record);
+            LoyaltyInfo::shared().customerInfo = std::move(record);
+        }));
 }
 
 void PaymentDetailsViewModel::handleMerchantInfoResponse(std::shared_ptr<Merchant> reply,
@@ -210,19 +204,11 @@ void PaymentDetailsViewModel::validateCoupon(const std::string& coupon) {
 void PaymentDetailsViewModel::getValUInstallmentPlans(const std::string& valuCustomerCode) {
     isLoading.setValue(true);
     double subtotal = itemsSubtotal();
-    std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
     PaymentInfo::shared().fetchValUInstallments(
         valuCustomerCode, subtotal,
-        [weak](std::shared_ptr<valUInstallmentsPlans> plans, std::shared_ptr<RazuzError> failure) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->isLoading.setValue(false);
-            if (failure) {
-                self->error.onNext(failure);
-                return;
-            }
-            if (plans) self->valUInstallmentsResponse.setValue(std::move(plans));
-        });
+        replyTo(weak_from_this(), [](PaymentDetailsViewModel& model, std::shared_ptr<valUInstallmentsPlans> plans) {
+            if (plans) model.valUInstallmentsResponse.setValue(std::move(plans));
+        }));
 }
 
 void PaymentDetailsViewModel::getInstallmentPlans() {
@@ -234,18 +220,10 @@ void PaymentDetailsViewModel::getInstallmentPlans() {
         installmentPlans.setValue(*holder.plansData);
         return;
     }
-    std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
-    holder.fetchInstallmentPlans(
-        [weak](std::optional<std::vector<InstallmentPlansData>> plans, std::shared_ptr<RazuzError> failure) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->isLoading.setValue(false);
-            if (failure) {
-                self->error.onNext(failure);
-                return;
-            }
-            if (plans) self->installmentPlans.setValue(std::move(*plans));
-        });
+    holder.fetchInstallmentPlans(replyTo(
+        weak_from_this(), [](PaymentDetailsViewModel& model, std::optional<std::vector<InstallmentPlansData>> plans) {
+            if (plans) model.installmentPlans.setValue(std::move(*plans));
+        }));
 }
 
 // ---- Confirmation and charges ----
