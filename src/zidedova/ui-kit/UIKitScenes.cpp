@@ -10,7 +10,6 @@
 #include "zidedova/platform/ui/PickerView.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TextField.h"
-#include "zidedova/platform/ui/Window.h"
 #include "zidedova/ui-kit/CheckoutHeaderView.h"
 #include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"

@@ -6,18 +6,9 @@
 #include "zidedova/addresses/AddressScenes.h"
 #include "zidedova/addresses/nearby/NearbyAddressViewController.h"
 #include "zidedova/platform/ui/Button.h"
-#include "zidedova/platform/ui/ImageView.h"
-#include "zidedova/platform/ui/Label.h"
-#include "zidedova/platform/ui/LayoutConstraint.h"
-#include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/Storyboard.h"
-#include "zidedova/platform/ui/TextField.h"
-#include "zidedova/platform/ui/Window.h"
-#include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/ui-kit/Layout.h"
-#include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/SceneFactory.h"
-#include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
 

@@ -8,16 +8,9 @@
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
-#include "zidedova/platform/ui/LayoutConstraint.h"
 #include "zidedova/platform/ui/Nib.h"
-#include "zidedova/platform/ui/Storyboard.h"
-#include "zidedova/platform/ui/TextField.h"
-#include "zidedova/platform/ui/Window.h"
-#include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/ui-kit/Layout.h"
 #include "zidedova/ui-kit/Localized.h"
-#include "zidedova/ui-kit/SceneFactory.h"
-#include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
 
@@ -25,24 +18,16 @@ namespace {
 
 using ui::Rect;
 
-std::shared_ptr<ui::Label> addLabel(const std::shared_ptr<ui::View>& base, Rect frame,
-                                    std::optional<std::string> text = std::nullopt) {
-    auto l = ui::make<ui::Label>(frame);
-    if (text) l->setText(std::move(text));
-    base->addSubview(l);
-    return l;
-}
-
 // The saved address's card, as the book's and the nearby list's rows show it.
 template <class Cell>
 void addAddressCardLabels(Cell& cell, const std::shared_ptr<ui::View>& base) {
-    cell.addressTypeLabel = addLabel(base, Rect(20, 10, 200, 24));
-    cell.nameTitleLabel = addLabel(base, Rect(20, 40, 100, 20), Localized::string("name_title"));
-    cell.userNameLabel = addLabel(base, Rect(130, 40, 200, 20));
-    cell.phoneNumberTitleLabel = addLabel(base, Rect(20, 66, 100, 20), Localized::string("phone_title"));
-    cell.userPhoneNumberLabel = addLabel(base, Rect(130, 66, 200, 20));
-    cell.addressTitleLabel = addLabel(base, Rect(20, 92, 100, 20), Localized::string("address_title"));
-    cell.addressLabel = addLabel(base, Rect(130, 92, 200, 40));
+    cell.addressTypeLabel = layout::label(*base, Rect(20, 10, 200, 24));
+    cell.nameTitleLabel = layout::label(*base, Rect(20, 40, 100, 20), Localized::string("name_title"));
+    cell.userNameLabel = layout::label(*base, Rect(130, 40, 200, 20));
+    cell.phoneNumberTitleLabel = layout::label(*base, Rect(20, 66, 100, 20), Localized::string("phone_title"));
+    cell.userPhoneNumberLabel = layout::label(*base, Rect(130, 66, 200, 20));
+    cell.addressTitleLabel = layout::label(*base, Rect(20, 92, 100, 20), Localized::string("address_title"));
+    cell.addressLabel = layout::label(*base, Rect(130, 92, 200, 40));
 }
 
 std::vector<std::shared_ptr<ui::View>> addressDetailCell(const std::shared_ptr<ui::Responder>&) {
@@ -52,7 +37,7 @@ std::vector<std::shared_ptr<ui::View>> addressDetailCell(const std::shared_ptr<u
     auto divider = ui::make<ui::View>(Rect(20, 140, 318, 1));
     base->addSubview(divider);
     cell->divider = divider;
-    cell->editAddressLabel = addLabel(base, Rect(20, 150, 120, 24));
+    cell->editAddressLabel = layout::label(*base, Rect(20, 150, 120, 24));
     auto edit =
         layout::actionButton(cell, Rect(20, 150, 120, 24), &AddressDetailTableViewCell::editAddressButtonAction);
     edit->setTitle(Localized::string("edit_address"), ui::ControlState::normal);

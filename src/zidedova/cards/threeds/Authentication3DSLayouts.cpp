@@ -5,18 +5,9 @@
 #include "zidedova/cards/CardsScenes.h"
 #include "zidedova/cards/threeds/Authentication3DSView.h"
 #include "zidedova/platform/ui/Button.h"
-#include "zidedova/platform/ui/ImageView.h"
-#include "zidedova/platform/ui/Label.h"
-#include "zidedova/platform/ui/LayoutConstraint.h"
 #include "zidedova/platform/ui/Nib.h"
-#include "zidedova/platform/ui/Storyboard.h"
-#include "zidedova/platform/ui/Switch.h"
-#include "zidedova/platform/ui/TableView.h"
-#include "zidedova/platform/ui/TextField.h"
-#include "zidedova/platform/ui/Window.h"
 #include "zidedova/ui-kit/Layout.h"
 #include "zidedova/ui-kit/Localized.h"
-#include "zidedova/ui-kit/SceneFactory.h"
 
 namespace zidedova {
 

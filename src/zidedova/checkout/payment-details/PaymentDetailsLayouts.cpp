@@ -22,7 +22,6 @@
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TableView.h"
 #include "zidedova/platform/ui/TextField.h"
-#include "zidedova/platform/ui/Window.h"
 #include "zidedova/ui-kit/Layout.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/SceneFactory.h"

@@ -7,7 +7,6 @@
 #include "zidedova/checkout/qr/AvailablePaymentMethodsTableViewCell.h"
 #include "zidedova/checkout/qr/QRCodeViewController.h"
 #include "zidedova/platform/ui/Button.h"
-#include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/Storyboard.h"

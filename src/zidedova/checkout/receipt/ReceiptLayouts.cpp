@@ -13,7 +13,6 @@
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TableView.h"
-#include "zidedova/platform/ui/Window.h"
 #include "zidedova/ui-kit/Layout.h"
 #include "zidedova/ui-kit/SceneFactory.h"
 

@@ -10,17 +10,12 @@
 #include "zidedova/loyalty/my-points/VouchersTableViewCell.h"
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/Button.h"
-#include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
-#include "zidedova/platform/ui/LayoutConstraint.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/Storyboard.h"
-#include "zidedova/platform/ui/Window.h"
 #include "zidedova/ui-kit/DesignableView.h"
 #include "zidedova/ui-kit/IntrinsicTableView.h"
 #include "zidedova/ui-kit/Layout.h"
-#include "zidedova/ui-kit/Localized.h"
-#include "zidedova/ui-kit/SelfSizingCollectionView.h"
 
 namespace zidedova {
 
