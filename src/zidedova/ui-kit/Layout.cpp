@@ -3,6 +3,7 @@
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/Window.h"
+#include "zidedova/ui-kit/BaseComponentViewController.h"
 #include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova::layout {
@@ -32,6 +33,18 @@ std::shared_ptr<ui::Button> backButton(std::shared_ptr<ui::Button> button) {
     button->setImage(ImageClass::image("back"), ui::ControlState::normal);
     button->setAccessibilityIdentifier("back");
     return button;
+}
+
+std::shared_ptr<ui::View> overlayRoot(BaseComponentViewController& overlay, double cardHeight,
+                                      std::shared_ptr<ui::View>& card) {
+    auto bounds = screenBounds();
+    auto root = ui::make<ui::View>(bounds);
+    root->setBackgroundColor(ui::Color::clear());
+    card = ui::make<ui::View>(ui::Rect(0, bounds.height() - cardHeight, bounds.width(), cardHeight));
+    card->setBackgroundColor(ui::Color::white());
+    root->addSubview(card);
+    overlay.containerView = card;
+    return root;
 }
 
 void addSubviews(ui::View& parent, std::initializer_list<std::shared_ptr<ui::View>> children) {

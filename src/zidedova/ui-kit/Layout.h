@@ -17,6 +17,10 @@ class Label;
 class TextField;
 }  // namespace zidedova::ui
 
+namespace zidedova {
+class BaseComponentViewController;
+}  // namespace zidedova
+
 namespace zidedova::layout {
 
 ui::Rect screenBounds();
@@ -48,6 +52,11 @@ std::shared_ptr<ui::TextField> field(ui::View& parent, ui::Rect frame, const std
 std::shared_ptr<ui::Button> backButton(std::shared_ptr<ui::Button> button);
 
 void addSubviews(ui::View& parent, std::initializer_list<std::shared_ptr<ui::View>> children);
+
+// The root of an overlay scene: clear over the screen, with a white card of
+// `cardHeight` at the bottom (set in `card`), which is the overlay's container.
+std::shared_ptr<ui::View> overlayRoot(BaseComponentViewController& overlay, double cardHeight,
+                                      std::shared_ptr<ui::View>& card);
 
 // A cell as wide as the tables (390 points), `height` high.
 template <class Cell>

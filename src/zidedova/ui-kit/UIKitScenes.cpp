@@ -33,19 +33,6 @@ namespace {
 
 using ui::Rect;
 
-// The card at the bottom of an overlay scene.
-std::shared_ptr<ui::View> overlayRoot(BaseComponentViewController& overlay, double cardHeight,
-                                      std::shared_ptr<ui::View>& card) {
-    auto bounds = layout::screenBounds();
-    auto root = ui::make<ui::View>(bounds);
-    root->setBackgroundColor(ui::Color::clear());
-    card = ui::make<ui::View>(Rect(0, bounds.height() - cardHeight, bounds.width(), cardHeight));
-    card->setBackgroundColor(ui::Color::white());
-    root->addSubview(card);
-    overlay.containerView = card;
-    return root;
-}
-
 void loadBackdrop(ui::ViewController& controller) {
     auto view = ui::make<ui::View>(layout::screenBounds());
     view->setBackgroundColor(ui::Color::black().withAlphaComponent(0.5));
@@ -55,7 +42,7 @@ void loadBackdrop(ui::ViewController& controller) {
 void loadPicker(ui::ViewController& controller) {
     auto& picker = static_cast<PickerViewController&>(controller);
     std::shared_ptr<ui::View> card;
-    auto root = overlayRoot(picker, 320, card);
+    auto root = layout::overlayRoot(picker, 320, card);
     auto cross =
         layout::actionButton(layout::self<BaseComponentViewController>(picker),
                              Rect(card->frame().width() - 50, 10, 40, 40), &BaseComponentViewController::crossTapped);
@@ -73,7 +60,7 @@ void loadPicker(ui::ViewController& controller) {
 void loadDeletePopUp(ui::ViewController& controller) {
     auto& popUp = static_cast<DeletePopUpViewController&>(controller);
     std::shared_ptr<ui::View> card;
-    auto root = overlayRoot(popUp, 360, card);
+    auto root = layout::overlayRoot(popUp, 360, card);
     const double width = card->frame().width();
     auto cross = layout::actionButton(layout::self<DeletePopUpViewController>(popUp), Rect(width - 50, 10, 40, 40),
                                       &DeletePopUpViewController::crossButtonTappedAction);

@@ -23,10 +23,8 @@ void loadSelectDeliveryLocation(ui::ViewController& controller) {
     auto bounds = layout::screenBounds();
     const double width = bounds.width();
     const double cardHeight = 420;
-    auto root = ui::make<ui::View>(bounds);
-    root->setBackgroundColor(ui::Color::clear());
-    auto card = ui::make<ui::View>(Rect(0, bounds.height() - cardHeight, width, cardHeight));
-    card->setBackgroundColor(ui::Color::white());
+    std::shared_ptr<ui::View> card;
+    auto root = layout::overlayRoot(*screen, cardHeight, card);
     auto title = ui::make<ui::Label>(Rect(20, 16, width - 80, 30));
     title->setText(Localized::string("delivery_location"));
     auto cross = layout::actionButton(screen, Rect(width - 50, 10, 40, 40),
@@ -36,8 +34,6 @@ void loadSelectDeliveryLocation(ui::ViewController& controller) {
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(screen));
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(screen));
     layout::addSubviews(*card, {title, cross, table});
-    root->addSubview(card);
-    screen->containerView = card;
     screen->tableView = table;
     screen->setView(root);
 }

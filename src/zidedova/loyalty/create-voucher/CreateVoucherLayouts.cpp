@@ -132,12 +132,8 @@ void loadCreateVoucherPopUpScene(CreateVoucherPopUpViewController& controller) {
     auto bounds = layout::screenBounds();
     const double width = bounds.width();
     const double cardHeight = 340;
-    auto root = ui::make<ui::View>(bounds);
-    root->setBackgroundColor(ui::Color::clear());
-    auto card = ui::make<ui::View>(Rect(0, bounds.height() - cardHeight, width, cardHeight));
-    card->setBackgroundColor(ui::Color::white());
-    root->addSubview(card);
-    popUp->containerView = card;
+    std::shared_ptr<ui::View> card;
+    auto root = layout::overlayRoot(*popUp, cardHeight, card);
     popUp->baseView = card;
     auto cross =
         layout::actionButton(popUp, Rect(width - 50, 10, 40, 40), &CreateVoucherPopUpViewController::crossBtnTapped);
