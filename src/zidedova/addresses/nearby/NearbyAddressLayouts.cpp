@@ -5,6 +5,7 @@
 
 #include "zidedova/addresses/AddressScenes.h"
 #include "zidedova/addresses/nearby/NearbyAddressViewController.h"
+#include "zidedova/addresses/rows/ListWithButtonLayout.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/ui-kit/Layout.h"
