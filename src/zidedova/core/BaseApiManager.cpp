@@ -13,6 +13,7 @@
 #include "zidedova/platform/net/ParameterEncoding.h"
 #include "zidedova/platform/net/Session.h"
 #include "zidedova/platform/net/URL.h"
+#include "zidedova/platform/ui/HTTPWebEngine.h"
 
 namespace zidedova {
 
@@ -25,6 +26,18 @@ std::atomic<double>& timeoutSetting() {
     (void)registered;
     return seconds;
 }
+
+// The web view's pages and scripts (3-D Secure) and the images go out with the
+// connection settings of the API's own requests.
+const bool webRequestSettingsInstalled = [] {
+    ui::HTTPWebEngine::setRequestSettings([](net::Request& request) {
+        const auto& configuration = RazuzSDKConfigurationManager::shared();
+        request.timeoutInterval = BaseApiManager::requestTimeout();
+        request.maximumReplySize = configuration.maximumReplySize;
+        request.certificateAuthorityFile = configuration.certificateAuthorityFile;
+    });
+    return true;
+}();
 
 std::string seconds(double value) {
     char text[32];

@@ -120,9 +120,9 @@ TEST(WebForm, WhatAPersonCannotDoIsRefusedAndChangesNothing) {
     EXPECT_EQ(f.web->document()->forms[0].inputs[1].value, "") << "a refused fill types nothing";
     EXPECT_REFUSED_BECAUSE(f.ui.submitWebForm(f.web, "Pay"), "no button \"Pay\"");
 
-    // A form only a script could send, or none at all: a clear refusal, nothing sent.
+    // A button whose script needs what the page lacks, or no form at all: a clear refusal, nothing sent.
     ASSERT_TRUE(f.open("scripted"));
-    EXPECT_REFUSED_BECAUSE(f.ui.submitWebForm(f.web), "script");
+    EXPECT_REFUSED_BECAUSE(f.ui.submitWebForm(f.web), "the page needs go, which this web view does not offer");
     ASSERT_TRUE(f.open("plain"));
     EXPECT_REFUSED_BECAUSE(f.ui.submitWebForm(f.web), "no form");
     EXPECT_EQ(f.server.requestCount("GET", "/x"), 0u);

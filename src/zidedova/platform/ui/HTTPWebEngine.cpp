@@ -1,10 +1,14 @@
 #include "zidedova/platform/ui/HTTPWebEngine.h"
 
+#include <algorithm>
+
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/net/Error.h"
 #include "zidedova/platform/net/HTTPTypes.h"
 #include "zidedova/platform/net/Session.h"
 #include "zidedova/platform/net/URL.h"
+#include "zidedova/platform/ui/WebPage.h"
 
 namespace zidedova::ui {
 
@@ -16,7 +20,73 @@ bool isWebScheme(const std::string& url) {
 }
 
 WebError toWebError(const net::Error& e) { return WebError{e.domain, static_cast<int>(e.code), e.description}; }
+
+HTTPWebEngine::RequestSettings& requestSettings() {
+    static HTTPWebEngine::RequestSettings settings;
+    return settings;
+}
+
+WebScriptLimits& limits() {
+    static WebScriptLimits value;
+    static const bool registered = SharedStateRegistry::add("HTTPWebEngine.scriptLimits", [] { value = {}; });
+    (void)registered;
+    return value;
+}
+
+// A `src` script of a page: a GET whose 2xx body is the script.
+void fetchScript(const std::string& url, std::function<void(std::optional<std::string>, std::string)> done) {
+    if (!isWebScheme(url)) {
+        done(std::nullopt, "unsupported address");
+        return;
+    }
+    net::Request request;
+    request.url = url;
+    request.timeoutInterval = 60;
+    HTTPWebEngine::applyRequestSettings(request);
+    net::Session::shared()
+        .start(std::move(request),
+               [done = std::move(done)](net::Response reply) {
+                   int status = reply.response ? reply.response->statusCode : 0;
+                   if (reply.error)
+                       done(std::nullopt, reply.error->description);
+                   else if (status < 200 || status >= 300)
+                       done(std::nullopt, "HTTP status " + std::to_string(status));
+                   else
+                       done(std::move(reply.data).value_or(""), "");
+               })
+        .detach();
+}
 }  // namespace
+
+void HTTPWebEngine::setRequestSettings(RequestSettings settings) { requestSettings() = std::move(settings); }
+
+void HTTPWebEngine::applyRequestSettings(net::Request& request) {
+    if (!requestSettings()) return;
+    double own = request.timeoutInterval;
+    requestSettings()(request);
+    if (own > 0 && own < request.timeoutInterval) request.timeoutInterval = own;
+}
+
+void HTTPWebEngine::setScriptLimits(WebScriptLimits value) { limits() = value; }
+
+WebScriptLimits HTTPWebEngine::scriptLimits() { return limits(); }
+
+void HTTPWebEngine::evaluateJavaScript(
+    WebView& web, const std::string& script,
+    std::function<void(std::optional<std::string>, std::optional<WebError>)> completion) {
+    auto page = web.page();
+    if (!page || !page->runsScripts()) {
+        WebViewEngine::evaluateJavaScript(web, script, std::move(completion));
+        return;
+    }
+    auto result = page->evaluate(script);
+    std::optional<WebError> error;
+    if (!result && page->scriptError()) error = WebError{"WKErrorDomain", 4, *page->scriptError()};
+    if (!completion) return;
+    runOnMainQueue([completion = std::move(completion), result = std::move(result), error = std::move(error)] {
+        completion(result, error);
+    });
+}
 
 std::string HTTPWebEngine::resolve(const std::string& base, const std::string& location) {
     if (auto target = net::URLComponents::fromString(location); target && target->scheme) return location;
@@ -70,6 +140,7 @@ void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, 
             for (auto& [name, value] : request.httpHeaderFields) http.headers.add(name, value);
             if (request.httpMethod == "POST") http.body = request.httpBody.value_or("");
             http.timeoutInterval = request.timeoutInterval;
+            applyRequestSettings(http);
             net::Session::shared()
                 .start(std::move(http),
                        [weakSelf, weakWeb, nav, request, type, redirects, generation](net::Response reply) {
@@ -100,10 +171,21 @@ void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, 
                                return;
                            }
                            auto mime = reply.response ? reply.response->mimeType() : std::nullopt;
-                           if (!mime || *mime == "text/html" || *mime == "application/xhtml+xml")
-                               web->setDocument(WebViewDocument::parse(reply.data.value_or("")));
-                           else
-                               web->setDocument(WebViewDocument{});
+                           if (!mime || *mime == "text/html" || *mime == "application/xhtml+xml") {
+                               auto page =
+                                   WebPage::make(weakWeb, request.url, reply.data.value_or(""),
+                                                 web->configuration().javaScriptEnabled, scriptLimits(), fetchScript);
+                               web->setPage(page);
+                               web->commitNavigation(*nav);
+                               // Finishes after the page's load event, unless another navigation began meanwhile.
+                               page->start([weakSelf, weakWeb, nav, generation] {
+                                   auto self = weakSelf.lock();
+                                   auto web = std::static_pointer_cast<WebView>(weakWeb.lock());
+                                   if (self && web && self->generation_ == generation) web->finishNavigation(*nav);
+                               });
+                               return;
+                           }
+                           web->setDocument(WebViewDocument{});
                            web->commitNavigation(*nav);
                            web->finishNavigation(*nav);
                        })
@@ -116,6 +198,7 @@ void fetchImageOverSession(const std::string& url, std::function<void(std::optio
     net::Request request;
     request.url = url;
     request.timeoutInterval = 60;
+    HTTPWebEngine::applyRequestSettings(request);
     net::Session::shared()
         .start(std::move(request),
                [done = std::move(done)](net::Response reply) {

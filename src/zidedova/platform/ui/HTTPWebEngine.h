@@ -1,13 +1,17 @@
 #pragma once
 // The web view's built-in engine: fetches pages with the HTTP session and
 // follows redirects itself, reporting every hop to the web view (and so to its
-// navigation delegate) before fetching it. An HTML page's title, texts and
-// plain forms are read into the view's document when it commits, so a person
-// (the UI driver) can fill a form and send it; scripts are never run.
+// navigation delegate) before fetching it. An HTML page becomes the view's
+// live page (WebPage) when it commits: its scripts run, bounded, and a person
+// (the UI driver) can fill its forms and press its buttons. The navigation
+// finishes once the page's load event is over.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "zidedova/platform/net/HTTPTypes.h"
+#include "zidedova/platform/ui/WebPageScripts.h"
 #include "zidedova/platform/ui/WebView.h"
 
 namespace zidedova::ui {
@@ -19,6 +23,20 @@ public:
     void load(WebView& web, const URLRequest& request) override;
     void submit(WebView& web, const URLRequest& request) override;
     void stopLoading(WebView& web) override { ++generation_; }
+    void evaluateJavaScript(
+        WebView& web, const std::string& script,
+        std::function<void(std::optional<std::string> result, std::optional<WebError>)> completion) override;
+
+    // What every page, script and image request gets from the host's
+    // connection settings (CA file, reply limit, timeout): the component's
+    // core installs it, so that pages travel as its API calls do. A request's
+    // own timeout stays when it is the shorter.
+    using RequestSettings = std::function<void(net::Request&)>;
+    static void setRequestSettings(RequestSettings settings);
+    static void applyRequestSettings(net::Request& request);
+    // Bounds of every page's scripts (tests shorten them).
+    static void setScriptLimits(WebScriptLimits limits);
+    static WebScriptLimits scriptLimits();
 
     // `location` (a Location header) resolved against the address it came from.
     static std::string resolve(const std::string& base, const std::string& location);

@@ -2,6 +2,7 @@
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
+#include "zidedova/platform/ui/WebPage.h"
 
 namespace zidedova::ui {
 
@@ -49,23 +50,54 @@ void WebView::load(const URLRequest& request) {
     });
 }
 
-bool WebView::submitForm(size_t formIndex, std::optional<size_t> submitter) {
-    if (!document_ || formIndex >= document_->forms.size()) return false;
-    const WebForm& form = document_->forms[formIndex];
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (size_t k = 0; k < form.inputs.size(); ++k) {
-        const auto& input = form.inputs[k];
-        if (input.disabled || input.name.empty()) continue;
-        if (input.isTextEntry() || input.type == "hidden")
-            pairs.emplace_back(input.name, input.value);
-        else if (input.isSubmit() && submitter == k)
-            pairs.emplace_back(input.name, input.value);
+const WebViewDocument* WebView::document() const {
+    if (page_) return &page_->document();
+    return document_ ? &*document_ : nullptr;
+}
+
+void WebView::setDocument(std::optional<WebViewDocument> document) {
+    page_.reset();
+    document_ = std::move(document);
+}
+
+void WebView::setPage(std::shared_ptr<WebPage> page) {
+    document_.reset();
+    page_ = std::move(page);
+}
+
+std::optional<std::string> WebView::pageFailure() const {
+    if (!page_) return std::nullopt;
+    if (auto stopped = page_->scriptsStopped()) return stopped;
+    return page_->scriptError();
+}
+
+bool WebView::typeIntoField(size_t formIndex, size_t input, const std::string& value, bool last) {
+    auto* doc = document();
+    if (!doc || formIndex >= doc->forms.size() || input >= doc->forms[formIndex].inputs.size()) return false;
+    if (page_) {
+        page_->type(doc->forms[formIndex].inputs[input].element, value, last);
+        return true;
     }
-    std::string base = url_.value_or("");
-    std::string target = HTTPWebEngine::resolve(base, form.action.empty() ? base : form.action);
+    document_->forms[formIndex].inputs[input].value = value;
+    return true;
+}
+
+bool WebView::pressButton(size_t formIndex, size_t input) {
+    auto* doc = document();
+    if (!doc || formIndex >= doc->forms.size() || input >= doc->forms[formIndex].inputs.size()) return false;
+    if (page_) {
+        page_->press(doc->forms[formIndex].inputs[input].element);
+        return true;
+    }
+    return submitForm(formIndex, input);
+}
+
+URLRequest WebView::formRequest(const std::string& pageURL, const std::string& action, const std::string& method,
+                                const std::vector<std::pair<std::string, std::string>>& pairs, double timeoutInterval) {
+    std::string target = HTTPWebEngine::resolve(pageURL, action.empty() ? pageURL : action);
     URLRequest request;
-    request.timeoutInterval = requests_.empty() ? 60 : requests_.back().timeoutInterval;
-    if (form.method == "post") {
+    request.timeoutInterval = timeoutInterval;
+    if (method == "post") {
         request.url = target;
         request.httpMethod = "POST";
         request.httpBody = formURLEncoded(pairs);
@@ -75,6 +107,28 @@ bool WebView::submitForm(size_t formIndex, std::optional<size_t> submitter) {
         auto cut = target.find_first_of("?#");
         request.url = target.substr(0, cut) + "?" + formURLEncoded(pairs);
     }
+    return request;
+}
+
+bool WebView::submitForm(size_t formIndex, std::optional<size_t> submitter) {
+    auto* doc = document();
+    if (!doc || formIndex >= doc->forms.size()) return false;
+    const WebForm& form = doc->forms[formIndex];
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (size_t k = 0; k < form.inputs.size(); ++k) {
+        const auto& input = form.inputs[k];
+        if (input.disabled || input.name.empty()) continue;
+        if (input.isTextEntry() || input.type == "hidden")
+            pairs.emplace_back(input.name, input.value);
+        else if (input.isSubmit() && submitter == k)
+            pairs.emplace_back(input.name, input.value);
+    }
+    submitRequest(formRequest(url_.value_or(""), form.action, form.method, pairs,
+                              requests_.empty() ? 60 : requests_.back().timeoutInterval));
+    return true;
+}
+
+void WebView::submitRequest(const URLRequest& request) {
     requests_.push_back(request);
     loading_ = true;
     uint64_t generation = ++loadGeneration_;
@@ -85,7 +139,6 @@ bool WebView::submitForm(size_t formIndex, std::optional<size_t> submitter) {
         auto e = self->engine();
         e->submit(*self, request);
     });
-    return true;
 }
 
 void WebView::stopLoading() {

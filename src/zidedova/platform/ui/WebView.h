@@ -17,6 +17,7 @@
 namespace zidedova::ui {
 
 class WebView;
+class WebPage;
 
 struct URLRequest {
     enum class CachePolicy { useProtocolCachePolicy, reloadIgnoringLocalCacheData, returnCacheDataElseLoad };
@@ -73,6 +74,8 @@ public:
 };
 
 struct WebViewConfiguration {
+    // Pages' scripts run (bounded in time and memory); off, a page is read as
+    // without scripts (its <noscript> shown).
     bool javaScriptEnabled = true;
 };
 
@@ -86,9 +89,9 @@ public:
     // A form submission built by the web view; engines that tell it apart from
     // a typed address override this.
     virtual void submit(WebView& web, const URLRequest& request) { load(web, request); }
-    // Headless engines run no scripts: the result comes from the script
-    // answerer (set by a host or a test), on the next turn of the main queue;
-    // without one the result is empty.
+    // An engine that runs no scripts answers from the script answerer (set by
+    // a host or a test), on the next turn of the main queue; without one the
+    // result is empty.
     virtual void evaluateJavaScript(
         WebView& web, const std::string& script,
         std::function<void(std::optional<std::string> result, std::optional<WebError>)> completion);
@@ -127,15 +130,36 @@ public:
     const std::vector<URLRequest>& loadedRequests() const { return requests_; }
 
     // The page shown, as far as a headless view reads it (title, texts,
-    // forms); absent before the first page arrives or when the engine reads
-    // none. Engines set it when a navigation commits.
-    WebViewDocument* document() { return document_ ? &*document_ : nullptr; }
-    const WebViewDocument* document() const { return document_ ? &*document_ : nullptr; }
-    void setDocument(std::optional<WebViewDocument> document) { document_ = std::move(document); }
+    // forms) at this moment; absent before the first page arrives or when the
+    // engine reads none. Engines set it (or the live page) when a navigation commits.
+    const WebViewDocument* document() const;
+    void setDocument(std::optional<WebViewDocument> document);
+    // The live page behind the document, with its scripts; null when an
+    // engine gave a plain document.
+    const std::shared_ptr<WebPage>& page() const { return page_; }
+    void setPage(std::shared_ptr<WebPage> page);
+    // Why the page cannot go on by itself: its scripts were stopped (time,
+    // memory) or failed (what the page needed that this view lacks).
+    std::optional<std::string> pageFailure() const;
+
+    // A person's actions on the page. Typing replaces field `input` of form
+    // `formIndex` with `value` (the page's scripts see each keystroke as
+    // an input event, `last` adds the change event). Pressing button `input`
+    // clicks it; a submit button then sends its form as that button, unless
+    // a script prevents it. False when there is no such field or button.
+    bool typeIntoField(size_t formIndex, size_t input, const std::string& value, bool last);
+    bool pressButton(size_t formIndex, size_t input);
     // Sends the page's form `formIndex` as its submit button `submitter` (an
-    // index into the form's inputs) would, on the next turn of the main queue.
-    // Nothing is sent when there is no such form.
+    // index into the form's inputs) would, on the next turn of the main queue,
+    // with no script asked. Nothing is sent when there is no such form.
     bool submitForm(size_t formIndex, std::optional<size_t> submitter = std::nullopt);
+    // A form's request: fields in `pairs`, sent to `action` (resolved against
+    // `pageURL`) by `method` ("get" or "post").
+    static URLRequest formRequest(const std::string& pageURL, const std::string& action, const std::string& method,
+                                  const std::vector<std::pair<std::string, std::string>>& pairs,
+                                  double timeoutInterval);
+    // Sends a form's request (a person's or a script's), on the next turn of the main queue.
+    void submitRequest(const URLRequest& request);
 
     void evaluateJavaScript(const std::string& script,
                             std::function<void(std::optional<std::string>, std::optional<WebError>)> completion = {});
@@ -167,6 +191,7 @@ private:
     std::vector<URLRequest> requests_;
     std::vector<std::string> scripts_;
     std::optional<WebViewDocument> document_;
+    std::shared_ptr<WebPage> page_;
 };
 
 }  // namespace zidedova::ui

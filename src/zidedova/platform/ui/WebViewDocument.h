@@ -1,7 +1,7 @@
 #pragma once
 // What a headless web view shows of a page: its title, its texts in order and
-// its plain HTML forms (text and hidden inputs, submit buttons). Scripts are
-// never run: a form that needs one to be sent has no submit button here.
+// its forms (text and hidden inputs, submit buttons), as a person reads them
+// at this moment; the page itself is a WebDOM.
 
 #include <optional>
 #include <string>
@@ -21,6 +21,7 @@ struct WebFormInput {
     bool disabled = false;
     bool readOnly = false;
     std::optional<size_t> maxLength;
+    int element = -1;  // the input's node in the page's WebDOM
 
     // A field a person types into.
     bool isTextEntry() const;
@@ -33,6 +34,7 @@ struct WebForm {
     std::string action;                // as written; empty = the page's own address
     std::string method = "get";        // lower case
     std::vector<WebFormInput> inputs;  // fields and submit buttons in document order
+    int element = -1;
 };
 
 struct WebViewDocument {
@@ -40,6 +42,7 @@ struct WebViewDocument {
     std::vector<std::string> texts;  // body texts in reading order, labels and buttons excluded
     std::vector<WebForm> forms;
 
+    // The page read without running its scripts.
     static WebViewDocument parse(const std::string& html);
 };
 

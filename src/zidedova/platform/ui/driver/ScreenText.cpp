@@ -15,6 +15,7 @@
 #include "zidedova/platform/ui/TableView.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/TextInput.h"
+#include "zidedova/platform/ui/WebPage.h"
 #include "zidedova/platform/ui/WebView.h"
 #include "zidedova/platform/ui/Window.h"
 #include "zidedova/platform/ui/driver/ViewKind.h"
@@ -112,6 +113,7 @@ struct Reader {
         if (web.isLoading()) head += " (loading)";
         line(indent, head);
         if (!doc) return;
+        bool scripted = web.page() && web.page()->runsScripts();
         for (auto& text : doc->texts) line(indent + 1, text);
         for (auto& form : doc->forms) {
             for (auto& input : form.inputs) {
@@ -125,11 +127,13 @@ struct Reader {
                         for (size_t i = 0, n = characters(input.value).size(); i < n; ++i) value += "•";
                     }
                     line(indent + 1, "Field \"" + name + "\": " + value + (input.disabled ? " (disabled)" : ""));
-                } else if (input.isSubmit()) {
+                } else if (input.isSubmit() || (scripted && input.type == "button")) {
                     line(indent + 1, "[" + input.label + "]" + (input.disabled ? " (disabled)" : ""));
                 }
             }
         }
+        // A page whose scripts were stopped goes no further by itself: the person is told.
+        if (web.page() && web.page()->scriptsStopped()) line(indent + 1, "(" + *web.page()->scriptsStopped() + ")");
     }
 
     void view(View& v, int indent) {

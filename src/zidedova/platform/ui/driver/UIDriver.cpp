@@ -10,6 +10,7 @@
 #include "zidedova/platform/ui/Pasteboard.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/TextInput.h"
+#include "zidedova/platform/ui/WebPage.h"
 #include "zidedova/platform/ui/driver/ScreenText.h"
 #include "zidedova/platform/ui/driver/ViewKind.h"
 
@@ -647,12 +648,18 @@ namespace {
 ActResult pageRefusal(const WebView& web) {
     if (web.isLoading()) return ActResult::refused("the page is still loading");
     if (!web.document()) return ActResult::refused("the web view shows no page");
+    if (web.page() && web.page()->scriptsStopped()) return ActResult::refused(*web.page()->scriptsStopped());
     return ActResult::accepted();
 }
 
 bool inputNamed(const WebFormInput& input, const std::string& name) {
     return (!input.label.empty() && input.label == name) || (!input.placeholder.empty() && input.placeholder == name) ||
            (!input.name.empty() && input.name == name) || (!input.id.empty() && input.id == name);
+}
+
+// A button a person can press: a submit button, or any button when the page's scripts run.
+bool isPressable(const WebView& web, const WebFormInput& input) {
+    return input.isSubmit() || (web.page() && web.page()->runsScripts() && input.type == "button");
 }
 
 }  // namespace
@@ -663,13 +670,13 @@ ActResult UIDriver::fillWebForm(const std::shared_ptr<WebView>& web,
     if (!can) return can;
     if (auto page = pageRefusal(*web); !page) return page;
     // Check every field first, so a refusal changes nothing.
-    std::vector<WebFormInput*> targets;
+    std::vector<int> targets;
     for (auto& [name, value] : values) {
-        WebFormInput* target = nullptr;
+        const WebFormInput* target = nullptr;
         std::string why = "the page has no field \"" + name + "\"";
         for (auto& form : web->document()->forms) {
             for (auto& input : form.inputs) {
-                if (!inputNamed(input, name) || input.isSubmit()) continue;
+                if (!inputNamed(input, name) || input.isSubmit() || input.type == "button") continue;
                 if (input.type == "hidden")
                     why = "field \"" + name + "\" is hidden";
                 else if (!input.isTextEntry())
@@ -683,15 +690,31 @@ ActResult UIDriver::fillWebForm(const std::shared_ptr<WebView>& web,
             }
         }
         if (!target) return ActResult::refused(why);
-        targets.push_back(target);
+        targets.push_back(target->element);
     }
+    // Where the field is now: the page's scripts may change the page between keystrokes.
+    auto locate = [&](int element) -> std::optional<std::pair<size_t, size_t>> {
+        const auto* doc = web->document();
+        if (!doc) return std::nullopt;
+        for (size_t f = 0; f < doc->forms.size(); ++f)
+            for (size_t k = 0; k < doc->forms[f].inputs.size(); ++k)
+                if (doc->forms[f].inputs[k].element == element) return std::make_pair(f, k);
+        return std::nullopt;
+    };
     int changes = 0;
     for (size_t i = 0; i < values.size(); ++i) {
-        auto* input = targets[i];
-        input->value.clear();
-        for (auto& c : characters(values[i].second)) {
-            if (input->maxLength && characters(input->value).size() >= *input->maxLength) break;
-            input->value += c;
+        auto at = locate(targets[i]);
+        if (!at) break;
+        auto maxLength = web->document()->forms[at->first].inputs[at->second].maxLength;
+        auto typed = characters(values[i].second);
+        if (maxLength && typed.size() > *maxLength) typed.resize(*maxLength);
+        std::string value;
+        web->typeIntoField(at->first, at->second, value, typed.empty());
+        for (size_t c = 0; c < typed.size(); ++c) {
+            at = locate(targets[i]);
+            if (!at) break;
+            value += typed[c];
+            web->typeIntoField(at->first, at->second, value, c + 1 == typed.size());
             ++changes;
         }
     }
@@ -703,23 +726,32 @@ ActResult UIDriver::submitWebForm(const std::shared_ptr<WebView>& web, const std
     auto can = refuseUnreachable(web.get());
     if (!can) return can;
     if (auto page = pageRefusal(*web); !page) return page;
-    auto& forms = web->document()->forms;
+    const auto& forms = web->document()->forms;
     std::optional<std::string> disabled;
     for (size_t f = 0; f < forms.size(); ++f) {
         for (size_t k = 0; k < forms[f].inputs.size(); ++k) {
-            auto& input = forms[f].inputs[k];
-            if (!input.isSubmit() || (!buttonTitle.empty() && input.label != buttonTitle)) continue;
+            const auto& input = forms[f].inputs[k];
+            if (!isPressable(*web, input) || (!buttonTitle.empty() && input.label != buttonTitle)) continue;
             if (input.disabled) {
                 disabled = "button \"" + input.label + "\" is disabled";
                 continue;
             }
-            web->submitForm(f, k);
+            auto before = web->loadedRequests().size();
+            auto errorBefore = web->pageFailure();
+            web->pressButton(f, k);
+            // A press whose script failed and sent nothing: the person is told why.
+            auto failure = web->pageFailure();
+            if (web->loadedRequests().size() == before && failure && failure != errorBefore)
+                return ActResult::refused(*failure);
             settle();
             return ActResult::accepted();
         }
     }
     if (disabled) return ActResult::refused(*disabled);
     if (!buttonTitle.empty()) return ActResult::refused("the page has no button \"" + buttonTitle + "\"");
+    if (auto failure = web->pageFailure())
+        return ActResult::refused(forms.empty() ? "the page has no form to send (" + *failure + ")"
+                                                : "the page's form has no submit button (" + *failure + ")");
     return ActResult::refused(forms.empty() ? "the page has no form to send"
                                             : "the page's form has no submit button (it would need a script)");
 }

@@ -1,0 +1,439 @@
+#include "zidedova/platform/ui/WebPageScripts.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "duktape.h"
+#include "zidedova/platform/ui/WebPagePrelude.js.h"
+
+namespace zidedova::ui {
+
+struct WebPageScripts::State {
+    WebPageScripts* owner = nullptr;
+    duk_context* ctx = nullptr;
+    size_t limit = 0;
+    size_t allocated = 0;
+    bool refused = false;  // an allocation went over the limit during this run
+    std::chrono::steady_clock::time_point deadline{};
+    std::optional<std::string> missing;  // the last thing a script looked for and did not find
+};
+
+namespace {
+
+using State = WebPageScripts::State;
+
+// Every block carries its size in front, so that the heap's total is known.
+constexpr size_t header = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
+
+void* allocate(void* udata, duk_size_t size) {
+    auto* state = static_cast<State*>(udata);
+    if (size > state->limit - state->allocated) {
+        state->refused = true;
+        return nullptr;
+    }
+    auto* block = static_cast<char*>(std::malloc(size + header));
+    if (!block) return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    state->allocated += size;
+    return block + header;
+}
+
+void release(void* udata, void* ptr) {
+    if (!ptr) return;
+    auto* state = static_cast<State*>(udata);
+    auto* block = static_cast<char*>(ptr) - header;
+    size_t size;
+    std::memcpy(&size, block, sizeof size);
+    state->allocated -= size;
+    std::free(block);
+}
+
+void* reallocate(void* udata, void* ptr, duk_size_t size) {
+    if (!ptr) return allocate(udata, size);
+    if (size == 0) {
+        release(udata, ptr);
+        return nullptr;
+    }
+    auto* state = static_cast<State*>(udata);
+    auto* block = static_cast<char*>(ptr) - header;
+    size_t old;
+    std::memcpy(&old, block, sizeof old);
+    if (size > old && size - old > state->limit - state->allocated) {
+        state->refused = true;
+        return nullptr;
+    }
+    auto* grown = static_cast<char*>(std::realloc(block, size + header));
+    if (!grown) return nullptr;
+    std::memcpy(grown, &size, sizeof size);
+    state->allocated = state->allocated - old + size;
+    return grown + header;
+}
+
+// Only reached by an error outside every protected call, which the bridge
+// never makes: the process cannot go on with a broken engine.
+void fatal(void*, const char* message) {
+    std::fprintf(stderr, "page script engine: fatal error: %s\n", message ? message : "");
+    std::abort();
+}
+
+State& stateOf(duk_context* ctx) {
+    duk_memory_functions functions;
+    duk_get_memory_functions(ctx, &functions);
+    return *static_cast<State*>(functions.udata);
+}
+
+std::string argText(duk_context* ctx, duk_idx_t index) {
+    duk_size_t length = 0;
+    const char* text = duk_get_lstring_default(ctx, index, &length, "", 0);
+    return std::string(text, length);
+}
+
+int argId(duk_context* ctx, duk_idx_t index) { return duk_get_int_default(ctx, index, -1); }
+
+void pushText(duk_context* ctx, const std::string& text) { duk_push_lstring(ctx, text.data(), text.size()); }
+
+void pushIds(duk_context* ctx, const std::vector<int>& ids) {
+    duk_idx_t array = duk_push_array(ctx);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        duk_push_int(ctx, ids[i]);
+        duk_put_prop_index(ctx, array, static_cast<duk_uarridx_t>(i));
+    }
+}
+
+std::string described(const std::string& raw, const std::optional<std::string>& missing) {
+    // The engine names an unknown global as "identifier 'X' undefined".
+    static const std::string marker = "identifier '";
+    if (raw.rfind("ReferenceError", 0) == 0) {
+        auto at = raw.find(marker);
+        auto end = at == std::string::npos ? at : raw.find('\'', at + marker.size());
+        if (end != std::string::npos)
+            return "the page needs " + raw.substr(at + marker.size(), end - at - marker.size()) +
+                   ", which this web view does not offer";
+    }
+    if (missing && (raw.rfind("TypeError", 0) == 0 || raw.find(*missing) != std::string::npos))
+        return "the page needs " + *missing + ", which this web view does not offer";
+    if (raw.rfind("SyntaxError", 0) == 0) return "the page's script is not understood here (" + raw + ")";
+    return "the page's script failed: " + raw;
+}
+
+}  // namespace
+
+extern "C" int zidedova_script_time_is_up(void* udata) {
+    return std::chrono::steady_clock::now() > static_cast<State*>(udata)->deadline ? 1 : 0;
+}
+
+// The native side of the prelude's H object.
+struct Natives {
+    static WebPageScripts& page(duk_context* ctx) { return *stateOf(ctx).owner; }
+    static WebDOM& dom(duk_context* ctx) { return page(ctx).dom_; }
+
+    static duk_ret_t tag(duk_context* ctx) {
+        int id = argId(ctx, 0);
+        pushText(ctx, dom(ctx).isElement(id) ? dom(ctx).node(id).tag : "");
+        return 1;
+    }
+    static duk_ret_t attr(duk_context* ctx) {
+        auto value = dom(ctx).attribute(argId(ctx, 0), argText(ctx, 1));
+        if (value)
+            pushText(ctx, *value);
+        else
+            duk_push_null(ctx);
+        return 1;
+    }
+    static duk_ret_t setAttr(duk_context* ctx) {
+        int id = argId(ctx, 0);
+        auto name = argText(ctx, 1);
+        if (duk_is_null_or_undefined(ctx, 2))
+            dom(ctx).removeAttribute(id, name);
+        else
+            dom(ctx).setAttribute(id, name, argText(ctx, 2));
+        return 0;
+    }
+    static duk_ret_t value(duk_context* ctx) {
+        pushText(ctx, dom(ctx).value(argId(ctx, 0)));
+        return 1;
+    }
+    static duk_ret_t setValue(duk_context* ctx) {
+        dom(ctx).setValue(argId(ctx, 0), argText(ctx, 1));
+        return 0;
+    }
+    static duk_ret_t text(duk_context* ctx) {
+        pushText(ctx, dom(ctx).textContent(argId(ctx, 0)));
+        return 1;
+    }
+    static duk_ret_t setText(duk_context* ctx) {
+        dom(ctx).setTextContent(argId(ctx, 0), argText(ctx, 1));
+        return 0;
+    }
+    static duk_ret_t style(duk_context* ctx) {
+        pushText(ctx, dom(ctx).styleProperty(argId(ctx, 0), argText(ctx, 1)));
+        return 1;
+    }
+    static duk_ret_t setStyle(duk_context* ctx) {
+        dom(ctx).setStyleProperty(argId(ctx, 0), argText(ctx, 1), argText(ctx, 2));
+        return 0;
+    }
+    static duk_ret_t parent(duk_context* ctx) {
+        int id = argId(ctx, 0);
+        auto& d = dom(ctx);
+        duk_push_int(ctx, id > 0 && static_cast<size_t>(id) < d.size() && d.isRead(id) ? d.node(id).parent : -1);
+        return 1;
+    }
+    static duk_ret_t children(duk_context* ctx) {
+        int id = argId(ctx, 0);
+        auto& d = dom(ctx);
+        std::vector<int> out;
+        if (id >= 0 && static_cast<size_t>(id) < d.size())
+            for (int child : d.node(id).children)
+                if (d.isElement(child) && d.isRead(child)) out.push_back(child);
+        pushIds(ctx, out);
+        return 1;
+    }
+    static duk_ret_t form(duk_context* ctx) {
+        duk_push_int(ctx, dom(ctx).formOf(argId(ctx, 0)).value_or(-1));
+        return 1;
+    }
+    static duk_ret_t query(duk_context* ctx) {
+        auto kind = argText(ctx, 0);
+        auto arg = argText(ctx, 1);
+        int root = argId(ctx, 2);
+        auto& d = dom(ctx);
+        if (root < 0 || static_cast<size_t>(root) >= d.size()) root = 0;
+        std::vector<int> found;
+        if (kind == "id") {
+            if (auto e = d.byId(arg)) found.push_back(*e);
+        } else if (kind == "name") {
+            found = d.byName(arg);
+        } else if (kind == "tag") {
+            found = d.byTag(arg, root);
+        } else if (kind == "class") {
+            found = d.byClass(arg, root);
+        } else if (kind == "first") {
+            if (auto e = d.firstElement(arg.c_str())) found.push_back(*e);
+        } else if (kind == "formElements") {
+            found = d.formElements(root);
+        } else if (kind == "formNamed") {
+            // A form's field by name or id; the document's form by name or id.
+            auto among = root == 0 ? d.forms() : d.formElements(root);
+            for (int e : among)
+                if (d.attribute(e, "name") == arg || d.attribute(e, "id") == arg) found.push_back(e);
+        } else if (kind == "select") {
+            bool supported = true;
+            found = d.select(arg, root, supported);
+            if (!supported) {
+                duk_push_null(ctx);
+                return 1;
+            }
+        }
+        pushIds(ctx, found);
+        return 1;
+    }
+    static duk_ret_t submit(duk_context* ctx) {
+        int form = argId(ctx, 0), submitter = argId(ctx, 1);
+        if (!dom(ctx).isElement(form, "form")) return 0;
+        page(ctx).host_.submitForm(form, submitter >= 0 ? std::optional<int>(submitter) : std::nullopt);
+        return 0;
+    }
+    static duk_ret_t navigate(duk_context* ctx) {
+        page(ctx).host_.navigate(argText(ctx, 0), duk_get_boolean_default(ctx, 1, 0) != 0);
+        return 0;
+    }
+    static duk_ret_t href(duk_context* ctx) {
+        pushText(ctx, page(ctx).host_.pageURL());
+        return 1;
+    }
+    static duk_ret_t timer(duk_context* ctx) {
+        double ms = duk_get_number_default(ctx, 1, 0);
+        if (!(ms > 0)) ms = 0;
+        if (ms > 3600e3) ms = 3600e3;
+        page(ctx).host_.setTimer(argId(ctx, 0), ms / 1000);
+        return 0;
+    }
+    static duk_ret_t log(duk_context* ctx) {
+        page(ctx).host_.consoleMessage(argText(ctx, 0), argText(ctx, 1));
+        return 0;
+    }
+    static duk_ret_t missing(duk_context* ctx) {
+        stateOf(ctx).missing = argText(ctx, 0);
+        return 0;
+    }
+    // An error a handler threw: reported, and the page goes on, as in a browser.
+    static duk_ret_t error(duk_context* ctx) {
+        duk_size_t length = 0;
+        const char* text = duk_safe_to_lstring(ctx, 0, &length);
+        page(ctx).fail(std::string(text, length));
+        return 0;
+    }
+};
+
+WebPageScripts::WebPageScripts(WebDOM& dom, Host& host, WebScriptLimits limits)
+    : dom_(dom), host_(host), state_(std::make_unique<State>()) {
+    state_->owner = this;
+    state_->limit = limits.memoryBytes;
+    secondsPerRun_ = limits.secondsPerRun;
+    state_->ctx = duk_create_heap(allocate, reallocate, release, state_.get(), fatal);
+    if (!state_->ctx) {
+        stopped_ = "the page's scripts could not start";
+        return;
+    }
+    auto* ctx = state_->ctx;
+    static const duk_function_list_entry natives[] = {
+        {"tag", Natives::tag, 1},         {"attr", Natives::attr, 2},         {"setAttr", Natives::setAttr, 3},
+        {"value", Natives::value, 1},     {"setValue", Natives::setValue, 2}, {"text", Natives::text, 1},
+        {"setText", Natives::setText, 2}, {"style", Natives::style, 2},       {"setStyle", Natives::setStyle, 3},
+        {"parent", Natives::parent, 1},   {"children", Natives::children, 1}, {"form", Natives::form, 1},
+        {"query", Natives::query, 3},     {"submit", Natives::submit, 2},     {"navigate", Natives::navigate, 2},
+        {"href", Natives::href, 0},       {"timer", Natives::timer, 2},       {"log", Natives::log, 2},
+        {"missing", Natives::missing, 1}, {"error", Natives::error, 1},       {nullptr, nullptr, 0}};
+    enter();
+    duk_push_heap_stash(ctx);
+    duk_push_string(ctx, "prelude");
+    bool ok = duk_pcompile_lstring_filename(ctx, DUK_COMPILE_EVAL, webPagePrelude, std::strlen(webPagePrelude)) == 0;
+    ok = ok && duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS;
+    if (ok) {
+        duk_push_object(ctx);
+        duk_put_function_list(ctx, -1, natives);
+        ok = duk_pcall(ctx, 1) == DUK_EXEC_SUCCESS && duk_is_object(ctx, -1);
+    }
+    if (!ok) {
+        stopped_ = "the page's scripts could not start";
+        duk_set_top(ctx, 0);
+        return;
+    }
+    duk_put_prop_string(ctx, -2, "control");
+    duk_pop(ctx);
+}
+
+WebPageScripts::~WebPageScripts() {
+    if (state_->ctx) duk_destroy_heap(state_->ctx);
+}
+
+void WebPageScripts::enter() {
+    state_->deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(secondsPerRun_));
+    state_->refused = false;
+    state_->missing.reset();
+}
+
+void WebPageScripts::fail(const std::string& raw) {
+    if (stopped_) return;
+    if (zidedova_script_time_is_up(state_.get())) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", secondsPerRun_);
+        stopped_ = std::string("the page's script ran longer than ") + seconds + " s and was stopped";
+        error_ = stopped_;
+    } else if (state_->refused && raw.rfind("RangeError", 0) == 0) {
+        stopped_ = "the page's scripts needed more than " + std::to_string(state_->limit / (1024 * 1024)) +
+                   " MB of memory and were stopped";
+        error_ = stopped_;
+    } else {
+        error_ = described(raw, state_->missing);
+    }
+}
+
+bool WebPageScripts::run(const std::string& source, const std::string& name) {
+    if (stopped_ || !state_->ctx) return false;
+    auto* ctx = state_->ctx;
+    enter();
+    pushText(ctx, name);
+    bool ok = duk_pcompile_lstring_filename(ctx, 0, source.data(), source.size()) == 0;
+    ok = ok && duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS;
+    if (!ok) {
+        duk_size_t length = 0;
+        const char* text = duk_safe_to_lstring(ctx, -1, &length);
+        fail(std::string(text, length));
+    }
+    duk_set_top(ctx, 0);
+    return ok;
+}
+
+// prepare(method), the arguments pushed, then finish(count) calls control[method].
+void WebPageScripts::prepare(const char* method) {
+    auto* ctx = state_->ctx;
+    enter();
+    duk_push_heap_stash(ctx);
+    duk_get_prop_string(ctx, -1, "control");
+    duk_get_prop_string(ctx, -1, method);
+    duk_swap_top(ctx, -2);  // stash, function, control (this)
+}
+
+bool WebPageScripts::finish(int nargs) {
+    auto* ctx = state_->ctx;
+    bool ok = duk_pcall_method(ctx, nargs) == DUK_EXEC_SUCCESS;
+    if (!ok) {
+        duk_size_t length = 0;
+        const char* text = duk_safe_to_lstring(ctx, -1, &length);
+        fail(std::string(text, length));
+    }
+    duk_set_top(ctx, 0);
+    return ok;
+}
+
+void WebPageScripts::documentEvent(const std::string& type) {
+    if (stopped_ || !state_->ctx) return;
+    if (type == "load") {
+        prepare("load");
+        finish(0);
+        return;
+    }
+    prepare("dispatch");
+    pushText(state_->ctx, type);
+    duk_push_int(state_->ctx, 0);
+    finish(2);
+}
+
+void WebPageScripts::setReadyState(const std::string& stateName) {
+    if (stopped_ || !state_->ctx) return;
+    prepare("setReadyState");
+    pushText(state_->ctx, stateName);
+    finish(1);
+}
+
+void WebPageScripts::fireTimer(int id) {
+    if (stopped_ || !state_->ctx) return;
+    prepare("timer");
+    duk_push_int(state_->ctx, id);
+    finish(1);
+}
+
+void WebPageScripts::press(int element) {
+    if (stopped_ || !state_->ctx) return;
+    prepare("press");
+    duk_push_int(state_->ctx, element);
+    finish(1);
+}
+
+void WebPageScripts::typed(int element, bool last) {
+    if (stopped_ || !state_->ctx) return;
+    prepare("typed");
+    duk_push_int(state_->ctx, element);
+    duk_push_boolean(state_->ctx, last);
+    finish(2);
+}
+
+std::optional<std::string> WebPageScripts::evaluate(const std::string& script) {
+    if (stopped_ || !state_->ctx) return std::nullopt;
+    auto* ctx = state_->ctx;
+    enter();
+    duk_push_string(ctx, "evaluated");
+    bool ok = duk_pcompile_lstring_filename(ctx, DUK_COMPILE_EVAL, script.data(), script.size()) == 0;
+    ok = ok && duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS;
+    std::optional<std::string> result;
+    if (!ok) {
+        duk_size_t length = 0;
+        const char* text = duk_safe_to_lstring(ctx, -1, &length);
+        fail(std::string(text, length));
+    } else if (!duk_is_null_or_undefined(ctx, -1)) {
+        duk_size_t length = 0;
+        const char* text = duk_safe_to_lstring(ctx, -1, &length);
+        result = std::string(text, length);
+    }
+    duk_set_top(ctx, 0);
+    return result;
+}
+
+}  // namespace zidedova::ui
