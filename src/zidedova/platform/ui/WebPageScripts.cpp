@@ -326,7 +326,7 @@ void WebPageScripts::fail(const std::string& raw) {
         std::snprintf(seconds, sizeof seconds, "%g", secondsPerRun_);
         stopped_ = std::string("the page's script ran longer than ") + seconds + " s and was stopped";
         error_ = stopped_;
-    } else if (state_->refused && raw.rfind("RangeError", 0) == 0) {
+    } else if (state_->refused) {
         stopped_ = "the page's scripts needed more than " + std::to_string(state_->limit / (1024 * 1024)) +
                    " MB of memory and were stopped";
         error_ = stopped_;

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/UIDriver.h"
+#include "zidedova/platform/ui/HTTPWebEngine.h"
+#include "zidedova/platform/ui/WebPage.h"
+#include "zidedova/platform/ui/WebView.h"
+
+using namespace zidedova;
+using namespace zidedova::ui;
+
+namespace {
+
+class ScriptNavigationLog : public WebNavigationDelegate {
+public:
+    std::string base;
+    std::vector<std::string> events;
+
+    std::string path(const std::string& url) const {
+        return url.rfind(base, 0) == 0 ? "/" + url.substr(base.size()) : url;
+    }
+    void decidePolicyFor(WebView&, const NavigationAction& action,
+                         std::function<void(NavigationActionPolicy)> decide) override {
+        std::string kind = action.navigationType == NavigationType::formSubmitted ? "form " : "";
+        events.push_back("policy " + kind + action.request.httpMethod + " " + path(action.request.url));
+        decide(NavigationActionPolicy::allow);
+    }
+    void didStartProvisionalNavigation(WebView& web, const WebNavigation&) override {
+        events.push_back("start " + path(web.url().value_or("")));
+    }
+    void didFinish(WebView& web, const WebNavigation&) override {
+        events.push_back("finish " + path(web.url().value_or("")));
+    }
+    void didFailProvisionalNavigation(WebView&, const WebNavigation&, const WebError& e) override {
+        events.push_back("fail " + std::to_string(e.code));
+    }
+};
+
+struct ScriptPageFixture {
+    test::UIDriver ui;
+    test::FakePlatformServer server;
+    std::shared_ptr<WebView> web = std::make_shared<WebView>(Rect(0, 0, 390, 600));
+    std::shared_ptr<ScriptNavigationLog> log = std::make_shared<ScriptNavigationLog>();
+
+    ScriptPageFixture() {
+        log->base = server.baseURL();
+        web->setNavigationDelegate(log);
+        ui.showOnScreen(web);
+        HTTPWebEngine::setScriptLimits({0.3, 8 * 1024 * 1024});
+    }
+    ~ScriptPageFixture() { HTTPWebEngine::setScriptLimits({}); }
+
+    // Serves `html` at `path` and opens it; the events so far are forgotten.
+    bool open(const std::string& path, const std::string& html) {
+        server.route("GET", path, test::FakeReply::text(200, html));
+        web->load(URLRequest{server.baseURL() + path.substr(1)});
+        bool done = ui.pump().runUntil([&] { return !web->isLoading(); }, 10);
+        log->events.clear();
+        return done;
+    }
+    bool settled() {
+        return ui.pump().runUntil([&] { return !web->isLoading(); }, 10);
+    }
+    std::vector<std::string> texts() const {
+        return web->document() ? web->document()->texts : std::vector<std::string>{};
+    }
+};
+
+}  // namespace
+
+TEST(WebScripts, ScriptsReadAndChangeThePageThroughItsDocumentModel) {
+    ScriptPageFixture f;
+    ASSERT_TRUE(f.open("/model", R"html(<html><head><title>Bank</title>
+<script>var early = document.forms.length + ',' + (document.getElementById('code') === null);</script></head>
+<body onload="loaded()"><p id="out"></p><p id="gone" style="display: none">hidden at first</p>
+<form name="pay" id="payForm" method="post" action="/next">
+  <input type="hidden" name="MD" value="m-1"><input type="text" id="code" name="otp" class="big code" value="12">
+  <input type="checkbox" name="keep" checked><button type="submit" name="go">Send</button>
+</form>
+<script>
+var steps = [];
+function add(x) { steps.push(x); }
+add(early);
+var form = document.forms[0];
+add(form === document.forms.pay && form === document.pay && form === document.getElementById('payForm'));
+add(form.elements.length + ' ' + form.elements.MD.value + ' ' + form.otp.value + ' ' + form.method);
+add(document.getElementsByName('otp')[0].type + ' ' + document.getElementsByTagName('INPUT').length);
+add(document.querySelector('form#payForm input[type=hidden]').name + ' ' + document.querySelectorAll('.code, button').length);
+add(document.querySelector('input.big.code') === form.otp);
+form.otp.value = '654321';
+form.otp.setAttribute('maxlength', '6');
+document.getElementById('gone').style.display = 'block';
+document.title = 'Bank: confirm';
+add(document.readyState + ' ' + typeof setTimeout + ' ' + location.pathname);
+function loaded() { add(document.readyState); document.getElementById('out').textContent = steps.join(' | '); }
+</script></body></html>)html"));
+
+    EXPECT_EQ(f.texts(),
+              (std::vector<std::string>{
+                  "0,true | true | 4 m-1 12 post | text 3 | MD 2 | true | loading function /model | complete",
+                  "hidden at first"}));
+    EXPECT_EQ(f.web->document()->title, "Bank: confirm");
+    const auto& inputs = f.web->document()->forms.at(0).inputs;
+    ASSERT_EQ(inputs.size(), 4u);
+    EXPECT_EQ(inputs[1].value, "654321");
+    EXPECT_EQ(inputs[1].maxLength, 6u);
+}
+
+TEST(WebScripts, APageThatPostsItselfOnLoadReachesTheDelegateAsAFormToAnotherOrigin) {
+    ScriptPageFixture f;
+    // The same server under another name: another origin.
+    std::string other = "http://localhost:" + std::to_string(f.server.port()) + "/merchant/term";
+    f.server.route("POST", "/merchant/term", test::FakeReply::text(200, "<p>Returned</p>"));
+    ASSERT_TRUE(f.open("/acs", R"html(<body onload="document.forms['downloadForm'].submit()">
+<form name="downloadForm" method="post" action=")html" +
+                                   other + R"html(">
+<input type="hidden" name="PaRes" value="eJz+/="><input type="hidden" name="MD" value="m 1">
+<noscript><input type="submit" value="Continue"></noscript></form></body>)html"));
+
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.log->events,
+              (std::vector<std::string>{"policy form POST " + other, "start " + other, "finish " + other}));
+    auto sent = f.server.requests().back();
+    EXPECT_EQ(sent.path, "/merchant/term");
+    EXPECT_EQ(sent.body, "PaRes=eJz%2B%2F%3D&MD=m+1");
+    EXPECT_EQ(f.texts(), std::vector<std::string>{"Returned"});
+
+    // Without scripts the page waits for a person, who sees the <noscript> button.
+    auto still = std::make_shared<WebView>(Rect(0, 0, 390, 600), WebViewConfiguration{false});
+    f.ui.showOnScreen(still);
+    still->load(URLRequest{f.server.baseURL() + "acs"});
+    ASSERT_TRUE(f.ui.pump().runUntil([&] { return still->document() && !still->isLoading(); }, 10));
+    EXPECT_ACCEPTED(f.ui.submitWebForm(still, "Continue"));
+}
+
+TEST(WebScripts, TimersRunOnTheMainQueueClockAndLocationNavigates) {
+    ScriptPageFixture f;
+    f.server.route("GET", "/done", test::FakeReply::text(200, "<p>done</p>"));
+    ASSERT_TRUE(f.open("/wait", R"html(<p id="s">Please wait</p><script>
+var cancelled = setTimeout(function () { location.href = '/never'; }, 3000);
+setTimeout(function (where) {
+  clearTimeout(cancelled);
+  document.getElementById('s').textContent = 'Redirecting';
+  console.log('card 4111 1111 1111 1111 going to', where);
+  location.replace(where + '?step=2');
+}, 2000, '/done');
+</script>)html"));
+
+    f.ui.advance(1.9);
+    f.ui.drain();
+    EXPECT_TRUE(f.log->events.empty()) << "nothing before its time";
+    EXPECT_EQ(f.texts(), std::vector<std::string>{"Please wait"});
+    f.ui.advance(0.2);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.log->events,
+              (std::vector<std::string>{"policy GET /done?step=2", "start /done?step=2", "finish /done?step=2"}));
+    EXPECT_EQ(f.server.requestCount("GET", "/never"), 0u);
+}
+
+TEST(WebScripts, APageOutsideItsBoundsOrTheModelFailsClearlyAndTheDriverSaysWhy) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* refusal;
+        bool stopped;  // the scripts are stopped for good: the screen says so too
+    };
+    const Case cases[] = {
+        {"loop", "while (true) {}", "ran longer than 0.3 s and was stopped", true},
+        {"loop that catches", "for (;;) { try { for (;;) {} } catch (e) {} }", "ran longer than 0.3 s", true},
+        {"memory", "var s = 'x'; for (;;) s += s;", "needed more than 8 MB of memory", true},
+        {"throws", "throw new Error('issuer down');", "the page's script failed: Error: issuer down", false},
+        {"missing member", "var f = document.createElement('form');",
+         "the page needs document.createElement, which this web view does not offer", false},
+        {"missing global", "var x = new XMLHttpRequest();", "the page needs XMLHttpRequest", false},
+        {"unsupported selector", "document.querySelector('input:first-child').value = 1;",
+         "the page needs querySelector(\"input:first-child\")", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptPageFixture f;
+        ASSERT_TRUE(f.open("/acs", std::string("<form method=post action=/x><input type=hidden name=MD value=1>"
+                                               "<noscript><input type=submit></noscript></form><script>") +
+                                       c.script + "</script><p>after</p>"));
+        EXPECT_REFUSED_BECAUSE(f.ui.submitWebForm(f.web), c.refusal);
+        auto screen = f.ui.screenText();
+        EXPECT_EQ(screen.find(c.refusal) != std::string::npos, c.stopped) << screen;
+        EXPECT_NE(screen.find("after"), std::string::npos) << "the page itself is shown\n" << screen;
+        EXPECT_EQ(f.server.requestCount("POST", "/x"), 0u);
+    }
+
+    // A stopped page runs nothing more: not its timers, not its handlers.
+    ScriptPageFixture f;
+    ASSERT_TRUE(f.open("/late", R"html(<script>
+setTimeout(function () { location.href = '/later'; }, 100);
+while (true) {}
+</script>)html"));
+    f.ui.advance(1);
+    f.ui.drain();
+    EXPECT_TRUE(f.log->events.empty());
+}
+
+TEST(WebScripts, ScriptsReachNothingButThePageAndLogNoSecrets) {
+    ScriptPageFixture f;
+    ASSERT_TRUE(f.open(
+        "/probe", R"html(<form onsubmit="console.log('code', this.otp.value, 'card 5123456789012346'); return false">
+<label>Code <input name="otp" autocomplete="one-time-code"></label><input type="submit" value="Go"></form>
+<p id="out"></p><script>
+var names = ['require', 'XMLHttpRequest', 'fetch', 'WebSocket', 'Duktape', 'process', 'H', 'localStorage', 'importScripts'];
+var seen = [];
+for (var i = 0; i < names.length; i++) if (typeof this[names[i]] !== 'undefined') seen.push(names[i]);
+document.getElementById('out').textContent = 'reachable: ' + seen.join(',');
+</script>)html"));
+    EXPECT_EQ(f.texts(), std::vector<std::string>{"reachable:"});
+
+    EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"Code", "482913"}}));
+    EXPECT_ACCEPTED(f.ui.submitWebForm(f.web, "Go"));
+    ASSERT_EQ(f.web->page()->consoleMessages().size(), 1u);
+    EXPECT_EQ(f.web->page()->consoleMessages()[0], "log: code ••• card ••••2346");
+}
+
+TEST(WebScripts, ScriptsFromTheirAddressRunInOrderBeforeTheLoadFinishes) {
+    ScriptPageFixture f;
+    f.server.route(
+        "GET", "/js/a.js",
+        test::FakeReply{200, {{"Content-Type", "text/javascript"}}, "order.push('a:' + typeof later);", 0.2});
+    f.server.route("GET", "/js/late.js", test::FakeReply::text(200, "order.push('deferred');", "text/javascript"));
+    f.server.route("GET", "/js/missing.js", test::FakeReply::empty(404));
+    ASSERT_TRUE(f.open("/page", R"html(<script>var order = [];</script>
+<script src="/js/late.js" defer></script><script src="js/a.js"></script><script src="/js/missing.js"></script>
+<script>order.push('inline'); var later = 1;</script><p id="out"></p>
+<script>window.addEventListener('load', function () { document.getElementById('out').textContent = order.join(' '); });</script>)html"));
+
+    EXPECT_EQ(f.texts(), std::vector<std::string>{"a:undefined inline deferred"});
+    ASSERT_EQ(f.web->page()->consoleMessages().size(), 1u);
+    EXPECT_NE(f.web->page()->consoleMessages()[0].find("could not be loaded: HTTP status 404"), std::string::npos);
+}
