@@ -322,7 +322,12 @@ void HostSession::passThreeDSecure(const std::string& oneTimeCode) {
     waitUntil(
         [&] {
             web = driver_.webView();
-            return web && !web->isLoading() && web->document() && !web->document()->forms.empty();
+            // Issuers' first pages post themselves on: the page to type into is the one with the code's field.
+            if (!web || web->isLoading() || !web->document()) return false;
+            for (const auto& form : web->document()->forms)
+                for (const auto& input : form.inputs)
+                    if (input.name == "otp") return true;
+            return false;
         },
         "the 3-D Secure page");
     act("type the one-time code into the 3-D Secure page", [&] {

@@ -59,7 +59,7 @@ std::string manageCards(HostSession& s) {
     s.tap("Remove");
     s.waitUntil([&] { return s.driver().findAll<ui::Button>("Remove").size() < before; }, "the card to go");
     s.tap("Add New Card");
-    addCard(s, kThreeDSCard);
+    addCard(s, kPlainFormThreeDSCard);
     s.passThreeDSecure(kOneTimeCode);
     s.waitUntil([&] { return s.receivedFrom("onAddedNewCard") || s.receivedFrom("errorBlock"); }, "the new card");
     if (!s.receivedFrom("onAddedNewCard")) throw ScenarioFailed("the card was not saved: " + s.received().back());

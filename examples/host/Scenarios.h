@@ -12,7 +12,9 @@
 namespace zidedova::host {
 
 // The sandbox's test values (examples/sandbox/README.md).
-inline constexpr const char* kThreeDSCard = "5123450000000008";
+// Its bank serves scripted 3-D Secure pages; the plain-form card's bank one plain form.
+inline constexpr const char* kThreeDSCard = "5123450000000016";
+inline constexpr const char* kPlainFormThreeDSCard = "5123450000000008";
 inline constexpr const char* kExpiry = "1230";
 inline constexpr const char* kCVV = "123";
 inline constexpr const char* kOneTimeCode = "123456";

@@ -265,6 +265,7 @@ SandboxReply SandboxPlatform::cardCharge(const Json& merchant, const Json& body)
     session.lastFourDigits = cardLastFour;
     session.amount = numberOf(result, "paymentAmount").value_or(0);
     session.currency = textOf(body, "currencyCode").empty() ? "EGP" : textOf(body, "currencyCode");
+    session.scripted = scriptedPagesFor(merchant, textOf(body, "cardNumber"));
     sessions_[id] = std::move(session);
     return jsonReply(200,
                      Json{{"merchantRefNumber", textOf(body, "merchantRefNum")},
@@ -466,6 +467,7 @@ SandboxReply SandboxPlatform::saveCard(const Json& body) {
     session.customerProfileId = textOf(body, "customerProfileId");
     session.outcome = card;
     session.lastFourDigits = lastFour(number);
+    session.scripted = scriptedPagesFor(*merchant, number);
     sessions_[id] = std::move(session);
     return jsonReply(200,
                      Json{{"statusCode", 200},
@@ -506,6 +508,7 @@ SandboxReply SandboxPlatform::threeDSPage(const std::string& id) {
                          "<!DOCTYPE html><html><head><title>3-D Secure</title></head><body>"
                          "<p>This authentication has ended.</p></body></html>");
     const auto& session = found->second;
+    if (session.scripted) return threeDSAutoPost(id, session);
     std::string what = session.kind == ThreeDSSession::Kind::charge
                            ? "Pay " + amountText(session.amount) + " " + session.currency +
                                  " with the card ending in " + session.lastFourDigits
@@ -543,6 +546,11 @@ SandboxReply SandboxPlatform::threeDSSubmit(const std::string& id, const std::st
 
     auto form = parseQuery(formBody, true);
     bool passed = trimmed(queryValue(form, "otp")) == textOf(*merchant, "threeDSOneTimeCode");
+    bool scripted = session.scripted;
+    auto redirectToReturn = [&](const Json& merchant, const std::vector<std::pair<std::string, std::string>>& items) {
+        auto reply = this->redirectToReturn(merchant, items);
+        return scripted ? threeDSReturnPage(reply.location) : reply;
+    };
     auto failure = [&](int code, const std::string& description) {
         return redirectToReturn(*merchant, {{"statusCode", std::to_string(code)}, {"statusDescription", description}});
     };

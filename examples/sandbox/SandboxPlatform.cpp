@@ -169,6 +169,10 @@ SandboxReply SandboxPlatform::route(const SandboxRequest& request) {
     if ((method == "GET" || method == "POST") && path == "maps/api/place/autocomplete/json") return placeSearch(query);
     if (startsWith(path, "sandbox/3ds/")) {
         auto id = path.substr(std::string("sandbox/3ds/").size());
+        const std::string challenge = "/challenge";
+        if (method == "POST" && id.size() > challenge.size() &&
+            id.compare(id.size() - challenge.size(), challenge.size(), challenge) == 0)
+            return threeDSChallenge(id.substr(0, id.size() - challenge.size()));
         if (method == "GET") return threeDSPage(id);
         if (method == "POST") return threeDSSubmit(id, request.body);
     }

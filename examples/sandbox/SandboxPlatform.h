@@ -73,6 +73,10 @@ private:
         double amount = 0;
         std::string currency;
         bool finished = false;
+        // The bank's pages as issuers serve them (a first page that posts
+        // itself, a challenge checked by script, a last page that moves on by
+        // script); otherwise one plain form.
+        bool scripted = true;
     };
     struct LenderInquiry {
         std::string merchantCode;
@@ -107,6 +111,12 @@ private:
     SandboxReply placeSearch(const std::multimap<std::string, std::string>& query);
     SandboxReply threeDSPage(const std::string& id);
     SandboxReply threeDSSubmit(const std::string& id, const std::string& form);
+    SandboxReply threeDSChallenge(const std::string& id);
+    SandboxReply threeDSAutoPost(const std::string& id, const ThreeDSSession& session) const;
+    // The last scripted page: it sends the browser on to `location` by script.
+    static SandboxReply threeDSReturnPage(const std::string& location);
+    // Whether a card's 3-D Secure shows the scripted pages (the test card's "threeDSPages").
+    bool scriptedPagesFor(const Json& merchant, const std::string& cardNumber) const;
 
     // Charges by payment method, after the merchant and signature checks.
     SandboxReply cardCharge(const Json& merchant, const Json& body);

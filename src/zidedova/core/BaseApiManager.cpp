@@ -27,8 +27,8 @@ std::atomic<double>& timeoutSetting() {
     return seconds;
 }
 
-// The web view's pages and scripts (3-D Secure) and the images go out with the
-// connection settings of the API's own requests.
+// The web view's pages and scripts (3-D Secure) go out with the connection
+// settings of the API's own requests.
 const bool webRequestSettingsInstalled = [] {
     ui::HTTPWebEngine::setRequestSettings([](net::Request& request) {
         const auto& configuration = RazuzSDKConfigurationManager::shared();

@@ -198,7 +198,6 @@ void fetchImageOverSession(const std::string& url, std::function<void(std::optio
     net::Request request;
     request.url = url;
     request.timeoutInterval = 60;
-    HTTPWebEngine::applyRequestSettings(request);
     net::Session::shared()
         .start(std::move(request),
                [done = std::move(done)](net::Response reply) {

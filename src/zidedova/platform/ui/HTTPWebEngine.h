@@ -27,7 +27,7 @@ public:
         WebView& web, const std::string& script,
         std::function<void(std::optional<std::string> result, std::optional<WebError>)> completion) override;
 
-    // What every page, script and image request gets from the host's
+    // What every page and script request gets from the host's
     // connection settings (CA file, reply limit, timeout): the component's
     // core installs it, so that pages travel as its API calls do. A request's
     // own timeout stays when it is the shorter.
