@@ -80,4 +80,9 @@ for account in [b"\x00\x01\x00\x00\x01\x00\x00\x01", b"\x03\x01\x03\x01\x01\x03\
 for text in ['{"results":[{"address_components":[{"long_name":"Egypt","types":["country"]},{"long_name":7,"types":["administrative_area_level_1","administrative_area_level_2"]}],"formatted_address":"12 Nile St"}]}',
              '{"results":[]}', '{"results":[{"formatted_address":5}]}', '[]', '{"predictions":[{"place_id":"p1"}]}']:
     write("maps_replies", text)
+# The pages of the web view's tests, with scripts on and off.
+for path in sorted(glob.glob(os.path.join(root, "tests", "*", "*.cpp"))):
+    for text in re.findall(r'R"html\((.*?)\)html"', open(path, encoding="utf-8").read(), re.S):
+        for scripting in (b"\x00", b"\x01"):
+            write("web_page", scripting + text.encode() + b"\0form input[type=hidden], #code\0" + b"123456\0document.title")
 print(len(literals), "fixture bodies")

@@ -79,9 +79,10 @@ void HTTPWebEngine::evaluateJavaScript(
         WebViewEngine::evaluateJavaScript(web, script, std::move(completion));
         return;
     }
-    auto result = page->evaluate(script);
+    std::optional<std::string> failure;
+    auto result = page->evaluate(script, &failure);
     std::optional<WebError> error;
-    if (!result && page->scriptError()) error = WebError{"WKErrorDomain", 4, *page->scriptError()};
+    if (failure) error = WebError{"WKErrorDomain", 4, *failure};
     if (!completion) return;
     runOnMainQueue([completion = std::move(completion), result = std::move(result), error = std::move(error)] {
         completion(result, error);

@@ -374,6 +374,12 @@ WebDOM WebDOM::parse(const std::string& html, bool scripting) {
         if (!isVoid(tag.name) && !tag.selfClosing && open.size() < maximumDepth) open.push_back(id);
     }
     flush();
+    // Browsers give every page a body, which scripts take for granted.
+    if (!dom.firstElement("body") && dom.nodes_.size() < maximumNodes) {
+        WebNode body;
+        body.tag = "body";
+        dom.add(std::move(body), 0);
+    }
     return dom;
 }
 

@@ -164,9 +164,10 @@ void WebPage::press(int element) {
     refresh();
 }
 
-std::optional<std::string> WebPage::evaluate(const std::string& script) {
+std::optional<std::string> WebPage::evaluate(const std::string& script, std::optional<std::string>* error) {
     if (!scripts_) return std::nullopt;
     auto result = scripts_->evaluate(script);
+    if (error) *error = scripts_->evaluationError();
     refresh();
     return result;
 }

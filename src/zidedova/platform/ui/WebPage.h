@@ -43,7 +43,8 @@ public:
     // submit button, sends its form unless a script prevents it.
     void type(int element, const std::string& value, bool last);
     void press(int element);
-    std::optional<std::string> evaluate(const std::string& script);
+    // The script's value as text; `error` gets why it failed.
+    std::optional<std::string> evaluate(const std::string& script, std::optional<std::string>* error = nullptr);
 
     // Why the page's scripts stopped for good (time or memory), if they did.
     std::optional<std::string> scriptsStopped() const;

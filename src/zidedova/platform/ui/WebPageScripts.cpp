@@ -319,7 +319,7 @@ void WebPageScripts::enter() {
     state_->missing.reset();
 }
 
-void WebPageScripts::fail(const std::string& raw) {
+void WebPageScripts::fail(const std::string& raw, bool pageError) {
     if (stopped_) return;
     if (zidedova_script_time_is_up(state_.get())) {
         char seconds[32];
@@ -330,7 +330,7 @@ void WebPageScripts::fail(const std::string& raw) {
         stopped_ = "the page's scripts needed more than " + std::to_string(state_->limit / (1024 * 1024)) +
                    " MB of memory and were stopped";
         error_ = stopped_;
-    } else {
+    } else if (pageError) {
         error_ = described(raw, state_->missing);
     }
 }
@@ -416,7 +416,9 @@ void WebPageScripts::typed(int element, bool last) {
 }
 
 std::optional<std::string> WebPageScripts::evaluate(const std::string& script) {
+    evaluationError_ = stopped_;
     if (stopped_ || !state_->ctx) return std::nullopt;
+    evaluationError_.reset();
     auto* ctx = state_->ctx;
     enter();
     duk_push_string(ctx, "evaluated");
@@ -426,7 +428,8 @@ std::optional<std::string> WebPageScripts::evaluate(const std::string& script) {
     if (!ok) {
         duk_size_t length = 0;
         const char* text = duk_safe_to_lstring(ctx, -1, &length);
-        fail(std::string(text, length));
+        evaluationError_ = std::string(text, length);
+        fail(*evaluationError_, false);
     } else if (!duk_is_null_or_undefined(ctx, -1)) {
         duk_size_t length = 0;
         const char* text = duk_safe_to_lstring(ctx, -1, &length);

@@ -51,8 +51,10 @@ public:
     void press(int element);
     // A person typed into a field: its input and change events.
     void typed(int element, bool last);
-    // The value of `script`, as text; none for undefined and null, or when it failed.
+    // The value of `script`, as text; none for undefined and null, or when it
+    // failed (evaluationError() then says why). A failure here is not the page's.
     std::optional<std::string> evaluate(const std::string& script);
+    const std::optional<std::string>& evaluationError() const { return evaluationError_; }
 
     // Set once a run went over its time or memory: no script runs again.
     const std::optional<std::string>& stopped() const { return stopped_; }
@@ -65,7 +67,9 @@ private:
     void prepare(const char* method);
     bool finish(int nargs);
     void enter();
-    void fail(const std::string& raw);
+    // A failed run: a stop when it went over its bounds, else the page's error
+    // unless `pageError` is false (a script the component evaluated).
+    void fail(const std::string& raw, bool pageError = true);
 
     WebDOM& dom_;
     Host& host_;
@@ -73,6 +77,7 @@ private:
     double secondsPerRun_ = 2;
     std::optional<std::string> stopped_;
     std::optional<std::string> error_;
+    std::optional<std::string> evaluationError_;
     friend struct Natives;
 };
 

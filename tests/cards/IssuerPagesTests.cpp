@@ -1,0 +1,198 @@
+// The 3-D Secure overlay over pages as issuers serve them: scripts post the
+// first page, check the code and send the browser back; the person only types
+// the code and presses the button.
+#include <gtest/gtest.h>
+
+#include "tests/cards/CardsFixture.h"
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/HTTPWebEngine.h"
+#include "zidedova/platform/ui/WebView.h"
+#include "zidedova/ui-kit/CardScreens.h"
+
+using namespace zidedova;
+using namespace zidedova::test;
+
+namespace {
+
+const char* const autoPostPage = R"html(<html><head><title>3-D Secure</title></head>
+<body onload="document.forms['downloadForm'].submit()"><p>Connecting to your bank…</p>
+<form name="downloadForm" method="post" action="/acs/challenge">
+<input type="hidden" name="PaReq" value="eJzL+SQ="><input type="hidden" name="MD" value="md-7">
+<input type="hidden" name="TermUrl" value="https://shop.example/term">
+<noscript><button type="submit">Continue</button></noscript></form></body></html>)html";
+
+const char* const challengePage = R"html(<html><head><title>3-D Secure</title></head><body>
+<p>Enter the one-time code sent to your phone.</p><p id="problem" style="display:none">The code has six digits.</p>
+<form id="otpForm" method="post" action="/acs/verify" onsubmit="return check(this)">
+<input type="hidden" name="MD" value="md-7">
+<label>One-time code <input type="text" name="otp" autocomplete="one-time-code"></label>
+<button type="submit">Submit</button></form>
+<script>function check(form) {
+  var ok = /^[0-9]{6}$/.test(form.otp.value);
+  document.getElementById('problem').style.display = ok ? 'none' : 'block';
+  return ok;
+}</script></body></html>)html";
+
+std::string lastPage(const std::string& script) {
+    return "<html><body><p>Returning to the shop…</p><script>" + script + "</script></body></html>";
+}
+
+class IssuerPages : public CardsTest {
+protected:
+    struct Outcome {
+        std::vector<std::string> order;
+        std::shared_ptr<PaymentChargeResponse> charge;
+        std::shared_ptr<RazuzError> error;
+    };
+
+    void TearDown() override {
+        ui::HTTPWebEngine::setScriptLimits({});
+        CardsTest::TearDown();
+    }
+
+    std::weak_ptr<ThreeDSecureView> open(const std::string& path, Outcome& outcome) {
+        auto overlay = loadThreeDSecureView();
+        EXPECT_TRUE(overlay);
+        if (!overlay) return {};
+        overlay->setFrame(host->view()->bounds());
+        host->view()->addSubview(overlay);
+        overlay->load(
+            server.baseURL() + path.substr(1),
+            [&outcome](std::shared_ptr<RazuzError> e) {
+                outcome.order.push_back("error");
+                outcome.error = std::move(e);
+            },
+            [&outcome](std::shared_ptr<PaymentChargeResponse> r) {
+                outcome.order.push_back("charge");
+                outcome.charge = std::move(r);
+            },
+            [&outcome] { outcome.order.push_back("cancel"); });
+        return overlay;
+    }
+
+    // The page that asks for the code, once the first page has posted itself there.
+    std::shared_ptr<ui::WebView> challengeShown() {
+        std::shared_ptr<ui::WebView> web;
+        waitUntil([&] {
+            web = ui.webView();
+            return web && !web->isLoading() && web->document() && web->url() &&
+                   web->url()->find("/acs/challenge") != std::string::npos;
+        });
+        return web;
+    }
+};
+
+}  // namespace
+
+TEST_F(IssuerPages, APersonPassesTheScriptedPagesAndTheReturnReportsTheCharge) {
+    server.route("GET", "/acs/start", FakeReply::text(200, autoPostPage));
+    server.route("POST", "/acs/challenge", FakeReply::text(200, challengePage));
+    server.route("POST", "/acs/verify",
+                 FakeReply::text(200, lastPage("location.replace('" + kReturnURL +
+                                               "?statusCode=200&statusDescription=Paid&referenceNumber=R-9');")));
+    Outcome outcome;
+    auto overlay = open("/acs/start", outcome);
+
+    auto web = challengeShown();
+    ASSERT_TRUE(web);
+    auto posted = server.requests();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1].body, "PaReq=eJzL%2BSQ%3D&MD=md-7&TermUrl=https%3A%2F%2Fshop.example%2Fterm");
+    auto screen = ui.screenText();
+    EXPECT_EQ(screen.find("Continue"), std::string::npos) << "a page with scripts hides its <noscript>\n" << screen;
+
+    // A short code: the page's script keeps the form and says why.
+    EXPECT_ACCEPTED(ui.fillWebForm(web, {{"One-time code", "1234"}}));
+    EXPECT_ACCEPTED(ui.submitWebForm(web, "Submit"));
+    ui.drain();
+    EXPECT_NE(ui.screenText().find("The code has six digits."), std::string::npos) << ui.screenText();
+    EXPECT_EQ(server.requestCount("POST", "/acs/verify"), 0u);
+
+    EXPECT_ACCEPTED(ui.fillWebForm(web, {{"One-time code", "123456"}}));
+    EXPECT_ACCEPTED(ui.submitWebForm(web, "Submit"));
+    waitUntil([&] { return !outcome.order.empty(); });
+    EXPECT_EQ(server.requests().back().body, "MD=md-7&otp=123456");
+
+    EXPECT_EQ(outcome.order, std::vector<std::string>{"charge"});
+    ASSERT_TRUE(outcome.charge);
+    EXPECT_EQ(outcome.charge->statusCode, 200);
+    EXPECT_EQ(outcome.charge->referenceNumber, "R-9");
+    ui.advance(0.3);
+    ui.drain();
+    EXPECT_TRUE(overlay.expired());
+}
+
+TEST_F(IssuerPages, EveryWayAPageReachesTheReturnAddressIsReportedOnce) {
+    struct Case {
+        const char* name;
+        std::string page;
+    };
+    // The same server under another name: a post to another origin.
+    std::string otherOrigin = "http://localhost:" + std::to_string(server.port()) + "/merchant/term";
+    server.route("POST", "/merchant/term",
+                 FakeReply{302, {{"Location", kReturnURL + "?statusCode=51&statusDescription=Declined"}}, ""});
+    const std::vector<Case> cases{
+        {"form posted to another origin",
+         "<body onload=\"document.forms[0].submit()\"><form method=\"post\" action=\"" + otherOrigin +
+             "\"><input type=\"hidden\" name=\"PaRes\" value=\"x\"></form></body>"},
+        {"location assigned by a timer", lastPage("setTimeout(function () { window.location = '" + kReturnURL +
+                                                  "?statusCode=51&statusDescription=Declined'; }, 500);")},
+        {"location.href", lastPage("location.href = '" + kReturnURL + "?statusCode=51&statusDescription=Declined';")},
+        {"location.assign",
+         lastPage("document.location.assign('" + kReturnURL + "?statusCode=51&statusDescription=Declined');")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("GET", "/acs/last", FakeReply::text(200, c.page));
+        Outcome outcome;
+        auto overlay = open("/acs/last", outcome);
+        for (int i = 0; i < 10 && outcome.order.empty(); ++i) {
+            ui.advance(0.1);
+            ui.pump().runUntil([&] { return !outcome.order.empty(); }, 0.5);
+        }
+        ui.advance(0.3);
+        ui.drain();
+        EXPECT_EQ(outcome.order, std::vector<std::string>{"error"});
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->errorCode, 51);
+        EXPECT_EQ(outcome.error->message, "Declined");
+        EXPECT_TRUE(overlay.expired());
+    }
+}
+
+TEST_F(IssuerPages, APageWhoseScriptLoopsOrThrowsIsRefusedClearlyAndThePersonCanLeave) {
+    ui::HTTPWebEngine::setScriptLimits({0.3, 8 * 1024 * 1024});
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"loops", "while (true) {}", "the page's script ran longer than 0.3 s and was stopped"},
+        {"throws", "document.forms[0].submitt();", "the page needs form.submitt, which this web view does not offer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("GET", "/acs/broken",
+                     FakeReply::text(200, std::string("<form method=post action=/acs/challenge>"
+                                                      "<input type=hidden name=MD value=1></form><script>") +
+                                              c.script + "</script>"));
+        Outcome outcome;
+        auto overlay = open("/acs/broken", outcome);
+        std::shared_ptr<ui::WebView> web;
+        waitUntil([&] {
+            web = ui.webView();
+            return web && web->document() && !web->isLoading();
+        });
+        EXPECT_REFUSED_BECAUSE(ui.submitWebForm(web), c.refusal);
+        EXPECT_EQ(server.requestCount("POST", "/acs/challenge"), 0u);
+        EXPECT_TRUE(outcome.order.empty());
+
+        web.reset();
+        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross", overlay.lock())));
+        ui.advance(0.3);
+        ui.drain();
+        EXPECT_EQ(outcome.order, std::vector<std::string>{"cancel"});
+        EXPECT_TRUE(overlay.expired());
+    }
+}
