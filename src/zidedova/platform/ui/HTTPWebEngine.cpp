@@ -26,7 +26,7 @@ HTTPWebEngine::RequestSettings& requestSettings() {
     return settings;
 }
 
-WebScriptLimits& limits() {
+WebScriptLimits& scriptLimitsSetting() {
     static WebScriptLimits value;
     static const bool registered = SharedStateRegistry::add("HTTPWebEngine.scriptLimits", [] { value = {}; });
     (void)registered;
@@ -67,9 +67,9 @@ void HTTPWebEngine::applyRequestSettings(net::Request& request) {
     if (own > 0 && own < request.timeoutInterval) request.timeoutInterval = own;
 }
 
-void HTTPWebEngine::setScriptLimits(WebScriptLimits value) { limits() = value; }
+void HTTPWebEngine::setScriptLimits(WebScriptLimits value) { scriptLimitsSetting() = value; }
 
-WebScriptLimits HTTPWebEngine::scriptLimits() { return limits(); }
+WebScriptLimits HTTPWebEngine::scriptLimits() { return scriptLimitsSetting(); }
 
 void HTTPWebEngine::evaluateJavaScript(
     WebView& web, const std::string& script,

@@ -9,17 +9,17 @@ namespace zidedova::ui {
 
 namespace {
 
-std::string lower(std::string s) {
+std::string domLower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool domSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-std::string trimmed(const std::string& s) {
+std::string domTrimmed(const std::string& s) {
     size_t b = 0, e = s.size();
-    while (b < e && isSpace(s[b])) ++b;
-    while (e > b && isSpace(s[e - 1])) --e;
+    while (b < e && domSpace(s[b])) ++b;
+    while (e > b && domSpace(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
@@ -84,7 +84,7 @@ std::string collapsed(const std::string& s) {
     std::string out;
     bool space = false;
     for (char c : s) {
-        if (isSpace(c)) {
+        if (domSpace(c)) {
             space = !out.empty();
         } else {
             if (space) out += ' ';
@@ -115,25 +115,25 @@ Tag readTag(const std::string& html, size_t& i) {
     };
     size_t start = p;
     while (p < html.size() && isNameChar(html[p])) ++p;
-    tag.name = lower(html.substr(start, p - start));
+    tag.name = domLower(html.substr(start, p - start));
     while (p < html.size() && html[p] != '>') {
         if (html[p] == '/') {
             tag.selfClosing = p + 1 < html.size() && html[p + 1] == '>';
             ++p;
             continue;
         }
-        if (isSpace(html[p])) {
+        if (domSpace(html[p])) {
             ++p;
             continue;
         }
         size_t nameStart = p;
-        while (p < html.size() && !isSpace(html[p]) && html[p] != '=' && html[p] != '>' && html[p] != '/') ++p;
-        std::string name = lower(html.substr(nameStart, p - nameStart));
-        while (p < html.size() && isSpace(html[p])) ++p;
+        while (p < html.size() && !domSpace(html[p]) && html[p] != '=' && html[p] != '>' && html[p] != '/') ++p;
+        std::string name = domLower(html.substr(nameStart, p - nameStart));
+        while (p < html.size() && domSpace(html[p])) ++p;
         std::string value;
         if (p < html.size() && html[p] == '=') {
             ++p;
-            while (p < html.size() && isSpace(html[p])) ++p;
+            while (p < html.size() && domSpace(html[p])) ++p;
             if (p < html.size() && (html[p] == '"' || html[p] == '\'')) {
                 char quote = html[p++];
                 size_t end = html.find(quote, p);
@@ -142,7 +142,7 @@ Tag readTag(const std::string& html, size_t& i) {
                 p = end + 1;
             } else {
                 size_t valueStart = p;
-                while (p < html.size() && !isSpace(html[p]) && html[p] != '>') ++p;
+                while (p < html.size() && !domSpace(html[p]) && html[p] != '>') ++p;
                 value = html.substr(valueStart, p - valueStart);
             }
         }
@@ -180,7 +180,7 @@ std::vector<std::string> classes(const std::string& attribute) {
     std::vector<std::string> out;
     std::string current;
     for (char c : attribute + " ") {
-        if (isSpace(c)) {
+        if (domSpace(c)) {
             if (!current.empty()) out.push_back(current);
             current.clear();
         } else {
@@ -212,7 +212,7 @@ std::optional<std::vector<std::vector<Compound>>> parseSelector(const std::strin
     };
     while (i < text.size()) {
         char c = text[i];
-        if (isSpace(c)) {
+        if (domSpace(c)) {
             ++i;
             expectCompound = true;
             continue;
@@ -244,7 +244,7 @@ std::optional<std::vector<std::vector<Compound>>> parseSelector(const std::strin
             compound.tag = "*";
         } else if (isIdentChar(c)) {
             if (!compound.tag.empty()) return std::nullopt;
-            compound.tag = lower(ident());
+            compound.tag = domLower(ident());
         } else if (c == '#' || c == '.') {
             ++i;
             auto name = ident();
@@ -252,14 +252,14 @@ std::optional<std::vector<std::vector<Compound>>> parseSelector(const std::strin
             (c == '#' ? compound.ids : compound.classNames).push_back(name);
         } else if (c == '[') {
             ++i;
-            while (i < text.size() && isSpace(text[i])) ++i;
-            auto name = lower(ident());
-            while (i < text.size() && isSpace(text[i])) ++i;
+            while (i < text.size() && domSpace(text[i])) ++i;
+            auto name = domLower(ident());
+            while (i < text.size() && domSpace(text[i])) ++i;
             if (name.empty() || i >= text.size()) return std::nullopt;
             std::optional<std::string> value;
             if (text[i] == '=') {
                 ++i;
-                while (i < text.size() && isSpace(text[i])) ++i;
+                while (i < text.size() && domSpace(text[i])) ++i;
                 if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
                     char quote = text[i++];
                     auto end = text.find(quote, i);
@@ -269,7 +269,7 @@ std::optional<std::vector<std::vector<Compound>>> parseSelector(const std::strin
                 } else {
                     value = ident();
                 }
-                while (i < text.size() && isSpace(text[i])) ++i;
+                while (i < text.size() && domSpace(text[i])) ++i;
             }
             if (i >= text.size() || text[i] != ']') return std::nullopt;
             ++i;
@@ -476,8 +476,8 @@ std::string WebDOM::styleProperty(int id, const std::string& name) const {
         auto end = style.find(';', start);
         auto declaration = style.substr(start, end == std::string::npos ? std::string::npos : end - start);
         auto colon = declaration.find(':');
-        if (colon != std::string::npos && lower(trimmed(declaration.substr(0, colon))) == name)
-            return trimmed(declaration.substr(colon + 1));
+        if (colon != std::string::npos && domLower(domTrimmed(declaration.substr(0, colon))) == name)
+            return domTrimmed(declaration.substr(colon + 1));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -493,13 +493,13 @@ void WebDOM::setStyleProperty(int id, const std::string& name, const std::string
         auto end = style.find(';', start);
         auto declaration = style.substr(start, end == std::string::npos ? std::string::npos : end - start);
         auto colon = declaration.find(':');
-        bool same = colon != std::string::npos && lower(trimmed(declaration.substr(0, colon))) == name;
-        if (!same && !trimmed(declaration).empty()) out += trimmed(declaration) + "; ";
+        bool same = colon != std::string::npos && domLower(domTrimmed(declaration.substr(0, colon))) == name;
+        if (!same && !domTrimmed(declaration).empty()) out += domTrimmed(declaration) + "; ";
         if (end == std::string::npos) break;
         start = end + 1;
     }
     if (!value.empty()) out += name + ": " + value;
-    setAttribute(id, "style", trimmed(out));
+    setAttribute(id, "style", domTrimmed(out));
 }
 
 std::vector<int> WebDOM::elements(int root) const {
@@ -534,7 +534,7 @@ std::vector<int> WebDOM::byName(const std::string& name) const {
 
 std::vector<int> WebDOM::byTag(const std::string& tag, int root) const {
     std::vector<int> out;
-    auto wanted = lower(tag);
+    auto wanted = domLower(tag);
     for (int e : elements(root))
         if (wanted == "*" || node(e).tag == wanted) out.push_back(e);
     return out;
@@ -554,7 +554,7 @@ std::vector<int> WebDOM::byClass(const std::string& name, int root) const {
 }
 
 std::vector<int> WebDOM::select(const std::string& selector, int root, bool& supported) const {
-    auto list = parseSelector(trimmed(selector));
+    auto list = parseSelector(domTrimmed(selector));
     supported = list.has_value();
     std::vector<int> out;
     if (!list) return out;
@@ -621,7 +621,7 @@ std::vector<std::pair<std::string, std::string>> WebDOM::formData(int form, std:
         auto name = attribute(e, "name").value_or("");
         if (name.empty() || hasAttribute(e, "disabled")) continue;
         const auto& tag = node(e).tag;
-        auto type = lower(attribute(e, "type").value_or(tag == "button" ? "submit" : "text"));
+        auto type = domLower(attribute(e, "type").value_or(tag == "button" ? "submit" : "text"));
         if (tag == "button" || type == "submit" || type == "image" || type == "button" || type == "reset") {
             if (submitter == e && (type == "submit" || type == "image")) pairs.emplace_back(name, value(e));
             continue;
@@ -639,7 +639,7 @@ std::vector<std::pair<std::string, std::string>> WebDOM::formData(int form, std:
 bool WebDOM::isShown(int id) const {
     for (int n = id; n > 0; n = node(n).parent) {
         if (!isElement(n)) continue;
-        if (hasAttribute(n, "hidden") || lower(styleProperty(n, "display")) == "none") return false;
+        if (hasAttribute(n, "hidden") || domLower(styleProperty(n, "display")) == "none") return false;
     }
     return true;
 }
@@ -689,25 +689,32 @@ WebViewDocument WebDOM::viewDocument() const {
         stack.insert(stack.end(), n.children.rbegin(), n.children.rend());
     }
 
+    // Labels naming their field by id, read once: a page may have many fields.
+    std::map<std::string, std::string> labelsFor;
+    for (int label : byTag("label")) {
+        auto target = attribute(label, "for");
+        if (target && !target->empty() && !labelsFor.count(*target)) labelsFor[*target] = labelText(label);
+    }
+
     for (int f : forms()) {
         WebForm form;
         form.element = f;
         form.action = attribute(f, "action").value_or("");
-        form.method = lower(attribute(f, "method").value_or(""));
+        form.method = domLower(attribute(f, "method").value_or(""));
         if (form.method != "post") form.method = "get";
         for (int e : formElements(f)) {
             const auto& tag = node(e).tag;
             if (tag != "input" && tag != "button") continue;
             WebFormInput input;
             input.element = e;
-            input.type = lower(attribute(e, "type").value_or(tag == "button" ? "submit" : "text"));
+            input.type = domLower(attribute(e, "type").value_or(tag == "button" ? "submit" : "text"));
             if (input.type.empty()) input.type = tag == "button" ? "submit" : "text";
             if (input.type != "hidden" && !isShown(e)) continue;
             input.name = attribute(e, "name").value_or("");
             input.value = value(e);
             input.placeholder = attribute(e, "placeholder").value_or("");
             input.id = attribute(e, "id").value_or("");
-            input.autocomplete = lower(attribute(e, "autocomplete").value_or(""));
+            input.autocomplete = domLower(attribute(e, "autocomplete").value_or(""));
             input.disabled = hasAttribute(e, "disabled");
             input.readOnly = hasAttribute(e, "readonly");
             if (auto v = attribute(e, "maxlength")) {
@@ -727,12 +734,7 @@ WebViewDocument WebDOM::viewDocument() const {
                     }
                 }
                 if (input.label.empty() && !input.id.empty()) {
-                    for (int label : byTag("label")) {
-                        if (attribute(label, "for") == input.id) {
-                            input.label = labelText(label);
-                            break;
-                        }
-                    }
+                    if (auto found = labelsFor.find(input.id); found != labelsFor.end()) input.label = found->second;
                 }
             }
             form.inputs.push_back(std::move(input));

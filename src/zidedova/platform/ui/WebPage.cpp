@@ -12,14 +12,14 @@ namespace {
 
 constexpr size_t maximumConsoleMessages = 200;
 
-std::string lower(std::string s) {
+std::string pageLower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
 bool isScriptType(const std::optional<std::string>& type) {
     if (!type) return true;
-    auto t = lower(*type);
+    auto t = pageLower(*type);
     return t.empty() || t == "text/javascript" || t == "application/javascript" || t == "application/x-javascript" ||
            t == "text/ecmascript" || t == "application/ecmascript";
 }
@@ -158,7 +158,8 @@ void WebPage::press(int element) {
     if (scripts_) {
         scripts_->press(element);
     } else if (auto form = dom_.formOf(element)) {
-        auto type = lower(dom_.attribute(element, "type").value_or(dom_.node(element).tag == "button" ? "submit" : ""));
+        auto type =
+            pageLower(dom_.attribute(element, "type").value_or(dom_.node(element).tag == "button" ? "submit" : ""));
         if (type == "submit" || type == "image") submitForm(*form, element);
     }
     refresh();
@@ -188,7 +189,7 @@ void WebPage::navigate(const std::string& url, bool) {
 void WebPage::submitForm(int form, std::optional<int> submitter) {
     auto web = std::static_pointer_cast<WebView>(webView_.lock());
     if (!web || web->page().get() != this) return;
-    auto method = lower(dom_.attribute(form, "method").value_or(""));
+    auto method = pageLower(dom_.attribute(form, "method").value_or(""));
     web->submitRequest(WebView::formRequest(url_, dom_.attribute(form, "action").value_or(""),
                                             method == "post" ? "post" : "get", dom_.formData(form, submitter),
                                             timeoutOf(*web)));

@@ -26,56 +26,56 @@ namespace {
 using State = WebPageScripts::State;
 
 // Every block carries its size in front, so that the heap's total is known.
-constexpr size_t header = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
+constexpr size_t blockHeader = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
 
-void* allocate(void* udata, duk_size_t size) {
+void* allocateBlock(void* udata, duk_size_t size) {
     auto* state = static_cast<State*>(udata);
     if (size > state->limit - state->allocated) {
         state->refused = true;
         return nullptr;
     }
-    auto* block = static_cast<char*>(std::malloc(size + header));
+    auto* block = static_cast<char*>(std::malloc(size + blockHeader));
     if (!block) return nullptr;
     std::memcpy(block, &size, sizeof size);
     state->allocated += size;
-    return block + header;
+    return block + blockHeader;
 }
 
-void release(void* udata, void* ptr) {
+void releaseBlock(void* udata, void* ptr) {
     if (!ptr) return;
     auto* state = static_cast<State*>(udata);
-    auto* block = static_cast<char*>(ptr) - header;
+    auto* block = static_cast<char*>(ptr) - blockHeader;
     size_t size;
     std::memcpy(&size, block, sizeof size);
     state->allocated -= size;
     std::free(block);
 }
 
-void* reallocate(void* udata, void* ptr, duk_size_t size) {
-    if (!ptr) return allocate(udata, size);
+void* reallocateBlock(void* udata, void* ptr, duk_size_t size) {
+    if (!ptr) return allocateBlock(udata, size);
     if (size == 0) {
-        release(udata, ptr);
+        releaseBlock(udata, ptr);
         return nullptr;
     }
     auto* state = static_cast<State*>(udata);
-    auto* block = static_cast<char*>(ptr) - header;
+    auto* block = static_cast<char*>(ptr) - blockHeader;
     size_t old;
     std::memcpy(&old, block, sizeof old);
     if (size > old && size - old > state->limit - state->allocated) {
         state->refused = true;
         return nullptr;
     }
-    auto* grown = static_cast<char*>(std::realloc(block, size + header));
+    auto* grown = static_cast<char*>(std::realloc(block, size + blockHeader));
     if (!grown) return nullptr;
     std::memcpy(grown, &size, sizeof size);
     state->allocated = state->allocated - old + size;
-    return grown + header;
+    return grown + blockHeader;
 }
 
 // Only reached by an error outside every protected call, which the bridge
 // never makes: the process cannot go on with a broken engine.
-void fatal(void*, const char* message) {
-    std::fprintf(stderr, "page script engine: fatal error: %s\n", message ? message : "");
+void engineFatal(void*, const char* message) {
+    std::fprintf(stderr, "page script engine: engineFatal error: %s\n", message ? message : "");
     std::abort();
 }
 
@@ -274,7 +274,7 @@ WebPageScripts::WebPageScripts(WebDOM& dom, Host& host, WebScriptLimits limits)
     state_->owner = this;
     state_->limit = limits.memoryBytes;
     secondsPerRun_ = limits.secondsPerRun;
-    state_->ctx = duk_create_heap(allocate, reallocate, release, state_.get(), fatal);
+    state_->ctx = duk_create_heap(allocateBlock, reallocateBlock, releaseBlock, state_.get(), engineFatal);
     if (!state_->ctx) {
         stopped_ = "the page's scripts could not start";
         return;
