@@ -13,7 +13,7 @@
 #include "zidedova/platform/net/ParameterEncoding.h"
 #include "zidedova/platform/net/Session.h"
 #include "zidedova/platform/net/URL.h"
-#include "zidedova/platform/ui/HTTPWebEngine.h"
+#include "zidedova/platform/ui/WebRequestSettings.h"
 
 namespace zidedova {
 
@@ -30,7 +30,7 @@ std::atomic<double>& timeoutSetting() {
 // The web view's pages and scripts (3-D Secure) go out with the connection
 // settings of the API's own requests.
 const bool webRequestSettingsInstalled = [] {
-    ui::HTTPWebEngine::setRequestSettings([](net::Request& request) {
+    ui::setWebRequestSettings([](net::Request& request) {
         const auto& configuration = RazuzSDKConfigurationManager::shared();
         request.timeoutInterval = BaseApiManager::requestTimeout();
         request.maximumReplySize = configuration.maximumReplySize;

@@ -9,6 +9,7 @@
 #include "zidedova/platform/net/Session.h"
 #include "zidedova/platform/net/URL.h"
 #include "zidedova/platform/ui/WebPage.h"
+#include "zidedova/platform/ui/WebRequestSettings.h"
 
 namespace zidedova::ui {
 
@@ -20,11 +21,6 @@ bool isWebScheme(const std::string& url) {
 }
 
 WebError toWebError(const net::Error& e) { return WebError{e.domain, static_cast<int>(e.code), e.description}; }
-
-HTTPWebEngine::RequestSettings& requestSettings() {
-    static HTTPWebEngine::RequestSettings settings;
-    return settings;
-}
 
 WebScriptLimits& scriptLimitsSetting() {
     static WebScriptLimits value;
@@ -42,7 +38,7 @@ void fetchScript(const std::string& url, std::function<void(std::optional<std::s
     net::Request request;
     request.url = url;
     request.timeoutInterval = 60;
-    HTTPWebEngine::applyRequestSettings(request);
+    applyWebRequestSettings(request);
     net::Session::shared()
         .start(std::move(request),
                [done = std::move(done)](net::Response reply) {
@@ -57,15 +53,6 @@ void fetchScript(const std::string& url, std::function<void(std::optional<std::s
         .detach();
 }
 }  // namespace
-
-void HTTPWebEngine::setRequestSettings(RequestSettings settings) { requestSettings() = std::move(settings); }
-
-void HTTPWebEngine::applyRequestSettings(net::Request& request) {
-    if (!requestSettings()) return;
-    double own = request.timeoutInterval;
-    requestSettings()(request);
-    if (own > 0 && own < request.timeoutInterval) request.timeoutInterval = own;
-}
 
 void HTTPWebEngine::setScriptLimits(WebScriptLimits value) { scriptLimitsSetting() = value; }
 
@@ -141,7 +128,7 @@ void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, 
             for (auto& [name, value] : request.httpHeaderFields) http.headers.add(name, value);
             if (request.httpMethod == "POST") http.body = request.httpBody.value_or("");
             http.timeoutInterval = request.timeoutInterval;
-            applyRequestSettings(http);
+            applyWebRequestSettings(http);
             net::Session::shared()
                 .start(std::move(http),
                        [weakSelf, weakWeb, nav, request, type, redirects, generation](net::Response reply) {

@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 
-#include "zidedova/platform/net/HTTPTypes.h"
 #include "zidedova/platform/ui/WebPageScripts.h"
 #include "zidedova/platform/ui/WebView.h"
 
@@ -27,13 +26,6 @@ public:
         WebView& web, const std::string& script,
         std::function<void(std::optional<std::string> result, std::optional<WebError>)> completion) override;
 
-    // What every page and script request gets from the host's
-    // connection settings (CA file, reply limit, timeout): the component's
-    // core installs it, so that pages travel as its API calls do. A request's
-    // own timeout stays when it is the shorter.
-    using RequestSettings = std::function<void(net::Request&)>;
-    static void setRequestSettings(RequestSettings settings);
-    static void applyRequestSettings(net::Request& request);
     // Bounds of every page's scripts (tests shorten them).
     static void setScriptLimits(WebScriptLimits limits);
     static WebScriptLimits scriptLimits();

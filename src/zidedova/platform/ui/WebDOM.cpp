@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace zidedova::ui {
 
@@ -279,6 +280,8 @@ std::optional<std::vector<std::vector<Compound>>> parseSelector(const std::strin
         }
     }
     if (list.back().empty() || child) return std::nullopt;
+    for (auto& complex : list)
+        if (complex.size() > 32) return std::nullopt;
     return list;
 }
 
@@ -571,21 +574,26 @@ std::vector<int> WebDOM::select(const std::string& selector, int root, bool& sup
         }
         return true;
     };
-    // Right to left: the last compound is the element, the ones before it its ancestors.
-    std::function<bool(const std::vector<Compound>&, size_t, int)> chain = [&](const std::vector<Compound>& cs,
-                                                                               size_t k, int e) {
-        if (!matches(cs[k], e)) return false;
-        if (k == 0) return true;
-        bool child = cs[k].childOfPrevious;
-        for (int up = node(e).parent; up > 0 && up != root; up = child ? -1 : node(up).parent) {
-            if (isElement(up) && chain(cs, k - 1, up)) return true;
-            if (child) break;
+    // Right to left: the last compound is the element, the ones before it its
+    // ancestors. What failed once is remembered, so a long chain over deep
+    // nesting costs compounds × nodes, not every way of pairing them.
+    std::vector<std::set<std::pair<size_t, int>>> failed(list->size());
+    std::function<bool(size_t, size_t, int)> chain = [&](size_t c, size_t k, int e) {
+        const auto& cs = (*list)[c];
+        if (failed[c].count({k, e})) return false;
+        bool found = false;
+        if (matches(cs[k], e)) {
+            found = k == 0;
+            bool child = cs[k].childOfPrevious;
+            for (int up = node(e).parent; !found && up > 0 && up != root; up = child ? -1 : node(up).parent)
+                found = isElement(up) && chain(c, k - 1, up);
         }
-        return false;
+        if (!found) failed[c].insert({k, e});
+        return found;
     };
     for (int e : elements(root)) {
-        for (auto& complex : *list) {
-            if (chain(complex, complex.size() - 1, e)) {
+        for (size_t c = 0; c < list->size(); ++c) {
+            if (chain(c, (*list)[c].size() - 1, e)) {
                 out.push_back(e);
                 break;
             }
