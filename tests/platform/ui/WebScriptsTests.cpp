@@ -144,7 +144,7 @@ var cancelled = setTimeout(function () { location.href = '/never'; }, 3000);
 setTimeout(function (where) {
   clearTimeout(cancelled);
   document.getElementById('s').textContent = 'Redirecting';
-  console.log('card 4111 1111 1111 1111 going to', where);
+  location.href = '/never';  // replaced by the next before it goes, as in a browser
   location.replace(where + '?step=2');
 }, 2000, '/done');
 </script>)html"));
@@ -171,6 +171,9 @@ TEST(WebScripts, APageOutsideItsBoundsOrTheModelFailsClearlyAndTheDriverSaysWhy)
         {"loop", "while (true) {}", "ran longer than 0.3 s and was stopped", true},
         {"loop that catches", "for (;;) { try { for (;;) {} } catch (e) {} }", "ran longer than 0.3 s", true},
         {"memory", "var s = 'x'; for (;;) s += s;", "needed more than 8 MB of memory", true},
+        {"writes into the page",
+         "var s = 'x'; while (s.length < (1 << 20)) s += s; for (;;) document.forms[0].setAttribute('data-x', s);",
+         "needed more than 8 MB of memory", true},
         {"throws", "throw new Error('issuer down');", "the page's script failed: Error: issuer down", false},
         {"missing member", "var f = document.createElement('form');",
          "the page needs document.createElement, which this web view does not offer", false},
@@ -181,6 +184,9 @@ TEST(WebScripts, APageOutsideItsBoundsOrTheModelFailsClearlyAndTheDriverSaysWhy)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptPageFixture f;
+        // Running out of memory is what the memory cases show, however loaded the machine.
+        bool memory = std::string(c.refusal).find("memory") != std::string::npos;
+        HTTPWebEngine::setScriptLimits({memory ? 30.0 : 0.3, 8 * 1024 * 1024});
         ASSERT_TRUE(f.open("/acs", std::string("<form method=post action=/x><input type=hidden name=MD value=1>"
                                                "<noscript><input type=submit></noscript></form><script>") +
                                        c.script + "</script><p>after</p>"));

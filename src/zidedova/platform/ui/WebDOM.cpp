@@ -462,6 +462,11 @@ std::string WebDOM::textContent(int id) const {
 
 void WebDOM::setTextContent(int id, const std::string& text) {
     if (!isElement(id)) return;
+    auto& children = nodes_[static_cast<size_t>(id)].children;
+    if (children.size() == 1 && node(children[0]).kind == WebNode::Kind::text && !text.empty()) {
+        nodes_[static_cast<size_t>(children[0])].text = text;
+        return;
+    }
     // The old children stay in the table, unreachable: ids never change.
     for (int child : nodes_[static_cast<size_t>(id)].children) nodes_[static_cast<size_t>(child)].parent = -1;
     nodes_[static_cast<size_t>(id)].children.clear();

@@ -183,23 +183,49 @@ void WebPage::navigate(const std::string& url, bool) {
     URLRequest request;
     request.url = HTTPWebEngine::resolve(url_, url);
     request.timeoutInterval = timeoutOf(*web);
-    web->load(request);
+    schedule({request, false});
 }
 
 void WebPage::submitForm(int form, std::optional<int> submitter) {
     auto web = std::static_pointer_cast<WebView>(webView_.lock());
     if (!web || web->page().get() != this) return;
     auto method = pageLower(dom_.attribute(form, "method").value_or(""));
-    web->submitRequest(WebView::formRequest(url_, dom_.attribute(form, "action").value_or(""),
-                                            method == "post" ? "post" : "get", dom_.formData(form, submitter),
-                                            timeoutOf(*web)));
+    schedule({WebView::formRequest(url_, dom_.attribute(form, "action").value_or(""), method == "post" ? "post" : "get",
+                                   dom_.formData(form, submitter), timeoutOf(*web)),
+              true});
+}
+
+void WebPage::schedule(PendingNavigation navigation) {
+    bool scheduled = pending_.has_value();
+    pending_ = std::move(navigation);
+    if (scheduled) return;
+    std::weak_ptr<WebPage> weak = weak_from_this();
+    runOnMainQueue([weak] {
+        auto self = weak.lock();
+        if (!self || !self->pending_) return;
+        auto navigation = std::move(*self->pending_);
+        self->pending_.reset();
+        auto web = std::static_pointer_cast<WebView>(self->webView_.lock());
+        // A page whose scripts were stopped goes nowhere: what they asked for last may be half done.
+        if (!web || web->page() != self || self->scriptsStopped()) return;
+        if (navigation.form)
+            web->submitRequest(navigation.request);
+        else
+            web->load(navigation.request);
+    });
 }
 
 void WebPage::setTimer(int id, double seconds) {
+    // A page that sets timers without end gets no more than this many at once.
+    constexpr size_t maximumTimers = 1000;
+    if (timers_ >= maximumTimers) return;
+    ++timers_;
     std::weak_ptr<WebPage> weak = weak_from_this();
     dispatch::MainQueue::main().asyncAfter(seconds, [weak, id] {
         auto self = weak.lock();
-        if (!self || !self->scripts_) return;
+        if (!self) return;
+        --self->timers_;
+        if (!self->scripts_) return;
         self->scripts_->fireTimer(id);
         self->refresh();
     });

@@ -15,10 +15,9 @@
 
 #include "zidedova/platform/ui/WebDOM.h"
 #include "zidedova/platform/ui/WebPageScripts.h"
+#include "zidedova/platform/ui/WebView.h"
 
 namespace zidedova::ui {
-
-class View;
 
 class WebPage : public std::enable_shared_from_this<WebPage>, private WebPageScripts::Host {
 public:
@@ -46,6 +45,8 @@ public:
     // The script's value as text; `error` gets why it failed.
     std::optional<std::string> evaluate(const std::string& script, std::optional<std::string>* error = nullptr);
 
+    // A navigation or submission a script asked for is about to be sent.
+    bool navigationPending() const { return pending_.has_value(); }
     // Why the page's scripts stopped for good (time or memory), if they did.
     std::optional<std::string> scriptsStopped() const;
     // The last script error, in a person's words (what the page needed that is missing).
@@ -65,7 +66,17 @@ private:
     void setTimer(int id, double seconds) override;
     void consoleMessage(const std::string& level, const std::string& text) override;
 
+    // A navigation a script asked for, sent on the next turn of the main
+    // queue; a later one before then replaces it, as in a browser.
+    struct PendingNavigation {
+        URLRequest request;
+        bool form = false;
+    };
+    void schedule(PendingNavigation navigation);
+
     std::weak_ptr<View> webView_;
+    std::optional<PendingNavigation> pending_;
+    size_t timers_ = 0;  // set and not yet fired
     std::string url_;
     WebDOM dom_;
     std::unique_ptr<WebPageScripts> scripts_;

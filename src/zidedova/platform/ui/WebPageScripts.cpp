@@ -16,6 +16,7 @@ struct WebPageScripts::State {
     duk_context* ctx = nullptr;
     size_t limit = 0;
     size_t allocated = 0;
+    size_t written = 0;    // bytes scripts wrote into the page, over its life
     bool refused = false;  // an allocation went over the limit during this run
     std::chrono::steady_clock::time_point deadline{};
     std::optional<std::string> missing;  // the last thing a script looked for and did not find
@@ -143,13 +144,26 @@ struct Natives {
             duk_push_null(ctx);
         return 1;
     }
+    // What scripts write into the page is counted against the page's memory
+    // too: it lives outside the engine's heap.
+    static void written(duk_context* ctx, size_t bytes) {
+        auto& state = stateOf(ctx);
+        state.written += bytes;
+        if (state.written > state.limit) {
+            state.refused = true;
+            duk_error(ctx, DUK_ERR_RANGE_ERROR, "page writes over the memory limit");
+        }
+    }
     static duk_ret_t setAttr(duk_context* ctx) {
         int id = argId(ctx, 0);
         auto name = argText(ctx, 1);
-        if (duk_is_null_or_undefined(ctx, 2))
+        if (duk_is_null_or_undefined(ctx, 2)) {
             dom(ctx).removeAttribute(id, name);
-        else
-            dom(ctx).setAttribute(id, name, argText(ctx, 2));
+        } else {
+            auto value = argText(ctx, 2);
+            written(ctx, name.size() + value.size() + sizeof(std::string) * 2);
+            dom(ctx).setAttribute(id, name, value);
+        }
         return 0;
     }
     static duk_ret_t value(duk_context* ctx) {
@@ -157,7 +171,9 @@ struct Natives {
         return 1;
     }
     static duk_ret_t setValue(duk_context* ctx) {
-        dom(ctx).setValue(argId(ctx, 0), argText(ctx, 1));
+        auto value = argText(ctx, 1);
+        written(ctx, value.size());
+        dom(ctx).setValue(argId(ctx, 0), value);
         return 0;
     }
     static duk_ret_t text(duk_context* ctx) {
@@ -165,7 +181,9 @@ struct Natives {
         return 1;
     }
     static duk_ret_t setText(duk_context* ctx) {
-        dom(ctx).setTextContent(argId(ctx, 0), argText(ctx, 1));
+        auto text = argText(ctx, 1);
+        written(ctx, text.size() + sizeof(WebNode));
+        dom(ctx).setTextContent(argId(ctx, 0), text);
         return 0;
     }
     static duk_ret_t style(duk_context* ctx) {
@@ -173,7 +191,9 @@ struct Natives {
         return 1;
     }
     static duk_ret_t setStyle(duk_context* ctx) {
-        dom(ctx).setStyleProperty(argId(ctx, 0), argText(ctx, 1), argText(ctx, 2));
+        auto name = argText(ctx, 1), value = argText(ctx, 2);
+        written(ctx, name.size() + value.size());
+        dom(ctx).setStyleProperty(argId(ctx, 0), name, value);
         return 0;
     }
     static duk_ret_t parent(duk_context* ctx) {

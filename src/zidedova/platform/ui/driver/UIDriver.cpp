@@ -741,8 +741,8 @@ ActResult UIDriver::submitWebForm(const std::shared_ptr<WebView>& web, const std
             web->pressButton(f, k);
             // A press whose script failed and sent nothing: the person is told why.
             auto failure = web->pageFailure();
-            if (web->loadedRequests().size() == before && failure && failure != errorBefore)
-                return ActResult::refused(*failure);
+            bool sent = web->loadedRequests().size() != before || (web->page() && web->page()->navigationPending());
+            if (!sent && failure && failure != errorBefore) return ActResult::refused(*failure);
             settle();
             return ActResult::accepted();
         }
