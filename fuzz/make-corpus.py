@@ -81,7 +81,7 @@ for text in ['{"results":[{"address_components":[{"long_name":"Egypt","types":["
              '{"results":[]}', '{"results":[{"formatted_address":5}]}', '[]', '{"predictions":[{"place_id":"p1"}]}']:
     write("maps_replies", text)
 # The pages of the web view's tests, with scripts on and off.
-for path in sorted(glob.glob(os.path.join(root, "tests", "*", "*.cpp"))):
+for path in sorted(glob.glob(os.path.join(root, "tests", "**", "*.cpp"), recursive=True)):
     for text in re.findall(r'R"html\((.*?)\)html"', open(path, encoding="utf-8").read(), re.S):
         for scripting in (b"\x00", b"\x01"):
             write("web_page", scripting + text.encode() + b"\0form input[type=hidden], #code\0" + b"123456\0document.title")

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/NavigationLog.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/WebPage.h"
@@ -14,39 +15,15 @@ using namespace zidedova::ui;
 
 namespace {
 
-class ScriptNavigationLog : public WebNavigationDelegate {
-public:
-    std::string base;
-    std::vector<std::string> events;
-
-    std::string path(const std::string& url) const {
-        return url.rfind(base, 0) == 0 ? "/" + url.substr(base.size()) : url;
-    }
-    void decidePolicyFor(WebView&, const NavigationAction& action,
-                         std::function<void(NavigationActionPolicy)> decide) override {
-        std::string kind = action.navigationType == NavigationType::formSubmitted ? "form " : "";
-        events.push_back("policy " + kind + action.request.httpMethod + " " + path(action.request.url));
-        decide(NavigationActionPolicy::allow);
-    }
-    void didStartProvisionalNavigation(WebView& web, const WebNavigation&) override {
-        events.push_back("start " + path(web.url().value_or("")));
-    }
-    void didFinish(WebView& web, const WebNavigation&) override {
-        events.push_back("finish " + path(web.url().value_or("")));
-    }
-    void didFailProvisionalNavigation(WebView&, const WebNavigation&, const WebError& e) override {
-        events.push_back("fail " + std::to_string(e.code));
-    }
-};
-
 struct ScriptPageFixture {
     test::UIDriver ui;
     test::FakePlatformServer server;
     std::shared_ptr<WebView> web = std::make_shared<WebView>(Rect(0, 0, 390, 600));
-    std::shared_ptr<ScriptNavigationLog> log = std::make_shared<ScriptNavigationLog>();
+    std::shared_ptr<test::NavigationLog> log = std::make_shared<test::NavigationLog>();
 
     ScriptPageFixture() {
         log->base = server.baseURL();
+        log->withMethods = true;
         web->setNavigationDelegate(log);
         ui.showOnScreen(web);
         HTTPWebEngine::setScriptLimits({0.3, 8 * 1024 * 1024});
@@ -121,8 +98,8 @@ TEST(WebScripts, APageThatPostsItselfOnLoadReachesTheDelegateAsAFormToAnotherOri
 <noscript><input type="submit" value="Continue"></noscript></form></body>)html"));
 
     ASSERT_TRUE(f.settled());
-    EXPECT_EQ(f.log->events,
-              (std::vector<std::string>{"policy form POST " + other, "start " + other, "finish " + other}));
+    EXPECT_EQ(f.log->events, (std::vector<std::string>{"policy form POST " + other, "start " + other, "commit " + other,
+                                                       "finish " + other}));
     auto sent = f.server.requests().back();
     EXPECT_EQ(sent.path, "/merchant/term");
     EXPECT_EQ(sent.body, "PaRes=eJz%2B%2F%3D&MD=m+1");
@@ -155,8 +132,8 @@ setTimeout(function (where) {
     EXPECT_EQ(f.texts(), std::vector<std::string>{"Please wait"});
     f.ui.advance(0.2);
     ASSERT_TRUE(f.settled());
-    EXPECT_EQ(f.log->events,
-              (std::vector<std::string>{"policy GET /done?step=2", "start /done?step=2", "finish /done?step=2"}));
+    EXPECT_EQ(f.log->events, (std::vector<std::string>{"policy GET /done?step=2", "start /done?step=2",
+                                                       "commit /done?step=2", "finish /done?step=2"}));
     EXPECT_EQ(f.server.requestCount("GET", "/never"), 0u);
 }
 
