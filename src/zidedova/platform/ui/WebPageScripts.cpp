@@ -309,6 +309,8 @@ WebPageScripts::WebPageScripts(WebDOM& dom, Host& host, WebScriptLimits limits)
         {"href", Natives::href, 0},       {"timer", Natives::timer, 2},       {"log", Natives::log, 2},
         {"missing", Natives::missing, 1}, {"error", Natives::error, 1},       {nullptr, nullptr, 0}};
     enter();
+    // The prelude is the bridge's own code: a loaded machine must not fail the page for it.
+    state_->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     duk_push_heap_stash(ctx);
     duk_push_string(ctx, "prelude");
     bool ok = duk_pcompile_lstring_filename(ctx, DUK_COMPILE_EVAL, webPagePrelude, std::strlen(webPagePrelude)) == 0;
