@@ -7,6 +7,7 @@
 #include "examples/host/Redaction.h"
 #include "examples/host/Scenarios.h"
 #include "zidedova/platform/ui/Image.h"
+#include "zidedova/platform/ui/RadioButton.h"
 #include "zidedova/platform/ui/driver/ScreenText.h"
 
 namespace zidedova::host {
@@ -70,6 +71,15 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
         if (auto button = std::dynamic_pointer_cast<ui::Button>(shared)) {
             if (d.refusalFor(*button)) return;
             std::string title = ui::ownText(*button);
+            if (auto radio = std::dynamic_pointer_cast<ui::RadioButton>(button)) {
+                // A radio reads as its mark and what it chooses.
+                std::string name = ui::controlName(*radio);
+                if (!name.empty()) {
+                    std::string mark = radio->isOn() ? "(•) " : "( ) ";
+                    out.push_back({mark + name, [&d, radio] { return d.choose(radio); }, nullptr});
+                    return;
+                }
+            }
             if (title.empty() && button->currentImage() && button->currentImage()->name())
                 title = "image " + *button->currentImage()->name();
             if (title.empty() && !button->accessibilityIdentifier().empty())

@@ -120,13 +120,16 @@ Views paymentMethodCell(const Owner&) {
     auto mark = ui::make<ui::ImageView>(Rect(12, 22, 24, 24));
     base->addSubview(mark);
     auto name = layout::label(*base, Rect(48, 10, 200, 24));
+    // The whole row is the select control, a radio button read right after the
+    // method's name, which names it; the change-card link sits above it.
+    auto select = layout::actionButton<PaymentMethodTableViewCell, ui::RadioButton>(
+        cell, Rect(0, 0, 358, 68), &PaymentMethodTableViewCell::selectPaymentMethod);
+    select->setAccessibilityIdentifier("selectPaymentMethod");
+    base->addSubview(select);
     auto balance = layout::label(*base, Rect(250, 10, 96, 24));
     auto card = layout::label(*base, Rect(48, 38, 150, 20));
     auto space = card->topAnchor().constraint(name->bottomAnchor(), 0);
     space->setActive(true);
-    // The whole row is the select control; the change-card link sits above it.
-    auto select = rowButton(*base, Rect(0, 0, 358, 68), cell, &PaymentMethodTableViewCell::selectPaymentMethod);
-    select->setAccessibilityIdentifier("selectPaymentMethod");
     auto change = rowButton(*base, Rect(210, 36, 136, 24), cell, &PaymentMethodTableViewCell::changeCard);
     cell->baseView = base;
     cell->selectedPaymentMethodImageView = mark;
@@ -135,6 +138,7 @@ Views paymentMethodCell(const Owner&) {
     cell->selectedCardLabel = card;
     cell->topConstraintLabelSelectedCard = space;
     cell->changeCardButton = change;
+    cell->selectPaymentMethodButton = select;
     return {cell};
 }
 

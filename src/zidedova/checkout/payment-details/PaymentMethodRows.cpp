@@ -34,6 +34,12 @@ bool PaymentMethodCellViewModel::showsSelectedCard() const {
     return isSelected() && selectedCard && selectedCard->lastFourDigits && !selectedCard->lastFourDigits->empty();
 }
 
+void PaymentMethodCellViewModel::cellPressed() {
+    if (!paymentMethod || !didSelectPaymentMethod) return;
+    auto method = paymentMethod;  // the callback may rebuild the rows
+    didSelectPaymentMethod(method);
+}
+
 // ---- PaymentMethodTableViewCell ----
 
 void PaymentMethodTableViewCell::awakeFromNib() {
@@ -65,6 +71,7 @@ void PaymentMethodTableViewCell::setup(const std::shared_ptr<RowViewModel>& row)
         label->setText(model->paymentMethod ? model->paymentMethod->name.value_or("") : "");
     }
     if (auto image = selectedPaymentMethodImageView.lock()) image->setImage(model->selectionImage());
+    if (auto radio = selectPaymentMethodButton.lock()) radio->setOn(model->isSelected());
     setupSelectedCard();
     setupBalance();
 }

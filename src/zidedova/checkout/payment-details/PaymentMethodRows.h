@@ -25,7 +25,8 @@ class LayoutConstraint;
 
 namespace zidedova {
 
-class PaymentMethodCellViewModel : public RowViewModel {
+// A tap anywhere on the row chooses its method, as its radio button does.
+class PaymentMethodCellViewModel : public RowViewModel, public ViewModelPressible {
 public:
     PaymentMethodCellViewModel(std::shared_ptr<PaymentMethods> paymentMethod,
                                std::shared_ptr<PaymentMethods> selectedPaymentMethod,
@@ -48,6 +49,8 @@ public:
     bool isSelected() const;
     // This is the chosen method and the chosen card has its last four digits.
     bool showsSelectedCard() const;
+
+    void cellPressed() override;
 };
 
 class PaymentMethodTableViewCell : public ui::TableViewCell, public CellConfigurable {
@@ -71,6 +74,8 @@ public:
     std::weak_ptr<ui::LayoutConstraint> topConstraintLabelSelectedCard;
     std::weak_ptr<ui::View> baseView;
     std::weak_ptr<ui::Label> loyaltyBalanceLabel;
+    // The row's radio button, named by the method's name before it; on for the chosen method.
+    std::weak_ptr<ui::RadioButton> selectPaymentMethodButton;
     std::shared_ptr<PaymentMethodCellViewModel> viewModel;
 };
 

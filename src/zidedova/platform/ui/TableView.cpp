@@ -42,6 +42,8 @@ void TableView::invalidateContent() {
 
 void TableView::reloadData() {
     ++reloadDataCount_;
+    // As on the platform: the rows are new, and none of them is selected.
+    selected_.clear();
     invalidateContent();
 }
 

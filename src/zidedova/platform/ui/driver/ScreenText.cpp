@@ -1,5 +1,8 @@
 #include "zidedova/platform/ui/driver/ScreenText.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "zidedova/platform/ui/AlertController.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/Button.h"
@@ -56,6 +59,10 @@ std::string placeholderOf(const TextField& field) {
     return "";
 }
 
+std::string radioMark(const RadioButton& radio) { return radio.isOn() ? "(•) " : "( ) "; }
+
+std::vector<std::string> rowParts(View& cell);
+
 // The label read just before each control that names it.
 struct Reader {
     std::string out;
@@ -71,12 +78,23 @@ struct Reader {
         return s;
     }
 
-    void radioGroup(std::vector<std::shared_ptr<RadioButton>>& run, int indent) {
+    // A radio button without a title is named by the label read just before it.
+    struct Radio {
+        std::shared_ptr<RadioButton> button;
+        std::string name;
+    };
+    Radio radio(std::shared_ptr<RadioButton> button) {
+        std::string name = buttonTitle(*button);
+        if (name.empty()) name = lastLabel;
+        lastLabel.clear();
+        return {std::move(button), std::move(name)};
+    }
+
+    void radioGroup(std::vector<Radio>& run, int indent) {
         if (run.empty()) return;
         std::vector<std::string> parts;
         for (auto& r : run)
-            parts.push_back(std::string(r->isOn() ? "(•) " : "( ) ") + buttonTitle(*r) +
-                            (r->isEnabled() ? "" : " (disabled)"));
+            parts.push_back(radioMark(*r.button) + r.name + (r.button->isEnabled() ? "" : " (disabled)"));
         line(indent, joined(parts, "  "));
         run.clear();
     }
@@ -92,7 +110,7 @@ struct Reader {
             for (int r = 0; r < table.numberOfRows(s); ++r) {
                 auto cell = table.cellForRow({s, r});
                 if (!cell || !isShown(*cell)) continue;
-                std::string row = "- " + joined(shownTexts(*cell), " | ");
+                std::string row = "- " + joined(rowParts(*cell), " | ");
                 if (cell->accessoryType() == TableViewCell::AccessoryType::checkmark) row += " ✓";
                 if (cell->isSelected()) row += " (selected)";
                 line(indent + 2, row);
@@ -201,10 +219,10 @@ struct Reader {
             return;
         }
         // Radio buttons side by side read as one line.
-        std::vector<std::shared_ptr<RadioButton>> run;
+        std::vector<Radio> run;
         for (auto& child : readingChildren(v)) {
-            if (auto radio = std::dynamic_pointer_cast<RadioButton>(child); radio && isShown(*radio)) {
-                run.push_back(radio);
+            if (auto button = std::dynamic_pointer_cast<RadioButton>(child); button && isShown(*button)) {
+                run.push_back(radio(std::move(button)));
                 continue;
             }
             radioGroup(run, indent);
@@ -213,6 +231,43 @@ struct Reader {
         radioGroup(run, indent);
     }
 };
+
+// A row's texts as a person reads them, its radio buttons with their marks; a
+// radio button without a title takes the label read just before it.
+void collectRowParts(View& v, std::vector<std::string>& out, std::optional<size_t>& lastLabel) {
+    if (!isShown(v)) return;
+    if (auto* radio = viewAs<RadioButton>(v)) {
+        auto title = buttonTitle(*radio);
+        if (title.empty() && lastLabel) {
+            out[*lastLabel] = radioMark(*radio) + out[*lastLabel];
+        } else {
+            out.push_back(radioMark(*radio) + title);
+        }
+        lastLabel.reset();
+        return;
+    }
+    auto own = ownText(v);
+    if (viewAs<Label>(v)) {
+        if (!own.empty()) {
+            out.push_back(own);
+            lastLabel = out.size() - 1;
+        }
+        return;
+    }
+    if (viewAs<Button>(v) || viewAs<TextField>(v)) {
+        if (!own.empty()) out.push_back(own);
+        lastLabel.reset();
+        return;
+    }
+    for (auto& child : readingChildren(v)) collectRowParts(*child, out, lastLabel);
+}
+
+std::vector<std::string> rowParts(View& cell) {
+    std::vector<std::string> out;
+    std::optional<size_t> lastLabel;
+    collectRowParts(cell, out, lastLabel);
+    return out;
+}
 
 void collectTexts(View& v, std::vector<std::string>& out) {
     if (!isShown(v)) return;
@@ -269,6 +324,48 @@ std::string ownText(const View& view) {
     if (auto* field = viewAs<TextField>(view)) {
         auto text = fieldText(*field);
         return text.empty() ? placeholderOf(*field) : text;
+    }
+    return "";
+}
+
+namespace {
+
+// The text of the last shown label at or below `v`, in reading order.
+std::optional<std::string> lastLabelIn(View& v) {
+    if (!isShown(v)) return std::nullopt;
+    if (viewAs<Label>(v)) {
+        auto text = ownText(v);
+        return text.empty() ? std::nullopt : std::optional<std::string>(text);
+    }
+    if (viewAs<Button>(v) || viewAs<TextField>(v)) return std::nullopt;
+    auto children = readingChildren(v);
+    std::vector<std::shared_ptr<View>> list(children.begin(), children.end());
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (auto text = lastLabelIn(**it)) return text;
+    return std::nullopt;
+}
+
+// Whether a person reads `v` as a control that takes the label before it.
+bool takesLabelBefore(const View& v) {
+    if (viewAs<TextField>(v) || viewAs<Switch>(v) || viewAs<SegmentedControl>(v) || viewAs<PickerView>(v)) return true;
+    auto* button = viewAs<Button>(v);
+    return button && ownText(*button).empty();
+}
+
+}  // namespace
+
+std::string controlName(const View& control) {
+    auto own = ownText(control);
+    if (!own.empty()) return own;
+    // The label read just before it, within its row or screen.
+    for (const View* v = &control; v->superview() && !viewAs<TableViewCell>(*v); v = v->superview().get()) {
+        const auto& siblings = v->superview()->subviews();
+        auto at = std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; });
+        while (at != siblings.begin()) {
+            --at;
+            if (takesLabelBefore(**at)) return "";
+            if (auto text = lastLabelIn(**at)) return *text;
+        }
     }
     return "";
 }

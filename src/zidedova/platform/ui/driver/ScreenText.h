@@ -10,10 +10,12 @@
 //     Switch "Save card": on
 //     Segments: Visa | [Cash]                [ ] marks the chosen segment
 //     Picker: March
-//     (•) Cash  ( ) Card                     radio buttons
+//     (•) Cash  ( ) Card                     radio buttons; one without a title
+//                                            is named by the label before it
 //     Table
 //       Section 1: Saved cards               a section's header texts
 //         - Visa | •••• 4242 ✓               row texts; ✓ checkmark, (selected)
+//         - (•) Card                         a row's radio button and its name
 //     [Pay] (disabled)                       a button
 //   Toast: Card saved
 //   Alert "Delete card?": It will be removed
@@ -75,5 +77,9 @@ ReadingChildren readingChildren(View& view);
 std::string ownText(const View& view);
 // Every text shown below `view` (itself included), in reading order.
 std::vector<std::string> shownTexts(View& view);
+// What a person calls a control: its own text, else the label read just
+// before it in its row or screen (a radio button beside the method it
+// chooses). Empty when neither names it.
+std::string controlName(const View& control);
 
 }  // namespace zidedova::ui

@@ -32,6 +32,7 @@ std::string describe(const View& view) {
                                                         : "view";
     std::string text = viewAs<TextField>(view) ? "" : ownText(view);
     if (auto* field = viewAs<TextField>(view)) text = field->placeholder().value_or("");
+    if (text.empty() && viewAs<RadioButton>(view)) text = controlName(view);
     if (auto* button = viewAs<Button>(view); button && text.empty() && button->currentImage())
         text = "image " + button->currentImage()->name().value_or("");
     if (text.empty() && !view.accessibilityIdentifier().empty()) text = "#" + view.accessibilityIdentifier();
@@ -93,6 +94,29 @@ void walk(View& root, bool shownOnly, Visit&& visit) {
         }
     };
     go(go, root);
+}
+
+// What lies over `view` on its screen (below `screen`) and takes the touch
+// meant for its middle: a view put over the screen, such as a page or a
+// panel, shown and taking touches. Only views added after the ones on the
+// way up count, as they lie above them.
+const View* coveringView(const View& view, const View& screen) {
+    const Rect bounds = view.bounds();
+    const Point middle =
+        view.convertToWindow(Point{bounds.origin.x + bounds.width() / 2, bounds.origin.y + bounds.height() / 2});
+    for (const View* v = &view; v != &screen && v->superview(); v = v->superview().get()) {
+        const View& parent = *v->superview();
+        const Point inParent = parent.convertFromWindow(middle);
+        const auto& siblings = parent.subviews();
+        auto at = std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; });
+        if (at == siblings.end()) continue;
+        for (auto above = std::next(at); above != siblings.end(); ++above) {
+            const View& over = **above;
+            if (over.isHidden() || over.alpha() < 0.01 || !over.isUserInteractionEnabled()) continue;
+            if (over.frame().width() > 0 && over.frame().height() > 0 && over.frame().contains(inParent)) return &over;
+        }
+    }
+    return nullptr;
 }
 
 std::string joined(const std::vector<std::string>& texts) {
@@ -173,6 +197,7 @@ std::optional<std::string> UIDriver::refusalFor(const View& view) const {
             std::string by = std::dynamic_pointer_cast<AlertController>(covering) ? "an alert" : "a presented screen";
             return what() + " is not on the top screen (covered by " + by + ")";
         }
+        if (coveringView(view, *top)) return what() + " is not on the top screen (covered by a view presented over it)";
     }
     if (ProgressHUD::isVisible()) return what() + " is under the progress overlay";
     return std::nullopt;
