@@ -244,19 +244,33 @@ std::string payByInstallments(HostSession& s) {
     return "installment plan chosen, card paid";
 }
 
+// The amount on the "total" line of the screen's table.
+std::string shownTotal(HostSession& s) {
+    for (const auto& row : s.driver().rowTexts())
+        if (row.size() >= 2 && row[0] == Localized::string("total")) return row[1];
+    throw ScenarioFailed("the screen shows no total");
+}
+
 std::string payWithCoupon(HostSession& s) {
-    // The merchant's methods are in: the checkout is ready for the coupon.
-    s.waitUntil([&] { return rowShown(s, {kCard}) && !s.driver().progressVisible(); }, "the checkout to load");
+    // A coupon counts with the method it was applied with, here a saved card,
+    // whose charge carries it: the card first, then the coupon.
+    chooseMethod(s, kCard);
+    chooseSavedCard(s, "1111");
     s.type("Voucher code", kCoupon);
     s.tap("Apply");
     s.waitUntil([&] { return s.receivedFrom("errorBlock") || !s.driver().findAll<ui::Button>("Remove").empty(); },
                 "the coupon to apply");
     expectNoError(s);
-    chooseMethod(s, kCard);
-    typeCard(s, kFrictionlessCard);
+    s.waitUntil([&] { return !s.driver().progressVisible(); }, "the checkout to be ready");
+    const std::string total = shownTotal(s);
     confirm(s);
-    finishOnReceipt(s);
-    return std::string("coupon ") + kCoupon + " applied, card paid";
+    answerCVVPrompt(s);
+    // The sandbox applies the coupon to the charge: what is paid is what was shown.
+    finishOnReceipt(s, [&] {
+        if (shownTotal(s) != total)
+            throw ScenarioFailed("the receipt's total " + shownTotal(s) + " is not the " + total + " shown at Confirm");
+    });
+    return std::string("coupon ") + kCoupon + " applied, saved card paid " + total;
 }
 
 std::string payForDelivery(HostSession& s) {
@@ -286,6 +300,7 @@ std::vector<Scenario> checkoutScenarios() {
     saved.savedCards = true;
     saved.enable3Ds = false;
     voucher.allowVoucher = true;
+    voucher.savedCards = true;
     voucher.enable3Ds = false;
     delivery.delivery = true;
     delivery.enable3Ds = false;
@@ -300,7 +315,7 @@ std::vector<Scenario> checkoutScenarios() {
         {"reference", "get a reference number to pay at an outlet", launcher(card), payByReference, kCheckoutScreens},
         {"installments", "choose a bank installment plan, then pay with a saved card", launcher(saved),
          payByInstallments, kCheckoutScreens},
-        {"coupon", "apply a coupon, then pay by card", launcher(voucher), payWithCoupon, kCheckoutScreens},
+        {"coupon", "apply a coupon, then pay with a saved card", launcher(voucher), payWithCoupon, kCheckoutScreens},
         {"delivery", "delivery to the saved address with a courier, then pay by card", launcher(delivery),
          payForDelivery, kCheckoutScreens},
     };

@@ -124,6 +124,8 @@ Json SandboxPlatform::chargeResult(const Json& merchant, const Json& body, const
     double fees = feesFor(merchant, offeredMethodCode(body), amount);
     double shipping = 0;
     shipping = numberOf(objectOf(body, "selectedDeliveryType"), "shippingFees").value_or(0);
+    auto coupon = chargeCoupon(merchant, body);
+    double discount = std::holds_alternative<double>(coupon) ? std::get<double>(coupon) : 0;
     Json result{{"merchantRefNumber", textOf(body, "merchantRefNum")},
                 {"statusDescription", "Paid"},
                 {"customerMail", textOf(body, "customerEmail")},
@@ -134,7 +136,7 @@ Json SandboxPlatform::chargeResult(const Json& merchant, const Json& body, const
                 {"customerMobile", textOf(body, "customerMobile")},
                 {"statusCode", 200},
                 {"razuzFees", fees},
-                {"paymentAmount", cents(amount + fees + shipping)},
+                {"paymentAmount", cents(amount - discount + fees + shipping)},
                 {"orderAmount", amount},
                 {"shippingFees", shipping}};
     // The platform signs what it answers, so that a merchant's server can trust a result relayed by the app.
@@ -206,6 +208,9 @@ SandboxReply SandboxPlatform::charge(const Json& body) {
     if (alreadyPaid(textOf(*merchant, "merchantCode"), textOf(body, "merchantRefNum")))
         return errorReply(409, "DUPLICATE_MERCHANT_REFERENCE",
                           "A payment was already made for this merchant reference number");
+    // A coupon is applied now, to the amount it was checked for.
+    if (auto coupon = chargeCoupon(*merchant, body); std::holds_alternative<SandboxReply>(coupon))
+        return std::get<SandboxReply>(coupon);
 
     if (method == "CARD") return cardCharge(*merchant, body);
     if (method == "VALU") return lenderCharge(*merchant, body);

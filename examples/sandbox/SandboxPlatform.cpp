@@ -234,7 +234,30 @@ SandboxReply SandboxPlatform::validateCoupon(const std::string& merchantAccNo, c
     if (!merchant) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this account number");
     auto coupon = textOf(body, "coupon");
     double purchase = numberOf(body, "purchaseAmount").value_or(0);
-    for (const auto& offer : arrayOf(*merchant, "coupons")) {
+    auto offer = couponDiscount(*merchant, coupon, purchase);
+    if (auto* refused = std::get_if<SandboxReply>(&offer)) return *refused;
+    double discount = std::get<double>(offer);
+    Json matched = Json::array();
+    for (const auto& item : arrayOf(body, "purchaseItems")) {
+        double price = numberOf(item, "price").value_or(0);
+        double share = purchase > 0 ? cents(discount * price / purchase) : 0;
+        matched.push_back({{"itemSKU", textOf(item, "itemSKU")},
+                           {"originalPrice", price},
+                           {"discountValue", share},
+                           {"priceAfterDiscount", cents(price - share)}});
+    }
+    for (const auto& known : arrayOf(*merchant, "coupons")) {
+        if (lowerCase(textOf(known, "coupon")) != lowerCase(coupon)) continue;
+        return jsonReply(200, Json{{"giftDescription", textOf(known, "giftDescription")},
+                                   {"matchedItems", matched},
+                                   {"discountAmount", discount}});
+    }
+    return errorReply(404, "COUPON_NOT_FOUND", "This coupon is not valid");
+}
+
+std::variant<double, SandboxReply> SandboxPlatform::couponDiscount(const Json& merchant, const std::string& coupon,
+                                                                   double purchase) const {
+    for (const auto& offer : arrayOf(merchant, "coupons")) {
         if (lowerCase(textOf(offer, "coupon")) != lowerCase(coupon) || coupon.empty()) continue;
         double minimum = numberOf(offer, "minPurchaseAmount").value_or(0);
         if (purchase < minimum)
@@ -242,21 +265,19 @@ SandboxReply SandboxPlatform::validateCoupon(const std::string& merchantAccNo, c
                               "This coupon needs a purchase of at least " + amountText(minimum));
         double discount = numberOf(offer, "discountAmount").value_or(0);
         if (auto percent = numberOf(offer, "discountPercentage")) discount = cents(purchase * *percent / 100);
-        discount = std::min(discount, purchase);
-        Json matched = Json::array();
-        for (const auto& item : arrayOf(body, "purchaseItems")) {
-            double price = numberOf(item, "price").value_or(0);
-            double share = purchase > 0 ? cents(discount * price / purchase) : 0;
-            matched.push_back({{"itemSKU", textOf(item, "itemSKU")},
-                               {"originalPrice", price},
-                               {"discountValue", share},
-                               {"priceAfterDiscount", cents(price - share)}});
-        }
-        return jsonReply(200, Json{{"giftDescription", textOf(offer, "giftDescription")},
-                                   {"matchedItems", matched},
-                                   {"discountAmount", discount}});
+        return std::min(discount, purchase);
     }
     return errorReply(404, "COUPON_NOT_FOUND", "This coupon is not valid");
+}
+
+std::variant<double, SandboxReply> SandboxPlatform::chargeCoupon(const Json& merchant, const Json& body) const {
+    const Json& coupon = objectOf(body, "couponValidationRequest");
+    if (!coupon.is_object() || coupon.empty()) return 0.0;
+    // The coupon was checked for one amount; a charge of another amount is not what the customer was shown.
+    auto checked = numberOf(coupon, "purchaseAmount");
+    if (!checked || amountText(*checked) != amountText(numberOf(body, "amount")))
+        return errorReply(409, "COUPON_AMOUNT_MISMATCH", "The coupon was checked for another amount than this charge");
+    return couponDiscount(merchant, textOf(coupon, "coupon"), *checked);
 }
 
 SandboxReply SandboxPlatform::shippingFees(const Json& body) {

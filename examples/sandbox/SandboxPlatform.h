@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace zidedova::sandbox {
@@ -138,6 +139,12 @@ private:
     void recordPaid(const Json& merchant, const Json& result);
     bool alreadyPaid(const std::string& merchantCode, const std::string& merchantRefNum) const;
     double feesFor(const Json& merchant, const std::string& paymentMethod, double amount) const;
+    // The merchant's coupon of that code and its discount on `purchase`, or the refusal.
+    std::variant<double, SandboxReply> couponDiscount(const Json& merchant, const std::string& coupon,
+                                                      double purchase) const;
+    // The coupon a charge carries, applied to the charge's amount: its
+    // discount (0 without a coupon), or the refusal of the charge.
+    std::variant<double, SandboxReply> chargeCoupon(const Json& merchant, const Json& body) const;
     std::string newReference();
     std::string newToken(const char* prefix);
     std::string returnAddress(const Json& merchant) const;

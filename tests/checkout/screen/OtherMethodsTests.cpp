@@ -47,8 +47,14 @@ TEST_F(OtherMethods, AWalletNotificationGoesToTheTypedNumberAndIsReportedAfterTh
 }
 
 TEST_F(OtherMethods, AnAcceptedCouponDiscountsTheChargeAndARejectedOneOnlySaysWhy) {
+    server.route("GET", kCardsPath,
+                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
+                                      R"("token":"tok-4242"}]})"));
     server.route("POST", kCouponPath, FakeReply::json(400, R"({"statusDescription":"Unknown coupon"})"));
-    launch({.skipReceipt = true, .allowVoucher = true});
+    launch({.skipReceipt = true, .allowVoucher = true, .customerToken = true});
+    chooseMethod("Card");
+    waitForServer();
+    pickSavedCard();
     EXPECT_ACCEPTED(ui.type("Voucher code", "nope"));
     EXPECT_ACCEPTED(ui.tap("Apply"));
     waitForServer();
@@ -64,9 +70,10 @@ TEST_F(OtherMethods, AnAcceptedCouponDiscountsTheChargeAndARejectedOneOnlySaysWh
     EXPECT_NO_THROW(ui.find<ui::Button>("Remove"));
     ASSERT_TRUE(LoyaltyInfo::shared().voucher);
 
-    server.route("POST", kChargePath, FakeReply::json(200, kRefReply));
-    chooseMethod("Reference number");
-    confirm();
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+    EXPECT_ACCEPTED(ui.answerAlert("ok_title", {"987"}));
+    waitForServer();
     auto charges = sent("POST", kChargePath);
     ASSERT_EQ(charges.size(), 1u);
     ASSERT_TRUE(charges[0].jsonBody().contains("couponValidationRequest")) << charges[0].body;
@@ -76,7 +83,7 @@ TEST_F(OtherMethods, AnAcceptedCouponDiscountsTheChargeAndARejectedOneOnlySaysWh
 
 TEST_F(OtherMethods, ARemovedVoucherIsNotChargedAndItsDiscountLeavesTheTotal) {
     server.route("POST", kCouponPath, FakeReply::json(200, R"({"discountAmount":20})"));
-    launch({.skipReceipt = true, .allowVoucher = true});
+    launch({.skipReceipt = true, .allowVoucher = true, .customerToken = true});
     auto totalShown = [&] {
         for (const auto& row : ui.rowTexts())
             if (!row.empty() && row[0] == "total") return row.back();

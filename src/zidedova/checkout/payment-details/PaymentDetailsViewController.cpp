@@ -51,10 +51,21 @@ std::shared_ptr<RazuzError> controllerNotFound() {
 
 void reportControllerNotFound() { FrameworkHelper::shared().error.onNext(controllerNotFound()); }
 
-void reportFailure(const std::shared_ptr<RazuzError>& error) {
-    auto& helper = FrameworkHelper::shared();
-    helper.error.onNext(error);
-    helper.paymentCompleted.onNext(std::any(error));
+void reportFailure(PaymentAttemptReport& report, const std::shared_ptr<RazuzError>& error) {
+    report.error(error);
+    report.paymentCompleted(std::any(error));
+}
+
+// Whether the charge of that method sends the applied coupon. The saved-card
+// and account charges do; a typed card's, a wallet's, a reference number's and
+// the lender's do not, so a voucher there would show a discount never charged.
+bool chargeCarriesCoupon(const std::string& code, const PaymentDetailsViewModel& vm) {
+    if (code == "PayUsingCC") {
+        const auto& launch = SDKInitializeModel::shared();
+        bool hasToken = launch.customer && launch.customer->token && !launch.customer->token->empty();
+        return hasToken || (launch.paymentWithCardToken == true && !vm.isMerchantSupportsInstallments);
+    }
+    return code == "CashAccount" || code == "Loyalty" || code == "CashOnDelivery";
 }
 
 void closeComponent() {
@@ -192,6 +203,7 @@ void PaymentDetailsViewController::registerCells() {
 void PaymentDetailsViewController::dismissKeyboard() { view()->endEditing(true); }
 
 void PaymentDetailsViewController::backButtonAction() {
+    if (isThreeDSecurePageShown()) return;
     dismissOrPop();
     controller().viewModel->courier = nullptr;
     auto& loyalty = LoyaltyInfo::shared();
@@ -199,7 +211,14 @@ void PaymentDetailsViewController::backButtonAction() {
     loyalty.loyaltyPointsMonetary.reset();
 }
 
+bool PaymentDetailsViewController::isThreeDSecurePageShown() const {
+    auto page = threeDSecurePage_.lock();
+    return page && page->superview();
+}
+
 void PaymentDetailsViewController::confirmPaymentButtonAction() {
+    // The issuer's page is over the checkout: the payment it belongs to is not over yet.
+    if (isThreeDSecurePageShown()) return;
     view()->endEditing(true);
     auto& ctl = controller();
     auto viewModel = ctl.viewModel;
@@ -322,12 +341,18 @@ void PaymentDetailsViewController::bindRowActions() {
         auto& ctl = self->controller();
         auto& vm = *ctl.viewModel;
         std::string code = method && method->code ? *method->code : std::string();
-        vm.addVoucherDimmed = code == "Loyalty" || code == "CashOnDelivery" || code == "DirIvUvado";
+        const bool sameMethod = vm.selectedPaymentMethod && vm.selectedPaymentMethod->code == code;
+        vm.addVoucherDimmed =
+            code == "Loyalty" || code == "CashOnDelivery" || code == "DirIvUvado" || !chargeCarriesCoupon(code, vm);
         if (code == "VALU") ctl.valuCustomerCodeRowVM = nullptr;
         vm.cvvForSelectedCard.reset();
         vm.selectedWalletPaymentMethod.setValue(WalletPaymentMethods::none);
         vm.selectedPaymentMethod = method;
-        vm.discount.setValue(0);
+        // The method already chosen, chosen again, keeps its discount.
+        if (!sameMethod) {
+            vm.discount.setValue(0);
+            self->dropDiscountSources();
+        }
         ctl.buildSections();
     };
     ctl.shouldLinkDidaveCard = [weak](const std::shared_ptr<PaymentMethods>&) {
@@ -383,20 +408,27 @@ void PaymentDetailsViewController::bindOutcomes() {
     auto weak = weakSelf();
     auto viewModel = controller().viewModel;
     auto main = rx::MainScheduler::instance();
-    disposeBag.insert(viewModel->payByRefNumberResponse.observeOn(main).subscribe([weak](const ChargeReply& response) {
-        FrameworkHelper::shared().paymentCompleted.onNext(std::any(response));
-        if (auto self = weak.lock()) self->showReceiptOrFinish(response);
-    }));
+    std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
+    // The attempt the result belongs to: the host hears of it once, also when the screen is gone.
+    auto completed = [weakModel](const ChargeReply& response) {
+        if (auto model = weakModel.lock()) model->attemptReport->paymentCompleted(std::any(response));
+    };
+    disposeBag.insert(
+        viewModel->payByRefNumberResponse.observeOn(main).subscribe([weak, completed](const ChargeReply& response) {
+            completed(response);
+            if (auto self = weak.lock()) self->showReceiptOrFinish(response);
+        }));
     disposeBag.insert(
         viewModel->payBySelectedCardResponse.observeOn(main).subscribe([weak](const ChargeReply& response) {
             if (auto self = weak.lock()) self->handleCardPaymentResponse(response);
         }));
-    disposeBag.insert(viewModel->payByR2PResponse.observeOn(main).subscribe([weak](const ChargeReply& response) {
-        if (auto self = weak.lock()) self->showReceiptOrFinish(response);
-        FrameworkHelper::shared().paymentCompleted.onNext(std::any(response));
-    }));
-    auto completedThenReceipt = [weak](const ChargeReply& response) {
-        FrameworkHelper::shared().paymentCompleted.onNext(std::any(response));
+    disposeBag.insert(
+        viewModel->payByR2PResponse.observeOn(main).subscribe([weak, completed](const ChargeReply& response) {
+            if (auto self = weak.lock()) self->showReceiptOrFinish(response);
+            completed(response);
+        }));
+    auto completedThenReceipt = [weak, completed](const ChargeReply& response) {
+        completed(response);
         if (auto self = weak.lock()) self->showReceiptOrFinish(response);
     };
     disposeBag.insert(viewModel->payUsingQRCodeResponse.observeOn(main).subscribe(completedThenReceipt));
@@ -463,6 +495,23 @@ void PaymentDetailsViewController::bindCheckoutState() {
 }
 
 // ---- Merchant and delivery ----
+
+// A new method starts without a discount; what gave the old one goes with it,
+// so that the charge carries no voucher or points the screen no longer counts.
+void PaymentDetailsViewController::dropDiscountSources() {
+    auto& vm = *controller().viewModel;
+    auto& loyalty = LoyaltyInfo::shared();
+    if (vm.isVoucherApplied.value()) {
+        loyalty.voucher = nullptr;
+        vm.promoCode.reset();
+        vm.isVoucherApplied.setValue(false);
+        showToast(Localized::string("voucher_removed_method_changed"));
+    }
+    if (loyalty.loyaltyPointsMonetary && *loyalty.loyaltyPointsMonetary > 0)
+        showToast(Localized::string("points_cleared_method_changed"));
+    loyalty.loyaltyPoints.reset();
+    loyalty.loyaltyPointsMonetary.reset();
+}
 
 void PaymentDetailsViewController::handleMerchant(const std::shared_ptr<Merchant>& merchant) {
     controller().buildSections();
@@ -590,6 +639,7 @@ bool PaymentDetailsViewController::presentReceipt(const ChargeReply& response,
     auto receipt = std::dynamic_pointer_cast<PaymentReceiptViewController>(made);
     if (!receipt) return false;
     auto& viewModel = *receipt->controller().viewModel;
+    viewModel.attemptReport = controller().viewModel->attemptReport;
     if (error) {
         viewModel.failedTransactionError = error;
     } else {
@@ -600,27 +650,29 @@ bool PaymentDetailsViewController::presentReceipt(const ChargeReply& response,
 }
 
 void PaymentDetailsViewController::showReceiptOrFinish(const ChargeReply& response) {
+    auto& report = *controller().viewModel->attemptReport;
     if (SDKInitializeModel::shared().skipReceipt) {
-        FrameworkHelper::shared().success.onNext(response ? std::any(response) : std::any());
+        report.success(response ? std::any(response) : std::any());
         closeComponent();
         return;
     }
     if (!presentReceipt(response, nullptr)) {
         // The payment is over but cannot be shown: the host hears why, and the
         // checkout closes rather than offering to pay again.
-        FrameworkHelper::shared().error.onNext(controllerNotFound());
+        report.error(controllerNotFound());
         closeComponent();
     }
 }
 
 void PaymentDetailsViewController::showReceiptOrFinish(const std::shared_ptr<RazuzError>& error) {
+    auto& report = *controller().viewModel->attemptReport;
     if (SDKInitializeModel::shared().skipReceipt) {
-        FrameworkHelper::shared().error.onNext(error);
+        report.error(error);
         closeComponent();
         return;
     }
     if (!presentReceipt(nullptr, error)) {
-        FrameworkHelper::shared().error.onNext(controllerNotFound());
+        report.error(controllerNotFound());
         closeComponent();
     }
 }
@@ -635,18 +687,20 @@ void PaymentDetailsViewController::handleCardPaymentResponse(const ChargeReply& 
         show3DSAuthentication(response);
         return;
     }
-    FrameworkHelper::shared().paymentCompleted.onNext(std::any(response));
+    controller().viewModel->attemptReport->paymentCompleted(std::any(response));
     showReceiptOrFinish(response);
 }
 
 void PaymentDetailsViewController::show3DSAuthentication(const ChargeReply& response) {
     std::string url = response && response->nextAction ? response->nextAction->redirectUrl.value_or("") : "";
+    auto report = controller().viewModel->attemptReport;
     auto page = loadThreeDSecureView(shared_from_this());
     if (!page) {
         // Without the page the payment can be neither finished nor reported otherwise.
-        FrameworkHelper::shared().error.onNext(controllerNotFound());
+        report->error(controllerNotFound());
         return;
     }
+    threeDSecurePage_ = page;
     auto frame = view()->frame();
     double y = frame.origin.y;
     double w = frame.width();
@@ -660,12 +714,12 @@ void PaymentDetailsViewController::show3DSAuthentication(const ChargeReply& resp
     auto weak = weakSelf();
     page->load(
         url,
-        [weak](std::shared_ptr<RazuzError> error) {
+        [weak, report](std::shared_ptr<RazuzError> error) {
             if (auto self = weak.lock()) {
                 self->on3DSFailure(error);
             } else {
                 // The host hears of the failure even when the checkout is gone.
-                reportFailure(error);
+                reportFailure(*report, error);
             }
         },
         [weak](std::shared_ptr<PaymentChargeResponse> result) {
@@ -676,7 +730,7 @@ void PaymentDetailsViewController::show3DSAuthentication(const ChargeReply& resp
 
 void PaymentDetailsViewController::on3DSSuccess(const ChargeReply& response) {
     if (response && response->statusCode == 200) {
-        FrameworkHelper::shared().paymentCompleted.onNext(std::any(response));
+        controller().viewModel->attemptReport->paymentCompleted(std::any(response));
         showReceiptOrFinish(response);
         return;
     }
@@ -684,9 +738,9 @@ void PaymentDetailsViewController::on3DSSuccess(const ChargeReply& response) {
 }
 
 void PaymentDetailsViewController::on3DSFailure(const std::shared_ptr<RazuzError>& error) {
-    reportFailure(error);
-    // The host already has the error: skipping the receipt only closes the
-    // component, so the error callback runs once.
+    reportFailure(*controller().viewModel->attemptReport, error);
+    // The host already has the error: the receipt shows it, and neither
+    // skipping the receipt nor leaving it tells the host again.
     if (SDKInitializeModel::shared().skipReceipt) {
         closeComponent();
         return;

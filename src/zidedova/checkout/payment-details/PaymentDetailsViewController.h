@@ -95,6 +95,7 @@ public:
     void showSavedCardsChooser();
     void presentAddCard(ViewControllerType controllerType);
     void handleAddedNewCard(const SavedCard& card);
+    void dropDiscountSources();
 
 private:
     std::weak_ptr<PaymentDetailsViewController> weakSelf();
@@ -107,7 +108,11 @@ private:
     // The receipt over this screen; false when its scene cannot be made.
     bool presentReceipt(const ChargeReply& response, const std::shared_ptr<RazuzError>& error);
 
+    // While the 3-D Secure page is over the checkout, the checkout's own buttons do nothing.
+    bool isThreeDSecurePageShown() const;
+
     std::shared_ptr<PaymentDetailsController> controller_;
+    std::weak_ptr<ThreeDSecureView> threeDSecurePage_;
 };
 
 }  // namespace zidedova

@@ -3,7 +3,6 @@
 #include <any>
 
 #include "zidedova/checkout/payment-details/CreditCardTableCellViewModel.h"
-#include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/TextInput.h"
@@ -46,10 +45,6 @@ std::string lastCharacters(const std::string& text, size_t count) {
 }
 
 void toastKey(const char* key) { showToast(Localized::string(key)); }
-
-void tellHost(const std::shared_ptr<RazuzError>& failure) {
-    FrameworkHelper::shared().paymentCompleted.onNext(std::any(failure));
-}
 
 }  // namespace
 
@@ -297,8 +292,14 @@ void PaymentDetailsViewModel::payWithCardBranch(const std::shared_ptr<CreditCard
     if (!hasToken && paymentWithCardToken == false) {
         selectedCard = validateCardFields(cardRow);
         if (selectedCard) chargedCardRow_ = cardRow;
+        // A typed card that was turned down has shown why.
+        if (!selectedCard && cardRow) return;
     }
-    if (!selectedCard) return;
+    if (!selectedCard) {
+        // No card to charge, and no typed one was turned down: the person is told, not left waiting.
+        toastKey("select_card_for_payment");
+        return;
+    }
     const SavedCard card = *selectedCard;
     if (avlMode) {
         payAVL(card, avlSenderName, avlTransactionPurpose.value());
@@ -380,8 +381,11 @@ PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
     if (chargeInFlight_) return {};
     chargeInFlight_ = true;
     isLoading.setValue(true);
+    attemptReport = std::make_shared<PaymentAttemptReport>();
     std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
-    return [weak, success, route, clearsLoyaltyCache](ChargeReply reply, std::shared_ptr<RazuzError> failure) {
+    return [weak, success, route, clearsLoyaltyCache, report = attemptReport](ChargeReply reply,
+                                                                              std::shared_ptr<RazuzError> failure) {
+        auto tellHost = [&report](const std::shared_ptr<RazuzError>& error) { report->paymentCompleted(error); };
         auto self = weak.lock();
         if (self) {
             self->chargeInFlight_ = false;

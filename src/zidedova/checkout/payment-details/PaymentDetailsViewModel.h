@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "zidedova/checkout/PaymentAttemptReport.h"
 #include "zidedova/checkout/payment-details/PaymentInputPresenter.h"
 #include "zidedova/core/ControllerType.h"
 #include "zidedova/core/PaymentConstants.h"
@@ -97,6 +98,8 @@ public:
     std::shared_ptr<Courier> courier;      // its first delivery entry adds shipping fee and tax to the total
     std::optional<ControllerType> controllerType = ControllerType::paymentMethods;
     ui::Color cellBackgroundColor = ui::Color::clear();
+    // What the host has heard of the current attempt; a new one with each charge sent.
+    std::shared_ptr<PaymentAttemptReport> attemptReport = std::make_shared<PaymentAttemptReport>();
 
     // ---- Amounts ----
     // Price × quantity of the launch items plus each add-on's price once per

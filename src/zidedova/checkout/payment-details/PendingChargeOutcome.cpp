@@ -6,7 +6,6 @@
 
 #include "zidedova/checkout/payment-details/PaymentDetailsViewModel.h"
 #include "zidedova/core/ErrorCode.h"
-#include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
 
@@ -57,13 +56,13 @@ void PendingChargeOutcome::keep(std::shared_ptr<PaymentDetailsViewModel> viewMod
         auto held = weak.lock();
         if (!held || held->settled) return;
         release(held);
-        auto& helper = FrameworkHelper::shared();
+        auto& report = *held->viewModel->attemptReport;
         if (reply && reply->nextAction) {
-            helper.error.onNext(unfinishedPayment());
+            report.error(unfinishedPayment());
             return;
         }
-        helper.paymentCompleted.onNext(std::any(reply));
-        helper.success.onNext(std::any(reply));
+        report.paymentCompleted(std::any(reply));
+        report.success(std::any(reply));
     };
     for (auto* stream :
          {&viewModel->payByRefNumberResponse, &viewModel->payBySelectedCardResponse, &viewModel->payByR2PResponse,
@@ -75,7 +74,7 @@ void PendingChargeOutcome::keep(std::shared_ptr<PaymentDetailsViewModel> viewMod
         // Only the charge's own failure ends the wait, not one of another request.
         if (!held || held->settled || held->viewModel->isChargeInFlight()) return;
         release(held);
-        FrameworkHelper::shared().error.onNext(failure);
+        held->viewModel->attemptReport->error(failure);
     }));
     entries().push_back(std::move(entry));
 }

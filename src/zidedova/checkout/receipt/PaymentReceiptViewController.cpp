@@ -80,10 +80,11 @@ void PaymentReceiptViewController::bindViewModel() {
         if (auto table = self->tableView.lock()) table->reloadData();
     });
     bindLoading(viewModel);
+    std::weak_ptr<PaymentReceiptViewModel> weakModel = controller().viewModel;
     rx::disposed(viewModel.error.observeOn(rx::MainScheduler::instance())
-                     .subscribe([](const std::shared_ptr<RazuzError>& error) {
+                     .subscribe([weakModel](const std::shared_ptr<RazuzError>& error) {
                          showToast(error ? error->message.value_or("") : std::string());
-                         FrameworkHelper::shared().error.onNext(error);
+                         if (auto model = weakModel.lock()) model->attemptReport->error(error);
                      }),
                  disposeBag);
     rx::disposed(viewModel.verifyR2P.observeOn(rx::MainScheduler::instance())
@@ -114,9 +115,9 @@ void PaymentReceiptViewController::finish() {
     const auto& viewModel = *controller().viewModel;
     auto& host = FrameworkHelper::shared();
     if (viewModel.paymentChargeResponse) {
-        host.success.onNext(std::any(viewModel.paymentChargeResponse));
+        viewModel.attemptReport->success(std::any(viewModel.paymentChargeResponse));
     } else if (viewModel.failedTransactionError) {
-        host.error.onNext(viewModel.failedTransactionError);
+        viewModel.attemptReport->error(viewModel.failedTransactionError);
     }
     auto& loyalty = LoyaltyInfo::shared();
     loyalty.loyaltyPointsMonetary.reset();

@@ -2,7 +2,6 @@
 
 #include <any>
 
-#include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/services/PaymentInfo.h"
 
 namespace zidedova {
@@ -10,19 +9,20 @@ namespace zidedova {
 void PaymentReceiptViewModel::verifyR2PPayment(std::optional<std::string> orderRefNum) {
     isLoading.setValue(true);
     std::weak_ptr<PaymentReceiptViewModel> weakSelf = weak_from_this();
-    PaymentInfo::shared().verifyPaymentStatus(
-        std::move(orderRefNum), 1, [weakSelf](ChargeReply reply, std::shared_ptr<RazuzError> failure) {
-            // A receipt that has been closed has already handed its outcome to the host.
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->isLoading.setValue(false);
-            if (failure) {
-                self->error.onNext(failure);
-                FrameworkHelper::shared().paymentCompleted.onNext(std::any(failure));
-                return;
-            }
-            self->verifyR2P.onNext(reply);
-        });
+    PaymentInfo::shared().verifyPaymentStatus(std::move(orderRefNum), 1,
+                                              [weakSelf](ChargeReply reply, std::shared_ptr<RazuzError> failure) {
+                                                  // A receipt that has been closed has already handed its outcome to
+                                                  // the host.
+                                                  auto self = weakSelf.lock();
+                                                  if (!self) return;
+                                                  self->isLoading.setValue(false);
+                                                  if (failure) {
+                                                      self->error.onNext(failure);
+                                                      self->attemptReport->paymentCompleted(std::any(failure));
+                                                      return;
+                                                  }
+                                                  self->verifyR2P.onNext(reply);
+                                              });
 }
 
 }  // namespace zidedova

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "zidedova/checkout/PaymentAttemptReport.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/platform/rx/PublishSubject.h"
 #include "zidedova/records/responses/PaymentChargeResponse.h"
@@ -27,10 +28,13 @@ public:
     // The outcome shown; the presenter sets one of them before the screen loads.
     ChargeReply paymentChargeResponse;
     std::shared_ptr<RazuzError> failedTransactionError;
+    // The attempt shown, and what the host has heard of it; the presenter
+    // hands over its own so that nothing reaches the host twice.
+    std::shared_ptr<PaymentAttemptReport> attemptReport = std::make_shared<PaymentAttemptReport>();
 
     // Asks the server whether the request-to-pay of that order has been paid.
     // The reply goes to `verifyR2P`; a failure to `error` and to the host's
-    // payment-completed stream.
+    // payment-completed stream, unless the host has heard of the attempt there.
     void verifyR2PPayment(std::optional<std::string> orderRefNum);
 };
 

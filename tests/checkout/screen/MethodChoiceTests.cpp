@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "tests/checkout/screen/CheckoutScreenFixture.h"
+#include "zidedova/platform/ui/RadioButton.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/ui-kit/Localized.h"
+
+using namespace zidedova;
+using namespace zidedova::test;
+
+namespace {
+
+class MethodChoice : public CheckoutScreenTest {
+protected:
+    std::string totalShown() {
+        for (const auto& row : ui.rowTexts())
+            if (!row.empty() && row[0] == "total") return row.back();
+        return "";
+    }
+
+    void applyCoupon(const std::string& code) {
+        EXPECT_ACCEPTED(ui.type("Voucher code", code));
+        EXPECT_ACCEPTED(ui.tap("Apply"));
+        waitForServer();
+    }
+
+    nlohmann::ordered_json onlyCharge() {
+        auto charges = sent("POST", kChargePath);
+        EXPECT_EQ(charges.size(), 1u);
+        return charges.empty() ? nlohmann::ordered_json() : charges[0].jsonBody();
+    }
+};
+
+}  // namespace
+
+TEST_F(MethodChoice, AMethodIsChosenByItsRowOrItsRadioButtonNamedAfterIt) {
+    launch({.skipReceipt = true});
+    // A guest typing a card has the card method chosen for them; each radio reads with its method's name.
+    auto screen = ui.screenText();
+    EXPECT_NE(screen.find("- ( ) Reference number\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("- (•) Card\n"), std::string::npos) << screen;
+
+    EXPECT_ACCEPTED(ui.tapRow({"Wallet"}));
+    screen = ui.screenText();
+    EXPECT_NE(screen.find("- (•) Wallet\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("- ( ) Card\n"), std::string::npos) << screen;
+    EXPECT_NO_THROW(ui.find<ui::RadioButton>("send_notification"));  // the wallet's own options follow
+
+    EXPECT_ACCEPTED(ui.choose("Reference number"));
+    screen = ui.screenText();
+    EXPECT_NE(screen.find("- (•) Reference number\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("- ( ) Wallet\n"), std::string::npos) << screen;
+    EXPECT_THROW(ui.find<ui::RadioButton>("send_notification"), ui::DriverError);
+}
+
+TEST_F(MethodChoice, ConfirmWithACardMethodButNoCardTellsThePerson) {
+    // The launch says nothing of card tokens: no card row and no chooser.
+    for (bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "registered customer" : "guest");
+        auto model = launchModel({.customerToken = registered});
+        model->paymentWithCardToken = std::nullopt;
+        launch({}, model);
+        chooseMethod("Card");
+        EXPECT_THROW(ui.find<ui::TextField>("Card number"), ui::DriverError);
+        EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+        EXPECT_EQ(ui.lastToast(), Localized::string("select_card_for_payment"));
+        EXPECT_TRUE(sent("POST", kChargePath).empty());
+        EXPECT_TRUE(checkoutShown());
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
+    }
+}
+
+TEST_F(MethodChoice, TheChargeCarriesTheVoucherOnlyWhenTheScreenCountsIt) {
+    server.route("GET", kCardsPath,
+                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
+                                      R"("token":"tok-4242"}]})"));
+    server.route("POST", kCouponPath, FakeReply::json(200, R"({"discountAmount":20})"));
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    for (bool changesMethod : {false, true}) {
+        SCOPED_TRACE(changesMethod ? "another method before paying" : "paid with the coupon's method");
+        server.clearRequests();
+        launch({.skipReceipt = true, .allowVoucher = true, .customerToken = true});
+        const std::string undiscounted = totalShown();
+        chooseMethod("Card");
+        waitForServer();
+        pickSavedCard();
+        applyCoupon("save20");
+        EXPECT_EQ(totalShown(), "180.00 EGP");
+        if (changesMethod) {
+            chooseMethod("Wallet");
+            // The new method starts without the discount, and the person learns the voucher went;
+            // a wallet's charge carries no coupon, so none can be applied meanwhile.
+            EXPECT_EQ(ui.lastToast(), Localized::string("voucher_removed_method_changed"));
+            EXPECT_FALSE(LoyaltyInfo::shared().voucher);
+            EXPECT_REFUSED(ui.type("Voucher code", "save20"));
+            chooseMethod("Card");
+            waitForServer();
+            pickSavedCard();
+        }
+        const std::string shown = totalShown();
+        EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+        EXPECT_ACCEPTED(ui.answerAlert("ok_title", {"987"}));
+        waitForServer();
+        auto charge = onlyCharge();
+        if (!changesMethod) {
+            ASSERT_TRUE(charge.contains("couponValidationRequest")) << charge.dump();
+            EXPECT_EQ(charge["couponValidationRequest"].value("coupon", ""), "SAVE20");
+            // The coupon was checked for the amount the charge sends.
+            EXPECT_EQ(charge["couponValidationRequest"].value("purchaseAmount", 0.0), charge.value("amount", 0.0));
+            EXPECT_EQ(shown, "180.00 EGP");
+        } else {
+            EXPECT_FALSE(charge.contains("couponValidationRequest")) << charge.dump();
+            EXPECT_EQ(shown, undiscounted);
+        }
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
+    }
+}
+
+TEST_F(MethodChoice, AVoucherIsNotOfferedWithATypedCardWhoseChargeCannotCarryIt) {
+    launch({.skipReceipt = true, .allowVoucher = true});
+    EXPECT_NE(ui.screenText().find("- (•) Card\n"), std::string::npos);
+    EXPECT_REFUSED(ui.type("Voucher code", "save20"));
+    EXPECT_TRUE(sent("POST", kCouponPath).empty());
+}
+
+TEST_F(MethodChoice, ANewMethodForgetsRedeemedPointsSoTheChargeDoesNotSpendThem) {
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    launch({.skipReceipt = true});
+    chooseMethod("Wallet");
+    // Points the person redeemed before changing their mind about the method.
+    auto& loyalty = LoyaltyInfo::shared();
+    loyalty.loyaltyPoints = 100;
+    loyalty.loyaltyPointsMonetary = 10;
+    chooseMethod("Card");
+    EXPECT_EQ(ui.lastToast(), Localized::string("points_cleared_method_changed"));
+    EXPECT_FALSE(loyalty.loyaltyPointsMonetary);
+    typeCard();
+    confirm();
+    auto charge = onlyCharge();
+    EXPECT_EQ(charge.value("cardNumber", ""), "4111111111111111");
+    EXPECT_FALSE(charge.contains("loyaltyPointsMonetary")) << charge.dump();
+    EXPECT_FALSE(charge.contains("loyaltyPoints")) << charge.dump();
+}
