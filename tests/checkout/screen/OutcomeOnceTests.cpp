@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "tests/checkout/screen/CheckoutScreenFixture.h"
+#include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
+
+using namespace zidedova;
+using namespace zidedova::test;
+
+namespace {
+
+const std::string kWalletCheckPath = "/zidedova-api/api/mobile-wallet/check-payment";
+
+class OutcomeOnce : public CheckoutScreenTest {
+protected:
+    // Pays by typed card into the issuer's page.
+    std::shared_ptr<ManualWebEngine> payIntoIssuersPage() {
+        auto engine = std::make_shared<ManualWebEngine>();
+        ui::WebView::setDefaultEngineFactory([engine] { return engine; });
+        server.route("POST", kChargePath,
+                     FakeReply::json(200, R"({"statusCode":200,"nextAction":{"redirectUrl":")" + server.baseURL() +
+                                              R"(issuer"}})"));
+        launch({.skipReceipt = false, .enable3Ds = true});
+        typeCard();
+        confirm();
+        EXPECT_TRUE(ui.webView()) << ui.screenText();
+        return engine;
+    }
+
+    void settle() {
+        ui.advance(1);
+        ui.drain();
+    }
+
+    bool receiptShown() const {
+        return std::dynamic_pointer_cast<PaymentReceiptViewController>(ui.topViewController()) != nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(OutcomeOnce, EveryWayOutOfTheIssuersPageAndTheReceiptTellsEachCallbackOnce) {
+    struct Ending {
+        const char* name;
+        std::function<void(ManualWebEngine&)> end;
+        std::vector<std::string> reported;  // once the receipt is up
+        std::vector<std::string> atTheEnd;
+    };
+    const std::vector<Ending> endings{
+        {"passed",
+         [](ManualWebEngine& e) {
+             e.navigate(kReturn3DS + "?statusCode=200&referenceNumber=REF-3D&paymentMethod=CARD");
+         },
+         {"paymentCompleted"},
+         {"paymentCompleted", "success"}},
+        {"wrong one-time code",
+         [](ManualWebEngine& e) { e.navigate(kReturn3DS + "?statusCode=403&statusDescription=Wrong%20code"); },
+         {"error", "paymentCompleted"},
+         {"error", "paymentCompleted"}},
+        {"page failed to load",
+         [](ManualWebEngine& e) { e.failProvisional("The issuer cannot be reached"); },
+         {"error", "paymentCompleted"},
+         {"error", "paymentCompleted"}},
+    };
+    for (const auto& ending : endings) {
+        for (const std::string exit : {"Done", "Back"}) {
+            SCOPED_TRACE(std::string(ending.name) + ", then " + exit);
+            callbacks = {};
+            auto engine = payIntoIssuersPage();
+            ending.end(*engine);
+            settle();
+            ASSERT_TRUE(receiptShown()) << ui.screenText();
+            EXPECT_EQ(callbacks.order, ending.reported);
+            EXPECT_REFUSED(ui.tap("cross"));  // the page is gone
+            EXPECT_ACCEPTED(ui.tap(exit));
+            settle();
+            // Whatever else the person reaches for, nothing more is told.
+            for (const char* again : {"Done", "Back", "Confirm Payment", "cross"}) EXPECT_REFUSED(ui.tap(again));
+            settle();
+            EXPECT_EQ(callbacks.order, ending.atTheEnd);
+            EXPECT_FALSE(host->presentedViewController());
+            EXPECT_TRUE(checkout.expired());
+        }
+    }
+}
+
+TEST_F(OutcomeOnce, WhileTheIssuersPageIsUpTheCheckoutUnderItTakesNoTouch) {
+    auto engine = payIntoIssuersPage();
+    const auto toasts = ui.toasts();
+    for (const char* under : {"Confirm Payment", "Back"})
+        EXPECT_REFUSED_BECAUSE(ui.tap(under), "not on the top screen");
+    EXPECT_REFUSED_BECAUSE(ui.tapRow({"Wallet"}), "not on the top screen");
+    EXPECT_REFUSED_BECAUSE(ui.type("Card number", "4"), "not on the top screen");
+    EXPECT_EQ(ui.toasts(), toasts);
+    EXPECT_EQ(sent("POST", kChargePath).size(), 1u);
+    EXPECT_TRUE(callbacks.order.empty());
+
+    // Closed without an answer: the checkout takes touches again, and the page's
+    // own close tells nobody.
+    EXPECT_ACCEPTED(ui.tap("cross"));
+    settle();
+    EXPECT_FALSE(ui.webView());
+    EXPECT_ACCEPTED(ui.tapRow({"Wallet"}));
+    EXPECT_TRUE(callbacks.order.empty());
+}
+
+TEST_F(OutcomeOnce, AWalletRequestVerifiedAgainAndAgainStillEndsInOneOfEachCallback) {
+    server.route("POST", kChargePath,
+                 FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-1","paymentMethod":"MWALLET"})"));
+    server.route("POST", kWalletCheckPath,
+                 FakeReply::json(200, R"({"statusCode":400,"statusDescription":"Not paid"})"));
+    launch({.skipReceipt = false});
+    chooseMethod("Wallet");
+    EXPECT_ACCEPTED(ui.choose("send_notification"));
+    EXPECT_ACCEPTED(ui.type("mobile_number", "01012345678"));
+    confirm();
+    settle();
+    ASSERT_TRUE(receiptShown());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_ACCEPTED(ui.tap("Verify Payment"));
+        waitForServer();
+        settle();
+        EXPECT_EQ(ui.lastToast(), "Not paid");
+    }
+    EXPECT_ACCEPTED(ui.tap("Done"));
+    settle();
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error", "success"}));
+    EXPECT_EQ(chargeIn(callbacks.completed.at(0))->referenceNumber, "R2P-1");
+    EXPECT_EQ(callbacks.errors.at(0)->message, "Not paid");
+    EXPECT_FALSE(host->presentedViewController());
+}
