@@ -77,7 +77,7 @@ TEST_F(CardBranch, TokensAndInstallmentsChooseTheCharge) {
         bool installments;
         std::optional<InstallmentPlans> plan;
         std::optional<std::string> cvv;
-        std::string expected;  // the charge on the wire, "prompt", or "" for nothing at all
+        std::string expected;  // the charge on the wire, "prompt", or "toast" when there is no card to charge
         int64_t planId = 0;
     };
     const Case cases[] = {
@@ -92,7 +92,8 @@ TEST_F(CardBranch, TokensAndInstallmentsChooseTheCharge) {
         // The saved card is charged once its CVV is known, rather than nothing being sent.
         {"token, not by token, CVV", true, false, false, std::nullopt, "321", "CARD/token"},
         {"token, by-token flag absent, CVV", true, std::nullopt, false, std::nullopt, "321", "CARD/token"},
-        {"no token, by-token absent, nothing picked", false, std::nullopt, false, std::nullopt, "321", ""},
+        // Nothing to charge: the person is told rather than left waiting.
+        {"no token, by-token absent, nothing picked", false, std::nullopt, false, std::nullopt, "321", "toast"},
     };
     replyToCharges(200, kChargeOK);
     for (const auto& c : cases) {
@@ -112,11 +113,15 @@ TEST_F(CardBranch, TokensAndInstallmentsChooseTheCharge) {
         confirm(row("4111 1111 1111 1234", "07", "27", "999"));
         settle();
         auto sent = charges();
-        if (c.expected == "prompt" || c.expected.empty()) {
+        if (c.expected == "prompt" || c.expected == "toast") {
             EXPECT_TRUE(sent.empty());
             EXPECT_EQ(presenter->asked,
-                      c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{"PayUsingCC"});
-            EXPECT_EQ(driver.toasts().size(), before);
+                      c.expected == "toast" ? std::vector<std::string>{} : std::vector<std::string>{"PayUsingCC"});
+            if (c.expected == "toast") {
+                EXPECT_EQ(driver.lastToast(), Localized::string("select_card_for_payment"));
+            } else {
+                EXPECT_EQ(driver.toasts().size(), before);
+            }
             continue;
         }
         EXPECT_TRUE(presenter->asked.empty());

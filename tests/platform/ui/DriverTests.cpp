@@ -106,6 +106,36 @@ TEST(Driver, APersonFillsAFormFoundByWhatTheySee) {
     EXPECT_EQ(ui.screenText().find("123"), std::string::npos);
 }
 
+TEST(Driver, AViewLaidOverTheWholeScreenTakesTheTouchesMeantForWhatLiesUnder) {
+    Form f;
+    auto& ui = f.ui;
+    auto screen = f.screen->view();
+    ASSERT_GT(screen->bounds().width(), 0);
+    auto page = make<View>(screen->bounds());
+    auto close = make<Button>();
+    close->setTitle("Close", ControlState::normal);
+    page->addSubview(close);
+    screen->addSubview(page);
+    EXPECT_REFUSED_BECAUSE(ui.tap("Pay 100"), "not on the top screen");
+    EXPECT_REFUSED_BECAUSE(ui.type("CVV", "1"), "not on the top screen");
+    EXPECT_ACCEPTED(ui.tap("Close"));
+    EXPECT_TRUE(f.screen->log.empty());
+
+    // A strip over part of the screen, a page that lets touches through, or a
+    // page put under the form covers nothing.
+    const auto whole = screen->bounds();
+    page->setFrame(Rect(0, 0, whole.width(), whole.height() / 2));
+    EXPECT_ACCEPTED(ui.tap("Pay 100"));
+    page->setFrame(whole);
+    page->setUserInteractionEnabled(false);
+    EXPECT_ACCEPTED(ui.tap("Pay 100"));
+    page->setUserInteractionEnabled(true);
+    page->removeFromSuperview();
+    screen->insertSubview(page, 0);
+    EXPECT_ACCEPTED(ui.tap("Pay 100"));
+    EXPECT_EQ(f.screen->log, (std::vector<std::string>{"pay", "pay", "pay"}));
+}
+
 TEST(Driver, FindingNothingOrTwoOfAKindFailsWithTheScreen) {
     Form f;
     auto& ui = f.ui;

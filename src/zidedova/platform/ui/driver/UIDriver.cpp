@@ -96,24 +96,26 @@ void walk(View& root, bool shownOnly, Visit&& visit) {
     go(go, root);
 }
 
-// What lies over `view` on its screen (below `screen`) and takes the touch
-// meant for its middle: a view put over the screen, such as a page or a
-// panel, shown and taking touches. Only views added after the ones on the
-// way up count, as they lie above them.
-const View* coveringView(const View& view, const View& screen) {
-    const Rect bounds = view.bounds();
-    const Point middle =
-        view.convertToWindow(Point{bounds.origin.x + bounds.width() / 2, bounds.origin.y + bounds.height() / 2});
-    for (const View* v = &view; v != &screen && v->superview(); v = v->superview().get()) {
-        const View& parent = *v->superview();
-        const Point inParent = parent.convertFromWindow(middle);
-        const auto& siblings = parent.subviews();
-        auto at = std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; });
-        if (at == siblings.end()) continue;
-        for (auto above = std::next(at); above != siblings.end(); ++above) {
+// A view laid over a whole screen after `view`'s part of it (a page or a
+// panel put over the screen), shown and taking touches: it takes every touch
+// meant for what lies under it. Each screen on the way up (a screen inside a
+// container too) is looked at, up to `top`.
+const View* coveringView(const View& view, const View& top) {
+    for (const View* part = &view; part != &top && part->superview(); part = part->superview().get()) {
+        const View& screen = *part->superview();
+        if (!screen.owningViewController()) continue;
+        const Rect whole = screen.bounds();
+        if (whole.width() <= 0 || whole.height() <= 0) continue;
+        const auto& parts = screen.subviews();
+        auto at = std::find_if(parts.begin(), parts.end(), [part](const auto& p) { return p.get() == part; });
+        if (at == parts.end()) continue;
+        for (auto above = std::next(at); above != parts.end(); ++above) {
             const View& over = **above;
             if (over.isHidden() || over.alpha() < 0.01 || !over.isUserInteractionEnabled()) continue;
-            if (over.frame().width() > 0 && over.frame().height() > 0 && over.frame().contains(inParent)) return &over;
+            const Rect f = over.frame();
+            if (f.minX() <= whole.minX() && f.minY() <= whole.minY() && f.maxX() >= whole.maxX() &&
+                f.maxY() >= whole.maxY())
+                return &over;
         }
     }
     return nullptr;
