@@ -20,10 +20,12 @@
 #include "zidedova/records/loyalty/CreateVoucherModel.h"
 #include "zidedova/records/loyalty/CustomerPointsHistoryModel.h"
 #include "zidedova/records/loyalty/CustomerVouchersHistoryModel.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/records/loyalty/ProgramVouchersModel.h"
 #include "zidedova/records/requests/CardTokenizationParams.h"
 #include "zidedova/records/requests/FindCourierParams.h"
 #include "zidedova/records/requests/LoyaltyQueryURLs.h"
+#include "zidedova/records/requests/PromoCodeParams.h"
 #include "zidedova/records/requests/RequestSignature.h"
 #include "zidedova/records/responses/CardDetails.h"
 #include "zidedova/records/responses/CustomerLoyaltyInfo.h"
@@ -222,6 +224,34 @@ TEST_F(SandboxServices, CouponsAreValidatedAgainstThePurchase) {
             [&](auto done) { PaymentInfo::shared().checkPromoCode(coupon, std::string("646849"), amount, done); });
         EXPECT_TRUE(refused.error) << coupon;
     }
+}
+
+TEST_F(SandboxServices, AChargeHasItsCouponAppliedOnlyToTheAmountItWasCheckedFor) {
+    SavedCard savedVisa;
+    savedVisa.token = "tok_sandbox_visa_1111";
+    savedVisa.lastFourDigits = "1111";
+    auto payWithCouponCheckedFor = [&](double checkedAmount, std::shared_ptr<RazuzError>* error) {
+        LoyaltyInfo::shared().voucher =
+            std::make_shared<PromoCodeParams>(std::string("SAVE10"), std::string("646849"), checkedAmount);
+        return pay(
+            [&](auto done) {
+                PaymentInfo::shared().payWithSelectedCard(savedVisa, "123", 0, 250, false, nullptr, done);
+            },
+            error);
+    };
+    launch("order-coupon-1");
+    std::shared_ptr<RazuzError> error;
+    auto paid = payWithCouponCheckedFor(250, &error);
+    ASSERT_TRUE(paid) << (error ? error->message.value_or("") : "");
+    EXPECT_EQ(paid->orderAmount, 250.0);
+    EXPECT_EQ(paid->paymentAmount, 250.0 - 10 + paid->razuzFees.value_or(0));
+
+    // Checked for another basket: the charge is refused, nothing is paid.
+    launch("order-coupon-2");
+    EXPECT_FALSE(payWithCouponCheckedFor(300, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->errorCode, 409);
+    LoyaltyInfo::shared().voucher = nullptr;
 }
 
 TEST_F(SandboxServices, SavedCardsAreListedSavedThroughThreeDSAndDeleted) {
