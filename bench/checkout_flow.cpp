@@ -409,6 +409,8 @@ void BM_Flow(benchmark::State& state, const char* name, ComponentFlow componentF
     auto window = driver.show(host);
     RazuzSDKConfigurationManager::shared().serverAddress = sandbox().url;
     CURL* curl = curl_easy_init();
+    // The same wire as the component's: compressed where the server offers it.
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     size_t floorRequests = 0;
     // Warm: resources, caches, the first connection of each.
     if (!componentFlow(driver, host) || !floorFlow(curl, floorRequests)) {
@@ -498,8 +500,14 @@ int main(int argc, char** argv) {
                     figures.flows, component);
         std::printf("%s flow: of which the main thread (screens, driver, replies): %.3f ms\n", n,
                     median(figures.componentMainThread) * 1000);
+        std::vector<double> otherThreads;
+        for (size_t i = 0; i < figures.component.size(); ++i)
+            otherThreads.push_back(figures.component[i] - figures.componentMainThread[i]);
+        std::printf("%s flow: of which the other threads (HTTP worker): %.3f ms (goal under the floor's)\n", n,
+                    median(otherThreads) * 1000);
         std::printf("%s flow: floor client CPU per flow (bare libcurl, one handle, plain parse): %.3f ms\n", n, floor);
-        std::printf("%s flow: component / floor CPU: %.2fx (goal within 3x)\n", n, floor > 0 ? component / floor : 0.0);
+        std::printf("%s flow: component / floor CPU: %.2fx (goal within 2.5x)\n", n,
+                    floor > 0 ? component / floor : 0.0);
         std::printf("%s flow: requests per flow: %.2f (floor: %.2f)\n", n,
                     perFlow(static_cast<double>(figures.requests)),
                     perFlow(static_cast<double>(figures.floorRequests)));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "zidedova/core/NetworkError.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/platform/foundation/Bundle.h"
+#include "zidedova/platform/foundation/Locale.h"
 #include "zidedova/platform/net/Error.h"
 
 namespace zidedova {
@@ -68,16 +70,41 @@ TEST(ErrorObject, OnlyJSONObjectsDecode) {
 }
 
 TEST(NetworkErrorKind, FollowsTheURLLoadingCodes) {
-    auto kind = [](int64_t code) { return makeNetworkError(net::Error{std::string(net::URLErrorDomain), code, ""}); };
+    auto kind = [](int64_t code, int systemError = 0) {
+        return makeNetworkError(net::Error{std::string(net::URLErrorDomain), code, "", systemError});
+    };
     EXPECT_EQ(kind(-1009), NetworkError::NotConnectedToInternet);
     EXPECT_EQ(kind(-1018), NetworkError::InternationalRoamingOff);
-    for (int64_t code : {-1001, -1003, -1004, -1006}) EXPECT_EQ(kind(code), NetworkError::NotReachedServer) << code;
+    // A server that cannot be found or reached, one that refuses, one that takes too long.
+    for (int64_t code : {-1003, -1006}) EXPECT_EQ(kind(code), NetworkError::NotReachedServer) << code;
+    EXPECT_EQ(kind(-1004, EHOSTUNREACH), NetworkError::NotReachedServer);
+    EXPECT_EQ(kind(-1004, ENETUNREACH), NetworkError::NotReachedServer);
+    EXPECT_EQ(kind(-1004), NetworkError::NotReachedServer);
+    EXPECT_EQ(kind(-1004, ECONNREFUSED), NetworkError::ConnectionRefused);
+    EXPECT_EQ(kind(-1001), NetworkError::TimedOut);
     EXPECT_EQ(kind(-1005), NetworkError::ConnectionLost);
+    for (int64_t code : {-1201, -1202, -1203, -1204})
+        EXPECT_EQ(kind(code), NetworkError::ServerCertificateUntrusted) << code;
+    EXPECT_EQ(kind(-1200), NetworkError::SecureConnectionFailed);
     for (int64_t code : {-1000, -1002, -1008, -1010, -1011, -1014, -1015, -1016, -1017, -1100, -1101, -1103})
         EXPECT_EQ(kind(code), NetworkError::IncorrectDataReturned) << code;
-    for (int64_t code : {-1012, -1102, -1, 0, -1200}) EXPECT_EQ(kind(code), NetworkError::Unknown) << code;
+    for (int64_t code : {-1012, -1102, -1, 0}) EXPECT_EQ(kind(code), NetworkError::Unknown) << code;
     // The same code in another domain says nothing about the network.
     EXPECT_EQ(makeNetworkError(net::Error{std::string(net::SessionErrorDomain), -1001, ""}), NetworkError::Unknown);
+}
+
+// What a person reads when the server cannot be talked to: never the key.
+TEST(NetworkErrorKind, EveryKindHasItsTextInBothLanguages) {
+    for (const char* language : {"en", "ar"}) {
+        foundation::Locale::setCurrent(language);
+        for (int k = 0; k <= static_cast<int>(NetworkError::SecureConnectionFailed); ++k) {
+            auto kind = static_cast<NetworkError>(k);
+            auto text = description(kind);
+            EXPECT_FALSE(text.starts_with("NetworkError_")) << language << " " << text;
+        }
+    }
+    foundation::Locale::setCurrent("");
+    EXPECT_EQ(description(NetworkError::ConnectionRefused), "The server refused the connection.");
 }
 
 TEST(NetworkErrorKind, DescriptionIsLookedUpByCaseName) {

@@ -381,7 +381,9 @@ enum class Fault {
     connectionRefused,
     droppedMidReply,
     stallAfterHeaders,
+    stallMidBody,
     oversizedReply,
+    oversizedOnceDecoded,
 };
 
 const char* name(Fault f) {
@@ -406,20 +408,30 @@ const char* name(Fault f) {
         return "connection dropped mid-reply";
     case Fault::stallAfterHeaders:
         return "stall after the headers";
+    case Fault::stallMidBody:
+        return "stall in the middle of the body";
     case Fault::oversizedReply:
         return "reply over the size limit";
+    case Fault::oversizedOnceDecoded:
+        return "compressed reply over the size limit once decoded";
     }
     return "?";
 }
 
-constexpr double shortTimeout = 1.0;
+// Long enough for a quick reply on a loaded machine under the sanitizers,
+// short enough that the faults that wait it out keep the matrix quick.
+constexpr double shortTimeout = 0.5;
 constexpr size_t replyLimit = 16 * 1024;
 
-// The reply that makes the fault, and the code the operation must end with.
+constexpr auto timedOut = "The server took too long to answer.";
+
+// The reply that makes the fault, and how the operation must end.
 struct Scripted {
     FakeReply reply;
     int64_t code = 102;
     std::optional<std::string> message = unparsable;
+    // The transport failure's kind, where every operation meets the same one.
+    std::optional<NetworkError> kind = std::nullopt;
 };
 
 Scripted script(Fault fault, const Operation& op) {
@@ -441,32 +453,51 @@ Scripted script(Fault fault, const Operation& op) {
     case Fault::noAnswer: {
         auto r = FakeReply::json(200, R"({"statusCode":200})");
         r.delaySeconds = 30;
-        return {r};
+        return {r, 102, timedOut, NetworkError::TimedOut};
     }
     case Fault::connectionRefused:
-        return {FakeReply::empty(200)};
+        return {FakeReply::empty(200), 102, "The server refused the connection.", NetworkError::ConnectionRefused};
     case Fault::droppedMidReply: {
         auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","walletQr":"0123456789"})");
         r.dropConnection = true;
-        return {r};
+        return {r, 102, "The connection to the server was lost.", NetworkError::ConnectionLost};
     }
     case Fault::stallAfterHeaders: {
         auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9"})");
         r.stallAfterHeadersSeconds = 30;
-        return {r};
+        return {r, 102, timedOut, NetworkError::TimedOut};
+    }
+    case Fault::stallMidBody: {
+        auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","walletQr":"0123456789"})");
+        r.stallMidBodySeconds = 30;
+        return {r, 102, timedOut, NetworkError::TimedOut};
     }
     case Fault::oversizedReply: {
         // Well-formed and otherwise acceptable: only its size is at fault.
         std::string pad(4 * replyLimit, 'x');
-        return {FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","pad":")" + pad + "\"}")};
+        return {FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","pad":")" + pad + "\"}"), 102,
+                unparsable, NetworkError::IncorrectDataReturned};
+    }
+    case Fault::oversizedOnceDecoded: {
+        // A few hundred bytes on the wire, in chunks, its length never declared.
+        std::string pad(4 * replyLimit, 'x');
+        auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","pad":")" + pad + "\"}");
+        r.gzip = true;
+        r.chunked = true;
+        return {r, 102, unparsable, NetworkError::IncorrectDataReturned};
     }
     }
     return {};
 }
 
 bool keepsStatus200(Fault f) {
-    return f == Fault::malformedJSON || f == Fault::wrongKinds || f == Fault::oversizedReply;
+    return f == Fault::malformedJSON || f == Fault::wrongKinds || f == Fault::oversizedReply ||
+           f == Fault::oversizedOnceDecoded;
 }
+
+// What the retrying operations ask again for: everything but a described
+// server error and a reply that arrived whole but does not decode.
+bool retried(Fault f) { return f != Fault::clientErrorBody && f != Fault::serverErrorBody && f != Fault::wrongKinds; }
 
 using Case = std::tuple<size_t, Fault>;
 
@@ -524,13 +555,13 @@ TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
         if (op.ends == Ends::quietly) {
             // Nothing tells when a failure was taken in; every exchange ends
             // within the request timeout.
-            pump.runUntil([&] { return outcome->calls > 0; }, shortTimeout + 1.5);
+            pump.runUntil([&] { return outcome->calls > 0; }, shortTimeout + 1.0);
         } else {
             // Retried timeouts take up to three timeouts; everything else is quick.
             ASSERT_TRUE(pump.runUntil([&] { return outcome->calls > 0; }, 3 * shortTimeout + 20));
         }
         // Anything still coming would be a second completion.
-        pump.runUntil([] { return false; }, 0.2);
+        pump.runUntil([] { return false; }, 0.1);
         if (server) sent = server->requests();
     }
     ShippingInfo::setMessagePresenter(nullptr);
@@ -560,14 +591,15 @@ TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
         EXPECT_TRUE(outcome->shown.empty());
         EXPECT_EQ(outcome->error->errorCode, scripted.code);
         EXPECT_EQ(outcome->error->message, scripted.message);
+        if (scripted.kind) EXPECT_EQ(outcome->error->networkError, scripted.kind);
         ending = "error " + std::to_string(outcome->error->errorCode.value_or(0)) + " \"" +
                  outcome->error->message.value_or("") + "\"";
     }
 
     size_t expectedRequests = 1;
-    if (fault == Fault::connectionRefused) expectedRequests = 0;
-    // A reply that arrived whole but does not decode into the record is not asked for again.
-    else if (op.retries && scripted.message == unparsable && fault != Fault::wrongKinds)
+    if (fault == Fault::connectionRefused)
+        expectedRequests = 0;
+    else if (op.retries && retried(fault))
         expectedRequests = 3;
     EXPECT_EQ(sent.size(), expectedRequests);
     for (const auto& request : sent) {
@@ -611,7 +643,8 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Fault::malformedJSON, Fault::wrongKinds, Fault::htmlServerError,
                                          Fault::clientErrorBody, Fault::serverErrorBody, Fault::emptyNotFound,
                                          Fault::noAnswer, Fault::connectionRefused, Fault::droppedMidReply,
-                                         Fault::stallAfterHeaders, Fault::oversizedReply)),
+                                         Fault::stallAfterHeaders, Fault::stallMidBody, Fault::oversizedReply,
+                                         Fault::oversizedOnceDecoded)),
     caseName);
 
 }  // namespace

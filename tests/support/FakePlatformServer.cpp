@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <httplib.h>
+#include <zlib.h>
 
 namespace zidedova::test {
 
@@ -63,6 +64,21 @@ void shutDownAcceptedSockets(int port) {
 }
 
 }  // namespace
+
+std::string gzipped(const std::string& bytes) {
+    z_stream stream{};
+    // 16 + the largest window: the gzip wrapper rather than zlib's.
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
 
 FakeReply FakeReply::json(int status, std::string body) {
     return FakeReply{status, {{"Content-Type", "application/json"}}, std::move(body)};
@@ -126,13 +142,43 @@ struct FakePlatformServer::Impl {
             if (it != routes.end()) responder = it->second;
         }
         FakeReply reply = responder ? responder(recorded) : FakeReply::empty(404);
+        // The server library would compress replies of its own accord for a
+        // client that accepts it (brotli at its slowest setting); a test gets
+        // the bytes it scripted, compressed only when it asks (`gzip`).
+        const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
 
         if (reply.delaySeconds > 0) pause(reply.delaySeconds);
         res.status = reply.status;
+        if (reply.gzip) {
+            reply.body = gzipped(reply.body);
+            reply.headers.emplace_back("Content-Encoding", "gzip");
+        }
+        // Content-Type goes out once: the body setters below state it themselves.
         std::string contentType;
         for (const auto& [name, value] : reply.headers) {
-            if (sameName(name, "Content-Type")) contentType = value;
+            if (sameName(name, "Content-Type")) {
+                contentType = value;
+                continue;
+            }
+            res.headers.erase(name);
             res.set_header(name, value);
+        }
+        if (reply.stallMidBodySeconds > 0) {
+            auto body = std::make_shared<std::string>(reply.body);
+            double stall = reply.stallMidBodySeconds;
+            auto sent = std::make_shared<bool>(false);
+            res.set_content_provider(body->size(), contentType,
+                                     [this, body, stall, sent](size_t, size_t, httplib::DataSink& sink) {
+                                         if (!*sent) {
+                                             *sent = true;
+                                             sink.write(body->data(), body->size() / 2);
+                                             return true;
+                                         }
+                                         pause(stall);
+                                         return false;  // closes the connection short of the promised length
+                                     });
+            dropEmptyContentType(res, contentType);
+            return;
         }
         if (reply.dropConnection) {
             auto half = std::make_shared<std::string>(reply.body.substr(0, reply.body.size() / 2));
@@ -141,6 +187,7 @@ struct FakePlatformServer::Impl {
                 if (offset == 0 && !half->empty()) sink.write(half->data(), half->size());
                 return false;  // closes the connection short of the promised length
             });
+            dropEmptyContentType(res, contentType);
             return;
         }
         if (reply.stallAfterHeadersSeconds > 0) {
@@ -150,6 +197,7 @@ struct FakePlatformServer::Impl {
                                          pause(stall);
                                          return false;  // closes the connection without a byte of the body
                                      });
+            dropEmptyContentType(res, contentType);
             return;
         }
         if (reply.chunked) {
@@ -162,9 +210,17 @@ struct FakePlatformServer::Impl {
                 size_t piece = std::min<size_t>(64 * 1024, body->size() - offset);
                 return sink.write(body->data() + offset, piece);
             });
+            dropEmptyContentType(res, contentType);
             return;
         }
+        if (!contentType.empty()) res.set_header("Content-Type", contentType);
         res.body = reply.body;
+    }
+
+    // The body setters state the type even when none was listed: then the
+    // server library's own default applies, as for a plain body.
+    static void dropEmptyContentType(httplib::Response& res, const std::string& contentType) {
+        if (contentType.empty()) res.headers.erase("Content-Type");
     }
 };
 

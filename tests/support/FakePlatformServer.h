@@ -32,7 +32,9 @@ namespace zidedova::test {
 
 struct FakeReply {
     int status = 200;
-    // Sent as given; no Content-Type is added when none is listed.
+    // Sent as given, each name once (the last listing of a name wins). A reply
+    // with a body and no Content-Type listed goes out as "text/plain" (the
+    // server library's default); an empty one goes out without.
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     // Seconds to wait before answering (a server that is slow or never answers).
@@ -46,6 +48,13 @@ struct FakeReply {
     double stallAfterHeadersSeconds = 0;
     // Sends the body in chunks, its length not declared beforehand.
     bool chunked = false;
+    // Sends the status line, the headers and half of the body, then nothing
+    // for this long, then closes the connection (a server that stalls in the
+    // middle of the body).
+    double stallMidBodySeconds = 0;
+    // Sends the body gzip-compressed, with "Content-Encoding: gzip" (the
+    // other options apply to the compressed bytes).
+    bool gzip = false;
 
     // Content-Type "application/json".
     static FakeReply json(int status, std::string body);
@@ -54,6 +63,9 @@ struct FakeReply {
     // No body, no Content-Type.
     static FakeReply empty(int status);
 };
+
+// The gzip form of `bytes`.
+std::string gzipped(const std::string& bytes);
 
 struct RecordedRequest {
     std::string method;

@@ -31,8 +31,12 @@ bool reportsFailure(const json::Json& dictionary) {
 }  // namespace
 
 std::shared_ptr<RazuzError> ApiManager::transportError(const net::Error& failure) {
-    return std::make_shared<RazuzError>(rawValue(ErrorCode::responseCouldNotBeParsed),
-                                        rawValue(ErrorMessages::responseCouldNotBeParsed), makeNetworkError(failure));
+    auto kind = makeNetworkError(failure);
+    // A server that could not be talked to is no reply that could not be
+    // parsed: the person reads what happened.
+    std::string message =
+        isConnectionFailure(kind) ? description(kind) : std::string(rawValue(ErrorMessages::responseCouldNotBeParsed));
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::responseCouldNotBeParsed), std::move(message), kind);
 }
 
 std::shared_ptr<RazuzError> ApiManager::unreadableReplyError() {

@@ -25,7 +25,8 @@ public:
     static void handleStringResponse(const net::DataResponse<std::string>& reply, const ApiCompletion& completion);
     static void handleDeleteResponse(const net::DataResponse<json::Json>& reply, const ApiCompletion& completion);
 
-    // 102, "Response could not be parsed", with the failure's kind.
+    // 102 with the failure's kind; the message says what happened when the
+    // server could not be talked to, else "Response could not be parsed".
     static std::shared_ptr<RazuzError> transportError(const net::Error& failure);
     // 102, "Response could not be parsed", no kind.
     static std::shared_ptr<RazuzError> unreadableReplyError();

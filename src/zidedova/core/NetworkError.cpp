@@ -1,5 +1,7 @@
 #include "zidedova/core/NetworkError.h"
 
+#include <cerrno>
+
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/foundation/Locale.h"
 #include "zidedova/platform/net/Error.h"
@@ -15,10 +17,19 @@ NetworkError makeNetworkError(const net::Error& error) {
     case code::internationalRoamingOff:
         return NetworkError::InternationalRoamingOff;
     case code::timedOut:
-    case code::cannotFindHost:
+        return NetworkError::TimedOut;
     case code::cannotConnectToHost:
+        return error.systemError == ECONNREFUSED ? NetworkError::ConnectionRefused : NetworkError::NotReachedServer;
+    case code::cannotFindHost:
     case code::dnsLookupFailed:
         return NetworkError::NotReachedServer;
+    case code::serverCertificateHasBadDate:
+    case code::serverCertificateUntrusted:
+    case code::serverCertificateHasUnknownRoot:
+    case code::serverCertificateNotYetValid:
+        return NetworkError::ServerCertificateUntrusted;
+    case code::secureConnectionFailed:
+        return NetworkError::SecureConnectionFailed;
     case code::networkConnectionLost:
         return NetworkError::ConnectionLost;
     case code::badURL:
@@ -53,14 +64,27 @@ std::string_view caseName(NetworkError kind) {
         return "ConnectionLost";
     case NetworkError::IncorrectDataReturned:
         return "IncorrectDataReturned";
+    case NetworkError::TimedOut:
+        return "TimedOut";
+    case NetworkError::ConnectionRefused:
+        return "ConnectionRefused";
+    case NetworkError::ServerCertificateUntrusted:
+        return "ServerCertificateUntrusted";
+    case NetworkError::SecureConnectionFailed:
+        return "SecureConnectionFailed";
     }
     return "Unknown";
+}
+
+bool isConnectionFailure(NetworkError kind) {
+    return kind != NetworkError::Unknown && kind != NetworkError::IncorrectDataReturned;
 }
 
 std::string description(NetworkError kind) {
     std::string key = "NetworkError_" + std::string(caseName(kind));
     // The device's language, as a bundle names its folders ("en_US" -> "en-US").
     std::string language = foundation::Locale::current();
+    language = language.substr(0, language.find('@'));
     for (char& ch : language)
         if (ch == '_') ch = '-';
     return foundation::Bundle::framework().localizedString(key, key, "Target", language);

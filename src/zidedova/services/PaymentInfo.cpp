@@ -59,7 +59,10 @@ std::shared_ptr<RazuzError> PaymentInfo::invalidRequestError() {
 }
 
 bool PaymentInfo::isRetryable(const std::shared_ptr<RazuzError>& error, int attempt) {
-    return error && error->message == rawValue(ErrorMessages::responseCouldNotBeParsed) && attempt < kLastAttempt;
+    // Every transport failure asks again, whatever its message says now: it
+    // once read "Response could not be parsed" like the unreadable replies.
+    return error && (error->networkError || error->message == rawValue(ErrorMessages::responseCouldNotBeParsed)) &&
+           attempt < kLastAttempt;
 }
 
 void PaymentInfo::postCharge(std::optional<json::Json> body, const std::string& path, ChargeCompletion completion) {

@@ -343,9 +343,11 @@ TEST_F(ApiRequestTest, SendsExactlyTheCallersHeaders) {
     ASSERT_EQ(sent.size(), 2u);
     std::vector<std::string> names;
     for (const auto& [name, value] : sent[0].headers) names.push_back(name);
-    // Only what the transport itself needs besides the caller's header.
+    // Only what the transport itself needs besides the caller's header, and
+    // the codings it decodes.
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Content-Length", "Content-Type", "Host"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Accept-Encoding", "Content-Length", "Content-Type", "Host"}));
+    EXPECT_NE(sent[0].header("Accept-Encoding")->find("gzip"), std::string::npos);
     EXPECT_EQ(sent[0].header("Content-Type"), "application/json");
     EXPECT_EQ(sent[1].header("Authorization"), "Bearer t0k");
     EXPECT_EQ(sent[1].header("Accept"), "application/json");
@@ -379,7 +381,8 @@ TEST_F(ApiRequestTest, LargeReplyBodyIsDelivered) {
     EXPECT_EQ(outcome.data->size(), big.size());
 }
 
-// Transport failures: the error carries the failure's kind.
+// Transport failures: the error carries the failure's kind, and a server
+// that could not be talked to says so in its message; the code stays 102.
 TEST_F(ApiRequestTest, TransportFailuresCarryTheirKind) {
     server.route("POST", "/drop",
                  FakeReply{200, {{"Content-Type", "application/json"}}, R"({"a":"long body"})", 0, true});
@@ -389,29 +392,38 @@ TEST_F(ApiRequestTest, TransportFailuresCarryTheirKind) {
         const char* name;
         std::string url;
         NetworkError kind;
+        std::string message;
     };
     int closedPort = [] {
         test::FakePlatformServer gone;
         return gone.port();
     }();
     std::vector<Case> cases = {
-        {"dropped mid-reply", server.baseURL() + "drop", NetworkError::ConnectionLost},
-        {"no answer in time", server.baseURL() + "slow", NetworkError::NotReachedServer},
-        {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort) + "/p", NetworkError::NotReachedServer},
-        {"unparsable URL text", "http://exa mple.com/p", NetworkError::Unknown},
-        {"empty server address", "zidedova-api/api/payments/init", NetworkError::IncorrectDataReturned},
-        {"other scheme", "file:///etc/passwd", NetworkError::IncorrectDataReturned},
+        {"dropped mid-reply", server.baseURL() + "drop", NetworkError::ConnectionLost,
+         "The connection to the server was lost."},
+        {"no answer in time", server.baseURL() + "slow", NetworkError::TimedOut, "The server took too long to answer."},
+        {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort) + "/p", NetworkError::ConnectionRefused,
+         "The server refused the connection."},
+        {"unparsable URL text", "http://exa mple.com/p", NetworkError::Unknown, unparsable},
+        {"empty server address", "zidedova-api/api/payments/init", NetworkError::IncorrectDataReturned, unparsable},
+        {"other scheme", "file:///etc/passwd", NetworkError::IncorrectDataReturned, unparsable},
     };
     BaseApiManager::setRequestTimeout(0.3);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        console::Capture console;
         auto outcome =
             call(HTTPMethod::post, "", json::Json::object(), false, {{"Content-Type", "application/json"}}, c.url);
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->errorCode, 102);
-        EXPECT_EQ(outcome.error->message, unparsable);
+        EXPECT_EQ(outcome.error->message, c.message);
         EXPECT_EQ(outcome.error->networkError, c.kind);
         EXPECT_FALSE(outcome.dictionary);
+        if (c.kind == NetworkError::ConnectionRefused)
+            EXPECT_TRUE(console.contains("RESPONSE ERROR: Could not connect to the server: Connection refused"))
+                << console.joined();
+        if (c.kind == NetworkError::TimedOut)
+            EXPECT_TRUE(console.contains("RESPONSE ERROR: Operation timed out")) << console.joined();
     }
 }
 

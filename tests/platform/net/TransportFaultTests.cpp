@@ -64,11 +64,14 @@ TEST_F(TransportFaultTest, DeleteWhoseTransferFailsAfterTheStatusLineIsAFailure)
         FakeReply reply;
         size_t replyLimit;
         NetworkError kind;
+        std::string message;
     };
     const Case cases[] = {
-        {"connection dropped mid-reply", dropped, 1024, NetworkError::ConnectionLost},
-        {"server stalls after the headers", stalled, 1024, NetworkError::NotReachedServer},
-        {"reply over the size limit", oversized, 20, NetworkError::IncorrectDataReturned},
+        {"connection dropped mid-reply", dropped, 1024, NetworkError::ConnectionLost,
+         "The connection to the server was lost."},
+        {"server stalls after the headers", stalled, 1024, NetworkError::TimedOut,
+         "The server took too long to answer."},
+        {"reply over the size limit", oversized, 20, NetworkError::IncorrectDataReturned, unparsable},
     };
     BaseApiManager::setRequestTimeout(0.3);
     for (const auto& c : cases) {
@@ -79,7 +82,7 @@ TEST_F(TransportFaultTest, DeleteWhoseTransferFailsAfterTheStatusLineIsAFailure)
         auto outcome = call(server.baseURL() + "zidedova-api/api/customers/addresses/9", HTTPMethod::delete_);
         ASSERT_TRUE(outcome.error) << "completed as a success";
         EXPECT_EQ(outcome.error->errorCode, 102);
-        EXPECT_EQ(outcome.error->message, unparsable);
+        EXPECT_EQ(outcome.error->message, c.message);
         EXPECT_EQ(outcome.error->networkError, c.kind);
         EXPECT_FALSE(outcome.dictionary);
         ASSERT_EQ(console.lines().size(), 1u);
@@ -95,11 +98,17 @@ TEST_F(TransportFaultTest, RequestTimeoutSettingTakesOnlyAFinitePositiveDuration
         bool printsALine;
     };
     const Case cases[] = {
-        {30, 30, false},        {0.25, 0.25, false},       {1e-7, 0.001, false},  // rounded up: a limit of 0 ms would
-                                                                                  // be no limit
-        {600, 600, false},      {1e17, 600, true},                                // capped
-        {infinity, 300, true},                                                    // refused: the previous value stays
-        {-infinity, 300, true}, {std::nan(""), 300, true}, {0, 300, true},       {-1, 300, true},
+        {30, 30, false},
+        {0.25, 0.25, false},
+        {1e-7, 0.001, false},  // rounded up: a limit of 0 ms would
+                               // be no limit
+        {600, 600, false},
+        {1e17, 600, true},      // capped
+        {infinity, 300, true},  // refused: the previous value stays
+        {-infinity, 300, true},
+        {std::nan(""), 300, true},
+        {0, 300, true},
+        {-1, 300, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -117,7 +126,7 @@ TEST_F(TransportFaultTest, TinyTimeoutSettingStillTimesOut) {
     BaseApiManager::setRequestTimeout(1e-7);
     auto outcome = call(server.baseURL() + "slow", HTTPMethod::get);
     ASSERT_TRUE(outcome.error) << "the tiny setting meant no limit at all";
-    EXPECT_EQ(outcome.error->networkError, NetworkError::NotReachedServer);
+    EXPECT_EQ(outcome.error->networkError, NetworkError::TimedOut);
 }
 
 TEST_F(TransportFaultTest, RepliesOverTheSizeLimitFailWithAClearLine) {
@@ -201,7 +210,8 @@ TEST_F(TLSTest, SelfSignedServerIsRefusedUnlessTheHostNamesItsCA) {
     auto refused = getStatus(server);
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->errorCode, 102);
-    EXPECT_EQ(refused.error->message, unparsable);
+    EXPECT_EQ(refused.error->networkError, NetworkError::ServerCertificateUntrusted);
+    EXPECT_EQ(refused.error->message, "The server's certificate is not trusted.");
     EXPECT_FALSE(refused.dictionary);
     EXPECT_TRUE(console.contains("RESPONSE ERROR: SSL certificate problem: self-signed certificate"))
         << console.joined();
@@ -235,6 +245,7 @@ TEST_F(TLSTest, ExpiredOrWrongHostCertificatesAreRefusedEvenFromTheNamedCA) {
         auto outcome = getStatus(server);
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->errorCode, 102);
+        EXPECT_EQ(outcome.error->networkError, NetworkError::ServerCertificateUntrusted);
         EXPECT_FALSE(outcome.dictionary);
         EXPECT_TRUE(console.contains(c.reason)) << console.joined();
         EXPECT_EQ(server.requests().size(), 0u);
@@ -247,6 +258,8 @@ TEST_F(TLSTest, UnreadableCAFileFailsClosed) {
     auto outcome = getStatus(server);
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->errorCode, 102);
+    EXPECT_EQ(outcome.error->networkError, NetworkError::SecureConnectionFailed);
+    EXPECT_EQ(outcome.error->message, "A secure connection to the server could not be made.");
     EXPECT_EQ(server.requests().size(), 0u);
 }
 

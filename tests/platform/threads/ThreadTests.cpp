@@ -145,6 +145,56 @@ TEST_F(Threads, SessionShutDownWithRequestsPending) {
     EXPECT_LE(completions.load(), 20);
 }
 
+// Held by a completion, as a view model or a screen would be: notes whether it
+// died on the main thread.
+struct MainThreadWitness {
+    std::atomic<int>& offMain;
+    std::atomic<int>& released;
+    MainThreadWitness(std::atomic<int>& off, std::atomic<int>& count) : offMain(off), released(count) {}
+    ~MainThreadWitness() {
+        if (!dispatch::MainQueue::main().isMainThread()) ++offMain;
+        ++released;
+    }
+};
+
+TEST_F(Threads, CompletionsAreReleasedOnTheMainThreadWhoeverDropsThem) {
+    std::atomic<int> offMain{0};
+    std::atomic<int> released{0};
+    std::atomic<int> completions{0};
+    int made = 0;
+    std::vector<net::RequestHandle> outliving;  // cancelled after their session is gone
+    for (int round = 0; round < 8; ++round) {
+        std::vector<net::RequestHandle> cancelledElsewhere;
+        {
+            net::Session session;
+            for (int i = 0; i < 24; ++i) {
+                auto witness = std::make_shared<MainThreadWitness>(offMain, released);
+                ++made;
+                auto handle =
+                    session.start(slow(round * 100 + i), [witness, &completions](net::Response) { ++completions; });
+                if (i % 3 == 0)
+                    handle.detach();  // dropped by the session's end, or completed
+                else if (i % 3 == 1)
+                    cancelledElsewhere.push_back(std::move(handle));
+                else
+                    outliving.push_back(std::move(handle));
+            }
+            // A host's thread cancels while replies arrive and the session goes away.
+            std::thread canceller([&cancelledElsewhere] {
+                for (auto& handle : cancelledElsewhere) handle.cancel();
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(round * 3));
+            canceller.join();
+        }
+        pump.runUntil([] { return false; }, 0.01);
+    }
+    outliving.clear();
+    ASSERT_TRUE(pump.runUntil([&] { return released.load() == made; }, 10))
+        << released.load() << " of " << made << " released";
+    EXPECT_EQ(offMain.load(), 0) << "released off the main thread";
+    EXPECT_LE(completions.load(), made);
+}
+
 TEST_F(Threads, WorkPostedFromSeveralThreadsRunsOnceEachOnTheMainThread) {
     constexpr int perThread = 500;
     std::atomic<int> ran{0};

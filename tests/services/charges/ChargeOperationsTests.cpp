@@ -2,7 +2,10 @@
 // retry.
 
 #include "tests/support/ChargeFixture.h"
+#include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/PaymentConstants.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/Console.h"
 
 using namespace zidedova;
 using test::Body;
@@ -111,6 +114,54 @@ TEST_F(ChargeOperations, ReferenceNumberChargeRetriesUnreadableRepliesUpToThreeR
     waitFor(late.calls);
     EXPECT_EQ(server.requestCount("POST", test::kChargePath), 1u);
     EXPECT_TRUE(late.error);
+}
+
+// Transport failures now name their cause in the message the retry rule once
+// read; the rule still asks again for every one of them, and for nothing else.
+TEST_F(ChargeOperations, ReferenceNumberChargeRetriesEveryTransportFailure) {
+    FakeReply dropped = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9"})");
+    dropped.dropConnection = true;
+    FakeReply stalled = FakeReply::json(200, R"({"statusCode":200})");
+    stalled.stallAfterHeadersSeconds = 5;
+    FakeReply late = FakeReply::json(200, R"({"statusCode":200})");
+    late.delaySeconds = 5;
+    struct Case {
+        const char* name;
+        std::optional<FakeReply> reply;  // none: nobody listens
+        NetworkError kind;
+        size_t attempts;
+    };
+    const Case cases[] = {
+        {"connection refused", std::nullopt, NetworkError::ConnectionRefused, 3},
+        {"no answer in time", late, NetworkError::TimedOut, 3},
+        {"stall after the headers", stalled, NetworkError::TimedOut, 3},
+        {"connection dropped mid-reply", dropped, NetworkError::ConnectionLost, 3},
+        {"HTML where JSON was asked for", FakeReply::text(502, "<html>bad gateway</html>"), NetworkError::Unknown, 3},
+    };
+    BaseApiManager::setRequestTimeout(0.2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<test::FakePlatformServer> own;
+        own.emplace();
+        RazuzSDKConfigurationManager::shared().serverAddress = own->baseURL();
+        if (c.reply)
+            own->route("POST", test::kChargePath, *c.reply);
+        else
+            own.reset();
+        console::Capture console;
+        Outcome outcome;
+        PaymentInfo::shared().payByRefNumber(10, nullptr, 1, outcome.completion());
+        waitFor(outcome.calls);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->errorCode, 102);
+        EXPECT_EQ(outcome.error->networkError, c.kind);
+        size_t attempts = 0;
+        for (const auto& line : console.lines()) attempts += line.starts_with("RESPONSE ERROR: ");
+        EXPECT_EQ(attempts, c.attempts) << console.joined();
+        if (own) EXPECT_EQ(own->requestCount("POST", test::kChargePath), c.attempts);
+    }
+    BaseApiManager::setRequestTimeout(300);
+    RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
 }
 
 TEST_F(ChargeOperations, EachRetryBuildsItsBodyFromTheStateOfThatMoment) {

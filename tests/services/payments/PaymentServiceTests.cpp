@@ -274,7 +274,7 @@ TEST_F(PaymentService, StatusQueryRetriesOnlyUnreadableRepliesBelowTheThirdAttem
         std::optional<std::string> message;
     };
     const Case cases[] = {
-        {"three transport failures", {dropped}, 1, 3, false, "Response could not be parsed"},
+        {"three transport failures", {dropped}, 1, 3, false, "The connection to the server was lost."},
         {"failure then success", {dropped, test::FakeReply::json(200, kChargeReply)}, 1, 2, true, std::nullopt},
         {"error body with a description",
          {test::FakeReply::json(500, R"({"statusCode":500,"statusDescription":"Order not found"})")},
@@ -288,7 +288,7 @@ TEST_F(PaymentService, StatusQueryRetriesOnlyUnreadableRepliesBelowTheThirdAttem
          3,
          false,
          "Response could not be parsed"},
-        {"caller starts above the last attempt", {dropped}, 5, 1, false, "Response could not be parsed"},
+        {"caller starts above the last attempt", {dropped}, 5, 1, false, "The connection to the server was lost."},
         {"undecodable charge result is not retried",
          {test::FakeReply::json(200, R"({"statusCode":"200","referenceNumber":7})")},
          1,

@@ -37,7 +37,10 @@ inline constexpr int64_t fileIsDirectory = -1101;
 inline constexpr int64_t noPermissionsToReadFile = -1102;
 inline constexpr int64_t dataLengthExceedsMaximum = -1103;
 inline constexpr int64_t secureConnectionFailed = -1200;
+inline constexpr int64_t serverCertificateHasBadDate = -1201;
 inline constexpr int64_t serverCertificateUntrusted = -1202;
+inline constexpr int64_t serverCertificateHasUnknownRoot = -1203;
+inline constexpr int64_t serverCertificateNotYetValid = -1204;
 }  // namespace URLError
 
 namespace SessionError {
@@ -51,6 +54,9 @@ struct Error {
     std::string domain;
     int64_t code = 0;
     std::string description;
+    // The system's error number behind a connection that could not be made
+    // (ECONNREFUSED, EHOSTUNREACH, …); 0 when there is none.
+    int systemError = 0;
 };
 
 }  // namespace zidedova::net

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -84,6 +85,37 @@ struct Session::Transfer {
     }
 };
 
+namespace {
+
+// Whatever a completion holds (a view model, a screen) is the main thread's:
+// it is released there, at once when that is the calling thread, else by a
+// post to the main queue. (At exit the queue does not run again: what it
+// holds then is never released at all, which is no worse.)
+void releaseOnMainQueue(std::vector<Session::Completion> completions) {
+    if (completions.empty()) return;
+    auto& queue = dispatch::MainQueue::main();
+    if (queue.isMainThread()) return;  // released on leaving
+    queue.async([completions = std::move(completions)] {});
+}
+
+void releaseOnMainQueue(Session::Completion completion) {
+    if (!completion) return;
+    std::vector<Session::Completion> one;
+    one.push_back(std::move(completion));
+    releaseOnMainQueue(std::move(one));
+}
+
+// Takes the completion of a call that will never complete (its session is
+// going away); the call then counts as cancelled.
+Session::Completion takeAbandoned(detail::Call& call) {
+    std::lock_guard lock(call.mutex);
+    if (call.state != detail::Call::State::pending) return {};
+    call.state = detail::Call::State::cancelled;
+    return std::move(call.completion);
+}
+
+}  // namespace
+
 RequestHandle& RequestHandle::operator=(RequestHandle&& other) noexcept {
     if (this != &other) {
         cancel();
@@ -95,7 +127,7 @@ RequestHandle& RequestHandle::operator=(RequestHandle&& other) noexcept {
 void RequestHandle::cancel() noexcept {
     auto call = std::move(call_);
     if (!call) return;
-    Session::Completion dropped;  // released here, on the cancelling thread, after the lock
+    Session::Completion dropped;
     {
         std::lock_guard lock(call->mutex);
         if (call->state != detail::Call::State::pending) return;
@@ -103,6 +135,7 @@ void RequestHandle::cancel() noexcept {
         dropped = std::move(call->completion);
     }
     if (call->session) call->session->cancel(call);
+    releaseOnMainQueue(std::move(dropped));
 }
 
 bool RequestHandle::isPending() const noexcept {
@@ -188,6 +221,27 @@ bool isCertificateFailure(CURLcode code) {
            code == CURLE_SSL_CACERT_BADFILE || code == CURLE_SSL_CERTPROBLEM;
 }
 
+// What went wrong, in words a host can act on. curl_easy_strerror names the
+// kind only; the URL and the bodies stay out of it. For TLS, name resolution
+// and timeouts libcurl's own detail (which certificate check failed, which
+// host could not be resolved, how long it waited) holds no secret.
+Error transferError(CURL* easy, CURLcode result, const char* detail) {
+    Error error{std::string(URLErrorDomain), urlErrorCode(result), curl_easy_strerror(result)};
+    if (result == CURLE_COULDNT_CONNECT) {
+        long systemError = 0;
+        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &systemError);
+        error.systemError = static_cast<int>(systemError);
+        if (systemError != 0)
+            error.description = "Could not connect to the server: " +
+                                std::error_code(error.systemError, std::generic_category()).message();
+    } else if ((isCertificateFailure(result) || result == CURLE_COULDNT_RESOLVE_HOST ||
+                result == CURLE_OPERATION_TIMEDOUT) &&
+               detail[0] != '\0') {
+        error.description = detail;
+    }
+    return error;
+}
+
 // Runs the completion on the main queue unless the call was cancelled first.
 void deliver(std::shared_ptr<detail::Call> call, Response response) {
     dispatch::MainQueue::main().async([call = std::move(call), response = std::move(response)]() mutable {
@@ -231,6 +285,11 @@ Session::~Session() {
         curl_multi_wakeup(shared_->multi);
         worker_.join();
     }
+    // Requests that never reached the worker.
+    std::vector<Completion> abandoned;
+    for (auto& transfer : shared_->incoming)
+        if (auto completion = takeAbandoned(*transfer->call)) abandoned.push_back(std::move(completion));
+    releaseOnMainQueue(std::move(abandoned));
     shared_->incoming.clear();
     shared_->cancellations.clear();
     curl_multi_cleanup(shared_->multi);
@@ -293,9 +352,14 @@ Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
     if (request.certificateAuthorityFile)
         curl_easy_setopt(easy, CURLOPT_CAINFO, request.certificateAuthorityFile->c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-    // A declared length over the limit fails before any of the body is read.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(std::min<uint64_t>(request.maximumReplySize, INT64_MAX)));
+    // Compressed replies, in every coding this libcurl decodes; the body
+    // handed on, and the reply limit, are the decoded bytes.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // HTTP/2 where a TLS server offers it, one connection multiplexed: a
+    // request started beside another waits for that connection rather than
+    // opening its own.
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+    curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
@@ -360,14 +424,7 @@ void Session::finish(Transfer* raw, int resultCode) {
             "The reply is larger than the limit of " + std::to_string(transfer->request.maximumReplySize) + " bytes."};
     } else {
         if (!transfer->body.received.empty()) response.data = std::move(transfer->body.received);
-        if (result != CURLE_OK) {
-            // curl_easy_strerror names the kind only; the URL and the bodies stay
-            // out of it. For TLS the detail (which certificate check failed, for
-            // which host) is what a host needs to act on, and holds no secret.
-            std::string description = curl_easy_strerror(result);
-            if (isCertificateFailure(result) && transfer->errorText[0] != '\0') description = transfer->errorText;
-            response.error = Error{std::string(URLErrorDomain), urlErrorCode(result), std::move(description)};
-        }
+        if (result != CURLE_OK) response.error = transferError(transfer->easy, result, transfer->errorText);
     }
     recycle(*transfer);
     deliver(std::move(transfer->call), std::move(response));
@@ -424,11 +481,16 @@ void Session::run() {
         if (!shared.pending.load() && !shared.stopping.load()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         shared.sleeping.store(false);
     }
-    // Shutting down (process exit): transfers still in flight are dropped without a callback.
+    // Shutting down (process exit, or a session of its own destroyed):
+    // transfers still in flight are dropped without a callback, and their
+    // completions are released on the main queue, not here.
+    std::vector<Completion> abandoned;
     for (auto& [call, transfer] : active) {
+        if (auto completion = takeAbandoned(*call)) abandoned.push_back(std::move(completion));
         curl_multi_remove_handle(multi, transfer->easy);
         delete transfer;
     }
+    releaseOnMainQueue(std::move(abandoned));
     for (void* handle : idleHandles_) curl_easy_cleanup(static_cast<CURL*>(handle));
     idleHandles_.clear();
 }

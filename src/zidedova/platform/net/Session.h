@@ -12,16 +12,19 @@
 // completion at all, not even one whose reply was already on its way to the
 // main queue. That guarantee holds when cancelling on the main queue's thread,
 // where completions run; cancelling from another thread stops the transfer but
-// cannot stop a completion that is already running. The completion is
-// released on the thread that cancels.
+// cannot stop a completion that is already running.
 //
 // Fire-and-forget: `session.start(request, completion).detach();` nobody can
 // cancel the request any more and it completes exactly once. Whatever must
 // always be delivered (a charge: the server may have taken the money) is
 // detached at once; nothing in the component cancels it.
 //
-// At process exit the session's destructor drops transfers still in flight
-// without a completion.
+// The session's destructor (at process exit, or a session of a test's own)
+// drops transfers still in flight without a completion.
+//
+// A completion is released on the main queue's thread whoever drops it (a
+// cancel from any thread, a destroyed session): what it captured, a view
+// model or a screen, never dies on the worker or a host's thread.
 
 #include <cstddef>
 #include <functional>
@@ -76,10 +79,12 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Sends exactly the request's headers (no implicit Accept or Expect);
-    // redirects are not followed; TLS peers and host names are verified
-    // (against the request's CA file when it names one, else the system's).
-    // A reply body larger than the request's limit aborts the transfer with
+    // Sends the request's headers and no other of its own (no implicit Accept
+    // or Expect) but Accept-Encoding, naming the codings it decodes; the body
+    // handed on is decoded. HTTP/2 where a TLS server offers it. Redirects are
+    // not followed; TLS peers and host names are verified (against the
+    // request's CA file when it names one, else the system's). A decoded
+    // reply body larger than the request's limit aborts the transfer with
     // URLError::dataLengthExceedsMaximum. Thread-safe.
     RequestHandle start(Request request, Completion completion);
 
