@@ -591,7 +591,9 @@ TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
         EXPECT_TRUE(outcome->shown.empty());
         EXPECT_EQ(outcome->error->errorCode, scripted.code);
         EXPECT_EQ(outcome->error->message, scripted.message);
-        if (scripted.kind) EXPECT_EQ(outcome->error->networkError, scripted.kind);
+        if (scripted.kind) {
+            EXPECT_EQ(outcome->error->networkError, scripted.kind);
+        }
         ending = "error " + std::to_string(outcome->error->errorCode.value_or(0)) + " \"" +
                  outcome->error->message.value_or("") + "\"";
     }

@@ -419,11 +419,13 @@ TEST_F(ApiRequestTest, TransportFailuresCarryTheirKind) {
         EXPECT_EQ(outcome.error->message, c.message);
         EXPECT_EQ(outcome.error->networkError, c.kind);
         EXPECT_FALSE(outcome.dictionary);
-        if (c.kind == NetworkError::ConnectionRefused)
+        if (c.kind == NetworkError::ConnectionRefused) {
             EXPECT_TRUE(console.contains("RESPONSE ERROR: Could not connect to the server: Connection refused"))
                 << console.joined();
-        if (c.kind == NetworkError::TimedOut)
+        }
+        if (c.kind == NetworkError::TimedOut) {
             EXPECT_TRUE(console.contains("RESPONSE ERROR: Operation timed out")) << console.joined();
+        }
     }
 }
 

@@ -158,7 +158,9 @@ TEST_F(ChargeOperations, ReferenceNumberChargeRetriesEveryTransportFailure) {
         size_t attempts = 0;
         for (const auto& line : console.lines()) attempts += line.starts_with("RESPONSE ERROR: ");
         EXPECT_EQ(attempts, c.attempts) << console.joined();
-        if (own) EXPECT_EQ(own->requestCount("POST", test::kChargePath), c.attempts);
+        if (own) {
+            EXPECT_EQ(own->requestCount("POST", test::kChargePath), c.attempts);
+        }
     }
     BaseApiManager::setRequestTimeout(300);
     RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
