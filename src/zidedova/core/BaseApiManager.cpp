@@ -98,7 +98,7 @@ void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std
     } else if (method == net::HTTPMethod::get) {
         failure = net::encodeInURL(request, parameters);
     } else {
-        failure = net::encodeAsJSON(request, parameters);
+        failure = net::encodeAsJSON(request, std::move(parameters));
     }
 
     ReplyRoute route = ReplyRoute::json;
@@ -108,9 +108,14 @@ void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std
         route = ReplyRoute::text;
     }
 
-    // Runs on the main queue when the transfer is over, as the HTTP layer's reply callback.
-    auto onReply = [route, request, completion = std::move(completion)](net::Response response) {
-        handOverReply(route, request, std::move(response), completion);
+    // Runs on the main queue when the transfer is over, as the HTTP layer's
+    // reply callback. The reply's handlers read the method and the address
+    // only: the headers and the body go to the session alone.
+    net::Request answered;
+    answered.url = request.url;
+    answered.method = method;
+    auto onReply = [route, answered = std::move(answered), completion = std::move(completion)](net::Response response) {
+        handOverReply(route, answered, std::move(response), completion);
     };
 
     if (failure) {

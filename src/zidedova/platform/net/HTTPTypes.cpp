@@ -53,6 +53,16 @@ void HTTPHeaders::add(std::string name, std::string value) {
     headers_.push_back({std::move(name), std::move(value)});
 }
 
+void HTTPHeaders::append(std::string_view name, std::string_view value) {
+    for (auto& header : headers_) {
+        if (equalsIgnoringCase(header.name, name)) {
+            header.value.append(", ").append(value);
+            return;
+        }
+    }
+    headers_.push_back({std::string(name), std::string(value)});
+}
+
 std::optional<std::string> HTTPHeaders::value(std::string_view name) const {
     for (const auto& header : headers_)
         if (equalsIgnoringCase(header.name, name)) return header.value;

@@ -32,6 +32,9 @@ public:
 
     // Replaces the value of a header of the same name, else appends.
     void add(std::string name, std::string value);
+    // Joins the value to that of a header of the same name ("a, b"), as a
+    // repeated header line reads, else appends.
+    void append(std::string_view name, std::string_view value);
     std::optional<std::string> value(std::string_view name) const;
     bool contains(std::string_view name) const { return value(name).has_value(); }
 

@@ -24,15 +24,6 @@ std::optional<int64_t> wholeNumber(const Json& value) {
     return static_cast<int64_t>(number);
 }
 
-bool holdsWholeNumber(const Json& value) {
-    if (wholeNumber(value)) return true;
-    if (value.is_structured()) {
-        for (const auto& element : value)
-            if (holdsWholeNumber(element)) return true;
-    }
-    return false;
-}
-
 // In place: keys keep their order and are not looked up again.
 void makeWholeNumbersIntegers(Json& value) {
     if (auto whole = wholeNumber(value)) {
@@ -90,17 +81,17 @@ std::optional<Error> encodeInURL(Request& request, const std::optional<Json>& pa
     return std::nullopt;
 }
 
-std::optional<Error> encodeAsJSON(Request& request, const std::optional<Json>& parameters) {
+std::optional<Error> encodeAsJSON(Request& request, std::optional<Json>&& parameters) {
     if (!parameters) return std::nullopt;
-    // Invalid UTF-8 in a text is replaced rather than thrown on.
-    const auto dump = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
-    if (holdsWholeNumber(*parameters)) {
-        Json integral = *parameters;
-        makeWholeNumbersIntegers(integral);
-        request.body = dump(integral);
-    } else {
-        request.body = dump(*parameters);
-    }
+    makeWholeNumbersIntegers(*parameters);
+    // Invalid UTF-8 in a text is replaced rather than thrown on. Written into
+    // room made once: a body is a kilobyte or so.
+    std::string body;
+    body.reserve(1024);
+    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char>(body), ' ',
+                                              Json::error_handler_t::replace);
+    writer.dump(*parameters, false, false, 0);
+    request.body = std::move(body);
     return std::nullopt;
 }
 

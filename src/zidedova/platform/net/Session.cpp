@@ -167,12 +167,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
         auto value = line.substr(colon + 1);
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-        std::string name(line.substr(0, colon));
-        if (auto existing = headers->value(name)) {
-            headers->add(name, *existing + ", " + std::string(value));
-        } else {
-            headers->add(name, std::string(value));
-        }
+        headers->append(line.substr(0, colon), value);
     }
     return size * count;
 }

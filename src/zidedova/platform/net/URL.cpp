@@ -107,8 +107,8 @@ std::optional<std::string> percentDecode(std::string_view text) {
 }
 
 std::optional<URL> URL::fromString(std::string_view text) {
-    if (text.empty() || !isWellFormed(text)) return std::nullopt;
-    if (!URLComponents::fromString(text)) return std::nullopt;
+    // Taking it apart checks that it is well formed.
+    if (text.empty() || !URLComponents::fromString(text)) return std::nullopt;
     return URL(std::string(text));
 }
 
