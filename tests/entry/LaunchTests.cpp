@@ -210,7 +210,8 @@ TEST_F(CheckoutLaunch, BeneficiaryWalletLaunchAfterACheckoutReachesBothAndNeverA
 TEST_F(CheckoutLaunch, EachLaunchStoresItsOwnSettings) {
     auto& configuration = RazuzSDKConfigurationManager::shared();
     auto reset = [&] {
-        configuration.serverAddress = "old/";
+        configuration.serverAddress = "http://old.example/";
+        configuration.configurationsDictionary["serverAddress"] = std::string("https://plist.example/");
         configuration.appLanguage = "old";
         configuration.currency = "OLD";
         configuration.enable3Ds = false;
@@ -232,9 +233,9 @@ TEST_F(CheckoutLaunch, EachLaunchStoresItsOwnSettings) {
     presentedBy<ui::ViewController>(host)->dismiss(false);
 
     reset();
-    helper.launchAVL(host, true, true, std::nullopt, nullptr, nullptr, "new/", "en-gb", "USD", true, {}, {}, {}, {},
-                     {});
-    EXPECT_EQ(configuration.serverAddress, "new/");
+    helper.launchAVL(host, true, true, std::nullopt, nullptr, nullptr, "http://new.example/", "en-gb", "USD", true, {},
+                     {}, {}, {}, {});
+    EXPECT_EQ(configuration.serverAddress, "http://new.example/");
     EXPECT_EQ(configuration.currency, "USD");
     EXPECT_TRUE(configuration.authCaptureModePayment);  // left as it was
     EXPECT_TRUE(SDKInitializeModel::shared().isMock);
@@ -245,9 +246,9 @@ TEST_F(CheckoutLaunch, EachLaunchStoresItsOwnSettings) {
         reset();
         SDKInitializeModel::shared().isMock = true;
         auto launch = manager ? &FrameworkHelper::launchCardManager : &FrameworkHelper::launchCardTokenizer;
-        (helper.*launch)(host, nullptr, "cards/", "en-gb", "USD", true, card.error.block(), card.addedCard.block(),
-                         card.dismiss());
-        EXPECT_EQ(configuration.serverAddress, "cards/");
+        (helper.*launch)(host, nullptr, "http://cards.example/", "en-gb", "USD", true, card.error.block(),
+                         card.addedCard.block(), card.dismiss());
+        EXPECT_EQ(configuration.serverAddress, "http://cards.example/");
         EXPECT_EQ(configuration.appLanguage, "en-gb");
         EXPECT_EQ(configuration.currency, "OLD");  // not stored by the card launches
         EXPECT_TRUE(configuration.enable3Ds);

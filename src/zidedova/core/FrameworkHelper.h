@@ -87,6 +87,14 @@ public:
     // Ten characters from A-Z and 0-9, drawn from the operating system's random source.
     std::string getMerchantReferenceNumber() const;
 
+    // The settings step of a launch for a screen the host presents itself
+    // (entry/HostScreens.h): every earlier launch's and presentation's
+    // bindings end, then the server, language, currency and launch state are
+    // stored and `on` becomes the base controller.
+    void prepareHostScreen(std::shared_ptr<ui::ViewController> on, std::shared_ptr<RazuzLaunchModel> launchModel,
+                           bool isMock, std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
+                           std::optional<std::string> currency);
+
     // Opens the checkout screen and binds the streams to the callbacks; the
     // checkout launches and the customer-input screen's continue action use it.
     void launchPaymentDetails(bool avlMode, CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler,
@@ -100,6 +108,9 @@ public:
     // The outcome of every payment attempt, success or failure.
     rx::PublishSubject<std::any> paymentCompleted;
     rx::DisposeBag disposeBag;
+    // The bindings of the last screen the host presented through the route;
+    // every launch and presentation ends them.
+    rx::DisposeBag hostScreenBag;
     // The last checkout launch's callbacks; kept, never called.
     ValueBlock successCardBlock;
     ErrorBlock errorCardBlock;
@@ -110,6 +121,8 @@ private:
 
     struct Settings;
     void applySettings(const Settings& settings);
+    static void reportRefusedLaunch(const std::shared_ptr<RazuzError>& error, const ErrorBlock& onPreCompletionHandler,
+                                    const ErrorBlock& errorBlock);
     // launchPaymentDetails, returning the subscriptions it added to the bag.
     std::vector<rx::Disposable> openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
                                                    ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,

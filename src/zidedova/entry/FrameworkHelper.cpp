@@ -6,10 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/entry/LaunchChecks.h"
 #include "zidedova/platform/crypto/RandomBytes.h"
 #include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/platform/ui/ImageLoader.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/records/addresses/ShippingInfo.h"
@@ -74,6 +77,12 @@ FrameworkHelper& FrameworkHelper::shared() {
     static std::shared_ptr<FrameworkHelper>* instance = [] {
         // The launches make the component's screens from the registries: fill them once.
         registerComponentScenes();
+        // Pictures go over the same connection settings as the API client's requests.
+        ui::ImageLoader::shared().setRequestSettings([] {
+            const auto& configuration = RazuzSDKConfigurationManager::shared();
+            return ui::ImageLoader::RequestSettings{configuration.certificateAuthorityFile,
+                                                    configuration.maximumReplySize, BaseApiManager::requestTimeout()};
+        });
         SharedStateRegistry::add("FrameworkHelper", [] { (*instance)->reset(); });
         return new std::shared_ptr<FrameworkHelper>(new FrameworkHelper());
     }();
@@ -82,6 +91,7 @@ FrameworkHelper& FrameworkHelper::shared() {
 
 void FrameworkHelper::reset() {
     disposeBag = rx::DisposeBag();
+    hostScreenBag = rx::DisposeBag();
     navigationController.reset();
     baseController.reset();
     successCardBlock = nullptr;
@@ -91,6 +101,8 @@ void FrameworkHelper::reset() {
 }
 
 void FrameworkHelper::applySettings(const Settings& settings) {
+    // A launch's outcomes never reach the callbacks of a screen the host presented earlier.
+    hostScreenBag = rx::DisposeBag();
     auto& configuration = RazuzSDKConfigurationManager::shared();
     configuration.serverAddress = settings.baseURL;
     configuration.appLanguage = settings.appLanguage;
@@ -120,6 +132,10 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
                                          bool authCaptureModePayment, CompletionBlock completionBlock,
                                          ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                                          ValueBlock onPaymentCompletedHandler, ValueBlock onSuccessHandler) {
+    if (auto refused = launchInputError(on, baseURL)) {
+        reportRefusedLaunch(refused, onPreCompletionHandler, errorBlock);
+        return;
+    }
     disposeBag = rx::DisposeBag();
     applySettings({on, std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage), true,
                    std::move(currency), enable3Ds, authCaptureModePayment});
@@ -155,6 +171,27 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
     if (on) on->present(controller, true);
 }
 
+void FrameworkHelper::reportRefusedLaunch(const std::shared_ptr<RazuzError>& error,
+                                          const ErrorBlock& onPreCompletionHandler, const ErrorBlock& errorBlock) {
+    // The checkout's launch failures go where its missing screen is reported;
+    // a host that gave no such callback hears of it through its error callback.
+    if (onPreCompletionHandler)
+        onPreCompletionHandler(error);
+    else if (errorBlock)
+        errorBlock(error);
+}
+
+void FrameworkHelper::prepareHostScreen(std::shared_ptr<ui::ViewController> on,
+                                        std::shared_ptr<RazuzLaunchModel> launchModel, bool isMock,
+                                        std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
+                                        std::optional<std::string> currency) {
+    // What a presented screen hands out reaches that presentation only, never
+    // the callbacks of an earlier checkout or card launch.
+    disposeBag = rx::DisposeBag();
+    applySettings({std::move(on), std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage), true,
+                   std::move(currency), RazuzSDKConfigurationManager::shared().enable3Ds, std::nullopt});
+}
+
 void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*isAnimating*/, bool isMock,
                                 std::optional<std::string> /*customViewNib*/,
                                 std::shared_ptr<ui::ViewController> /*customViewController*/,
@@ -163,6 +200,10 @@ void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*i
                                 bool enable3Ds, CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler,
                                 ErrorBlock errorBlock, ValueBlock onPaymentCompletedHandler,
                                 ValueBlock onSuccessHandler) {
+    if (auto refused = launchInputError(on, baseURL)) {
+        reportRefusedLaunch(refused, onPreCompletionHandler, errorBlock);
+        return;
+    }
     applySettings({on, std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage), true,
                    std::move(currency), enable3Ds, std::nullopt});
     successCardBlock = onSuccessHandler;
@@ -215,6 +256,10 @@ void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on
                                           std::optional<std::string> /*currency*/, bool enable3Ds,
                                           ErrorBlock errorBlock, AddedCardBlock onAddedNewCard,
                                           DismissBlock dismissBlock) {
+    if (auto refused = launchInputError(on, baseURL)) {
+        if (errorBlock) errorBlock(refused);
+        return;
+    }
     applySettings({on, std::move(launchModel), false, std::move(baseURL), std::move(appLanguage), false, std::nullopt,
                    enable3Ds, std::nullopt});
     auto [controller, screen] = makeScreen<AddCardScreen>(kCardDetailsStoryboard, "AddCardViewController");
@@ -230,6 +275,10 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
                                         std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
                                         std::optional<std::string> /*currency*/, bool enable3Ds, ErrorBlock errorBlock,
                                         AddedCardBlock onAddedNewCard, DismissBlock /*dismissBlock*/) {
+    if (auto refused = launchInputError(on, baseURL)) {
+        if (errorBlock) errorBlock(refused);
+        return;
+    }
     applySettings({on, std::move(launchModel), false, std::move(baseURL), std::move(appLanguage), false, std::nullopt,
                    enable3Ds, std::nullopt});
     disposeBag = rx::DisposeBag();
@@ -242,6 +291,11 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
 
 void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> merchant, std::string orderRefNum,
                                          ErrorBlock errorBlock, ValueBlock onSuccessHandler) {
+    // Nothing is sent to an address that is not the platform's.
+    if (!isUsableServerAddress(RazuzSDKConfigurationManager::shared().getServerAddress())) {
+        if (errorBlock) errorBlock(unusableServerAddressError());
+        return;
+    }
     SDKInitializeModel::shared().merchant = std::move(merchant);
     PaymentInfo::shared().verifyPaymentStatus(
         std::move(orderRefNum), 1,

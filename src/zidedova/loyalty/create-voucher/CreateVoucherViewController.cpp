@@ -126,6 +126,8 @@ void CreateVoucherViewController::handleVoucherSubmission(const VoucherSubmition
     }
     // The points have changed: the next reader fetches them again.
     LoyaltyInfo::shared().customerInfo.reset();
+    // The voucher is bought: the host that presented the screen hears of it.
+    FrameworkHelper::shared().success.onNext(std::any(reply));
 }
 
 void CreateVoucherViewController::showCreatedVoucherPopUp(const PmtInfoValDataModel& data) {

@@ -255,6 +255,34 @@ std::shared_ptr<View> UIDriver::findById(const std::string& id, const Matcher& i
                       " with accessibility identifier " + quoted(id) + "\n" + screenText());
 }
 
+std::vector<std::shared_ptr<View>> UIDriver::visibleViews(const Matcher& isType, const View* within) const {
+    std::vector<std::shared_ptr<View>> out;
+    std::shared_ptr<View> root = within ? const_cast<View*>(within)->shared_from_this() : topScreenView();
+    if (!root) return out;
+    walk(*root, true, [&](View& v, const std::string&) {
+        if (isType(v)) out.push_back(v.shared_from_this());
+    });
+    return out;
+}
+
+std::vector<std::shared_ptr<Image>> UIDriver::images(const std::shared_ptr<View>& within) const {
+    std::vector<std::shared_ptr<Image>> out;
+    for (auto& view : visible<ImageView>(within))
+        if (view->image() && !view->image()->isEmpty()) out.push_back(view->image());
+    return out;
+}
+
+std::vector<std::vector<std::string>> UIDriver::itemTexts(CollectionView& collection) const {
+    std::vector<std::vector<std::string>> items;
+    for (int s = 0; s < collection.numberOfSections(); ++s) {
+        for (int i = 0; i < collection.numberOfItems(s); ++i) {
+            auto cell = collection.cellForItem({s, i});
+            items.push_back(cell && isShown(*cell) ? shownTexts(*cell) : std::vector<std::string>{});
+        }
+    }
+    return items;
+}
+
 std::shared_ptr<TableView> UIDriver::table() const {
     std::vector<std::shared_ptr<TableView>> tables;
     if (auto root = topScreenView()) {

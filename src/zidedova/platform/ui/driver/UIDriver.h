@@ -43,6 +43,8 @@
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/CollectionView.h"
 #include "zidedova/platform/ui/Control.h"
+#include "zidedova/platform/ui/Image.h"
+#include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/IndexPath.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/PickerView.h"
@@ -138,6 +140,21 @@ public:
     std::shared_ptr<T> byId(const std::string& accessibilityIdentifier) const {
         return std::static_pointer_cast<T>(findById(accessibilityIdentifier, typeMatcher<T>(), typeName<T>()));
     }
+    // Every visible view of type T on the top screen, or below `within`, in
+    // reading order: for what shows no text of its own (image views, the
+    // collections inside a row).
+    template <class T>
+    std::vector<std::shared_ptr<T>> visible(const std::shared_ptr<View>& within = nullptr) const {
+        std::vector<std::shared_ptr<T>> out;
+        for (auto& v : visibleViews(typeMatcher<T>(), within.get())) out.push_back(std::static_pointer_cast<T>(v));
+        return out;
+    }
+    // The pictures a person sees on the top screen, or below `within`, in
+    // reading order: bundle images by name, downloaded or sent ones (a QR
+    // code, a logo) by their bytes.
+    std::vector<std::shared_ptr<Image>> images(const std::shared_ptr<View>& within = nullptr) const;
+    // The texts of each item of `collection`, item by item in order.
+    std::vector<std::vector<std::string>> itemTexts(CollectionView& collection) const;
     // The one table of the top screen (throws when there is none or several).
     std::shared_ptr<TableView> table() const;
     // The texts of each row of `table`, row by row in order (labels, then
@@ -252,6 +269,7 @@ private:
     std::shared_ptr<View> findView(const std::string& text, const Matcher& isType, const std::string& what,
                                    const View* within) const;
     std::shared_ptr<View> findById(const std::string& id, const Matcher& isType, const std::string& what) const;
+    std::vector<std::shared_ptr<View>> visibleViews(const Matcher& isType, const View* within) const;
     std::vector<std::shared_ptr<View>> matches(const std::string& text, const Matcher& isType, const View* within,
                                                bool visibleOnly) const;
     std::shared_ptr<View> topScreenView() const;

@@ -1,0 +1,105 @@
+#include "zidedova/entry/HostScreens.h"
+
+#include <any>
+#include <utility>
+
+#include "zidedova/addresses/delivery/SelectDeliveryLocationViewController.h"
+#include "zidedova/addresses/nearby/NearbyAddressViewController.h"
+#include "zidedova/checkout/qr/QRCodeController.h"
+#include "zidedova/checkout/qr/QRCodeViewController.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/RazuzSDKStatusCode.h"
+#include "zidedova/entry/LaunchChecks.h"
+#include "zidedova/platform/rx/PublishSubject.h"
+#include "zidedova/platform/ui/Storyboard.h"
+#include "zidedova/platform/ui/ViewController.h"
+#include "zidedova/ui-kit/AddressScreens.h"
+
+namespace zidedova {
+
+namespace {
+
+using Addresses = std::vector<std::shared_ptr<AddressList>>;
+
+void refuse(const HostScreenCallbacks& callbacks, int64_t code, std::string message) {
+    if (callbacks.onError) callbacks.onError(std::make_shared<RazuzError>(code, std::move(message), std::nullopt));
+}
+
+// Routes the entry object's streams, which the screens push their outcomes
+// into, to this presentation's callbacks until the next launch or presentation.
+void bindOutcomes(FrameworkHelper& helper, const HostScreenCallbacks& callbacks) {
+    auto main = rx::MainScheduler::instance();
+    helper.hostScreenBag.insert(
+        helper.error.observeOn(main).subscribe([onError = callbacks.onError](const std::shared_ptr<RazuzError>& error) {
+            if (onError && error) onError(error);
+        }));
+    helper.hostScreenBag.insert(helper.success.observeOn(main).subscribe([callbacks](const std::any& value) {
+        if (const auto* list = std::any_cast<Addresses>(&value)) {
+            if (callbacks.onAddresses) callbacks.onAddresses(*list);
+        } else if (const auto* address = std::any_cast<std::shared_ptr<AddressList>>(&value)) {
+            if (callbacks.onAddress && *address) callbacks.onAddress(*address);
+        } else if (const auto* voucher = std::any_cast<VoucherSubmitionResponse>(&value)) {
+            if (callbacks.onVoucher) callbacks.onVoucher(*voucher);
+        }
+    }));
+}
+
+}  // namespace
+
+std::shared_ptr<ui::ViewController> presentScreen(std::shared_ptr<ui::ViewController> on, const HostScreen& screen,
+                                                  bool isMock, std::shared_ptr<RazuzLaunchModel> launchModel,
+                                                  std::optional<std::string> baseURL,
+                                                  std::optional<std::string> appLanguage,
+                                                  std::optional<std::string> currency, HostScreenCallbacks callbacks,
+                                                  std::shared_ptr<PaymentChargeResponse> walletCharge) {
+    // Made on first use; fills the scene registries.
+    auto& helper = FrameworkHelper::shared();
+    if (auto refused = launchInputError(on, baseURL)) {
+        if (callbacks.onError) callbacks.onError(refused);
+        return nullptr;
+    }
+    if (!ui::Storyboard::hasScene(screen.storyboard, screen.identifier)) {
+        refuse(callbacks, rawValue(RazuzSDKStatusCode::contollerNotFound), "Requested Controller Not Found");
+        return nullptr;
+    }
+    if (screen.storyboard == HostScreens::qrCode.storyboard && screen.identifier == HostScreens::qrCode.identifier &&
+        !walletCharge) {
+        refuse(callbacks, rawValue(RazuzSDKStatusCode::paramterMissing),
+               "The QR-code screen needs the wallet charge whose code it shows");
+        return nullptr;
+    }
+
+    // The screens copy the launch state's style when they are made: the settings come first.
+    helper.prepareHostScreen(on, std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage),
+                             std::move(currency));
+    auto controller = ui::Storyboard(screen.storyboard).instantiateViewController(screen.identifier);
+    if (!controller) {
+        refuse(callbacks, rawValue(RazuzSDKStatusCode::contollerNotFound), "Requested Controller Not Found");
+        return nullptr;
+    }
+    bindOutcomes(helper, callbacks);
+
+    if (auto* map = dynamic_cast<MapScreen*>(controller.get())) {
+        map->callback = [onLocation = callbacks.onLocation](std::optional<LocationModel> location) {
+            if (onLocation && location) onLocation(std::move(*location));
+        };
+    }
+    if (auto* nearby = dynamic_cast<NearbyAddressViewController*>(controller.get()))
+        nearby->mode = NearbyAddressViewController::ProceedMode::callBack;
+    if (auto* qr = dynamic_cast<QRCodeViewController*>(controller.get()))
+        qr->controller()->viewModel->paymentChargeResponse = std::move(walletCharge);
+    if (auto* chooser = dynamic_cast<SelectDeliveryLocationViewController*>(controller.get())) {
+        auto chosen = [onAddress = callbacks.onAddress](const std::shared_ptr<AddressList>& address) {
+            if (onAddress && address) onAddress(address);
+        };
+        chooser->didSelectAddress = chosen;
+        chooser->didSelectCurrentAddress = chosen;
+        // The chooser is an overlay card over the host's screen.
+        chooser->show(on);
+        return controller;
+    }
+    on->present(controller, true);
+    return controller;
+}
+
+}  // namespace zidedova
