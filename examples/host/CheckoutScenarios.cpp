@@ -2,13 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "zidedova/checkout/payment-details/DeliveryRows.h"
-#include "zidedova/checkout/payment-details/InstallmentRows.h"
-#include "zidedova/checkout/rows/QRCodeTableViewCell.h"
-#include "zidedova/platform/json/Codec.h"
-#include "zidedova/platform/ui/CollectionView.h"
-#include "zidedova/platform/ui/ImageView.h"
-#include "zidedova/ui-kit/Localized.h"
+#include "examples/host/ShownTexts.h"
 
 namespace zidedova::host {
 
@@ -24,9 +18,6 @@ constexpr const char* kCoupon = "SAVE10";
 constexpr const char* kCard = "Card";
 constexpr const char* kWallet = "Mobile wallet";
 constexpr const char* kOutlet = "Pay at an outlet";
-
-const std::vector<std::pair<std::string, std::string>> kCheckoutScreens{{"Merchant", "PaymentDetailsViewController"},
-                                                                        {"Merchant", "PaymentReceiptViewController"}};
 
 struct CheckoutOptions {
     bool enable3Ds = true;
@@ -49,7 +40,7 @@ std::shared_ptr<RazuzLaunchModel> checkoutModel(HostSession& s, const CheckoutOp
     if (options.savedCards) model->customer()->token = kCustomerToken;
     if (!options.delivery) return model;
     // The delivery address is part of the launch model's JSON form.
-    auto launch = model->toJson();
+    auto launch = nlohmann::ordered_json::parse(model->toJsonText());
     launch["merchant"]["serviceType"] = "DELIVERY";
     launch["shippingAddress"] = {{"id", 1},
                                  {"isDefault", true},
@@ -57,7 +48,7 @@ std::shared_ptr<RazuzLaunchModel> checkoutModel(HostSession& s, const CheckoutOp
                                  {"governorate", {{"id", 1}, {"code", "CAI"}, {"namePrimaryLang", "Cairo"}}},
                                  {"receiverName", s.settings().customerName},
                                  {"receiverMobile", s.settings().customerMobile}};
-    auto withAddress = json::decodeText<RazuzLaunchModel>(launch.dump());
+    auto withAddress = RazuzLaunchModel::fromJsonText(launch.dump());
     if (!withAddress) throw ScenarioFailed("the delivery launch model does not decode");
     return std::make_shared<RazuzLaunchModel>(std::move(*withAddress));
 }
@@ -126,7 +117,7 @@ void chooseSavedCard(HostSession& s, const std::string& lastFour) {
 // The CVV prompt that the confirmation brings up for a saved card.
 void answerCVVPrompt(HostSession& s) {
     s.waitUntil([&] { return s.driver().alert() != nullptr; }, "the CVV prompt");
-    s.answerAlert(Localized::string("ok_title"), {kCVV});
+    s.answerAlert(shown::kOK, {kCVV});
 }
 
 void expectNoError(HostSession& s) {
@@ -168,17 +159,16 @@ std::string payBySavedCard(HostSession& s) {
     return "saved card paid after the CVV prompt";
 }
 
-std::string chooseWalletOption(HostSession& s, const std::string& option) {
+std::string chooseWalletOption(HostSession& s, const std::string& title) {
     chooseMethod(s, kWallet);
-    const std::string title = Localized::string(option);
     s.waitForText(title);
     s.act("choose \"" + title + "\"", [&] { return s.driver().choose(title); });
     return title;
 }
 
 std::string payByWalletNotification(HostSession& s) {
-    chooseWalletOption(s, "send_notification");
-    const std::string mobile = Localized::string("mobile_number");
+    chooseWalletOption(s, shown::kSendNotification);
+    const std::string mobile = shown::kMobileNumber;
     s.waitForText(mobile);
     s.type(mobile, kWalletMobile);
     confirm(s);
@@ -193,16 +183,14 @@ std::string payByWalletNotification(HostSession& s) {
 }
 
 std::string payByWalletQR(HostSession& s) {
-    chooseWalletOption(s, "scan_qr");
+    chooseWalletOption(s, shown::kScanQR);
     confirm(s);
     finishOnReceipt(s, [&] {
-        s.waitForText(Localized::string("scan_qr_code_to_pay"));
+        s.waitForText(shown::kScanToPay);
+        // The code is the picture in the row that tells the person to scan it.
+        auto row = s.driver().findRow({shown::kScanToPay});
         bool pictured = false;
-        for (const auto& cell : s.driver().cells(*s.driver().table())) {
-            auto row = std::dynamic_pointer_cast<QRCodeTableViewCell>(cell);
-            auto picture = row ? row->qrCodeImageView.lock() : nullptr;
-            pictured = pictured || (picture && picture->image());
-        }
+        for (const auto& image : s.driver().images(row.cell)) pictured = pictured || !image->data().empty();
         if (!pictured) throw ScenarioFailed("the receipt shows no QR code");
         s.say("  (the receipt shows the wallet's QR code)");
     });
@@ -222,11 +210,12 @@ void chooseInstallmentPlan(HostSession& s) {
     std::shared_ptr<ui::CollectionView> tiles;
     s.waitUntil(
         [&] {
-            for (const auto& cell : s.driver().cells(*s.driver().table())) {
-                auto row = std::dynamic_pointer_cast<InstallmentsTableViewCell>(cell);
-                if (!row) continue;
-                tiles = row->collectionView.lock();
-                if (tiles && tiles->numberOfItems(0) > 1) return true;
+            // The plans are the row of tiles under the card row.
+            for (const auto& collection : s.driver().visible<ui::CollectionView>()) {
+                if (collection->numberOfItems(0) > 1) {
+                    tiles = collection;
+                    return true;
+                }
             }
             return false;
         },
@@ -247,7 +236,7 @@ std::string payByInstallments(HostSession& s) {
 // The amount on the "total" line of the screen's table.
 std::string shownTotal(HostSession& s) {
     for (const auto& row : s.driver().rowTexts())
-        if (row.size() >= 2 && row[0] == Localized::string("total")) return row[1];
+        if (row.size() >= 2 && row[0] == shown::kTotal) return row[1];
     throw ScenarioFailed("the screen shows no total");
 }
 
@@ -278,9 +267,11 @@ std::string payForDelivery(HostSession& s) {
     s.waitUntil(
         [&] {
             bool address = false, courier = false;
-            for (const auto& cell : s.driver().cells(*s.driver().table())) {
-                address = address || std::dynamic_pointer_cast<PaymentAddressTableViewCell>(cell) != nullptr;
-                courier = courier || std::dynamic_pointer_cast<CourierItemTableViewCell>(cell) != nullptr;
+            for (const auto& row : s.driver().rowTexts()) {
+                for (const auto& text : row) {
+                    address = address || text.find("Abbas El Akkad") != std::string::npos;
+                    courier = courier || text.rfind("Sandbox ", 0) == 0;
+                }
             }
             return address && courier && !s.driver().progressVisible();
         },
@@ -305,19 +296,17 @@ std::vector<Scenario> checkoutScenarios() {
     delivery.delivery = true;
     delivery.enable3Ds = false;
     return {
-        {"card", "pay with a typed card and 3-D Secure, then the receipt", launcher(card), payByCard, kCheckoutScreens},
-        {"card-saved", "pay with a saved card, answering the CVV prompt", launcher(saved), payBySavedCard,
-         kCheckoutScreens},
+        {"card", "pay with a typed card and 3-D Secure, then the receipt", launcher(card), payByCard},
+        {"card-saved", "pay with a saved card, answering the CVV prompt", launcher(saved), payBySavedCard},
         {"wallet", "pay by mobile wallet: a notification to the wallet's number", launcher(card),
-         payByWalletNotification, kCheckoutScreens},
-        {"wallet-qr", "pay by mobile wallet: the QR code on the receipt", launcher(card), payByWalletQR,
-         kCheckoutScreens},
-        {"reference", "get a reference number to pay at an outlet", launcher(card), payByReference, kCheckoutScreens},
+         payByWalletNotification},
+        {"wallet-qr", "pay by mobile wallet: the QR code on the receipt", launcher(card), payByWalletQR},
+        {"reference", "get a reference number to pay at an outlet", launcher(card), payByReference},
         {"installments", "choose a bank installment plan, then pay with a saved card", launcher(saved),
-         payByInstallments, kCheckoutScreens},
-        {"coupon", "apply a coupon, then pay with a saved card", launcher(voucher), payWithCoupon, kCheckoutScreens},
+         payByInstallments},
+        {"coupon", "apply a coupon, then pay with a saved card", launcher(voucher), payWithCoupon},
         {"delivery", "delivery to the saved address with a courier, then pay by card", launcher(delivery),
-         payForDelivery, kCheckoutScreens},
+         payForDelivery},
     };
 }
 

@@ -5,12 +5,6 @@
 #include <sstream>
 
 #include "examples/host/Redaction.h"
-#include "tests/support/SecretMatch.h"
-#include "zidedova/entry/ComponentScenes.h"
-#include "zidedova/platform/foundation/Console.h"
-#include "zidedova/platform/ui/Application.h"
-#include "zidedova/platform/ui/Window.h"
-#include "zidedova/platform/ui/driver/ScreenText.h"
 
 namespace zidedova::host {
 
@@ -27,6 +21,13 @@ std::string money(double amount) {
     s.precision(2);
     s << amount;
     return s.str();
+}
+
+// Seconds as a person writes them: 30, 0.3, 2.5.
+std::string secondsText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 std::string indented(const std::string& text) {
@@ -63,12 +64,12 @@ std::string describeValue(const std::any& value) {
 
 HostSession::HostSession(HostSettings settings, std::ostream& out) : settings_(std::move(settings)), out_(out) {
     dispatch::MainQueue::main().adoptCurrentThread();
-    registerComponentScenes();
     // Where the component finds the platform; the secure key travels in each launch model.
     auto& config = RazuzSDKConfigurationManager::shared();
     config.serverAddress = settings_.server;
     config.appLanguage = settings_.language;
     config.currency = settings_.currency;
+    if (!settings_.caFile.empty()) config.certificateAuthorityFile = settings_.caFile;
     hostScreen_ = std::make_shared<ui::ViewController>();
     hostScreen_->setTitle("Example host");
     window_ = driver_.show(hostScreen_);
@@ -107,9 +108,9 @@ std::vector<std::string> HostSession::secretsShown() const {
     std::vector<std::string> found;
     for (auto& [kind, text] : secrets_) {
         bool printed = false, console = false, error = false;
-        for (auto& line : printed_) printed = printed || test::showsSecret(line, text);
-        for (auto& line : consoleLines) console = console || test::showsSecret(line, text);
-        for (auto& line : received_) error = error || test::showsSecret(line, text);
+        for (auto& line : printed_) printed = printed || showsSecret(line, text);
+        for (auto& line : consoleLines) console = console || showsSecret(line, text);
+        for (auto& line : received_) error = error || showsSecret(line, text);
         if (printed) found.push_back(kind + " in the host's output");
         if (console) found.push_back(kind + " in a console line");
         if (error) found.push_back(kind + " in a callback");
@@ -134,6 +135,7 @@ void HostSession::begin(const std::string& scenario) {
     scenario_ = scenario;
     received_.clear();
     receivedNames_.clear();
+    firstError_.clear();
     printed_.clear();
     {
         std::lock_guard lock(consoleMutex_);
@@ -145,14 +147,13 @@ void HostSession::begin(const std::string& scenario) {
 }
 
 void HostSession::end() {
-    // Whatever the component still shows goes, as when the host leaves the page.
+    // Whatever the component still shows goes, as when the host leaves the page;
+    // the next launch or presentation ends this one's callbacks.
     if (hostScreen_ && hostScreen_->presentedViewController()) hostScreen_->dismiss(false);
     dispatch::MainQueue::main().runUntil([] { return false; }, 0.6);
-    auto& helper = FrameworkHelper::shared();
-    helper.disposeBag = rx::DisposeBag();
-    helper.baseController.reset();
     received_.clear();
     receivedNames_.clear();
+    firstError_.clear();
 }
 
 void HostSession::print(const std::string& text) {
@@ -213,10 +214,27 @@ bool HostSession::receivedFrom(const std::string& name) const {
 
 FrameworkHelper::ErrorBlock HostSession::errorCallback(const std::string& name) {
     return [this, name](std::shared_ptr<RazuzError> error) {
-        received(name, error ? "error " + std::to_string(error->errorCode.value_or(0)) + " \"" +
-                                   error->message.value_or("") + "\""
-                             : "(no error)");
+        auto line = received(name, error ? "error " + std::to_string(error->errorCode.value_or(0)) + " \"" +
+                                               error->message.value_or("") + "\""
+                                         : "(no error)");
+        if (firstError_.empty()) firstError_ = line;
     };
+}
+
+HostScreenCallbacks HostSession::screenCallbacks() {
+    HostScreenCallbacks callbacks;
+    callbacks.onError = errorCallback("onError");
+    callbacks.onAddresses = [this](std::vector<std::shared_ptr<AddressList>> list) {
+        received("onAddresses", std::to_string(list.size()) + " address" + (list.size() == 1 ? "" : "es"));
+    };
+    callbacks.onAddress = [this](std::shared_ptr<AddressList> address) {
+        received("onAddress", "address " + (address && address->id ? std::to_string(*address->id) : std::string("-")));
+    };
+    callbacks.onLocation = [this](LocationModel) { received("onLocation", "a position"); };
+    callbacks.onVoucher = [this](VoucherSubmitionResponse voucher) {
+        received("onVoucher", "voucher bought, status " + std::to_string(voucher.statusCode));
+    };
+    return callbacks;
 }
 
 FrameworkHelper::ValueBlock HostSession::valueCallback(const std::string& name) {
@@ -254,9 +272,11 @@ void HostSession::waitUntil(const std::function<bool()>& done, const std::string
         bool met = queue.runUntil(done, 0.05);
         showScreen();
         if (met) return;
+        // The component reported a failure: waiting on would only run out the clock.
+        if (!firstError_.empty()) throw ScenarioFailed("waiting for " + what + ", the host heard " + firstError_);
         if (seconds() > deadline_)
-            throw ScenarioFailed("timed out after " + std::to_string(static_cast<int>(settings_.scenarioSeconds)) +
-                                 " s waiting for " + what);
+            throw ScenarioFailed("timed out after " + secondsText(settings_.scenarioSeconds) + " s waiting for " +
+                                 what);
     }
 }
 
@@ -298,7 +318,10 @@ void HostSession::type(const std::string& field, const std::string& text, bool s
     bool cardNumber = text.size() >= 12 && text.find_first_not_of("0123456789 ") == std::string::npos;
     if (secret) keepSecret("the text typed into \"" + field + "\"", text);
     if (cardNumber) keepSecret("the card number", text);
-    std::string shown = secret ? std::string(text.size(), '*') : text;
+    // A card number reads as its last four digits wherever it is printed.
+    std::string shown = cardNumber ? "•••• " + text.substr(text.size() - 4)
+                        : secret   ? std::string(text.size(), '*')
+                                   : text;
     act("type " + shown + " into \"" + field + "\"", [&] { return driver_.type(field, text); });
 }
 

@@ -5,9 +5,12 @@
 // what that person sees and what the host's callbacks receive.
 //
 // Everything runs on the main thread, which pumps the component's main queue
-// while it waits. A wait past the scenario's deadline throws ScenarioFailed.
+// while it waits. A wait past the scenario's deadline, or one during which an
+// error callback arrived, throws ScenarioFailed: a scenario ends at the first
+// failure the component reports.
 
 #include <ZidedOvaSDK.h>
+#include <ZidedOvaSDKDriver.h>
 #include <any>
 #include <functional>
 #include <memory>
@@ -17,8 +20,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "zidedova/platform/ui/driver/UIDriver.h"
 
 namespace zidedova::host {
 
@@ -34,6 +35,9 @@ struct HostSettings {
     std::string customerProfileId = "sandbox-customer-1";
     std::string language = "en-gb";
     std::string currency = "EGP";
+    // A PEM file of the CAs that sign the server's certificate, when it is not
+    // one the system trusts (a private CA, a TLS proxy).
+    std::string caFile;
     // The time bound of one scenario.
     double scenarioSeconds = 30;
     bool quiet = false;  // print only the outcome lines
@@ -69,12 +73,15 @@ public:
     FrameworkHelper::CompletionBlock completionCallback(const std::string& name);
     FrameworkHelper::AddedCardBlock addedCardCallback(const std::string& name);
     FrameworkHelper::DismissBlock dismissCallback(const std::string& name);
+    // The callbacks of a screen the host presents itself, each printed.
+    HostScreenCallbacks screenCallbacks();
     // The callbacks received so far in this scenario, as printed.
     const std::vector<std::string>& received() const { return received_; }
     bool receivedFrom(const std::string& name) const;
 
     // Pumps the main queue until `done()` holds, printing each new screen;
-    // throws ScenarioFailed ("timed out waiting for …") at the deadline.
+    // throws ScenarioFailed at the deadline ("timed out after 0.3 s waiting
+    // for …") or when an error callback arrived before `done()` held.
     void waitUntil(const std::function<bool()>& done, const std::string& what);
     // Waits for the top screen to show `text` (a label, a button's title, a
     // field's placeholder or a row's text).
@@ -115,6 +122,7 @@ private:
     std::string lastScreen_;
     std::vector<std::string> received_;
     std::vector<std::string> receivedNames_;
+    std::string firstError_;  // the first error callback of the scenario, as printed
     double deadline_ = 0;
     std::string scenario_;
     std::vector<std::pair<std::string, std::string>> secrets_;  // kind, text

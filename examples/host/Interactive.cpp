@@ -6,9 +6,6 @@
 
 #include "examples/host/Redaction.h"
 #include "examples/host/Scenarios.h"
-#include "zidedova/platform/ui/Image.h"
-#include "zidedova/platform/ui/RadioButton.h"
-#include "zidedova/platform/ui/driver/ScreenText.h"
 
 namespace zidedova::host {
 

@@ -61,4 +61,16 @@ std::string dropQueries(const std::string& text) {
 
 std::string redacted(const std::string& text) { return maskCardNumbers(dropQueries(text)); }
 
+bool showsSecret(const std::string& text, const std::string& secret) {
+    if (secret.empty()) return false;
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 1)) {
+        bool before = at > 0 && word(text[at - 1]) && word(secret.front());
+        auto end = at + secret.size();
+        bool after = end < text.size() && word(text[end]) && word(secret.back());
+        if (!before && !after) return true;
+    }
+    return false;
+}
+
 }  // namespace zidedova::host

@@ -10,4 +10,8 @@ namespace zidedova::host {
 
 std::string redacted(const std::string& text);
 
+// Whether `text` shows `secret` as a whole, not inside a longer run of letters
+// and digits ("987" inside the port 39871 is not the CVV).
+bool showsSecret(const std::string& text, const std::string& secret);
+
 }  // namespace zidedova::host

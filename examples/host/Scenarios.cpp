@@ -1,10 +1,9 @@
 #include "examples/host/Scenarios.h"
 
+#include <algorithm>
+
 #include "examples/host/CheckoutScenarios.h"
-#include "zidedova/entry/ComponentScenes.h"
-#include "zidedova/platform/ui/Storyboard.h"
-#include "zidedova/records/launch/SDKInitializeModel.h"
-#include "zidedova/ui-kit/Localized.h"
+#include "examples/host/ShownTexts.h"
 
 namespace zidedova::host {
 
@@ -21,12 +20,12 @@ void addCard(HostSession& s, const std::string& number) {
     s.tap("Add Card");
 }
 
-// Presents a screen the host opens by its storyboard name.
-void presentScene(HostSession& s, const std::string& storyboard, const std::string& identifier) {
-    auto screen = ui::Storyboard(storyboard).instantiateViewController(identifier);
-    if (!screen) throw ScenarioFailed("the component has no screen " + storyboard + "/" + identifier);
-    s.say("The host presents " + identifier);
-    s.hostScreen()->present(screen, true);
+// Presents a screen that no launch opens, through the component's public route.
+void presentScreen(HostSession& s, const HostScreen& screen) {
+    s.say("The host presents " + screen.identifier);
+    auto shown = zidedova::presentScreen(s.hostScreen(), screen, false, s.launchModel(), s.settings().server,
+                                         s.settings().language, s.settings().currency, s.screenCallbacks());
+    if (!shown) throw ScenarioFailed("the component did not present " + screen.identifier);
 }
 
 void launchTokenizer(HostSession& s) {
@@ -49,27 +48,44 @@ void launchCardManager(HostSession& s) {
         s.errorCallback("errorBlock"), s.addedCardCallback("onAddedNewCard"), s.dismissCallback("dismissBlock"));
 }
 
+// The last row of the top screen's table that shows `text`; null when none does.
+std::shared_ptr<ui::TableViewCell> lastRowShowing(HostSession& s, const std::string& text) {
+    std::shared_ptr<ui::TableViewCell> found;
+    for (const auto& cell : s.driver().cells(*s.driver().table())) {
+        auto texts = ui::shownTexts(*cell);
+        if (std::find(texts.begin(), texts.end(), text) != texts.end()) found = cell;
+    }
+    return found;
+}
+
+// Adds a card, then removes it again: the saved cards are as they were, so
+// the scenario can run any number of times against one platform.
 std::string manageCards(HostSession& s) {
+    const std::string added = "xxxx-" + std::string(kThreeDSCard).substr(12);
     s.waitForText("Add New Card");
-    s.waitUntil([&] { return !s.driver().findAll<ui::Button>("Remove").empty(); }, "the saved cards");
-    size_t before = s.driver().findAll<ui::Button>("Remove").size();
-    s.act("tap \"Remove\" on the first card",
-          [&] { return s.driver().tap(s.driver().findAll<ui::Button>("Remove").front()); });
-    s.waitForText("Delete card");
-    s.tap("Remove");
-    s.waitUntil([&] { return s.driver().findAll<ui::Button>("Remove").size() < before; }, "the card to go");
+    s.settleFor(0.3);  // the saved cards arrive
     s.tap("Add New Card");
     addCard(s, kPlainFormThreeDSCard);
     s.passThreeDSecure(kOneTimeCode);
-    s.waitUntil([&] { return s.receivedFrom("onAddedNewCard") || s.receivedFrom("errorBlock"); }, "the new card");
-    if (!s.receivedFrom("onAddedNewCard")) throw ScenarioFailed("the card was not saved: " + s.received().back());
-    return "one card removed, one added";
+    s.waitUntil([&] { return s.receivedFrom("onAddedNewCard"); }, "the new card");
+    s.waitUntil(
+        [&] {
+            return s.driver().topViewController() != nullptr && !s.driver().progressVisible() &&
+                   !s.driver().findAll<ui::Button>("Add New Card").empty() && lastRowShowing(s, added);
+        },
+        "the saved cards with the new card");
+    size_t before = s.driver().findAll<ui::Button>(shown::kRemove).size();
+    s.act("tap \"Remove\" on the card just added", [&] {
+        auto row = lastRowShowing(s, added);
+        return s.driver().tap(s.driver().find<ui::Button>(shown::kRemove, row));
+    });
+    s.waitForText(shown::kDeleteCard);
+    s.tap(shown::kRemove);
+    s.waitUntil([&] { return s.driver().findAll<ui::Button>(shown::kRemove).size() < before; }, "the card to go");
+    return "one card added with 3-D Secure, then removed";
 }
 
-void openAddressBook(HostSession& s) {
-    SDKInitializeModel::shared().configure(s.launchModel(), false);
-    presentScene(s, "Address", "AddressListViewController");
-}
+void openAddressBook(HostSession& s) { presentScreen(s, HostScreens::addressBook); }
 
 // Taps the `index`-th of the buttons titled `title` on the top screen.
 void tapNth(HostSession& s, const std::string& title, size_t index, const std::string& what) {
@@ -84,26 +100,28 @@ size_t count(HostSession& s, const std::string& buttonTitle) {
     return s.driver().findAll<ui::Button>(buttonTitle).size();
 }
 
+// Lists the addresses and looks at the first one in the form, leaving it as
+// it was: the book keeps its addresses, so the scenario can run any number of
+// times against one platform.
 std::string addressBook(HostSession& s) {
-    s.waitUntil([&] { return count(s, "Remove") >= 1; }, "the saved addresses");
-    size_t before = count(s, "Remove");
-    tapNth(s, "Remove", before - 1, "on the last address");
-    s.waitForText("Delete address");
-    s.tap("Remove");
-    s.waitUntil([&] { return count(s, "Remove") == before - 1; }, "the address to go");
+    s.waitUntil([&] { return s.receivedFrom("onAddresses") && count(s, shown::kEditAddress) >= 1; },
+                "the saved addresses");
+    size_t listed = count(s, shown::kRemove);
+    tapNth(s, shown::kEditAddress, 0, "on the first address");
+    s.waitForText(shown::kSaveAddress);
+    s.settleFor(0.3);
+    s.tap("back");
+    s.waitUntil([&] { return s.driver().findAll<ui::Button>(shown::kSaveAddress).empty(); }, "the form to close");
     s.tap("back");
     s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen(); }, "the address book to close");
-    return std::to_string(before) + " addresses listed, one removed";
+    return std::to_string(listed) + " addresses listed, the first one opened in the form";
 }
 
-void openMyPoints(HostSession& s) {
-    SDKInitializeModel::shared().configure(s.launchModel(), false);
-    presentScene(s, "MyPoints", "MyPointsNewViewController");
-}
+void openMyPoints(HostSession& s) { presentScreen(s, HostScreens::myPoints); }
 
 std::string myPoints(HostSession& s) {
-    const std::string history = " " + Localized::string("points_history");
-    const std::string vouchers = " " + Localized::string("vouchers_history");
+    const std::string history = shown::kPointsHistory;
+    const std::string vouchers = shown::kVouchersHistory;
     s.waitForText(history);
     s.waitUntil([&] { return s.driver().table()->numberOfRows(0) > 0; }, "the points history");
     s.tap(vouchers);
@@ -116,11 +134,11 @@ std::string myPoints(HostSession& s) {
 }
 
 std::string createVoucher(HostSession& s) {
-    const std::string create = Localized::string("create_voucher");
+    const std::string create = shown::kCreateVoucher;
     s.waitForText(create);
     s.settleFor(0.3);
     s.tap(create);
-    const std::string buy = Localized::string("create_voucher_btn");
+    const std::string buy = shown::kBuyVoucher;
     s.waitUntil([&] { return count(s, buy) > 0; }, "the voucher offers");
     tapNth(s, buy, 0, "on the first offer");
     s.waitForText("Copy Code");
@@ -135,43 +153,16 @@ const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all = [] {
         auto list = checkoutScenarios();
         std::vector<Scenario> others{
-            {"tokenize",
-             "save a card through the card tokenizer, with 3-D Secure",
-             launchTokenizer,
-             tokenize,
-             {{"CardDetails", "AddCardViewController"}}},
-            {"manage-cards",
-             "saved cards: remove one, add one with 3-D Secure",
-             launchCardManager,
-             manageCards,
-             {{"CardDetails", "SavedCardsViewController"}, {"CardDetails", "AddCardViewController"}}},
-            {"address-book",
-             "the address book: remove an address",
-             openAddressBook,
-             addressBook,
-             {{"Address", "AddressListViewController"}}},
-            {"my-points",
-             "loyalty points, their history and vouchers",
-             openMyPoints,
-             myPoints,
-             {{"MyPoints", "MyPointsNewViewController"}}},
-            {"create-voucher",
-             "buy a voucher with loyalty points from the points screen",
-             openMyPoints,
-             createVoucher,
-             {{"MyPoints", "MyPointsNewViewController"}, {"CreateVoucher", "CreateVoucherViewController"}}},
+            {"tokenize", "save a card through the card tokenizer, with 3-D Secure", launchTokenizer, tokenize},
+            {"manage-cards", "saved cards: add one with 3-D Secure, then remove it", launchCardManager, manageCards},
+            {"address-book", "the address book: the addresses, one opened in the form", openAddressBook, addressBook},
+            {"my-points", "loyalty points, their history and vouchers", openMyPoints, myPoints},
+            {"create-voucher", "buy a voucher with loyalty points from the points screen", openMyPoints, createVoucher},
         };
         list.insert(list.end(), others.begin(), others.end());
         return list;
     }();
     return all;
-}
-
-bool Scenario::available() const {
-    registerComponentScenes();
-    for (auto& [storyboard, scene] : screens)
-        if (!ui::Storyboard::hasScene(storyboard, scene)) return false;
-    return true;
 }
 
 const Scenario* findScenario(const std::string& name) {

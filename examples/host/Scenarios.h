@@ -22,15 +22,11 @@ inline constexpr const char* kOneTimeCode = "123456";
 struct Scenario {
     std::string name;
     std::string summary;
-    // What the host does to open the screens (the launch call).
+    // What the host does to open the screens (a launch, or the route for the
+    // screens a host presents itself).
     std::function<void(HostSession&)> launch;
     // What the person then does on them; returns the outcome.
     std::function<std::string(HostSession&)> play;
-    // The screens it needs (storyboard, scene): a scenario whose screens the
-    // component does not have yet is left out of --all.
-    std::vector<std::pair<std::string, std::string>> screens;
-
-    bool available() const;
 };
 
 const std::vector<Scenario>& scenarios();

@@ -2,12 +2,14 @@
 // screens as a person would, against a platform (the sandbox by default).
 //
 //   zidedova-host --server URL [--pay SCENARIO | --all | --interactive]
-//                 [--merchant CODE] [--secure-key KEY] [--timeout SECONDS] [--quiet]
+//                 [--merchant CODE] [--secure-key KEY] [--ca-file PEM]
+//                 [--timeout SECONDS] [--quiet]
 //
 // The merchant code and secure key are the host's settings: from the flags,
 // else ZIDEDOVA_MERCHANT_CODE and ZIDEDOVA_SECURE_KEY, else the sandbox's
 // published test merchant.
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -26,11 +28,10 @@ namespace {
 
 void usage(std::ostream& out) {
     out << "usage: zidedova-host --server URL [--pay SCENARIO | --all | --interactive]\n"
-           "                     [--merchant CODE] [--secure-key KEY] [--timeout SECONDS] [--quiet]\n"
+           "                     [--merchant CODE] [--secure-key KEY] [--ca-file PEM]\n"
+           "                     [--timeout SECONDS] [--quiet]\n"
            "scenarios:\n";
-    for (auto& s : scenarios())
-        out << "  " << s.name << ": " << s.summary
-            << (s.available() ? "" : " (its screens are not in the component yet)") << "\n";
+    for (auto& s : scenarios()) out << "  " << s.name << ": " << s.summary << "\n";
 }
 
 std::string envOr(const char* name, const std::string& fallback) {
@@ -98,9 +99,17 @@ int main(int argc, char** argv) {
             settings.merchantCode = value();
         else if (a == "--secure-key")
             settings.secureKey = value();
-        else if (a == "--timeout")
-            settings.scenarioSeconds = std::atof(value().c_str());
-        else if (a == "--quiet")
+        else if (a == "--ca-file")
+            settings.caFile = value();
+        else if (a == "--timeout") {
+            auto text = value();
+            char* end = nullptr;
+            settings.scenarioSeconds = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(settings.scenarioSeconds)) {
+                std::cerr << "zidedova-host: --timeout takes seconds, such as 30 or 0.3\n";
+                return 2;
+            }
+        } else if (a == "--quiet")
             settings.quiet = true;
         else if (a == "--help" || a == "-h") {
             usage(std::cout);
@@ -118,10 +127,8 @@ int main(int argc, char** argv) {
     if (settings.server.back() != '/') settings.server += '/';
 
     std::vector<const Scenario*> toRun;
-    if (all) {
-        for (auto& s : scenarios())
-            if (s.available()) toRun.push_back(&s);
-    }
+    if (all)
+        for (auto& s : scenarios()) toRun.push_back(&s);
     for (auto& name : chosen) {
         auto* s = findScenario(name);
         if (!s) {
@@ -131,16 +138,8 @@ int main(int argc, char** argv) {
         }
         toRun.push_back(s);
     }
-    if (toRun.empty() && !interactive) {
-        // The default: a typed card with 3-D Secure, once the checkout is part of the component.
-        if (auto* card = findScenario("card"); card && card->available())
-            toRun.push_back(card);
-        else
-            for (auto& s : scenarios())
-                if (s.available()) toRun.push_back(&s);
-    }
-
-    if (toRun.empty() && !interactive) std::cout << "No scenario has its screens in the component yet.\n";
+    // The default: a typed card with 3-D Secure.
+    if (toRun.empty() && !interactive) toRun.push_back(findScenario("card"));
     HostSession session(settings, std::cout);
     if (interactive) return runInteractive(session, std::cin);
 

@@ -37,7 +37,10 @@ void shutDownAcceptedSockets(int port) {
 }  // namespace
 
 struct SandboxServer::Impl {
-    explicit Impl(SandboxData data) : platform(std::move(data)) {}
+    Impl(SandboxData data, const std::optional<SandboxTLSFiles>& tls)
+        : platform(std::move(data)),
+          server(tls ? std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->privateKey.c_str())
+                     : std::make_unique<httplib::Server>()) {}
 
     void handle(const httplib::Request& req, httplib::Response& res) {
         SandboxRequest request;
@@ -56,29 +59,30 @@ struct SandboxServer::Impl {
 
     SandboxPlatform platform;
     std::function<void(const std::string&)> log;
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
     std::thread thread;
 };
 
-SandboxServer::SandboxServer(SandboxData data) : impl_(std::make_unique<Impl>(std::move(data))) {
+SandboxServer::SandboxServer(SandboxData data, std::optional<SandboxTLSFiles> tls)
+    : impl_(std::make_unique<Impl>(std::move(data), tls)), tls_(tls.has_value()) {
     auto* impl = impl_.get();
-    impl->server.set_keep_alive_max_count(1000000);
-    impl->server.set_keep_alive_timeout(30);
-    impl->server.set_tcp_nodelay(true);
-    impl->server.set_payload_max_length(1 << 20);
+    impl->server->set_keep_alive_max_count(1000000);
+    impl->server->set_keep_alive_timeout(30);
+    impl->server->set_tcp_nodelay(true);
+    impl->server->set_payload_max_length(1 << 20);
     auto handler = [impl](const httplib::Request& req, httplib::Response& res) { impl->handle(req, res); };
-    impl->server.Get(".*", handler);
-    impl->server.Post(".*", handler);
-    impl->server.Put(".*", handler);
-    impl->server.Patch(".*", handler);
-    impl->server.Delete(".*", handler);
+    impl->server->Get(".*", handler);
+    impl->server->Post(".*", handler);
+    impl->server->Put(".*", handler);
+    impl->server->Patch(".*", handler);
+    impl->server->Delete(".*", handler);
     // What the server library refuses before a handler runs still gets the platform's error body.
-    impl->server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    impl->server->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
         auto body = SandboxPlatform::errorBody(res.status, "BAD_REQUEST", "The request could not be read");
         res.set_content(body.dump(), "application/json");
     });
-    impl->server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    impl->server->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         res.status = 500;
         auto body = SandboxPlatform::errorBody(500, "INTERNAL_ERROR", "The sandbox could not handle this request");
         res.set_content(body.dump(), "application/json");
@@ -90,7 +94,7 @@ SandboxServer::~SandboxServer() { stop(); }
 void SandboxServer::setRequestLog(std::function<void(const std::string&)> log) {
     impl_->log = std::move(log);
     auto* impl = impl_.get();
-    impl->server.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
+    impl->server->set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
         if (!impl->log) return;
         // A 3-D Secure page's address is the key to that page.
         std::string path = req.path;
@@ -103,16 +107,16 @@ bool SandboxServer::start(int port) {
     if (impl_->thread.joinable()) return true;
     auto* impl = impl_.get();
     if (port == 0) {
-        port_ = impl->server.bind_to_any_port("127.0.0.1");
+        port_ = impl->server->bind_to_any_port("127.0.0.1");
         if (port_ <= 0) return false;
     } else {
-        if (!impl->server.bind_to_port("127.0.0.1", port)) return false;
+        if (!impl->server->bind_to_port("127.0.0.1", port)) return false;
         port_ = port;
     }
-    impl->platform.setBaseURL(baseURL());
-    impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+    impl->platform.setBaseURL(publicAddress_.empty() ? baseURL() : publicAddress_);
+    impl->thread = std::thread([impl] { impl->server->listen_after_bind(); });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!impl->server.is_running()) {
+    while (!impl->server->is_running()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -121,12 +125,22 @@ bool SandboxServer::start(int port) {
 
 void SandboxServer::stop() {
     if (!impl_->thread.joinable()) return;
-    impl_->server.stop();
+    impl_->server->stop();
     shutDownAcceptedSockets(port_);
     impl_->thread.join();
 }
 
-std::string SandboxServer::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+bool SandboxServer::isValid() const { return impl_->server->is_valid(); }
+
+void SandboxServer::setPublicAddress(std::string address) {
+    if (!address.empty() && address.back() != '/') address += '/';
+    publicAddress_ = std::move(address);
+    if (port_ > 0) impl_->platform.setBaseURL(publicAddress_.empty() ? baseURL() : publicAddress_);
+}
+
+std::string SandboxServer::baseURL() const {
+    return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
 SandboxPlatform& SandboxServer::platform() { return impl_->platform; }
 

@@ -11,15 +11,23 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "examples/sandbox/SandboxPlatform.h"
 
 namespace zidedova::sandbox {
 
+// A certificate and its private key, PEM files, for serving over TLS.
+struct SandboxTLSFiles {
+    std::string certificate;
+    std::string privateKey;
+};
+
 class SandboxServer {
 public:
-    explicit SandboxServer(SandboxData data);
+    // Plain HTTP without `tls`; else HTTPS with that identity (check isValid()).
+    explicit SandboxServer(SandboxData data, std::optional<SandboxTLSFiles> tls = std::nullopt);
     ~SandboxServer();
     SandboxServer(const SandboxServer&) = delete;
     SandboxServer& operator=(const SandboxServer&) = delete;
@@ -27,6 +35,12 @@ public:
     // Called with one line per answered request: method, path and status.
     // Queries and bodies are left out, since they carry signatures and card data.
     void setRequestLog(std::function<void(const std::string&)> log);
+
+    // False when the TLS files could not be read as a certificate and its key.
+    bool isValid() const;
+    // The address the 3-D Secure pages and redirects name, when the sandbox is
+    // reached through another (a proxy in front of it); by default its own.
+    void setPublicAddress(std::string address);
 
     // Listens on 127.0.0.1 only. False when the port cannot be had.
     bool start(int port);
@@ -41,6 +55,8 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
+    bool tls_ = false;
+    std::string publicAddress_;
 };
 
 }  // namespace zidedova::sandbox

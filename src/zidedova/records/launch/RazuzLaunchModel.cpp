@@ -3,6 +3,7 @@
 #include "zidedova/core/ReferenceDateCoding.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/foundation/PropertyList.h"
+#include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
@@ -61,5 +62,11 @@ std::optional<RazuzLaunchModel> RazuzLaunchModel::fromJson(const json::Json& j, 
 }
 
 json::Json RazuzLaunchModel::toJson() const { return json::encodeFields(*this, fields()); }
+
+std::optional<RazuzLaunchModel> RazuzLaunchModel::fromJsonText(std::string_view text) {
+    return json::decodeText<RazuzLaunchModel>(text);
+}
+
+std::string RazuzLaunchModel::toJsonText() const { return toJson().dump(); }
 
 }  // namespace zidedova

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "zidedova/platform/json/KeyTable.h"
 #include "zidedova/records/addresses/AddressList.h"
@@ -53,6 +54,11 @@ public:
     // neither written nor read.
     static std::optional<RazuzLaunchModel> fromJson(const json::Json& j, json::DecodeContext& c);
     json::Json toJson() const;
+    // The same as text, for a host that keeps or passes the model as JSON
+    // (the delivery address, scheduled time and business entity are set this
+    // way only). Text that does not decode gives nothing.
+    static std::optional<RazuzLaunchModel> fromJsonText(std::string_view text);
+    std::string toJsonText() const;
 
 private:
     static auto fields();  // the JSON keys, in order
