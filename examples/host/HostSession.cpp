@@ -242,7 +242,10 @@ FrameworkHelper::ValueBlock HostSession::valueCallback(const std::string& name) 
         if (auto* charge = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value); charge && *charge) {
             if ((*charge)->signature) keepSecret("the platform's signature", *(*charge)->signature);
         }
-        received(name, describeValue(value));
+        auto line = received(name, describeValue(value));
+        // A failed payment attempt is reported this way too.
+        auto* error = std::any_cast<std::shared_ptr<RazuzError>>(&value);
+        if (error && *error && firstError_.empty()) firstError_ = line;
     };
 }
 
@@ -272,8 +275,11 @@ void HostSession::waitUntil(const std::function<bool()>& done, const std::string
         bool met = queue.runUntil(done, 0.05);
         showScreen();
         if (met) return;
-        // The component reported a failure: waiting on would only run out the clock.
+        // The component reported a failure, to the host or to the person: waiting
+        // on would only run out the clock.
         if (!firstError_.empty()) throw ScenarioFailed("waiting for " + what + ", the host heard " + firstError_);
+        if (auto toast = driver_.lastToast())
+            throw ScenarioFailed("waiting for " + what + ", the screen said \"" + *toast + "\"");
         if (seconds() > deadline_)
             throw ScenarioFailed("timed out after " + secondsText(settings_.scenarioSeconds) + " s waiting for " +
                                  what);

@@ -68,12 +68,15 @@ std::string manageCards(HostSession& s) {
     addCard(s, kPlainFormThreeDSCard);
     s.passThreeDSecure(kOneTimeCode);
     s.waitUntil([&] { return s.receivedFrom("onAddedNewCard"); }, "the new card");
-    s.waitUntil(
-        [&] {
-            return s.driver().topViewController() != nullptr && !s.driver().progressVisible() &&
-                   !s.driver().findAll<ui::Button>("Add New Card").empty() && lastRowShowing(s, added);
-        },
-        "the saved cards with the new card");
+    // The person leaves and comes back: the list is the platform's, read once.
+    s.waitUntil([&] { return !s.driver().findAll<ui::Button>("Back").empty() && !s.driver().progressVisible(); },
+                "the saved cards");
+    s.tap("Back");
+    s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen(); }, "the saved cards to close");
+    s.say("The host opens the saved cards again");
+    launchCardManager(s);
+    s.waitUntil([&] { return !s.driver().progressVisible() && lastRowShowing(s, added) != nullptr; },
+                "the saved cards with the new card");
     size_t before = s.driver().findAll<ui::Button>(shown::kRemove).size();
     s.act("tap \"Remove\" on the card just added", [&] {
         auto row = lastRowShowing(s, added);

@@ -1,30 +1,113 @@
-// Uses the installed package the way a host would.
+// A host built against the installed package only: it serves a small
+// platform on loopback, opens the address book and the points screen through
+// the public route, reads them through the UI driver, and checks that each
+// presentation's outcomes reach its own callbacks, once, and no one else's.
 #include <ZidedOvaSDK.h>
+#include <ZidedOvaSDKDriver.h>
 #include <cstdio>
+#include <httplib.h>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "zidedova/platform/crypto/Sha256.h"
-#include "zidedova/platform/foundation/Bundle.h"
-#include "zidedova/platform/ui/Storyboard.h"
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "install check: %s\n", what);
+    ++failures;
+}
+
+bool shows(zidedova::ui::UIDriver& driver, const std::string& text) {
+    for (const auto& row : driver.rowTexts())
+        for (const auto& shown : row)
+            if (shown == text) return true;
+    return false;
+}
+
+struct Outcomes {
+    int errors = 0, lists = 0, addresses = 0, vouchers = 0;
+    size_t listed = 0;
+    zidedova::HostScreenCallbacks callbacks() {
+        zidedova::HostScreenCallbacks c;
+        c.onError = [this](std::shared_ptr<zidedova::RazuzError>) { ++errors; };
+        c.onAddresses = [this](std::vector<std::shared_ptr<zidedova::AddressList>> list) {
+            ++lists;
+            listed = list.size();
+        };
+        c.onAddress = [this](std::shared_ptr<zidedova::AddressList>) { ++addresses; };
+        c.onVoucher = [this](zidedova::VoucherSubmitionResponse) { ++vouchers; };
+        return c;
+    }
+};
+
+}  // namespace
 
 int main() {
     using namespace zidedova;
-    std::string digest = crypto::sha256Hex("abc", false);
-    if (digest != "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad") {
-        std::fprintf(stderr, "unexpected digest\n");
-        return 1;
-    }
     foundation::Bundle::setFrameworkPath(INSTALLED_RESOURCES_DIR);
-    if (!foundation::Bundle::framework().pathForResource("README", "md")) {
-        std::fprintf(stderr, "installed resources not found\n");
-        return 1;
-    }
-    // The entry fills the screen registries itself: a host registers nothing.
-    FrameworkHelper::shared();
-    if (!ui::Storyboard("Merchant").instantiateViewController("CustomerInputViewController")) {
-        std::fprintf(stderr, "the customer-input screen cannot be made\n");
-        return 1;
-    }
-    std::printf("ZidedOvaSDK %s\n", sdkVersion());
-    return 0;
+
+    httplib::Server platform;
+    platform.Get("/zidedova-api/api/customers/addresses", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"([{"id":1,"isDefault":true,"receiverName":"Ali","address":"Cairo $#!$ Nasr City"},
+                            {"id":2,"receiverName":"Badr","address":"Giza $#!$ Dokki"}])",
+                        "application/json");
+    });
+    platform.Get("/zidedova-api/api/customers/auth-data", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"customerName":"Mona","walletAccounts":[{"accountTypeCode":"LYA","accountId":"A7",
+                            "balance":900,"monetaryValue":"90"}]})",
+                        "application/json");
+    });
+    platform.Get(
+        "/zidedova-api/api/merchant/promo/customer-points", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content(R"({"statusCode":500,"statusDescription":"History unavailable"})", "application/json");
+        });
+    platform.Get("/zidedova-api/api/merchant/promo/customer-vouchers",
+                 [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    int port = platform.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { platform.listen_after_bind(); });
+    const std::string server = "http://127.0.0.1:" + std::to_string(port) + "/";
+
+    auto& queue = dispatch::MainQueue::main();
+    queue.adoptCurrentThread();
+    ui::UIDriver driver;
+    auto host = std::make_shared<ui::ViewController>();
+    auto window = driver.show(host);
+    auto customer = std::make_shared<LaunchCustomerModel>("Mona", "mona@example.com", "01001234567", "C1");
+    auto launch = std::make_shared<RazuzLaunchModel>(customer, std::make_shared<LaunchMerchantModel>("M1", "R1", "key"),
+                                                     std::nullopt, std::nullopt);
+
+    Outcomes book;
+    check(presentScreen(host, HostScreens::addressBook, false, launch, server, "en-gb", "EGP", book.callbacks()) !=
+              nullptr,
+          "the address book was not presented");
+    queue.runUntil([&] { return book.lists > 0 && !driver.progressVisible(); }, 10);
+    queue.runUntil([] { return false; }, 0.2);
+    check(book.lists == 1 && book.listed == 2, "the address book's list did not reach its callback once");
+    check(shows(driver, "Ali") && shows(driver, "Badr"), "the address book does not show the two addresses");
+    check(book.errors == 0 && book.addresses == 0, "the address book reported something else");
+    host->dismiss(false);
+    queue.runUntil([] { return false; }, 0.2);
+
+    Outcomes points;
+    check(presentScreen(host, HostScreens::myPoints, false, launch, server, "en-gb", "EGP", points.callbacks()) !=
+              nullptr,
+          "the points screen was not presented");
+    queue.runUntil([&] { return driver.screenText().find("900") != std::string::npos && !driver.progressVisible(); },
+                   10);
+    queue.runUntil([] { return false; }, 0.2);
+    check(driver.screenText().find("900") != std::string::npos, "the points screen does not show the balance");
+    check(points.errors + points.lists + points.addresses + points.vouchers == 0,
+          "the points screen reported something");
+    check(book.errors == 0 && book.lists == 1, "the address book's callbacks heard the points screen");
+    host->dismiss(false);
+    queue.runUntil([] { return false; }, 0.2);
+
+    platform.stop();
+    serving.join();
+    if (failures == 0) std::printf("ZidedOvaSDK %s: the host screens open from the installed package\n", sdkVersion());
+    return failures == 0 ? 0 : 1;
 }

@@ -6,13 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/entry/LaunchChecks.h"
 #include "zidedova/platform/crypto/RandomBytes.h"
 #include "zidedova/platform/foundation/SharedState.h"
-#include "zidedova/platform/ui/ImageLoader.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/records/addresses/ShippingInfo.h"
@@ -77,12 +75,6 @@ FrameworkHelper& FrameworkHelper::shared() {
     static std::shared_ptr<FrameworkHelper>* instance = [] {
         // The launches make the component's screens from the registries: fill them once.
         registerComponentScenes();
-        // Pictures go over the same connection settings as the API client's requests.
-        ui::ImageLoader::shared().setRequestSettings([] {
-            const auto& configuration = RazuzSDKConfigurationManager::shared();
-            return ui::ImageLoader::RequestSettings{configuration.certificateAuthorityFile,
-                                                    configuration.maximumReplySize, BaseApiManager::requestTimeout()};
-        });
         SharedStateRegistry::add("FrameworkHelper", [] { (*instance)->reset(); });
         return new std::shared_ptr<FrameworkHelper>(new FrameworkHelper());
     }();

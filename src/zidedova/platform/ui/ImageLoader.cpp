@@ -2,36 +2,12 @@
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
-#include "zidedova/platform/net/HTTPTypes.h"
-#include "zidedova/platform/net/Session.h"
 #include "zidedova/platform/ui/Image.h"
 
 namespace zidedova::ui {
 
-namespace {
-
-// The default fetcher: a GET whose 2xx body is the image.
-void fetchOverSession(const ImageLoader::RequestSettings& settings, const std::string& url,
-                      std::function<void(std::optional<std::string>)> done) {
-    net::Request request;
-    request.url = url;
-    request.timeoutInterval = settings.timeoutInterval;
-    if (settings.maximumReplySize > 0) request.maximumReplySize = settings.maximumReplySize;
-    request.certificateAuthorityFile = settings.certificateAuthorityFile;
-    net::Session::shared()
-        .start(std::move(request),
-               [done = std::move(done)](net::Response reply) {
-                   int status = reply.response ? reply.response->statusCode : 0;
-                   if (reply.error || status < 200 || status >= 300 || !reply.data) {
-                       done(std::nullopt);
-                   } else {
-                       done(std::move(reply.data));
-                   }
-               })
-        .detach();
-}
-
-}  // namespace
+// Defined beside the web engine, with the other users of the HTTP session.
+void fetchImageOverSession(const std::string& url, std::function<void(std::optional<std::string>)> done);
 
 ImageLoader& ImageLoader::shared() {
     static ImageLoader* loader = [] {
@@ -68,13 +44,7 @@ void ImageLoader::load(const std::string& url, std::function<void(std::shared_pt
         return;
     }
     ++fetchCount_;
-    auto fetch = fetcher_;
-    if (!fetch) {
-        auto settings = settings_ ? settings_() : RequestSettings{};
-        fetch = [settings](const std::string& address, std::function<void(std::optional<std::string>)> done) {
-            fetchOverSession(settings, address, std::move(done));
-        };
-    }
+    auto fetch = fetcher_ ? fetcher_ : Fetcher(fetchImageOverSession);
     fetch(url, [this, url, completion = std::move(completion)](std::optional<std::string> bytes) {
         // Fetchers may answer from another thread; the cache is touched on the main queue only.
         runOnMainQueue([this, url, completion, bytes = std::move(bytes)]() mutable {

@@ -3,7 +3,6 @@
 // come from a fetcher: the HTTP session by default, or one a host or test
 // installs.
 
-#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,18 +20,6 @@ public:
 
     static ImageLoader& shared();
 
-    // What an image request carries besides its address: the API client's
-    // connection settings, so that a private CA and the reply limit hold for
-    // pictures too.
-    struct RequestSettings {
-        std::optional<std::string> certificateAuthorityFile;
-        size_t maximumReplySize = 0;  // 0: the session's default
-        double timeoutInterval = 60;
-    };
-    // Asked at each fetch of the default fetcher; the component installs one
-    // that reads its configuration. Empty: the defaults above.
-    void setRequestSettings(std::function<RequestSettings()> source) { settings_ = std::move(source); }
-
     // Completion on the main queue with the image, or null when it could not be had.
     void load(const std::string& url, std::function<void(std::shared_ptr<Image>)> completion);
     std::shared_ptr<Image> cachedImage(const std::string& url) const;
@@ -47,7 +34,6 @@ private:
     ImageLoader() = default;
     std::map<std::string, std::shared_ptr<Image>> cache_;
     Fetcher fetcher_;
-    std::function<RequestSettings()> settings_;
     int fetchCount_ = 0;
 };
 
