@@ -1,5 +1,6 @@
 #include "examples/host/HostSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -142,6 +143,8 @@ void HostSession::begin(const std::string& scenario) {
         consoleLines_.clear();
     }
     lastScreen_.clear();
+    // A toast of the scenario before may still be fading out.
+    toastsBefore_ = driver_.toasts();
     deadline_ = seconds() + settings_.scenarioSeconds;
     say("══ " + scenario + " ══");
 }
@@ -278,8 +281,10 @@ void HostSession::waitUntil(const std::function<bool()>& done, const std::string
         // The component reported a failure, to the host or to the person: waiting
         // on would only run out the clock.
         if (!firstError_.empty()) throw ScenarioFailed("waiting for " + what + ", the host heard " + firstError_);
-        if (auto toast = driver_.lastToast())
-            throw ScenarioFailed("waiting for " + what + ", the screen said \"" + *toast + "\"");
+        for (const auto& toast : driver_.toasts()) {
+            if (std::find(toastsBefore_.begin(), toastsBefore_.end(), toast) == toastsBefore_.end())
+                throw ScenarioFailed("waiting for " + what + ", the screen said \"" + toast + "\"");
+        }
         if (seconds() > deadline_)
             throw ScenarioFailed("timed out after " + secondsText(settings_.scenarioSeconds) + " s waiting for " +
                                  what);

@@ -122,7 +122,8 @@ private:
     std::string lastScreen_;
     std::vector<std::string> received_;
     std::vector<std::string> receivedNames_;
-    std::string firstError_;  // the first error callback of the scenario, as printed
+    std::string firstError_;                 // the first error callback of the scenario, as printed
+    std::vector<std::string> toastsBefore_;  // shown when the scenario began
     double deadline_ = 0;
     std::string scenario_;
     std::vector<std::pair<std::string, std::string>> secrets_;  // kind, text

@@ -1,49 +1,64 @@
 #!/usr/bin/env bash
-# Runs every scenario of the example host (--all) against a sandbox started
-# for the purpose, and checks each scenario's outcome in the host's table.
+# Runs every scenario of the example host (--all) twice against one sandbox
+# that serves TLS with a certificate from a CA made here on the spot (the host
+# trusts it through --ca-file), and checks each scenario's outcome in the
+# host's table both times: the scenarios leave the platform's data usable for
+# the next run.
 # Usage: check-all.sh SANDBOX_PROGRAM HOST_PROGRAM DATA_DIR
 set -euo pipefail
 sandbox=$1 host=$2 data=$3
-log=$(mktemp -t host-all-sandbox.XXXXXX)
-out=$(mktemp -t host-all-output.XXXXXX)
+work=$(mktemp -d -t host-all.XXXXXX)
 sandbox_pid=""
 cleanup() {
   if [ -n "$sandbox_pid" ]; then kill -TERM "$sandbox_pid" 2>/dev/null || true; wait "$sandbox_pid" 2>/dev/null || true; fi
-  rm -f "$log" "$out"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 
-"$sandbox" --port 0 --data "$data" >"$log" 2>&1 &
+# A CA and a certificate it signs for 127.0.0.1, valid for a day.
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 \
+  -subj "/CN=host-all test CA" -keyout "$work/ca.key" -out "$work/ca.pem" 2>/dev/null
+openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+  -subj "/CN=127.0.0.1" -keyout "$work/server.key" -out "$work/server.csr" 2>/dev/null
+printf 'subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' >"$work/server.ext"
+openssl x509 -req -days 1 -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" -CAcreateserial \
+  -extfile "$work/server.ext" -out "$work/server.pem" 2>/dev/null
+
+"$sandbox" --port 0 --data "$data" --tls-cert "$work/server.pem" --tls-key "$work/server.key" >"$work/sandbox.log" 2>&1 &
 sandbox_pid=$!
 server=""
 for _ in $(seq 1 100); do
-  server=$(sed -n 's/^zidedova-sandbox listening on \(http:[^ ]*\)$/\1/p' "$log" | head -n 1)
+  server=$(sed -n 's/^zidedova-sandbox listening on \(https:[^ ]*\)$/\1/p' "$work/sandbox.log" | head -n 1)
   [ -n "$server" ] && break
-  kill -0 "$sandbox_pid" 2>/dev/null || { echo "the sandbox did not start:"; cat "$log"; exit 1; }
+  kill -0 "$sandbox_pid" 2>/dev/null || { echo "the sandbox did not start:"; cat "$work/sandbox.log"; exit 1; }
   sleep 0.1
 done
 [ -n "$server" ] || { echo "the sandbox did not report its address"; exit 1; }
 
-status=0
-"$host" --server "$server" --all >"$out" 2>&1 || status=$?
-cat "$out"
-
-# Every scenario of --all has a line "name  ok: …" in the closing table.
-expected=$("$host" --help | sed -n 's/^  \([a-z-]*\): .*[^)]$/\1/p')
-missing=0
-for name in $expected; do
-  if ! grep -Eq "^$name +ok: " "$out"; then
-    echo "scenario $name did not succeed"
-    missing=1
+expected=$("$host" --help | sed -n 's/^  \([a-z-]*\): .*$/\1/p')
+failed=0
+for run in 1 2; do
+  out="$work/run$run.txt"
+  status=0
+  "$host" --server "$server" --ca-file "$work/ca.pem" --all >"$out" 2>&1 || status=$?
+  echo "── run $run of --all over TLS ──"
+  cat "$out"
+  # Every scenario of --all has a line "name  ok: …" in the closing table.
+  for name in $expected; do
+    if ! grep -Eq "^$name +ok: " "$out"; then
+      echo "run $run: scenario $name did not succeed"
+      failed=1
+    fi
+  done
+  # Each scenario's own secrets (typed, handed to the host or in its launch) are
+  # scanned for by the host itself, which fails the scenario that showed one. As
+  # a second net: no whole test card number, no secure key, no signature or
+  # token of an address in the clear (the component's own lines mask them as ***).
+  if grep -Eq '5123 ?4500 ?0000 ?0008|4111 ?1111 ?1111 ?1111|sandbox-secure-key|(signature|token)=[^*]' "$out"; then
+    echo "run $run: the host printed a secret"
+    failed=1
   fi
+  [ "$status" -eq 0 ] || { echo "run $run: host --all failed (exit $status)"; failed=1; }
 done
-# Each scenario's own secrets (typed, handed to the host or in its launch) are
-# scanned for by the host itself, which fails the scenario that showed one. As
-# a second net: no whole test card number, no secure key, no signature or
-# token of an address in the clear (the component's own lines mask them as ***).
-if grep -Eq '5123 ?4500 ?0000 ?0008|4111 ?1111 ?1111 ?1111|sandbox-secure-key|(signature|token)=[^*]' "$out"; then
-  echo "the host printed a secret"
-  missing=1
-fi
-[ "$status" -eq 0 ] && [ "$missing" -eq 0 ] || { echo "host --all failed (exit $status)"; exit 1; }
-echo "host --all: every scenario succeeded"
+[ "$failed" -eq 0 ] || exit 1
+echo "host --all over TLS, twice against one sandbox: every scenario succeeded"
