@@ -173,6 +173,20 @@ TEST_F(SandboxCheckout, TypedCardPassesThreeDSOnAPlainFormAndReturnsTheOutcome) 
     EXPECT_EQ(scan.findings(), "");
 }
 
+TEST_F(SandboxCheckout, ThreeDSPagesNameThePublicAddressWhenOneIsGiven) {
+    // A proxy in front of the sandbox: its pages must send the person through it too.
+    server->setPublicAddress("https://pay.proxy.example:8443");
+    launch("order-proxy", true);
+    auto charge = chargeCard("5123450000000008");
+    ASSERT_FALSE(charge.error) << charge.error->message.value_or("");
+    auto address = charge.record->nextAction->redirectUrl.value_or("");
+    EXPECT_EQ(address.rfind("https://pay.proxy.example:8443/sandbox/3ds/", 0), 0u) << address;
+    // The page is served under that path on the sandbox itself.
+    auto page = client().Get(address.substr(std::string("https://pay.proxy.example:8443").size()));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+}
+
 TEST_F(SandboxCheckout, ASecondSuccessfulChargeForTheSameReferenceIsRefused) {
     auto first = chargeCard("4111111111111111", /*enable3DS=*/false);
     ASSERT_FALSE(first.error);
