@@ -84,6 +84,9 @@ class EntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetSharedState();
+        // Made first: its first use fills the scene registries, which would
+        // replace the stand-ins below.
+        FrameworkHelper::shared();
         registerComponentScenes();  // the customer-input screen, as a person uses it
         registered_.emplace_back("Merchant", "CustomerInputViewController");
         registerStandIn<StandInPaymentDetails>("Merchant", "PaymentDetailsViewController");

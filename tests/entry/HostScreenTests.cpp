@@ -8,6 +8,7 @@
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FakePlatformServer.h"
 #include "zidedova/entry/HostScreens.h"
+#include "zidedova/platform/location/LocationManager.h"
 #include "zidedova/records/launch/LaunchCustomerModel.h"
 #include "zidedova/records/launch/LaunchMerchantModel.h"
 #include "zidedova/records/launch/RazuzLaunchModel.h"
@@ -114,6 +115,31 @@ TEST_F(HostScreenRoute, TheAddressBookReportsItsListsToThisPresentationOnly) {
     EXPECT_EQ(outcomes.total(), 2u);
     presentedBy<ui::ViewController>(host)->dismiss(false);
     ui.drain();
+}
+
+TEST_F(HostScreenRoute, TheNearbyAddressesHandTheChosenAddressBackAndClose) {
+    server.route("GET", kAddresses, FakeReply::json(200, R"([
+        {"id":1,"isDefault":true,"receiverName":"Ali","address":"Cairo $#!$ Nasr City"},
+        {"id":2,"receiverName":"Badr","address":"Giza $#!$ Dokki"}])"));
+    auto provider = std::make_shared<location::ManualLocationProvider>();
+    provider->status = location::AuthorizationStatus::authorizedWhenInUse;
+    location::LocationManager::setProvider(provider);
+
+    ScreenOutcomes outcomes;
+    std::weak_ptr<ui::ViewController> weakNearby = present(HostScreens::nearbyAddresses, outcomes);
+    ASSERT_FALSE(weakNearby.expired());
+    waitFor([&] { return outcomes.lists.count() == 1 && !ui.progressVisible(); });
+    auto row = ui.findRow({"Badr"});
+    auto marks = ui.visible<ui::Button>(row.cell);
+    ASSERT_EQ(marks.size(), 1u);
+    ASSERT_ACCEPTED(ui.tap(marks[0]));
+    ASSERT_ACCEPTED(ui.tap("Continue"));
+    waitFor([&] { return outcomes.addresses.count() == 1; });
+    EXPECT_EQ(outcomes.addresses.calls[0]->id, 2);
+    EXPECT_EQ(ui.topViewController(), host);
+    EXPECT_TRUE(weakNearby.expired());
+    EXPECT_EQ(outcomes.total(), 2u);
+    location::LocationManager::setProvider(nullptr);
 }
 
 TEST_F(HostScreenRoute, AFailedLoadReachesTheErrorCallbackOnceAndTheToast) {
