@@ -142,6 +142,35 @@ TEST_F(HostScreenRoute, TheNearbyAddressesHandTheChosenAddressBackAndClose) {
     location::LocationManager::setProvider(nullptr);
 }
 
+TEST_F(HostScreenRoute, TheDeliveryChooserShowsOverTheHostScreenAndHandsBackTheTappedAddress) {
+    server.route("GET", kAddresses, FakeReply::json(200, R"([
+        {"id":1,"receiverName":"Ali","area":{"namePrimaryLang":"Maadi","nameSecondaryLang":"Maadi"},"city":{"namePrimaryLang":"Cairo","nameSecondaryLang":"Cairo"}},
+        {"id":2,"receiverName":"Badr","area":{"namePrimaryLang":"Dokki","nameSecondaryLang":"Dokki"},"city":{"namePrimaryLang":"Giza","nameSecondaryLang":"Giza"}}
+    ])"));
+    ScreenOutcomes outcomes;
+    std::weak_ptr<ui::ViewController> weakChooser = present(HostScreens::deliveryLocation, outcomes);
+    ASSERT_FALSE(weakChooser.expired());
+    waitFor([&] { return ui.topViewController() == weakChooser.lock() && !ui.progressVisible(); });
+    waitFor([&] {
+        try {
+            return ui.findRow({"Dokki Giza"}).cell != nullptr;
+        } catch (const ui::DriverError&) {
+            return false;
+        }
+    });
+    auto buttons = ui.visible<ui::Button>(ui.findRow({"Dokki Giza"}).cell);
+    ASSERT_FALSE(buttons.empty());
+    ASSERT_ACCEPTED(ui.tap(buttons.back()));
+    waitFor([&] { return outcomes.addresses.count() == 1; });
+    EXPECT_EQ(outcomes.addresses.calls[0]->id, 2);
+    EXPECT_EQ(outcomes.errors.count(), 0u);
+    ASSERT_ACCEPTED(ui.tap("cross"));
+    ui.pump().runUntil([] { return false; }, 0.5);
+    ui.drain();
+    EXPECT_EQ(ui.topViewController(), host);
+    EXPECT_TRUE(weakChooser.expired());
+}
+
 TEST_F(HostScreenRoute, AFailedLoadReachesTheErrorCallbackOnceAndTheToast) {
     server.route("GET", kAddresses, FakeReply::json(500, R"({"statusCode":500,"statusDescription":"Down"})"));
     ScreenOutcomes outcomes;
