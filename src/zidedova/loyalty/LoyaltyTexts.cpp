@@ -4,10 +4,18 @@
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Text.h"
+#include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
 
 ui::Color tabOrangeColor() { return ui::Color::rgba(1.0, static_cast<double>(0.40964058f), 0.0, 1.0); }
+
+std::string tabTitle(const char* key) {
+    // Appended rather than prefixed: GCC's release build misreads " " + text as an overflow.
+    std::string title(" ");
+    title += Localized::string(key);
+    return title;
+}
 
 bool showsArabicNames() {
     const auto& language = RazuzSDKConfigurationManager::shared().appLanguage;

@@ -11,6 +11,8 @@ namespace zidedova {
 
 // The orange of the history tabs.
 ui::Color tabOrangeColor();
+// A history tab's title: a blank, then the text of `key`.
+std::string tabTitle(const char* key);
 
 // Whether names are shown in Arabic: the configured language holds "AR",
 // letter case included ("EN" when none is configured).

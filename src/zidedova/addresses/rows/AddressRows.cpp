@@ -10,6 +10,16 @@
 namespace zidedova {
 
 namespace {
+
+// Whether both name the same address id, a missing address or id counting as
+// one more value (so two without an id match). Compared as plain pairs: GCC's
+// release build mistakes an optional's comparison for a read of its empty value.
+bool sameAddressId(const std::shared_ptr<AddressList>& a, const std::shared_ptr<AddressList>& b) {
+    auto key = [](const std::shared_ptr<AddressList>& address) {
+        return address && address->id ? std::pair<bool, int64_t>{true, *address->id} : std::pair<bool, int64_t>{};
+    };
+    return key(a) == key(b);
+}
 std::string numberedAddressTitle(int64_t index) { return Localized::string("address") + " " + std::to_string(index); }
 
 std::shared_ptr<ui::Image> selectionMark(bool selected) {
@@ -81,11 +91,7 @@ std::string SelectAddressCellViewModel::addressText() const {
     return area + " " + city;
 }
 
-bool SelectAddressCellViewModel::isSelected() const {
-    std::optional<int64_t> mine = address ? address->id : std::nullopt;
-    std::optional<int64_t> chosen = selectedAddress ? selectedAddress->id : std::nullopt;
-    return mine == chosen;
-}
+bool SelectAddressCellViewModel::isSelected() const { return sameAddressId(address, selectedAddress); }
 
 std::shared_ptr<ui::Image> SelectAddressCellViewModel::selectionImage() const { return selectionMark(isSelected()); }
 
@@ -115,9 +121,7 @@ std::string NearbyAddressCellViewModel::titleText() const {
 }
 
 std::shared_ptr<ui::Image> NearbyAddressCellViewModel::selectionImage() const {
-    std::optional<int64_t> mine = address ? address->id : std::nullopt;
-    std::optional<int64_t> chosen = selectedAddress ? selectedAddress->id : std::nullopt;
-    return selectionMark(mine == chosen);
+    return selectionMark(sameAddressId(address, selectedAddress));
 }
 
 void NearbyAddressDetailTableViewCell::awakeFromNib() {

@@ -52,8 +52,8 @@ void MainHistoryTableViewCell::setupTabs() {
     if (!points || !vouchers) return;
     points->setAdjustsImageWhenHighlighted(false);
     vouchers->setAdjustsImageWhenHighlighted(false);
-    points->setTitle(" " + Localized::string("points_history"), ui::ControlState::normal);
-    vouchers->setTitle(" " + Localized::string("vouchers_history"), ui::ControlState::normal);
+    points->setTitle(tabTitle("points_history"), ui::ControlState::normal);
+    vouchers->setTitle(tabTitle("vouchers_history"), ui::ControlState::normal);
     if (auto base = buttonsBaseView.lock()) base->layer().cornerRadius = 22.5;
     vouchers->layer().cornerRadius = 17.5;
     points->layer().cornerRadius = 17.5;

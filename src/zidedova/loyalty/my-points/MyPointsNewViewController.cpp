@@ -98,10 +98,10 @@ void MyPointsNewViewController::setupHistoryTabs() {
         button->setTitleColor(tabOrangeColor(), ui::ControlState::normal);
     }
     if (auto button = pointsHistoryTabButton.lock()) {
-        button->setTitle(" " + Localized::string("points_history"), ui::ControlState::normal);
+        button->setTitle(tabTitle("points_history"), ui::ControlState::normal);
     }
     if (auto button = vouchersHistoryTabButton.lock()) {
-        button->setTitle(" " + Localized::string("vouchers_history"), ui::ControlState::normal);
+        button->setTitle(tabTitle("vouchers_history"), ui::ControlState::normal);
     }
     drawSelectedTab(viewModel()->historyMode.value() == HistoryMode::vouchersHistory);
     if (auto table = tableView.lock()) table->reloadData();

@@ -6,13 +6,17 @@
 namespace zidedova {
 
 namespace {
-std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
-    size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
+// Built piece by piece: GCC's release build misreads an in-place replace as an overflow.
+std::string replaceAll(const std::string& text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    for (size_t pos; (pos = text.find(from, start)) != std::string::npos; start = pos + from.size()) {
+        out.append(text, start, pos - start);
+        out.append(to);
     }
-    return text;
+    out.append(text, start, std::string::npos);
+    return out;
 }
 
 std::string codeOf(const std::optional<KeyDetails>& key) { return key && key->code ? *key->code : std::string(); }
