@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs every scenario of the example host (--all) twice against one sandbox
-# that serves TLS with a certificate from a CA made here on the spot (the host
-# trusts it through --ca-file), and checks each scenario's outcome in the
-# host's table both times: the scenarios leave the platform's data usable for
-# the next run.
-# Usage: check-all.sh SANDBOX_PROGRAM HOST_PROGRAM DATA_DIR
+# and checks each scenario's outcome in the host's table both times: the
+# scenarios leave the platform's data usable for the next run. With --tls the
+# sandbox serves TLS with a certificate from a CA made here on the spot, which
+# the host trusts through --ca-file.
+# Usage: check-all.sh SANDBOX_PROGRAM HOST_PROGRAM DATA_DIR [--tls]
 set -euo pipefail
-sandbox=$1 host=$2 data=$3
+sandbox=$1 host=$2 data=$3 tls=${4:-}
 work=$(mktemp -d -t host-all.XXXXXX)
 sandbox_pid=""
 cleanup() {
@@ -15,20 +15,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A CA and a certificate it signs for 127.0.0.1, valid for a day.
-openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 \
-  -subj "/CN=host-all test CA" -keyout "$work/ca.key" -out "$work/ca.pem" 2>/dev/null
-openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
-  -subj "/CN=127.0.0.1" -keyout "$work/server.key" -out "$work/server.csr" 2>/dev/null
-printf 'subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' >"$work/server.ext"
-openssl x509 -req -days 1 -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" -CAcreateserial \
-  -extfile "$work/server.ext" -out "$work/server.pem" 2>/dev/null
+scheme=http tls_args=() ca_args=()
+if [ "$tls" = --tls ]; then
+  # A CA and a certificate it signs for 127.0.0.1, valid for a day.
+  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 \
+    -subj "/CN=host-all test CA" -keyout "$work/ca.key" -out "$work/ca.pem" 2>/dev/null
+  openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+    -subj "/CN=127.0.0.1" -keyout "$work/server.key" -out "$work/server.csr" 2>/dev/null
+  printf 'subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' >"$work/server.ext"
+  openssl x509 -req -days 1 -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" -CAcreateserial \
+    -extfile "$work/server.ext" -out "$work/server.pem" 2>/dev/null
+  scheme=https
+  tls_args=(--tls-cert "$work/server.pem" --tls-key "$work/server.key")
+  ca_args=(--ca-file "$work/ca.pem")
+fi
 
-"$sandbox" --port 0 --data "$data" --tls-cert "$work/server.pem" --tls-key "$work/server.key" >"$work/sandbox.log" 2>&1 &
+"$sandbox" --port 0 --data "$data" "${tls_args[@]}" >"$work/sandbox.log" 2>&1 &
 sandbox_pid=$!
 server=""
 for _ in $(seq 1 100); do
-  server=$(sed -n 's/^zidedova-sandbox listening on \(https:[^ ]*\)$/\1/p' "$work/sandbox.log" | head -n 1)
+  server=$(sed -n "s/^zidedova-sandbox listening on \\($scheme:[^ ]*\\)\$/\\1/p" "$work/sandbox.log" | head -n 1)
   [ -n "$server" ] && break
   kill -0 "$sandbox_pid" 2>/dev/null || { echo "the sandbox did not start:"; cat "$work/sandbox.log"; exit 1; }
   sleep 0.1
@@ -40,8 +46,8 @@ failed=0
 for run in 1 2; do
   out="$work/run$run.txt"
   status=0
-  "$host" --server "$server" --ca-file "$work/ca.pem" --all >"$out" 2>&1 || status=$?
-  echo "── run $run of --all over TLS ──"
+  "$host" --server "$server" "${ca_args[@]}" --all >"$out" 2>&1 || status=$?
+  echo "── run $run of --all against $server ──"
   cat "$out"
   # Every scenario of --all has a line "name  ok: …" in the closing table.
   for name in $expected; do
@@ -61,4 +67,4 @@ for run in 1 2; do
   [ "$status" -eq 0 ] || { echo "run $run: host --all failed (exit $status)"; failed=1; }
 done
 [ "$failed" -eq 0 ] || exit 1
-echo "host --all over TLS, twice against one sandbox: every scenario succeeded"
+echo "host --all, twice against one $scheme sandbox: every scenario succeeded"
