@@ -61,7 +61,7 @@ std::shared_ptr<ui::TableViewCell> lastRowShowing(HostSession& s, const std::str
 // Adds a card, then removes it again: the saved cards are as they were, so
 // the scenario can run any number of times against one platform.
 std::string manageCards(HostSession& s) {
-    const std::string added = "xxxx-" + std::string(kThreeDSCard).substr(12);
+    const std::string added = "xxxx-" + std::string(kPlainFormThreeDSCard).substr(12);
     s.waitForText("Add New Card");
     s.settleFor(0.3);  // the saved cards arrive
     s.tap("Add New Card");

@@ -181,22 +181,4 @@ void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, 
         });
 }
 
-// The image loader's fetcher by default: a GET whose 2xx body is the image.
-void fetchImageOverSession(const std::string& url, std::function<void(std::optional<std::string>)> done) {
-    net::Request request;
-    request.url = url;
-    request.timeoutInterval = 60;
-    net::Session::shared()
-        .start(std::move(request),
-               [done = std::move(done)](net::Response reply) {
-                   int status = reply.response ? reply.response->statusCode : 0;
-                   if (reply.error || status < 200 || status >= 300 || !reply.data) {
-                       done(std::nullopt);
-                   } else {
-                       done(std::move(reply.data));
-                   }
-               })
-        .detach();
-}
-
 }  // namespace zidedova::ui

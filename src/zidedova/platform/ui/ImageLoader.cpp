@@ -2,12 +2,37 @@
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/platform/net/HTTPTypes.h"
+#include "zidedova/platform/net/Session.h"
 #include "zidedova/platform/ui/Image.h"
+#include "zidedova/platform/ui/WebRequestSettings.h"
 
 namespace zidedova::ui {
 
-// Defined beside the web engine, with the other users of the HTTP session.
-void fetchImageOverSession(const std::string& url, std::function<void(std::optional<std::string>)> done);
+namespace {
+
+// The default fetcher: a GET whose 2xx body is the image, sent with the
+// host's connection settings (its CA file, reply limit and timeout), as the
+// API's requests and the web view's pages are.
+void fetchImageOverSession(const std::string& url, std::function<void(std::optional<std::string>)> done) {
+    net::Request request;
+    request.url = url;
+    request.timeoutInterval = 60;
+    applyWebRequestSettings(request);
+    net::Session::shared()
+        .start(std::move(request),
+               [done = std::move(done)](net::Response reply) {
+                   int status = reply.response ? reply.response->statusCode : 0;
+                   if (reply.error || status < 200 || status >= 300 || !reply.data) {
+                       done(std::nullopt);
+                   } else {
+                       done(std::move(reply.data));
+                   }
+               })
+        .detach();
+}
+
+}  // namespace
 
 ImageLoader& ImageLoader::shared() {
     static ImageLoader* loader = [] {
