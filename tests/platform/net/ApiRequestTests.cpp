@@ -12,6 +12,7 @@
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/net/ParameterEncoding.h"
 
 namespace zidedova {
 namespace {
@@ -311,6 +312,27 @@ TEST_F(ApiRequestTest, GetSendsParametersInTheQueryAndNoBody) {
     EXPECT_EQ(sent[0].body, "");
     EXPECT_EQ(sent[1].query, "");
     EXPECT_EQ(sent[1].body, "");
+}
+
+// The body is the JSON library's compact form byte for byte, whatever the
+// texts hold (escapes, other scripts, bytes that are not UTF-8) and whatever
+// the numbers are.
+TEST(JSONBody, IsTheLibrarysCompactForm) {
+    const json::Json values[] = {
+        json::Json::parse(R"({"merchantCode":"1tSa6uxz2nTwlaAmt38enA==","amount":752.5,"quantity":2,"ok":true,)"
+                          R"("none":null,"items":[{"id":"SKU-1","price":125.25},[],{}],"neg":-17,"tiny":1e-7})"),
+        json::Json{{"quote \" and \\ backslash", "line\nbreak\ttab"}, {"ctrl", std::string("a\x01b")}},
+        json::Json{{"arabic", "طريقة دفع"}, {"emoji", "💳"}, {"big", 1e300}, {"unsigned", 18446744073709551615ull}},
+        json::Json{{"not UTF-8", std::string("caf\xe9 \xff")}, {"del", std::string("\x7f")}},
+        json::Json::object(),
+    };
+    for (const auto& value : values) {
+        net::Request request;
+        auto copy = value;
+        ASSERT_FALSE(net::encodeAsJSON(request, std::optional<json::Json>(std::move(copy))));
+        ASSERT_TRUE(request.body);
+        EXPECT_EQ(*request.body, value.dump(-1, ' ', false, json::Json::error_handler_t::replace));
+    }
 }
 
 TEST_F(ApiRequestTest, OtherMethodsSendTheParametersAsJSONBody) {

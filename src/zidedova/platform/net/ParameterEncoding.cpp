@@ -81,6 +81,62 @@ std::optional<Error> encodeInURL(Request& request, const std::optional<Json>& pa
     return std::nullopt;
 }
 
+namespace {
+
+using Writer = nlohmann::detail::serializer<Json>;
+
+// Printable ASCII without a quote or a backslash: the JSON library would
+// write it as it stands, after checking it byte by byte as UTF-8.
+bool writtenAsIs(const std::string& text) {
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7e || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
+// The JSON library's compact form, byte for byte: it writes every number and
+// every text that needs escaping; the structure and plain texts are written
+// here, most of a body being plain texts.
+void writeCompact(const Json& value, std::string& out, Writer& writer) {
+    auto text = [&](const std::string& s) {
+        if (!writtenAsIs(s)) {
+            writer.dump(Json(s), false, false, 0);
+            return;
+        }
+        out += '"';
+        out += s;
+        out += '"';
+    };
+    if (value.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!first) out += ',';
+            first = false;
+            text(it.key());
+            out += ':';
+            writeCompact(it.value(), out, writer);
+        }
+        out += '}';
+    } else if (value.is_array()) {
+        out += '[';
+        bool first = true;
+        for (const auto& element : value) {
+            if (!first) out += ',';
+            first = false;
+            writeCompact(element, out, writer);
+        }
+        out += ']';
+    } else if (value.is_string()) {
+        text(value.get_ref<const std::string&>());
+    } else {
+        writer.dump(value, false, false, 0);
+    }
+}
+
+}  // namespace
+
 std::optional<Error> encodeAsJSON(Request& request, std::optional<Json>&& parameters) {
     if (!parameters) return std::nullopt;
     makeWholeNumbersIntegers(*parameters);
@@ -88,9 +144,8 @@ std::optional<Error> encodeAsJSON(Request& request, std::optional<Json>&& parame
     // room made once: a body is a kilobyte or so.
     std::string body;
     body.reserve(1024);
-    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char>(body), ' ',
-                                              Json::error_handler_t::replace);
-    writer.dump(*parameters, false, false, 0);
+    Writer writer(nlohmann::detail::output_adapter<char>(body), ' ', Json::error_handler_t::replace);
+    writeCompact(*parameters, body, writer);
     request.body = std::move(body);
     return std::nullopt;
 }
