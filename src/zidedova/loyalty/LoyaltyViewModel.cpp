@@ -86,11 +86,32 @@ void LoyaltyViewModel::fetchCustomerInfo() {
         customerInfo.setValue(*cached);
         return;
     }
-    isLoading.setValue(true);
-    LoyaltyInfo::shared().getCustomerAuthData(replyTo(weak_from_this(), [](LoyaltyViewModel& model, auto info) {
+    requestCustomerInfo(true);
+}
+
+void LoyaltyViewModel::refreshCustomerInfo() { requestCustomerInfo(false); }
+
+void LoyaltyViewModel::requestCustomerInfo(bool showsLoader) {
+    auto keep = [](LoyaltyViewModel& model, std::optional<CustomerLoyaltyInfo> info) {
         model.customerInfo.setValue(info ? std::move(*info) : CustomerLoyaltyInfo{});
         LoyaltyInfo::shared().customerInfo = model.customerInfo.value();
-    }));
+    };
+    if (showsLoader) {
+        isLoading.setValue(true);
+        LoyaltyInfo::shared().getCustomerAuthData(replyTo(weak_from_this(), keep));
+        return;
+    }
+    // Quietly: whatever the loader shows is left as it is.
+    std::weak_ptr<LoyaltyViewModel> weak = weak_from_this();
+    LoyaltyInfo::shared().getCustomerAuthData([weak, keep](auto info, std::shared_ptr<RazuzError> failure) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (failure) {
+            self->error.onNext(failure);
+            return;
+        }
+        keep(*self, std::move(info));
+    });
 }
 
 void LoyaltyViewModel::fetchProgramVouchers() {

@@ -56,6 +56,9 @@ public:
     virtual void fetchVouchersHistory();
     // From the loyalty cache when it holds the information, else from the server.
     virtual void fetchCustomerInfo();
+    // From the server whatever the cache holds (the points were spent), without
+    // the loader; the cache takes the new figures.
+    void refreshCustomerInfo();
 
     // The programme's voucher offers, replacing the list held.
     virtual void fetchProgramVouchers();
@@ -70,6 +73,7 @@ public:
     void didBuyVoucher(std::optional<VoucherSubmitionResponse> reply, std::shared_ptr<RazuzError> error);
 
 private:
+    void requestCustomerInfo(bool showsLoader);
     void didLoadPointsPage(std::optional<CustomerPointsHistoryModel> page, std::shared_ptr<RazuzError> error);
     void didLoadVouchersPage(std::optional<CustomerVouchersHistoryModel> page, std::shared_ptr<RazuzError> error);
 

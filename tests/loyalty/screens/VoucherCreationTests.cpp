@@ -71,7 +71,12 @@ protected:
 };
 
 TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
-    server.route("GET", test::kAuthDataPath, FakeReply::json(200, test::customerInfoJson(98.5, "9.85", 0).dump()));
+    // The customer's points as the server holds them: 598.5, then 98.5 once the voucher is bought.
+    int authReplies = 0;
+    server.route("GET", test::kAuthDataPath, [&authReplies](const RecordedRequest&) {
+        const bool spent = authReplies++ > 0;
+        return FakeReply::json(200, test::customerInfoJson(spent ? 98.5 : 598.5, spent ? "9.85" : "59.85", 0).dump());
+    });
     server.route("GET", test::kPoints, FakeReply::json(200, "{}"));
     server.route("GET", test::kVouchers, FakeReply::json(200, "{}"));
     server.route("GET", test::kProgram, FakeReply::json(200, kOffers));
@@ -104,8 +109,8 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         auto table = screen->tableView.lock();
         auto summary = ui.cell<TotalPointsTableViewCell>(*table, ui::IndexPath{0, 0});
         ASSERT_TRUE(summary);
-        EXPECT_EQ(text(summary->pointsLabel), "98");
-        EXPECT_EQ(text(summary->monetaryValueLabel), "9.85 EGP");
+        EXPECT_EQ(text(summary->pointsLabel), "598");
+        EXPECT_EQ(text(summary->monetaryValueLabel), "59.85 EGP");
         EXPECT_EQ(text(summary->totalPointsTitle), Localized::string("totalPointsTitle"));
         EXPECT_EQ(text(summary->totalPointsDescription), Localized::string("totalPointsDescription"));
         EXPECT_FALSE(table->headerView(0));
@@ -140,7 +145,10 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         waitFor([&] { return static_cast<bool>(ui.top<CreateVoucherPopUpViewController>()); });
         settle();
         EXPECT_EQ(server.requestCount("POST", test::kBuy), 1u);
-        auto body = server.requests().back().jsonBody();
+        nlohmann::ordered_json body;
+        for (const auto& sent : server.requests()) {
+            if (sent.path == test::kBuy) body = sent.jsonBody();
+        }
         EXPECT_EQ(body.value("offerId", nlohmann::ordered_json()).dump(), "11");
 
         auto popUp = ui.top<CreateVoucherPopUpViewController>();
@@ -152,8 +160,15 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
                   "checking out");
         auto copy = popUp->copyCodeButton.lock();
         EXPECT_EQ(copy->currentTitle(), "Copy Code");
-        // The points changed: the cache is dropped for the next reader.
-        EXPECT_FALSE(LoyaltyInfo::shared().customerInfo);
+        // The points changed: they are asked for again, without the overlay, and the summary follows.
+        waitFor([&] { return LoyaltyInfo::shared().customerInfo.has_value(); });
+        settle();
+        EXPECT_EQ(server.requestCount("GET", test::kAuthDataPath), 2u);
+        EXPECT_FALSE(ui.progressVisible());
+        summary = ui.cell<TotalPointsTableViewCell>(*table, ui::IndexPath{0, 0});
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(text(summary->pointsLabel), "98");
+        EXPECT_EQ(text(summary->monetaryValueLabel), "9.85 EGP");
 
         ASSERT_ACCEPTED(ui.tap("Copy Code"));
         ASSERT_ACCEPTED(ui.tap("Copy Code"));
@@ -167,6 +182,10 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         ASSERT_ACCEPTED(ui.tap("back"));
         settle();
         EXPECT_EQ(ui.top<MyPointsNewViewController>(), points);
+        // Back on the points screen its summary shows the points left.
+        EXPECT_EQ(text(points->userTotalPointsLabel), "98.5");
+        EXPECT_EQ(text(points->userMonetaryValueLabel), "9.85 EGP");
+        EXPECT_EQ(server.requestCount("GET", test::kAuthDataPath), 2u);
         ASSERT_ACCEPTED(ui.tap("back"));
     }
     ui.advance(4);
@@ -217,6 +236,7 @@ TEST_F(VoucherCreation, AFailedPurchaseAndAReplyWithoutCodeShowNoPopUp) {
     LoyaltyInfo::shared().customerInfo =
         json::decodeText<CustomerLoyaltyInfo>(test::customerInfoJson(700, "70", 0).dump());
     server.route("GET", test::kProgram, FakeReply::json(200, kOffers));
+    server.route("GET", test::kAuthDataPath, FakeReply::json(200, test::customerInfoJson(500, "50", 0).dump()));
     int purchases = 0;
     server.route("POST", test::kBuy, [&purchases](const RecordedRequest&) {
         if (purchases++ == 0) return FakeReply::json(400, R"({"statusDescription":"Not enough points"})");
@@ -238,7 +258,11 @@ TEST_F(VoucherCreation, AFailedPurchaseAndAReplyWithoutCodeShowNoPopUp) {
     settle();
     EXPECT_EQ(server.requestCount("POST", test::kBuy), 2u);
     EXPECT_EQ(ui.top<CreateVoucherViewController>(), screen);
-    EXPECT_FALSE(LoyaltyInfo::shared().customerInfo);
+    // Points were spent all the same: the figures are asked for again.
+    waitFor([&] { return LoyaltyInfo::shared().customerInfo.has_value(); });
+    settle();
+    EXPECT_EQ(server.requestCount("GET", test::kAuthDataPath), 1u);
+    EXPECT_EQ(LoyaltyInfo::shared().customerInfo->loyaltyAccount()->balance, 500.0);
     EXPECT_EQ(hostErrors.size(), 1u);
 }
 

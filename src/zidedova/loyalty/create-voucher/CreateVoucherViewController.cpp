@@ -124,8 +124,10 @@ void CreateVoucherViewController::handleVoucherSubmission(const VoucherSubmition
     } else {
         showCreatedVoucherPopUp(reply.pmtInfoValDataModel);
     }
-    // The points have changed: the next reader fetches them again.
+    // The points have changed: the next reader fetches them again, and the
+    // summary here follows the new balance.
     LoyaltyInfo::shared().customerInfo.reset();
+    controller()->viewModel->refreshCustomerInfo();
     // The voucher is bought: the host that presented the screen hears of it.
     FrameworkHelper::shared().success.onNext(std::any(reply));
 }

@@ -52,6 +52,12 @@ void MyPointsNewViewController::viewDidLoad() {
     bindViewModel();
 }
 
+void MyPointsNewViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (hasAppeared_) viewModel()->fetchCustomerInfo();
+    hasAppeared_ = true;
+}
+
 void MyPointsNewViewController::backBtnAction() { dismissOrPop(); }
 
 void MyPointsNewViewController::createVoucherButtonAction() { openCreateVoucher(); }
@@ -224,6 +230,8 @@ void MyPointsNewViewController::openCreateVoucher() {
     auto screen = std::dynamic_pointer_cast<CreateVoucherViewController>(
         ui::Storyboard("CreateVoucher").instantiateViewController("CreateVoucherViewController"));
     if (!screen) return;
+    // Over the whole screen, so that this one appears again, with its points refreshed, when it closes.
+    screen->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
     present(screen, true);
 }
 

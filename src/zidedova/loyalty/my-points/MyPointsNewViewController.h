@@ -27,6 +27,9 @@ class MyPointsNewViewController : public BaseViewController,
 public:
     void loadView() override;
     void viewDidLoad() override;
+    // Back from the voucher screen (which covers this one) the summary shows
+    // the points as they are now.
+    void viewWillAppear(bool animated) override;
 
     void backBtnAction();
     void createVoucherButtonAction();
@@ -65,6 +68,7 @@ public:
     std::weak_ptr<ui::View> cashBalanceBaseView;
 
 private:
+    bool hasAppeared_ = false;
     void setupTableView();
     void drawSelectedTab(bool vouchers);
     void updateSummary(const CustomerLoyaltyInfo& info);
