@@ -162,6 +162,49 @@ TEST_F(AddressForm, TheEditFormIsFilledFromTheAddressAndTheLoadedLookups) {
     closeAndExpectFreed();
 }
 
+TEST_F(AddressForm, WhileTheLookupsLoadTheEditFormKeepsTheSavedPlaces) {
+    auto slow = FakeReply::json(200, test::kGovernorates);
+    slow.delaySeconds = 0.5;
+    server.route("GET", kGovsPath, slow);
+    auto saved = std::make_shared<AddressList>();
+    saved->id = 12;
+    saved->governorate = KeyDetails{1, "CAI", "Cairo", "Al Qahira"};
+    saved->city = KeyDetails{11, "NC", "Nasr City", std::nullopt};
+    saved->area = KeyDetails{111, "D7", "District 7", std::nullopt};
+    saved->street = KeyDetails{1111, "ABS", "Abbas", std::nullopt};
+    saved->address = "Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 12";
+    saved->receiverName = "Omar";
+    saved->receiverMobile = "01112223334";
+    saved->addressType = KeyDetails{std::nullopt, "HOME", std::nullopt, std::nullopt};
+
+    form = openForm(ControllerType::editAddress, AddAddressMode::registerCustomer, saved);
+    ASSERT_TRUE(form);
+    auto table = form->tableView.lock();
+    auto places = [&] {
+        return std::vector<std::optional<std::string>>{valueOf(*table, "governorate_title"),
+                                                       valueOf(*table, "city_title"), valueOf(*table, "area_title"),
+                                                       valueOf(*table, "street_name")};
+    };
+    const std::vector<std::optional<std::string>> savedPlaces{"Cairo", "Nasr City", "District 7", "Abbas"};
+    EXPECT_FALSE(ShippingInfo::shared().governorate);  // still on its way
+    EXPECT_EQ(places(), savedPlaces);
+
+    // Once the tree arrives the rows hold its places, so the edit saves them as they were.
+    ASSERT_TRUE(ui.pump().runUntil([] { return ShippingInfo::shared().governorate.has_value(); }));
+    settle();
+    EXPECT_EQ(places(), savedPlaces);
+    server.route("PUT", kAddressesPath, FakeReply::json(200, R"({"id":12})"));
+    save();
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(server.requestCount("PUT", kAddressesPath), 1u);
+    auto body = server.requests().back().jsonBody();
+    EXPECT_EQ(body["governorate"]["code"], "CAI");
+    EXPECT_EQ(body["city"]["code"], "NC");
+    EXPECT_EQ(body["area"]["code"], "D7");
+    EXPECT_EQ(body["street"]["code"], "ABS");
+    closeAndExpectFreed();
+}
+
 TEST_F(AddressForm, ChoosingAPlaceClearsTheRowsBelowIt) {
     serveGovernorates();
     SDKInitializeModel::shared().beId = "BE 7";

@@ -142,10 +142,34 @@ void AddAddressController::editAddressSections(const AddressList& address) {
                                        streetViewModel, buildingFloorApartmentVM, landmarkViewModel,
                                        personalDetailsHeader, nameViewModel, phoneNumberViewModel, radioButtonsCellVM,
                                        defaultAddressVM});
-    setGovernorate(displayName(address.governorate));
-    setCity(displayName(address.city));
-    setArea(displayName(address.area));
-    setStreet(displayName(address.street));
+    const auto governorate = displayName(address.governorate);
+    const auto city = displayName(address.city);
+    const auto area = displayName(address.area);
+    const auto street = displayName(address.street);
+    const auto& tree = ShippingInfo::shared().governorate;
+    if (tree && !tree->empty()) {
+        resolveSavedParts(governorate, city, area, street);
+        return;
+    }
+    // The tree is still on its way: the rows keep the saved parts until it
+    // arrives, unless the person has picked another governorate meanwhile.
+    std::weak_ptr<AddAddressController> weak = weak_from_this();
+    viewModel->disposable.insert(viewModel->governoratesLoaded.subscribe([weak, governorate, city, area, street](bool) {
+        auto self = weak.lock();
+        if (!self || !self->governorateViewModel) return;
+        if (!std::any_cast<KeyDetails>(&self->governorateViewModel->inputCode)) return;
+        self->resolveSavedParts(governorate, city, area, street);
+    }));
+}
+
+void AddAddressController::resolveSavedParts(const std::optional<std::string>& governorate,
+                                             const std::optional<std::string>& city,
+                                             const std::optional<std::string>& area,
+                                             const std::optional<std::string>& street) {
+    setGovernorate(governorate);
+    setCity(city);
+    setArea(area);
+    setStreet(street);
 }
 
 void AddAddressController::shippingAddressSections() {

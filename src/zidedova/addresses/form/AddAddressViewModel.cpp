@@ -68,8 +68,11 @@ void AddAddressViewModel::getLookups() {
     if (shipping.governorate && !shipping.governorate->empty()) return;
     BaseApiManager::request(
         ShippingInfo::governoratesURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
-        [](std::optional<json::Json>, std::optional<std::string> data, std::shared_ptr<RazuzError> error) {
-            ShippingInfo::shared().handleGovernoratesReply(data, error);
+        [weak](std::optional<json::Json>, std::optional<std::string> data, std::shared_ptr<RazuzError> error) {
+            auto& cache = ShippingInfo::shared();
+            cache.handleGovernoratesReply(data, error);
+            auto self = weak.lock();
+            if (self && cache.governorate && !cache.governorate->empty()) self->governoratesLoaded.onNext(true);
         });
 }
 

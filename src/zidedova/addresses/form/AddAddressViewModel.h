@@ -73,6 +73,8 @@ public:
     Observable<std::vector<DistrictModel>> districts;
     Observable<std::vector<AreaModel>> areas;
     GetAddressMode getAddressMode;
+    // Once the governorate tree this form asked for has arrived in the cache.
+    rx::PublishSubject<bool> governoratesLoaded;
 
 private:
     struct FormValues;
