@@ -167,6 +167,7 @@ SandboxReply SandboxPlatform::route(const SandboxRequest& request) {
     if (method == "GET" && (path == api + "lookups/govs" || startsWith(path, "be-api/"))) return lookup(path, query);
     if ((method == "GET" || method == "POST") && path == "maps/api/geocode/json") return geocode(query);
     if ((method == "GET" || method == "POST") && path == "maps/api/place/autocomplete/json") return placeSearch(query);
+    if ((method == "GET" || method == "POST") && path == "maps/api/place/details/json") return placeDetails(query);
     if (startsWith(path, "sandbox/3ds/")) {
         auto id = path.substr(std::string("sandbox/3ds/").size());
         const std::string challenge = "/challenge";

@@ -110,6 +110,7 @@ private:
     SandboxReply lookup(const std::string& path, const std::multimap<std::string, std::string>& query);
     SandboxReply geocode(const std::multimap<std::string, std::string>& query);
     SandboxReply placeSearch(const std::multimap<std::string, std::string>& query);
+    SandboxReply placeDetails(const std::multimap<std::string, std::string>& query);  // SandboxMaps.cpp
     SandboxReply threeDSPage(const std::string& id);
     SandboxReply threeDSSubmit(const std::string& id, const std::string& form);
     SandboxReply threeDSChallenge(const std::string& id);

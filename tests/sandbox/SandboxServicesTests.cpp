@@ -398,7 +398,7 @@ TEST_F(SandboxServices, LoyaltyHistoryPagesAndVoucherPurchase) {
     EXPECT_EQ(loyalty()->loyaltyAccount()->balance, 4500.0);
 }
 
-TEST_F(SandboxServices, MapsFindTheAddressOfAFixAndPlacesByName) {
+TEST_F(SandboxServices, MapsFindTheAddressOfAFixPlacesByNameAndWhereAPlaceLies) {
     auto geocode = send("POST", "/maps/api/geocode/json?latlng=30.059600,31.337100&key=", "{}");
     ASSERT_TRUE(geocode);
     auto reply = nlohmann::json::parse(geocode->body);
@@ -413,6 +413,19 @@ TEST_F(SandboxServices, MapsFindTheAddressOfAFixAndPlacesByName) {
     auto predictions = nlohmann::json::parse(places->body)["predictions"];
     ASSERT_EQ(predictions.size(), 1u);
     EXPECT_EQ(predictions[0]["structured_formatting"]["main_text"], "Cairo Tower");
+
+    // Where a found place lies; a place it does not know has no result.
+    const std::string id = predictions[0]["place_id"];
+    auto details = send("GET", "/maps/api/place/details/json?place_id=" + id + "&fields=geometry&key=", "");
+    ASSERT_TRUE(details);
+    auto position = nlohmann::json::parse(details->body)["result"]["geometry"]["location"];
+    EXPECT_EQ(position["lat"], 30.0459);
+    EXPECT_EQ(position["lng"], 31.2243);
+    auto unknown = send("GET", "/maps/api/place/details/json?place_id=elsewhere&fields=geometry&key=", "");
+    ASSERT_TRUE(unknown);
+    auto answer = nlohmann::json::parse(unknown->body);
+    EXPECT_EQ(answer["status"], "NOT_FOUND");
+    EXPECT_FALSE(answer.contains("result"));
 }
 
 }  // namespace

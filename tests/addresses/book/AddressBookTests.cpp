@@ -4,10 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "tests/addresses/form/AddressFixture.h"
 #include "tests/support/ServerPaths.h"
 #include "zidedova/addresses/book/AddressListViewController.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
+#include "zidedova/ui-kit/Localized.h"
 
 using namespace zidedova;
 using test::FakeReply;
@@ -94,6 +97,16 @@ TEST_F(AddressBook, TheLoadedListShowsDefaultAddressesFirstAndGoesToTheHost) {
     EXPECT_EQ(rows(*table),
               (std::vector<std::string>{"address 0 / Badr / Giza , Dokki", "default_address / Dina / ",
                                         "address 2 / Ali / Cairo , Nasr City , 5", "address 3 / Camilia / "}));
+    // One edit control per row, the word underlined on it.
+    const std::string edit = Localized::string("edit_address");
+    for (const auto& texts : ui.rowTexts(*table)) {
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), edit), 1) << ::testing::PrintToString(texts);
+    }
+    auto first = std::dynamic_pointer_cast<AddressDetailTableViewCell>(ui.cells(*table).front());
+    auto underlined = first->editAddressLabel.lock()->attributedText();
+    ASSERT_TRUE(underlined);
+    EXPECT_EQ(underlined->string, edit);
+    EXPECT_EQ(underlined->attributes.underlineStyle, ui::UnderlineStyle::single);
     ASSERT_EQ(successes.size(), 1u);
     EXPECT_EQ(listAt(0).size(), 4u);
     EXPECT_TRUE(errors.empty());

@@ -1,5 +1,6 @@
 // The delivery-location chooser over the map: the saved addresses it offers,
-// picking one (the chooser stays), and the map row (the chooser goes first).
+// picking one (the chooser stays), the map row (the chooser goes first), and
+// over the map each row leading where it says.
 
 #include "tests/addresses/places/PlacesFixture.h"
 #include "zidedova/addresses/delivery/SelectDeliveryLocationViewController.h"
@@ -137,32 +138,53 @@ TEST_F(DeliveryChooser, PickingAnAddressMarksItAndTellsTheOpenerWhileTheChooserS
     EXPECT_EQ(picked.size(), 1u);
 }
 
-TEST_F(DeliveryChooser, OverTheMapAPickedAddressAsksForAFreshFixAndTheMapRowLeavesTheMap) {
-    server.route("GET", test::kAddressesPath, FakeReply::json(200, kThreeAddresses));
+TEST_F(DeliveryChooser, OverTheMapEachRowLeadsWhereItSays) {
+    server.route("GET", test::kAddressesPath, FakeReply::json(200, R"([
+  {"id":1,"address":"Cairo $#!$ Nasr City","latitude":30.0596,"longitude":31.3371},
+  {"id":2,"address":"Giza $#!$ Dokki"}])"));
     auto map = std::dynamic_pointer_cast<MapViewController>(
         ui::Storyboard("Address").instantiateViewController("MapViewController"));
     ASSERT_TRUE(map);
-    int callbacks = 0;
-    map->callback = [&](std::optional<LocationModel>) { ++callbacks; };
+    std::vector<std::optional<LocationModel>> delivered;
+    map->callback = [&](std::optional<LocationModel> chosen) { delivered.push_back(chosen); };
     host->present(map, true);
     settle();
     deliverFix(30.0, 31.0);
     const int starts = provider->startCount;
+    auto search = ui.find<ui::TextField>(Localized::string("search_location"), map->view());
 
+    // "Select location on map": the chooser goes and the search is ready for typing.
     ASSERT_ACCEPTED(ui.tap(Localized::string("delivery_location")));
     settle();
-    pickAddress(2);
-    EXPECT_EQ(provider->startCount, starts + 1);
-    ASSERT_TRUE(ui.top<SelectDeliveryLocationViewController>());
-
     ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("nextAction")));
     settle();
     EXPECT_EQ(ui.topViewController(), map);
-    EXPECT_EQ(callbacks, 0);
-    std::weak_ptr<MapViewController> weak = map;
-    ASSERT_ACCEPTED(ui.tap(Localized::string("Cancel")));
-    map.reset();
+    EXPECT_TRUE(search->isEditing());
+    EXPECT_TRUE(delivered.empty());
+
+    // A saved address without a position cannot be delivered to on the map.
+    ui.endEditing(map->view());
+    ASSERT_ACCEPTED(ui.tap(Localized::string("delivery_location")));
     settle();
+    pickAddress(1);
+    EXPECT_EQ(ui.lastToast(), Localized::string("place_not_found"));
+    EXPECT_TRUE(ui.top<SelectDeliveryLocationViewController>());
+    EXPECT_TRUE(delivered.empty());
+
+    // A saved address with its position: that position goes back, and the chooser and the map close.
+    std::weak_ptr<SelectDeliveryLocationViewController> chooser = ui.top<SelectDeliveryLocationViewController>();
+    std::weak_ptr<MapViewController> weak = map;
+    map.reset();
+    search.reset();
+    pickAddress(0);
+    settle();
+    ASSERT_EQ(delivered.size(), 1u);
+    ASSERT_TRUE(delivered[0]);
+    EXPECT_DOUBLE_EQ(delivered[0]->latitude, 30.0596);
+    EXPECT_DOUBLE_EQ(delivered[0]->longitude, 31.3371);
+    EXPECT_EQ(provider->startCount, starts);  // no fresh fix was asked for
+    EXPECT_EQ(ui.topViewController(), host);
+    EXPECT_TRUE(chooser.expired());
     EXPECT_TRUE(weak.expired());
 }
 

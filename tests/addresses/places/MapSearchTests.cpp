@@ -1,6 +1,7 @@
 // The place search as a customer uses it on the map screen: no search before
 // a fix, results from the maps service shown as they arrive, failures and late
-// replies that change nothing, and a position handed back once.
+// replies that change nothing, a chosen place found and handed back once, and
+// a device without location.
 
 #include "tests/addresses/places/PlacesFixture.h"
 #include "zidedova/addresses/map/MapViewController.h"
@@ -100,13 +101,6 @@ TEST_F(MapSearch, ResultsFollowWhatIsTypedAroundTheFix) {
     EXPECT_EQ(sent.query, "input=Ab&location=30.0444,31.2357&radius=500&sensor=true&language=en&key=maps-key");
     EXPECT_FALSE(sent.header("Authorization"));
 
-    // A result has no position to give back yet: choosing it changes nothing.
-    auto table = map->tableView.lock();
-    ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("selectPlace", ui.cells(*table).front())));
-    settle();
-    EXPECT_EQ(ui.topViewController(), map);
-    EXPECT_TRUE(delivered.empty());
-
     // The clear button empties the field and the results.
     ASSERT_ACCEPTED(ui.tapClearButton(field));
     settle();
@@ -186,19 +180,71 @@ TEST_F(MapSearch, PredictionsWithMissingPartsStillGiveRows) {
     closeAndExpectFreed();
 }
 
-TEST_F(MapSearch, APositionFoundForTheCustomerGoesBackOnceAndClosesTheMap) {
+TEST_F(MapSearch, AChosenPlaceIsFoundOnTheMapAndItsPositionGoesBackOnce) {
+    server.route("POST", test::kAutocompletePath,
+                 test::predictions({test::prediction("Cairo Tower", "Gezira", "tower 1"),
+                                    test::prediction("Nowhere", "", "p-unknown"),
+                                    test::prediction("Resting", "", "p-busy"),
+                                    {{"structured_formatting", "x"}}}));
+    server.route("GET", test::kPlaceDetailsPath, [](const RecordedRequest& request) {
+        if (request.query.rfind("place_id=p-unknown&", 0) == 0)
+            return FakeReply::json(200, R"({"status":"NOT_FOUND"})");
+        if (request.query.rfind("place_id=p-busy&", 0) == 0) {
+            return FakeReply::json(500, R"({"statusDescription":"The maps are resting"})");
+        }
+        auto reply = FakeReply::json(200, R"({"result":{"geometry":{"location":{"lat":30.0459,"lng":31.2243}}}})");
+        reply.delaySeconds = 0.3;
+        return reply;
+    });
     openMap();
     deliverFix(30.0, 31.0);
-    // Whatever turns a chosen place into a position publishes it here.
-    map->controller()->viewModel->resultLocation.onNext(LocationModel{30.05, 31.24});
+    ASSERT_ACCEPTED(ui.type(field, "C"));
+    ASSERT_TRUE(ui.pump().runUntil([&] { return !requestsTo(test::kAutocompletePath).empty(); }));
+    settle();
+    auto choose = [&](size_t row) {
+        auto cells = ui.cells(*map->tableView.lock());
+        ASSERT_LT(row, cells.size());
+        ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("selectPlace", cells[row])));
+    };
+
+    // Places the maps service cannot place: the person is told and stays on the map.
+    struct Case {
+        size_t row;
+        std::string toast;
+        size_t requests;
+    };
+    for (const auto& c : std::vector<Case>{{1, Localized::string("place_not_found"), 1},
+                                           {2, "The maps are resting", 2},
+                                           {3, Localized::string("place_not_found"), 2}}) {
+        SCOPED_TRACE(c.row);
+        choose(c.row);
+        ASSERT_TRUE(ui.pump().runUntil([&] { return requestsTo(test::kPlaceDetailsPath).size() == c.requests; }));
+        settle();
+        EXPECT_EQ(ui.lastToast(), c.toast);
+        EXPECT_FALSE(ui.progressVisible());
+        EXPECT_EQ(ui.topViewController(), map);
+    }
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_TRUE(errors.empty());
+
+    // A found place: looked up once (the overlay holds further taps), handed back, and the map closes.
+    choose(0);
+    EXPECT_TRUE(ui.progressVisible());
+    EXPECT_REFUSED_BECAUSE(ui.tap(ui.find<ui::Button>("selectPlace", ui.cells(*map->tableView.lock())[1])),
+                           "progress overlay");
     std::weak_ptr<MapViewController> weak = map;
     map.reset();
     field.reset();
-    settle();
+    waitReal(0.6);
+    auto lookups = requestsTo(test::kPlaceDetailsPath);
+    ASSERT_EQ(lookups.size(), 3u);
+    EXPECT_EQ(lookups.back().query, "place_id=tower%201&fields=geometry&key=maps-key");
+    EXPECT_FALSE(lookups.back().header("Authorization"));
     ASSERT_EQ(delivered.size(), 1u);
     ASSERT_TRUE(delivered[0]);
-    EXPECT_DOUBLE_EQ(delivered[0]->latitude, 30.05);
-    EXPECT_DOUBLE_EQ(delivered[0]->longitude, 31.24);
+    EXPECT_DOUBLE_EQ(delivered[0]->latitude, 30.0459);
+    EXPECT_DOUBLE_EQ(delivered[0]->longitude, 31.2243);
+    EXPECT_FALSE(ui.progressVisible());
     EXPECT_EQ(ui.topViewController(), host);
     EXPECT_TRUE(weak.expired());
 }
@@ -212,6 +258,29 @@ TEST_F(MapSearch, ALocationRefusalShowsTheSettingsAlertAndTheMapStays) {
     EXPECT_EQ(alert->message(), Localized::string("need_location_access_message"));
     ASSERT_ACCEPTED(ui.answerAlert(Localized::string("Cancel")));
     EXPECT_EQ(ui.topViewController(), map);
+    closeAndExpectFreed();
+}
+
+TEST_F(MapSearch, WithoutLocationOnTheDeviceTheMapSaysSoOnce) {
+    location::LocationManager::setProvider(nullptr);
+    openMap();
+    const std::vector<std::string> told{Localized::string("location_not_available")};
+    EXPECT_FALSE(ui.alert());
+    EXPECT_EQ(ui.toasts(), told);
+
+    // The map appears again once the host's own screen over it goes: nothing more is said.
+    auto cover = std::make_shared<ui::ViewController>();
+    map->present(cover, false);
+    settle();
+    cover->dismiss(false);
+    cover.reset();
+    settle();
+    EXPECT_EQ(ui.topViewController(), map);
+    EXPECT_FALSE(ui.alert());
+    EXPECT_EQ(ui.toasts(), told);
+    // Searching needs a position: the person hears why there is none, not to change a setting.
+    ASSERT_ACCEPTED(ui.type(field, "C"));
+    EXPECT_EQ(ui.lastToast(), told.front());
     closeAndExpectFreed();
 }
 

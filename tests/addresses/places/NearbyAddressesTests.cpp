@@ -71,7 +71,7 @@ protected:
 TEST_F(NearbyAddresses, DefaultAddressesComeFirstAndTheChoiceGoesBackToTheHost) {
     server.route("GET", test::kAddressesPath, FakeReply::json(200, kNearbyBook));
     open(Mode::callBack);
-    EXPECT_EQ(provider->startCount, 1);  // a fix is asked for on appearing
+    EXPECT_EQ(provider->startCount, 0);  // the list needs no position
     EXPECT_TRUE(ui.find<ui::Label>(Localized::string("saved_address_in_same_area")));
     const std::string address = Localized::string("address");
     // No choice yet: the address without an id counts as the chosen one.
@@ -224,15 +224,15 @@ TEST_F(NearbyAddresses, TheChosenAddressGoesToTheCheckoutWithItsCourier) {
     }
 }
 
-TEST_F(NearbyAddresses, AnAddressAddedFromTheListIsListedAndARefusedFixShowsTheSettingsAlert) {
+TEST_F(NearbyAddresses, AnAddressAddedFromTheListIsListedAndNoPositionIsAskedFor) {
     server.route("GET", test::kAddressesPath, FakeReply::json(200, "[]"));
     serveGovernorates();
-    provider->status = location::AuthorizationStatus::denied;
+    provider->status = location::AuthorizationStatus::notDetermined;
     open(std::nullopt);
-    auto alert = ui.alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title(), Localized::string("Location Permissions Denied"));
-    ASSERT_ACCEPTED(ui.answerAlert(Localized::string("Cancel")));
+    // Every saved address is listed whatever the position: none is asked for, so nothing asks for permission.
+    EXPECT_FALSE(ui.alert());
+    EXPECT_EQ(provider->alwaysAuthorizationRequests + provider->whenInUseAuthorizationRequests, 0);
+    EXPECT_EQ(provider->startCount, 0);
     EXPECT_TRUE(rows().empty());
 
     // Without a mode the proceed button does nothing.
@@ -240,7 +240,6 @@ TEST_F(NearbyAddresses, AnAddressAddedFromTheListIsListedAndARefusedFixShowsTheS
     EXPECT_EQ(ui.topViewController(), screen);
     EXPECT_TRUE(ui.toasts().empty());
 
-    provider->status = location::AuthorizationStatus::authorizedWhenInUse;  // no alert when the list appears again
     ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("addAddress")));
     settle();
     std::weak_ptr<AddAddressViewController> form = ui.top<AddAddressViewController>();
@@ -263,6 +262,8 @@ TEST_F(NearbyAddresses, AnAddressAddedFromTheListIsListedAndARefusedFixShowsTheS
     EXPECT_EQ(requestsTo(test::kAddressesPath).size(), 3u);  // the load, the save, the reload
     EXPECT_EQ(rows(), (std::vector<std::string>{Localized::string("address") + " 0 / Mona Adel / unselected_card"}));
     EXPECT_EQ(successes.size(), 1u);  // only the first load went to the host
+    EXPECT_FALSE(ui.alert());         // nor when the list appeared again
+    EXPECT_EQ(provider->startCount, 0);
     closeAndExpectFreed();
 }
 

@@ -19,6 +19,7 @@
 namespace zidedova::test {
 
 inline const std::string kAutocompletePath = "/maps/api/place/autocomplete/json";
+inline const std::string kPlaceDetailsPath = "/maps/api/place/details/json";
 
 // The "input" value of an autocomplete request's query, still encoded.
 inline std::string inputOf(const RecordedRequest& request) {

@@ -30,13 +30,15 @@ void loadAddAddress(ui::ViewController& controller) {
     auto root = ui::make<ui::View>(bounds);
     auto background = ui::make<ui::View>(bounds);
     auto header = ui::make<ui::View>(Rect(0, 0, width, 100));
-    auto title = ui::make<ui::Label>(Rect(60, 50, width - 120, 30));
+    auto title = ui::make<ui::Label>(Rect(60, 50, width - 170, 30));
     title->setText(Localized::string("add_address_title"));
     auto back = layout::actionButton(screen, Rect(10, 45, 40, 40), &AddAddressViewController::backButtonAction);
     back->setImage(ImageClass::image("back"), ui::ControlState::normal);
     auto locate = layout::actionButton(screen, Rect(width - 50, 45, 40, 40), &AddAddressViewController::getLocation);
     locate->setTitle(Localized::string("current_location"), ui::ControlState::normal);
-    layout::addSubviews(*header, {title, back, locate});
+    auto onMap = layout::actionButton(screen, Rect(width - 100, 45, 40, 40), &AddAddressViewController::openMap);
+    onMap->setTitle(Localized::string("select_location_on_map"), ui::ControlState::normal);
+    layout::addSubviews(*header, {title, back, onMap, locate});
     auto checkout = ui::make<ui::View>(Rect(0, 100, width, 60));
     auto checkoutHeight = checkout->heightAnchor().constraint(60);
     checkoutHeight->setActive(true);

@@ -147,6 +147,10 @@ void AddAddressViewController::bindViewModel() {
                                 Localized::string("need_location_access_message"));
     });
     disposeBag.insert(
+        location->unavailable.observeOn(rx::MainScheduler::instance()).subscribe([](const std::string& message) {
+            showToast(message);
+        }));
+    disposeBag.insert(
         location->location.observeOn(rx::MainScheduler::instance()).subscribe([weak](const LocationModel& fix) {
             auto self = weak.lock();
             if (!self) return;

@@ -26,6 +26,10 @@ std::optional<std::string> textOf(const json::Json& value) {
 }  // namespace
 
 void FetchLocationViewModel::fetchCurrentLocation() {
+    if (!location::LocationManager::hasProvider()) {
+        unavailable.onNext(Localized::string("location_not_available"));
+        return;
+    }
     if (!location::LocationManager::locationServicesEnabled()) {
         reportPermissionDenied();
         return;

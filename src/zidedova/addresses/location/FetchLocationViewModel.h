@@ -29,6 +29,8 @@ public:
 
     // Starts one fix. Location services off, or the application not allowed,
     // end with `error` set (the permission alert), never with a silent wait.
+    // A device without location (no provider) says so on `unavailable`
+    // instead: no setting could help there.
     void fetchCurrentLocation();
 
     // Sends nothing unless both are given; the completion runs once on the main queue.
@@ -42,6 +44,8 @@ public:
 
     Observable<std::string> error{std::string()};
     rx::PublishSubject<LocationModel> location;
+    // The text telling the person that this device gives no location.
+    rx::PublishSubject<std::string> unavailable;
     rx::DisposeBag disposable;
     std::shared_ptr<location::LocationManager> locationManager = location::LocationManager::create();
     location::Location currentLocation;

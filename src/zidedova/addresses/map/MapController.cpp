@@ -6,12 +6,13 @@ namespace zidedova {
 
 void MapController::buildRowViewModels() {
     std::vector<std::shared_ptr<RowViewModel>> rows;
+    std::weak_ptr<MapViewModel> weakModel = viewModel;
     for (const auto& result : viewModel->addresses.value()) {
         auto row = std::make_shared<PreferredLocationCellViewModel>();
         row->address = result;
-        // The search gives no position for a place, so a chosen result has
-        // nothing to hand back yet.
-        row->didSelectAddress = [](const std::shared_ptr<SearchAddressModel>&) {};
+        row->didSelectAddress = [weakModel](const std::shared_ptr<SearchAddressModel>& place) {
+            if (auto model = weakModel.lock()) model->choosePlace(place);
+        };
         rows.push_back(std::move(row));
     }
     viewModel->rowViewModels.setValue(std::move(rows));

@@ -3,6 +3,7 @@
 #include "zidedova/addresses/delivery/SelectDeliveryLocationViewController.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Nib.h"
+#include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/SectionViewModel.h"
 #include "zidedova/ui-kit/ThemeColors.h"
@@ -71,6 +72,26 @@ void MapViewController::bindViewModel() {
         model->resultLocation.observeOn(rx::MainScheduler::instance()).subscribe([weak](const LocationModel& chosen) {
             if (auto self = weak.lock()) self->finish(chosen);
         }));
+    // Only finding a chosen place loads or fails; the search itself stays quiet.
+    model->isLoading.bind([](const bool& loading) {
+        if (loading) {
+            Loader::shared().show();
+        } else {
+            Loader::shared().hide();
+        }
+    });
+    disposeBag.insert(
+        model->error.observeOn(rx::MainScheduler::instance()).subscribe([](const std::shared_ptr<RazuzError>& error) {
+            showToast(error && error->message ? *error->message : std::string());
+        }));
+    // Asked on every appearance; a device without location is told once.
+    disposeBag.insert(
+        location->unavailable.observeOn(rx::MainScheduler::instance()).subscribe([weak](const std::string& message) {
+            auto self = weak.lock();
+            if (!self || self->toldLocationUnavailable_) return;
+            self->toldLocationUnavailable_ = true;
+            showToast(message);
+        }));
 }
 
 void MapViewController::viewDidAppear(bool animated) {
@@ -91,6 +112,8 @@ void MapViewController::locationFixed(const LocationModel& fix) {
 }
 
 void MapViewController::finish(const LocationModel& chosen) {
+    if (finished_) return;  // the caller hears of one position
+    finished_ = true;
     if (callback) {
         auto deliver = callback;
         deliver(chosen);
@@ -103,7 +126,9 @@ void MapViewController::textFieldDidChange(ui::TextField& field) {
     const auto& model = controller()->viewModel;
     if (!model->currentLatitude || !model->currentLongitude) {
         field.resignFirstResponder();
-        showToast(Localized::string("need_location_access_message"));
+        // Settings can help only where the device has location at all.
+        showToast(Localized::string(location::LocationManager::hasProvider() ? "need_location_access_message"
+                                                                             : "location_not_available"));
         return;
     }
     const std::string typed = field.textOrEmpty();
@@ -141,15 +166,42 @@ void MapViewController::showDeliveryLocations() {
         auto self = weak.lock();
         if (!self) return;
         const auto& model = self->controller()->viewModel;
-        std::weak_ptr<FetchLocationViewModel> location = self->controller()->locationViewModel();
         SelectDeliveryLocationViewController::present(
             model->currentPlace, model->currentLatitude, model->currentLongitude,
             [](const std::shared_ptr<AddressList>&) {},
-            [location](const std::shared_ptr<AddressList>&) {
-                if (auto l = location.lock()) l->fetchCurrentLocation();
+            [weak](const std::shared_ptr<AddressList>& address) {
+                if (auto self = weak.lock()) self->savedAddressChosen(address);
             },
-            [] {}, self);
+            [weak] {
+                if (auto self = weak.lock()) self->searchOnMap();
+            },
+            self);
     });
+}
+
+// A saved address is delivered to where it lies: the chooser goes, then its
+// position goes back like a found place.
+void MapViewController::savedAddressChosen(const std::shared_ptr<AddressList>& address) {
+    if (!address || !address->latitude || !address->longitude) {
+        showToast(Localized::string("place_not_found"));
+        return;
+    }
+    std::weak_ptr<MapViewModel> weakModel = controller()->viewModel;
+    auto publish = [weakModel, position = LocationModel{*address->latitude, *address->longitude}] {
+        if (auto model = weakModel.lock()) model->resultLocation.onNext(position);
+    };
+    auto chooser = std::dynamic_pointer_cast<BaseComponentViewController>(presentedViewController());
+    if (!chooser) {
+        publish();
+        return;
+    }
+    chooser->dismissCompletion = publish;
+    chooser->hideComponent();
+}
+
+// The chooser has gone: the person searches for the place here.
+void MapViewController::searchOnMap() {
+    if (auto field = textFieldSearchAddress.lock()) field->becomeFirstResponder();
 }
 
 int MapViewController::numberOfRowsInSection(ui::TableView&, int) {

@@ -60,8 +60,12 @@ private:
     void bindViewModel();
     void locationFixed(const LocationModel& fix);
     void finish(const LocationModel& chosen);
+    void savedAddressChosen(const std::shared_ptr<AddressList>& address);
+    void searchOnMap();
 
     std::shared_ptr<MapController> controller_;
+    bool finished_ = false;
+    bool toldLocationUnavailable_ = false;
 };
 
 }  // namespace zidedova

@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "zidedova/core/BaseApiManager.h"
+#include "zidedova/core/ErrorCode.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/location/MapsServiceSettings.h"
 #include "zidedova/platform/net/URL.h"
+#include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
 
@@ -50,6 +52,55 @@ void MapViewModel::searchPlaces(const std::string& text, std::optional<double> l
 void MapViewModel::clearResults() {
     ++latestSearch_;
     addresses.setValue({});
+}
+
+std::string MapViewModel::placeDetailsURL(const std::string& placeId) {
+    const auto& settings = location::MapsServiceSettings::shared();
+    return settings.baseAddress + "/maps/api/place/details/json?place_id=" + queryValue(placeId) +
+           "&fields=geometry&key=" + queryValue(settings.key);
+}
+
+std::optional<LocationModel> MapViewModel::parsePlaceLocation(const json::Json& reply) {
+    const auto& position =
+        json::memberOrNull(json::memberOrNull(json::memberOrNull(reply, "result"), "geometry"), "location");
+    const auto& latitude = json::memberOrNull(position, "lat");
+    const auto& longitude = json::memberOrNull(position, "lng");
+    if (!latitude.is_number() || !longitude.is_number()) return std::nullopt;
+    return LocationModel{latitude.get<double>(), longitude.get<double>()};
+}
+
+void MapViewModel::choosePlace(const std::shared_ptr<SearchAddressModel>& place) {
+    const uint64_t choice = ++latestChoice_;
+    if (!place || !place->place_id || place->place_id->empty()) {
+        if (isLoading.value()) isLoading.setValue(false);  // an earlier choice is dropped
+        placeNotFound();
+        return;
+    }
+    isLoading.setValue(true);
+    std::weak_ptr<MapViewModel> weak = weak_from_this();
+    BaseApiManager::request(placeDetailsURL(*place->place_id), net::HTTPMethod::get, json::Json::object(),
+                            net::HTTPHeaders{}, false,
+                            [weak, choice](std::optional<json::Json> reply, std::optional<std::string>,
+                                           std::shared_ptr<RazuzError> failure) {
+                                auto self = weak.lock();
+                                if (!self || choice != self->latestChoice_) return;
+                                self->isLoading.setValue(false);
+                                if (failure) {
+                                    self->error.onNext(failure);
+                                    return;
+                                }
+                                auto position = parsePlaceLocation(reply ? *reply : json::Json());
+                                if (!position) {
+                                    self->placeNotFound();
+                                    return;
+                                }
+                                self->resultLocation.onNext(*position);
+                            });
+}
+
+void MapViewModel::placeNotFound() {
+    error.onNext(
+        std::make_shared<RazuzError>(rawValue(ErrorCode::failed), Localized::string("place_not_found"), std::nullopt));
 }
 
 MapViewModel::Results MapViewModel::parsePredictions(const json::Json& reply) {

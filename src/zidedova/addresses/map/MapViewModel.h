@@ -31,12 +31,20 @@ public:
     void searchPlaces(const std::string& text, std::optional<double> latitude, std::optional<double> longitude);
     // Empties the results; replies to searches sent before are dropped.
     void clearResults();
+    // Finds where a chosen result lies (the maps service's place details, on
+    // the search's settings) and publishes it on `resultLocation`; a place
+    // that cannot be found goes out on `error`. While it is asked for,
+    // `isLoading` is true; a later choice replaces an earlier one.
+    void choosePlace(const std::shared_ptr<SearchAddressModel>& place);
 
     // The request's address for the typed text around the position.
     static std::string placeSearchURL(const std::string& text, std::optional<double> latitude,
                                       std::optional<double> longitude);
     // One result per prediction that is an object, in the reply's order.
     static Results parsePredictions(const nlohmann::ordered_json& reply);
+    static std::string placeDetailsURL(const std::string& placeId);
+    // The position of a place-details reply; none when it holds no numbers.
+    static std::optional<LocationModel> parsePlaceLocation(const nlohmann::ordered_json& reply);
 
     Observable<bool> isLoading{false};
     rx::PublishSubject<std::shared_ptr<RazuzError>> error;
@@ -50,7 +58,10 @@ public:
     std::optional<double> currentLongitude;
 
 private:
+    void placeNotFound();
+
     uint64_t latestSearch_ = 0;
+    uint64_t latestChoice_ = 0;
 };
 
 }  // namespace zidedova

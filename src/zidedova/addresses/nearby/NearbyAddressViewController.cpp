@@ -80,12 +80,6 @@ void NearbyAddressViewController::bindViewModel() {
     control->didSelectAddress = [weak](std::shared_ptr<AddressList> address) {
         if (auto self = weak.lock()) self->addressSelected(address);
     };
-    control->locationViewModel()->error.setValueChanged([weak](const std::string&) {
-        if (auto self = weak.lock()) {
-            self->showSettingsAlert(Localized::string("Location Permissions Denied"),
-                                    Localized::string("need_location_access_message"));
-        }
-    });
 }
 
 void NearbyAddressViewController::loadAddresses(std::function<void(const NearbyAddressesViewModel::Addresses&)> then) {
@@ -101,7 +95,7 @@ void NearbyAddressViewController::loadAddresses(std::function<void(const NearbyA
 
 void NearbyAddressViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    controller()->locationViewModel()->fetchCurrentLocation();
+    // Every saved address is listed whatever the position, so none is asked for.
     controller()->viewModel->selectedCourier = nullptr;
 }
 

@@ -37,10 +37,11 @@ std::vector<std::shared_ptr<ui::View>> addressDetailCell(const std::shared_ptr<u
     auto divider = ui::make<ui::View>(Rect(20, 140, 318, 1));
     base->addSubview(divider);
     cell->divider = divider;
-    cell->editAddressLabel = layout::label(*base, Rect(20, 150, 120, 24));
+    // One control: the edit button shows its word, underlined, in its own label.
     auto edit =
         layout::actionButton(cell, Rect(20, 150, 120, 24), &AddressDetailTableViewCell::editAddressButtonAction);
     edit->setTitle(Localized::string("edit_address"), ui::ControlState::normal);
+    cell->editAddressLabel = edit->titleLabel();
     auto remove =
         layout::actionButton(cell, Rect(238, 150, 100, 24), &AddressDetailTableViewCell::deleteAddressButtonAction);
     remove->setTitle(Localized::string("remove_address"), ui::ControlState::normal);

@@ -33,9 +33,12 @@ LocationManager::~LocationManager() {
 }
 
 std::shared_ptr<LocationProvider> LocationManager::provider() {
-    if (!installed()) installed() = std::make_shared<ServicesDisabledProvider>();
-    return installed();
+    if (installed()) return installed();
+    static const auto none = std::make_shared<ServicesDisabledProvider>();
+    return none;
 }
+
+bool LocationManager::hasProvider() { return installed() != nullptr; }
 
 void LocationManager::setProvider(std::shared_ptr<LocationProvider> p) { installed() = std::move(p); }
 

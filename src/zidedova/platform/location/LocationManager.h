@@ -1,9 +1,9 @@
 #pragma once
 // Location services. A manager reports fixes, failures and authorisation
 // changes to its delegate (held weakly) on the main queue. Where fixes come
-// from is a provider that a host or a test installs; the default one reports
-// location services as disabled and the application as not allowed, so
-// nothing is ever delivered.
+// from is a provider that a host or a test installs; without one the device
+// has no location: services read as disabled and the application as not
+// allowed, so nothing is ever delivered.
 
 #include <memory>
 #include <string>
@@ -70,6 +70,9 @@ public:
     // Replaces the provider for every manager; null restores the default.
     static void setProvider(std::shared_ptr<LocationProvider> provider);
     static std::shared_ptr<LocationProvider> provider();
+    // Whether a host or a test installed a provider: without one no setting
+    // or permission can give a fix.
+    static bool hasProvider();
 
     std::shared_ptr<LocationManagerDelegate> delegate() const { return delegate_.lock(); }
     // As the platform does, a new delegate hears the current authorisation

@@ -1,0 +1,93 @@
+// A person's whole road to a delivery position: from the nearby list to a
+// new address, onto the map, through the delivery chooser to the search, and
+// back to the form with the chosen place's position filled in.
+
+#include "tests/addresses/places/PlacesFixture.h"
+#include "zidedova/addresses/delivery/SelectDeliveryLocationViewController.h"
+#include "zidedova/addresses/map/MapViewController.h"
+#include "zidedova/addresses/nearby/NearbyAddressViewController.h"
+#include "zidedova/ui-kit/Localized.h"
+
+using namespace zidedova;
+using test::FakeReply;
+
+namespace {
+
+class DeliveryJourney : public test::PlacesTest {};
+
+TEST_F(DeliveryJourney, FromTheNearbyListThroughTheChooserAndTheMapToAChosenPosition) {
+    server.route("GET", test::kAddressesPath, FakeReply::json(200, "[]"));
+    serveGovernorates();
+    server.route("POST", test::kAutocompletePath,
+                 test::predictions({test::prediction("Abbas El Akkad", "Nasr City", "place-akkad")}));
+    server.route("GET", test::kPlaceDetailsPath,
+                 FakeReply::json(200, R"({"result":{"geometry":{"location":{"lat":30.0596,"lng":31.3371}}}})"));
+    server.route("POST", test::kGeocodePath, FakeReply::json(200, R"({"results":[{"address_components":[
+        {"long_name":"Cairo","types":["administrative_area_level_1"]},
+        {"long_name":"Nasr City","types":["administrative_area_level_2"]},
+        {"long_name":"District 7","types":["sublocality_level_1"]}],"formatted_address":"Abbas"}]})"));
+
+    std::weak_ptr<NearbyAddressViewController> nearby;
+    std::weak_ptr<AddAddressViewController> form;
+    std::weak_ptr<MapViewController> map;
+    {
+        auto screen = std::dynamic_pointer_cast<NearbyAddressViewController>(
+            ui::Storyboard("Address").instantiateViewController("NearbyAddressViewController"));
+        ASSERT_TRUE(screen);
+        screen->mode = NearbyAddressViewController::ProceedMode::callBack;
+        host->present(screen, true);
+        nearby = screen;
+    }
+    settle();
+
+    ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("addAddress")));
+    settle();
+    form = ui.top<AddAddressViewController>();
+    ASSERT_FALSE(form.expired());
+    ASSERT_ACCEPTED(ui.tap(Localized::string("select_location_on_map")));
+    settle();
+    map = ui.top<MapViewController>();
+    ASSERT_FALSE(map.expired());
+    deliverFix(30.0, 31.0);
+
+    ASSERT_ACCEPTED(ui.tap(Localized::string("delivery_location")));
+    settle();
+    ASSERT_TRUE(ui.top<SelectDeliveryLocationViewController>());
+    ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("nextAction")));
+    settle();
+    ASSERT_EQ(ui.topViewController(), map.lock());
+    auto search = ui.find<ui::TextField>(Localized::string("search_location"));
+    EXPECT_TRUE(search->isEditing());
+    ASSERT_ACCEPTED(ui.type(search, "Abbas"));
+    search.reset();
+    ASSERT_TRUE(ui.pump().runUntil([&] { return requestsTo(test::kAutocompletePath).size() == 5; }));
+    settle();
+    auto row = ui.findRow({"Abbas El Akkad", "Nasr City"});
+    ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("selectPlace", row.cell)));
+    row = {};
+    ASSERT_TRUE(ui.pump().runUntil([&] { return requestsTo(test::kGeocodePath).size() == 2; }));
+    settle();
+
+    // Back on the form: the place's position was looked up and its address fills the rows.
+    EXPECT_EQ(ui.topViewController(), form.lock());
+    EXPECT_EQ(requestsTo(test::kPlaceDetailsPath).at(0).query, "place_id=place-akkad&fields=geometry&key=maps-key");
+    EXPECT_EQ(requestsTo(test::kGeocodePath).back().query, "latlng=30.059600,31.337100&key=maps-key");
+    auto table = form.lock()->tableView.lock();
+    EXPECT_EQ(valueOf(*table, "governorate_title"), "Cairo");
+    EXPECT_EQ(valueOf(*table, "city_title"), "Nasr City");
+    EXPECT_EQ(valueOf(*table, "area_title"), "District 7");
+    EXPECT_EQ(valueOf(*table, "street_name"), "Abbas");
+    table.reset();
+    EXPECT_TRUE(errors.empty());
+
+    ASSERT_ACCEPTED(ui.tap("back"));
+    settle();
+    EXPECT_EQ(ui.topViewController(), nearby.lock());
+    host->dismiss(false);
+    settle();
+    EXPECT_TRUE(map.expired());
+    EXPECT_TRUE(form.expired());
+    EXPECT_TRUE(nearby.expired());
+}
+
+}  // namespace
