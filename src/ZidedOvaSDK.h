@@ -43,3 +43,7 @@
 // The main queue the host runs and the screen it launches from.
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/ui/ViewController.h"
+
+// The component's texts, and the keys its strings tables lacked (a host that
+// points the component at tables of its own checks them with it).
+#include "zidedova/platform/foundation/LocalizedText.h"

@@ -127,8 +127,9 @@ void expectNoError(HostSession& s) {
 // The receipt is shown: `check` looks at it, then the person taps Done and
 // the host hears the outcome.
 std::string finishOnReceipt(HostSession& s, const std::function<void()>& check = {}) {
-    s.waitUntil([&] { return s.receivedFrom("errorBlock") || !s.driver().findAll<ui::Button>("Done").empty(); },
-                "the receipt");
+    s.waitUntil(
+        [&] { return s.receivedFrom("errorBlock") || !s.driver().findAll<ui::Button>(s.words("Done")).empty(); },
+        "the receipt");
     s.settleFor(0.2);  // what the receipt's arrival sent to the host is printed before the next tap
     expectNoError(s);
     if (check) check();
@@ -174,7 +175,7 @@ std::string payByWalletNotification(HostSession& s) {
     confirm(s);
     finishOnReceipt(s, [&] {
         // The customer approves in the wallet; the receipt checks the payment.
-        if (!s.driver().findAll<ui::Button>("Verify Payment").empty()) {
+        if (!s.driver().findAll<ui::Button>(s.words("Verify Payment")).empty()) {
             s.tap("Verify Payment");
             s.settleFor(0.5);
         }
@@ -247,8 +248,9 @@ std::string payWithCoupon(HostSession& s) {
     chooseSavedCard(s, "1111");
     s.type("Voucher code", kCoupon);
     s.tap("Apply");
-    s.waitUntil([&] { return s.receivedFrom("errorBlock") || !s.driver().findAll<ui::Button>("Remove").empty(); },
-                "the coupon to apply");
+    s.waitUntil(
+        [&] { return s.receivedFrom("errorBlock") || !s.driver().findAll<ui::Button>(s.words("Remove")).empty(); },
+        "the coupon to apply");
     expectNoError(s);
     s.waitUntil([&] { return !s.driver().progressVisible(); }, "the checkout to be ready");
     const std::string total = shownTotal(s);

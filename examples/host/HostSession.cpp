@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "examples/host/Phrasebook.h"
 #include "examples/host/Redaction.h"
 
 namespace zidedova::host {
@@ -291,7 +292,10 @@ void HostSession::waitUntil(const std::function<bool()>& done, const std::string
     }
 }
 
-void HostSession::waitForText(const std::string& text) {
+std::string HostSession::words(const std::string& english) const { return inLanguage(english, settings_.language); }
+
+void HostSession::waitForText(const std::string& english) {
+    const std::string text = words(english);
     waitUntil(
         [&] {
             auto root = driver_.topViewController();
@@ -321,11 +325,13 @@ void HostSession::act(const std::string& description, const std::function<ui::Ac
     showScreen();
 }
 
-void HostSession::tap(const std::string& title) {
+void HostSession::tap(const std::string& english) {
+    const std::string title = words(english);
     act("tap \"" + title + "\"", [&] { return driver_.tap(title); });
 }
 
-void HostSession::type(const std::string& field, const std::string& text, bool secret) {
+void HostSession::type(const std::string& englishField, const std::string& text, bool secret) {
+    const std::string field = words(englishField);
     bool cardNumber = text.size() >= 12 && text.find_first_not_of("0123456789 ") == std::string::npos;
     if (secret) keepSecret("the text typed into \"" + field + "\"", text);
     if (cardNumber) keepSecret("the card number", text);

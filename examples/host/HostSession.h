@@ -83,6 +83,9 @@ public:
     // throws ScenarioFailed at the deadline ("timed out after 0.3 s waiting
     // for …") or when an error callback arrived before `done()` held.
     void waitUntil(const std::function<bool()>& done, const std::string& what);
+    // The screens' words for `english` in the session's language (Phrasebook.h).
+    // waitForText, tap and type take English words and look for these.
+    std::string words(const std::string& english) const;
     // Waits for the top screen to show `text` (a label, a button's title, a
     // field's placeholder or a row's text).
     void waitForText(const std::string& text);

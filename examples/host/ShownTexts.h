@@ -4,20 +4,20 @@
 
 namespace zidedova::host::shown {
 
-inline constexpr const char* kOK = "ok_title";
-inline constexpr const char* kSendNotification = "send_notification";
-inline constexpr const char* kScanQR = "scan_qr";
-inline constexpr const char* kMobileNumber = "mobile_number";
-inline constexpr const char* kScanToPay = "scan_qr_code_to_pay";
-inline constexpr const char* kTotal = "total";
-inline constexpr const char* kPointsHistory = " points_history";
-inline constexpr const char* kVouchersHistory = " vouchers_history";
-inline constexpr const char* kCreateVoucher = "create_voucher";
-inline constexpr const char* kBuyVoucher = "create_voucher_btn";
+inline constexpr const char* kOK = "OK";
+inline constexpr const char* kSendNotification = "Send a payment request to my wallet";
+inline constexpr const char* kScanQR = "Scan a QR code";
+inline constexpr const char* kMobileNumber = "Wallet mobile number";
+inline constexpr const char* kScanToPay = "Scan this code with your wallet app to pay.";
+inline constexpr const char* kTotal = "Total";
+inline constexpr const char* kPointsHistory = " Points history";
+inline constexpr const char* kVouchersHistory = " Vouchers history";
+inline constexpr const char* kCreateVoucher = "Create a voucher";
+inline constexpr const char* kBuyVoucher = "Create voucher";
 inline constexpr const char* kRemove = "Remove";
 inline constexpr const char* kDeleteAddress = "Delete address";
 inline constexpr const char* kDeleteCard = "Delete card";
-inline constexpr const char* kEditAddress = "edit_address";
-inline constexpr const char* kSaveAddress = "save_address";
+inline constexpr const char* kEditAddress = "Edit address";
+inline constexpr const char* kSaveAddress = "Save address";
 
 }  // namespace zidedova::host::shown

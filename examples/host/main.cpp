@@ -19,6 +19,7 @@
 
 #include "examples/host/HostSession.h"
 #include "examples/host/Interactive.h"
+#include "examples/host/MissingTexts.h"
 #include "examples/host/Scenarios.h"
 
 using namespace zidedova;
@@ -56,6 +57,10 @@ std::pair<bool, std::string> runOne(HostSession& session, const Scenario& scenar
         for (auto& s : shown) where += (where.empty() ? "" : "; ") + s;
         outcome = {false, "showed a secret: " + where};
     }
+    // Nor a key in place of a text.
+    if (auto keys = takeMissingTexts(); !keys.empty())
+        outcome = {false,
+                   (outcome.first ? "" : outcome.second + "; ") + "showed keys the strings tables lack: " + keys};
     session.say(std::string(outcome.first ? "✔ " : "✘ ") + scenario.name + ": " + outcome.second + "\n");
     session.end();
     return outcome;
@@ -99,6 +104,8 @@ int main(int argc, char** argv) {
             settings.merchantCode = value();
         else if (a == "--secure-key")
             settings.secureKey = value();
+        else if (a == "--language")
+            settings.language = value();
         else if (a == "--ca-file")
             settings.caFile = value();
         else if (a == "--timeout") {

@@ -1,5 +1,6 @@
 #include "tests/support/UIDriver.h"
 
+#include "zidedova/platform/foundation/LocalizedText.h"
 #include "zidedova/platform/location/LocationManager.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/ImageLoader.h"
@@ -77,11 +78,18 @@ void UIDriver::resetToolkit() {
     location::LocationManager::setProvider(nullptr);
 }
 
-UIDriver::UIDriver() : ui::UIDriver([this] { pump_.drain(); }) { resetToolkit(); }
+UIDriver::UIDriver() : ui::UIDriver([this] { pump_.drain(); }) {
+    resetToolkit();
+    foundation::MissingTexts::take();
+}
 
 UIDriver::~UIDriver() {
     pump_.drain();
     resetToolkit();
+    // A screen that asked for a text the tables lack shows a key to the person.
+    auto missing = foundation::MissingTexts::take();
+    EXPECT_TRUE(missing.empty()) << "texts missing from the strings tables:\n"
+                                 << foundation::MissingTexts::describe(missing);
 }
 
 std::shared_ptr<ViewController> UIDriver::showOnScreen(const std::shared_ptr<View>& view) {

@@ -4,6 +4,8 @@
 // text) with what tests add: the main-queue pump on a manual clock, and the
 // toolkit's shared state (windows, pasteboard, overlay, image cache, location
 // provider) reset when it starts and ends. Use it instead of a separate pump.
+// A text the strings tables lack, asked for while it lives, fails the test
+// (foundation::MissingTexts::take() first where a test means to ask for one).
 //
 // Assertions on actions:
 //   EXPECT_ACCEPTED(ui.tap("Pay"));          a refusal fails with its reason and the screen

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "zidedova/platform/foundation/Bundle.h"
-#include "zidedova/platform/foundation/Locale.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/LocalizedText.h"
 #include "zidedova/platform/net/Error.h"
 
 namespace zidedova {
@@ -81,13 +81,8 @@ bool isConnectionFailure(NetworkError kind) {
 }
 
 std::string description(NetworkError kind) {
-    std::string key = "NetworkError_" + std::string(caseName(kind));
-    // The device's language, as a bundle names its folders ("en_US" -> "en-US").
-    std::string language = foundation::Locale::current();
-    language = language.substr(0, language.find('@'));
-    for (char& ch : language)
-        if (ch == '_') ch = '-';
-    return foundation::Bundle::framework().localizedString(key, key, "Target", language);
+    return foundation::localizedText("NetworkError_" + std::string(caseName(kind)),
+                                     RazuzSDKConfigurationManager::shared().textLanguage());
 }
 
 }  // namespace zidedova

@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/foundation/Bundle.h"
+#include "zidedova/platform/foundation/Locale.h"
 #include "zidedova/platform/foundation/PropertyList.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/KeyboardManager.h"
@@ -62,6 +65,14 @@ std::string RazuzSDKConfigurationManager::getServerAddress() const {
 std::string RazuzSDKConfigurationManager::getAppLanguage() const {
     const auto& configuration = shared();
     return configuration.appLanguage.value_or(std::string(AppLanguage::English));
+}
+
+std::string RazuzSDKConfigurationManager::textLanguage() const {
+    const auto& configured = shared().appLanguage;
+    std::string language = configured && !configured->empty() ? *configured : foundation::Locale::current();
+    language = language.substr(0, language.find_first_of("-_@"));
+    for (char& c : language) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return language;
 }
 
 }  // namespace zidedova

@@ -46,6 +46,9 @@ public:
     std::string getServerAddress() const;
     // The launch language, else "EN".
     std::string getAppLanguage() const;
+    // The language of the component's texts: the launch language without its
+    // region, in lower case ("ar-eg" -> "ar", "EN" -> "en"); with none, the device's.
+    std::string textLanguage() const;
 };
 
 }  // namespace zidedova

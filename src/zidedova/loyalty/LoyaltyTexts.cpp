@@ -17,10 +17,7 @@ std::string tabTitle(const char* key) {
     return title;
 }
 
-bool showsArabicNames() {
-    const auto& language = RazuzSDKConfigurationManager::shared().appLanguage;
-    return language.value_or("EN").find("AR") != std::string::npos;
-}
+bool showsArabicNames() { return RazuzSDKConfigurationManager::shared().textLanguage() == "ar"; }
 
 std::string configuredCurrency() { return RazuzSDKConfigurationManager::shared().currency.value_or("EGP"); }
 

@@ -14,8 +14,8 @@ ui::Color tabOrangeColor();
 // A history tab's title: a blank, then the text of `key`.
 std::string tabTitle(const char* key);
 
-// Whether names are shown in Arabic: the configured language holds "AR",
-// letter case included ("EN" when none is configured).
+// Whether names are shown in Arabic: the component's texts are Arabic
+// ("ar-eg" in any letter case), so names and words read in one language.
 bool showsArabicNames();
 
 // The configured currency, "EGP" when none is.

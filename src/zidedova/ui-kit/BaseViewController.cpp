@@ -82,6 +82,15 @@ void BaseViewController::showSettingsAlert(const std::optional<std::string>& tit
     present(alert, true);
 }
 
+void BaseViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    // A screen reads in the direction of its texts' language.
+    if (auto root = viewIfLoaded()) {
+        root->setSemanticContentAttribute(Localized::isRightToLeft() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                     : ui::SemanticContentAttribute::forceLeftToRight);
+    }
+}
+
 void BaseViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     auto navigation = navigationController();

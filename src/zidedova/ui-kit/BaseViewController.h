@@ -31,6 +31,7 @@ public:
     // "Cancel" and "Settings"; "Settings" opens the application's settings page when it can.
     virtual void showSettingsAlert(const std::optional<std::string>& title, const std::optional<std::string>& message);
 
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::darkContent; }
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;

@@ -5,6 +5,7 @@
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
@@ -69,12 +70,12 @@ void CustomerInputViewController::validateAndContinue() {
     auto mobileField = mobileNumberTextField.lock();
     const std::string email = emailField ? emailField->textOrEmpty() : std::string();
     if (!isValidEmail(email)) {
-        showToast(std::string("Please enter valid email"));
+        showToast(Localized::string("Please enter valid email"));
         return;
     }
     const std::string mobile = mobileField ? mobileField->textOrEmpty() : std::string();
     if (!isValidMobileNumber(mobile)) {
-        showToast(std::string("Please enter valid mobile number"));
+        showToast(Localized::string("Please enter valid mobile number"));
         return;
     }
     if (!loginBtnAction) return;

@@ -1,18 +1,34 @@
 #include "zidedova/ui-kit/Localized.h"
 
-#include <algorithm>
-
-#include "zidedova/platform/foundation/Bundle.h"
-#include "zidedova/platform/foundation/Locale.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/LocalizedText.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Image.h"
 
 namespace zidedova {
 
 std::string Localized::string(const std::string& key) {
-    std::string language = foundation::Locale::current();
-    language = language.substr(0, language.find('@'));
-    std::replace(language.begin(), language.end(), '_', '-');
-    return foundation::Bundle::framework().localizedString(key, key, "Target", language);
+    return foundation::localizedText(key, RazuzSDKConfigurationManager::shared().textLanguage());
+}
+
+std::string Localized::format(const std::string& key, const std::vector<std::string>& args) {
+    return foundation::formatTemplate(string(key), args);
+}
+
+std::string Localized::withName(const std::string& key, const std::string& name, bool nameFirst) {
+    if (auto filled = filledIfTemplate(key, {name})) return *filled;
+    auto text = string(key);
+    return nameFirst ? name + text : text + name;
+}
+
+std::optional<std::string> Localized::filledIfTemplate(const std::string& key, const std::vector<std::string>& args) {
+    auto text = string(key);
+    if (text.find("%@") == std::string::npos && text.find("$@") == std::string::npos) return std::nullopt;
+    return foundation::formatTemplate(text, args);
+}
+
+bool Localized::isRightToLeft() {
+    return foundation::isRightToLeftLanguage(RazuzSDKConfigurationManager::shared().textLanguage());
 }
 
 std::shared_ptr<ui::Image> ImageClass::image(const std::string& named) { return ui::Image::named(named); }

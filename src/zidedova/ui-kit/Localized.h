@@ -3,7 +3,9 @@
 // table "Target" and the images of the framework's bundle.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zidedova::ui {
 class Image;
@@ -13,9 +15,22 @@ namespace zidedova {
 
 class Localized {
 public:
-    // The text for `key` in the device's language; a key missing from the
-    // table shows as the key itself.
+    // The text for `key` in the language of the component's texts (the launch
+    // language, else the device's). A key missing from the table shows as the
+    // key itself and is recorded (foundation::MissingTexts).
     static std::string string(const std::string& key);
+    // The entry for `key` filled with `args` through the one safe filler
+    // ("%@", "%1$@"), so a language can put the arguments where it reads them.
+    static std::string format(const std::string& key, const std::vector<std::string>& args);
+    // `key`'s entry with `name`: in its "%@" when the entry has one, else
+    // joined after (or, `nameFirst`, before) the text, as tables without a place for it read.
+    static std::string withName(const std::string& key, const std::string& name, bool nameFirst = false);
+    // `key`'s entry filled with `args` when it has a place for them ("%@" or
+    // "%1$@"), for texts whose words go around numbers; nothing when the
+    // entry is a plain word, which the caller then joins with the numbers.
+    static std::optional<std::string> filledIfTemplate(const std::string& key, const std::vector<std::string>& args);
+    // Whether the screens read from right to left in that language.
+    static bool isRightToLeft();
 };
 
 class ImageClass {

@@ -96,16 +96,16 @@ void loadCustomerInput(ui::ViewController& controller) {
     root->setBackgroundColor(ui::Color::white());
     auto header = ui::make<ui::View>(Rect(0, 0, width, 120));
     auto login = ui::make<ui::Label>(Rect(20, 140, width - 40, 30));
-    login->setText("Login");
+    login->setText(Localized::string("Login"));
     auto email = ui::make<ui::TextField>(Rect(20, 190, width - 40, 44));
-    email->setPlaceholder("Email");
+    email->setPlaceholder(Localized::string("Email"));
     email->setKeyboardType(ui::KeyboardType::emailAddress);
     auto mobile = ui::make<ui::TextField>(Rect(20, 250, width - 40, 44));
-    mobile->setPlaceholder("Mobile Number");
+    mobile->setPlaceholder(Localized::string("Mobile Number"));
     mobile->setKeyboardType(ui::KeyboardType::phonePad);
     auto next = layout::actionButton(layout::self<CustomerInputViewController>(screen), Rect(20, 320, width - 40, 50),
                                      &CustomerInputViewController::loginBtnTapped);
-    next->setTitle("Continue", ui::ControlState::normal);
+    next->setTitle(Localized::string("Continue"), ui::ControlState::normal);
     auto cancel = layout::actionButton(layout::self<CustomerInputViewController>(screen), Rect(20, 380, width - 40, 50),
                                        &CustomerInputViewController::cancelBtn);
     cancel->setTitle(Localized::string("Cancel"), ui::ControlState::normal);

@@ -264,7 +264,7 @@ TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
     EXPECT_EQ(ui.rowTexts(*table), pointsRows);
 }
 
-TEST_F(PointsScreen, ArabicNamesOnlyWhenTheLanguageHoldsCapitalAR) {
+TEST_F(PointsScreen, ArabicNamesWhenTheLanguageIsArabic) {
     LoyaltyTransactionModels item;
     item.transactionStatus = TransactionStatus{1, "E", "AR-Earned", "Earned"};
     item.branch = Branch{"B", "AR-Maadi", "Maadi"};
@@ -272,9 +272,9 @@ TEST_F(PointsScreen, ArabicNamesOnlyWhenTheLanguageHoldsCapitalAR) {
     for (const auto& [language, status, branch] :
          std::vector<std::tuple<std::optional<std::string>, std::string, std::string>>{
              {std::nullopt, "Earned", "Maadi"},
-             {"ar-eg", "Earned", "Maadi"},
-             {"AR-EG", "AR-Earned", "AR-Maadi"},
-             {"xAR", "AR-Earned", "AR-Maadi"}}) {
+             {"en-gb", "Earned", "Maadi"},
+             {"ar-eg", "AR-Earned", "AR-Maadi"},
+             {"AR-EG", "AR-Earned", "AR-Maadi"}}) {
         RazuzSDKConfigurationManager::shared().appLanguage = language;
         EXPECT_EQ(row.transactionStatusName(), status) << language.value_or("none");
         EXPECT_EQ(row.branchName(), branch) << language.value_or("none");

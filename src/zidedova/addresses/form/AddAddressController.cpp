@@ -70,8 +70,10 @@ void AddAddressController::buildSections(std::optional<ControllerType> controlle
 }
 
 void AddAddressController::makeCommonRows(bool filledFromLaunch) {
-    addressDetailsHeader = std::make_shared<AddAddressSectionHeadCellViewModel>("Address Details", false);
-    personalDetailsHeader = std::make_shared<AddAddressSectionHeadCellViewModel>("Personal Details", true);
+    addressDetailsHeader =
+        std::make_shared<AddAddressSectionHeadCellViewModel>(Localized::string("Address Details"), false);
+    personalDetailsHeader =
+        std::make_shared<AddAddressSectionHeadCellViewModel>(Localized::string("Personal Details"), true);
     governorateViewModel = pickerRow(kGovernorateTitle, "", {});
     cityViewModel = pickerRow(kCityTitle, "", {});
     areaViewModel = pickerRow(kAreaTitle, "", {});

@@ -92,12 +92,13 @@ std::vector<std::shared_ptr<ui::View>> defaultAddressCell(const std::shared_ptr<
 std::vector<std::shared_ptr<ui::View>> radioButtonCell(const std::shared_ptr<ui::Responder>&) {
     auto cell = layout::cellOf<RadioButtonTableViewCell>(60);
     auto container = ui::make<ui::RadioButtonContainerView>(Rect(16, 10, 358, 40));
-    // The stored address type is the chosen button's title.
-    const char* titles[] = {"Home", "Work", "Other"};
+    // The buttons read in the person's language; the type they stand for is
+    // the option's own word (RadioButtonTableViewCell::radioButtonDidSelect).
+    const char* titles[] = {"home_title", "work_title", "other_title"};
     std::weak_ptr<ui::RadioButton>* outlets[] = {&cell->buttonOptionA, &cell->buttonOptionB, &cell->buttonOptionC};
     for (int i = 0; i < 3; ++i) {
         auto button = ui::make<ui::RadioButton>(Rect(i * 120.0, 0, 110, 40));
-        button->setTitle(std::string(titles[i]), ui::ControlState::normal);
+        button->setTitle(Localized::string(titles[i]), ui::ControlState::normal);
         container->addSubview(button);
         *outlets[i] = button;
     }

@@ -278,7 +278,7 @@ void AddAddressViewController::showStreetPicker() {
     auto names = ShippingInfo::shared().streetNames(value(form->governorateViewModel), value(form->cityViewModel),
                                                     value(form->areaViewModel));
     if (names.empty()) {
-        showToast(std::string("No streets are available for selected area"));
+        showToast(Localized::string("No streets are available for selected area"));
         return;
     }
     auto weak = weakSelf();

@@ -147,7 +147,7 @@ void AddAddressViewModel::validate(const AddressFormRows& rows, int64_t addressI
     // instead of doing nothing.
     if (!holdsTree(rows)) {
         error.onNext(std::make_shared<RazuzError>(rawValue(ErrorCode::validationFailed),
-                                                  std::string("This address cannot be saved in this mode"),
+                                                  Localized::string("This address cannot be saved in this mode"),
                                                   std::nullopt));
         if (mode == AddAddressMode::anonymousCustomer || controllerType == ControllerType::shippingAddressAnonymous) {
             if (completion) completion(nullptr);

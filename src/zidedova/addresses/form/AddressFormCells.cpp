@@ -77,8 +77,15 @@ void RadioButtonTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
 }
 
 void RadioButtonTableViewCell::radioButtonDidSelect(ui::RadioButton& button) {
-    // A button without a title gives an empty type rather than nothing.
+    // The type is the option's own word whatever language the button reads in,
+    // so the server gets "Home", "Work" or "Other" from an Arabic screen too. A
+    // button of no option gives its title, and one without a title an empty type.
+    static const char* const types[] = {"Home", "Work", "Other"};
+    const std::weak_ptr<ui::RadioButton>* options[] = {&buttonOptionA, &buttonOptionB, &buttonOptionC};
     std::string title = button.title(ui::ControlState::normal).value_or("");
+    for (int i = 0; i < 3; ++i) {
+        if (options[i]->lock().get() == &button) title = types[i];
+    }
     if (!viewModel) return;
     viewModel->addressType = title;
     if (viewModel->didSelectAddressType) {

@@ -45,7 +45,7 @@ void NearbyAddressViewController::viewDidLoad() {
         FrameworkHelper::shared().success.onNext(std::any(list));
     });
     if (mode == ProceedMode::callBack) {
-        if (auto button = doneButton.lock()) button->setTitle(std::string("Continue"), ui::ControlState::normal);
+        if (auto button = doneButton.lock()) button->setTitle(Localized::string("Continue"), ui::ControlState::normal);
     }
 }
 

@@ -37,25 +37,26 @@ std::vector<std::shared_ptr<ui::View>> addCardLayout(const std::shared_ptr<ui::R
     content->setBackgroundColor(ui::Color::white());
 
     auto header = ui::make<ui::View>(Rect(0, 0, width, 100));
-    auto title = layout::label(Rect(20, 50, width - 100, 30), std::string("New Card"));
+    auto title = layout::label(Rect(20, 50, width - 100, 30), Localized::string("New Card"));
     auto dismiss = layout::actionButton(form, Rect(width - 60, 45, 40, 40), &AddCardView::dismissAddCardButtonAction);
     dismiss->setImage(ImageClass::image("cross"), ui::ControlState::normal);
     layout::addSubviews(*header, {title, dismiss});
 
-    auto detailsTitle = layout::label(Rect(20, 120, width - 40, 24), std::string("Card Details"));
+    auto detailsTitle = layout::label(Rect(20, 120, width - 40, 24), Localized::string("Card Details"));
     auto number = cardField(Rect(20, 150, width - 40, 50), "Card Number");
     auto expiry = cardField(Rect(20, 230, (width - 60) / 2, 50), "MM/YY");
-    auto cvvCaption = layout::label(Rect(20, 290, width - 40, 20), std::string("CVV"));
+    auto cvvCaption = layout::label(Rect(20, 290, width - 40, 20), Localized::string("CVV"));
     auto cvv = cardField(Rect(20, 315, (width - 60) / 2, 50), "CVV", true);
-    auto confirmCaption = layout::label(Rect(20, 375, width - 40, 20), std::string("Confirm CVV"));
+    auto confirmCaption = layout::label(Rect(20, 375, width - 40, 20), Localized::string("Confirm CVV"));
     auto confirm = cardField(Rect(20, 400, (width - 60) / 2, 50), "Confirm CVV", true);
     auto defaultCaption = layout::label(Rect(20, 470, width - 110, 31));
     auto isDefault = ui::make<ui::Switch>(Rect(width - 71, 470, 51, 31));
     auto terms = layout::actionButton(form, Rect(20, 520, 30, 30), &AddCardView::checkBoxPressed);
     terms->setAccessibilityIdentifier("terms");
-    auto termsText = layout::label(Rect(60, 520, width - 80, 30), std::string("I agree to the terms and conditions"));
+    auto termsText =
+        layout::label(Rect(60, 520, width - 80, 30), Localized::string("I agree to the terms and conditions"));
     auto add = layout::actionButton(form, Rect(20, 580, width - 40, 50), &AddCardView::addNewCardButtonAction);
-    add->setTitle(std::string("Add Card"), ui::ControlState::normal);
+    add->setTitle(Localized::string("Add Card"), ui::ControlState::normal);
     layout::addSubviews(*content, {header, detailsTitle, number, expiry, cvvCaption, cvv, confirmCaption, confirm,
                                    defaultCaption, isDefault, terms, termsText, add});
 

@@ -117,7 +117,7 @@ void AddCardView::toggleTermsCheckBox() {
 void AddCardView::addNewCard() {
     endEditing(true);
     if (!checkBoxState) {
-        showToast(std::string("Please agree to terms and conditions before adding card"));
+        showToast(Localized::string("Please agree to terms and conditions before adding card"));
         return;
     }
     auto text = [](const std::weak_ptr<ui::TextField>& weak) {

@@ -47,14 +47,14 @@ std::vector<std::shared_ptr<ui::View>> chooseCardLayout(const std::shared_ptr<ui
     const double width = bounds.width();
     auto panel = ui::make<ChooseCardView>(bounds);
     auto base = ui::make<ui::View>(bounds);
-    auto title = layout::label(Rect(20, 20, width - 100, 30), std::string("Saved Cards"));
+    auto title = layout::label(Rect(20, 20, width - 100, 30), Localized::string("Saved Cards"));
     auto dismiss = layout::actionButton(panel, Rect(width - 60, 15, 40, 40), &ChooseCardView::dismissButtonAction);
     dismiss->setImage(ImageClass::image("cross"), ui::ControlState::normal);
     auto table = ui::make<ui::TableView>(Rect(0, 70, width, 300));
     auto height = table->heightAnchor().constraint(300);
     height->setActive(true);
     auto add = layout::actionButton(panel, Rect(20, 390, width - 40, 50), &ChooseCardView::addNewCardButtonAction);
-    add->setTitle(std::string("Add New Card"), ui::ControlState::normal);
+    add->setTitle(Localized::string("Add New Card"), ui::ControlState::normal);
     layout::addSubviews(*base, {title, dismiss, table, add});
     panel->addSubview(base);
     panel->baseView = base;

@@ -50,15 +50,15 @@ void loadSavedCards(ui::ViewController& controller) {
     auto background = ui::make<ui::View>(bounds);
     auto header = ui::make<ui::View>(Rect(0, 0, width, 100));
     auto back = layout::actionButton(self, Rect(10, 45, 44, 44), &SavedCardsViewController::backButtonAction);
-    back->setTitle(std::string("Back"), ui::ControlState::normal);
-    auto title = layout::label(Rect(64, 50, width - 128, 30), std::string("Saved Cards"));
+    back->setTitle(Localized::string("Back"), ui::ControlState::normal);
+    auto title = layout::label(Rect(64, 50, width - 128, 30), Localized::string("Saved Cards"));
     layout::addSubviews(*header, {back, title});
     auto table = ui::make<ui::TableView>(Rect(0, 100, width, bounds.height() - 190));
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     auto add = layout::actionButton(self, Rect(20, bounds.height() - 80, width - 40, 50),
                                     &SavedCardsViewController::addNewCardButtonAction);
-    add->setTitle(std::string("Add New Card"), ui::ControlState::normal);
+    add->setTitle(Localized::string("Add New Card"), ui::ControlState::normal);
     layout::addSubviews(*root, {background, header, table, add});
     screen.backgroundView = background;
     screen.headerView = header;

@@ -21,8 +21,8 @@ std::string oneDecimal(double value) {
     return std::string(buffer, end);
 }
 
-std::string monthsText(int64_t months) { return std::to_string(months) + " Months"; }
-std::string interestText(double rate) { return oneDecimal(rate) + "% Interest"; }
+std::string monthsText(int64_t months) { return Localized::format("%@ Months", {std::to_string(months)}); }
+std::string interestText(double rate) { return Localized::format("%@%% Interest", {oneDecimal(rate)}); }
 std::string fullAmountText() { return Localized::string("Pay the \nfull amount"); }
 
 }  // namespace

@@ -211,7 +211,7 @@ Rows PaymentDetailsController::redeemPointsRows() {
         if (!self) return;
         LoyaltyInfo::shared().voucher = nullptr;
         if (self->viewModel->isVoucherApplied.value()) {
-            showToast(std::string("Voucher cleared, You can't use Loyalty and Voucher together"));
+            showToast(Localized::string("Voucher cleared, You can't use Loyalty and Voucher together"));
             self->viewModel->isVoucherApplied.setValue(false);
         }
         self->buildSections();
@@ -322,9 +322,9 @@ Rows PaymentDetailsController::paymentBreakupRows() {
     }
     if (tax > 0) amountLine("tax", tax);
     if (fees > 0) {
-        // The fee title is looked up twice: the table maps the key to another key.
-        lines.push_back(std::make_shared<PaymentBreakupCellViewModel>(
-            Localized::string(Localized::string("Razuz Fees")), fees, false, background));
+        // Looked up once, as on the receipt: a text is not a key.
+        lines.push_back(
+            std::make_shared<PaymentBreakupCellViewModel>(Localized::string("Razuz Fees"), fees, false, background));
     }
     amountLine("total", subtotal + fees + delivery + tax - discount);
     return lines;

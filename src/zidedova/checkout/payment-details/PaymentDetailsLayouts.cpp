@@ -57,10 +57,10 @@ void loadPaymentDetails(ui::ViewController& controller) {
     auto background = ui::make<ui::View>(bounds);
     auto header = ui::make<ui::View>(Rect(0, 0, width, 100));
     auto back = ui::make<ui::Button>(Rect(10, 45, 44, 44));
-    back->setTitle(std::string("Back"), ui::normal);
+    back->setTitle(Localized::string("Back"), ui::normal);
     back->addTarget(self, &PaymentDetailsViewController::backButtonAction, ui::ControlEvent::touchUpInside);
     auto title = ui::make<ui::Label>(Rect(64, 50, width - 128, 30));
-    title->setText(std::string("Payment Details"));
+    title->setText(Localized::string("Payment Details"));
     header->addSubview(back);
     header->addSubview(title);
     auto checkOut = ui::make<ui::View>(Rect(0, 100, width, 60));
@@ -73,7 +73,7 @@ void loadPaymentDetails(ui::ViewController& controller) {
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rowsShared));
     auto base = ui::make<ui::View>(Rect(0, height - 100, width, 100));
     auto confirm = ui::make<ui::Button>(Rect(20, 20, width - 40, 50));
-    confirm->setTitle(std::string("Confirm Payment"), ui::normal);
+    confirm->setTitle(Localized::string("Confirm Payment"), ui::normal);
     confirm->addTarget(self, &PaymentDetailsViewController::confirmPaymentButtonAction,
                        ui::ControlEvent::touchUpInside);
     base->addSubview(confirm);
@@ -95,11 +95,11 @@ void loadPaymentDetails(ui::ViewController& controller) {
 std::vector<std::shared_ptr<ui::View>> creditCardCell(const std::shared_ptr<ui::Responder>&) {
     auto cell = ui::make<CreditCardTableViewCell>(Rect(0, 0, 390, 110));
     auto number = ui::make<ui::TextField>(Rect(16, 8, 358, 44));
-    number->setPlaceholder(std::string("Card number"));
+    number->setPlaceholder(Localized::string("Card number"));
     auto expiry = ui::make<ui::TextField>(Rect(16, 58, 170, 44));
-    expiry->setPlaceholder(std::string("MM/YY"));
+    expiry->setPlaceholder(Localized::string("MM/YY"));
     auto cvv = ui::make<ui::TextField>(Rect(204, 58, 170, 44));
-    cvv->setPlaceholder(std::string("CVV"));
+    cvv->setPlaceholder(Localized::string("CVV"));
     // The CVV is a secret: never shown in the clear.
     cvv->setSecureTextEntry(true);
     for (const auto& field : {number, expiry, cvv}) {
@@ -165,7 +165,7 @@ Views walletOptionsCell(const Owner&) {
 Views addressCell(const Owner&) {
     auto cell = ui::make<PaymentAddressTableViewCell>(Rect(0, 0, 390, 96));
     auto& content = *cell->contentView();
-    auto header = layout::label(content, Rect(16, 4, 250, 22), std::string("Delivery address"));
+    auto header = layout::label(content, Rect(16, 4, 250, 22), Localized::string("Delivery address"));
     auto change =
         rowButton(content, Rect(280, 4, 94, 22), cell, &PaymentAddressTableViewCell::changeAddressButtonAction);
     auto pin = ui::make<ui::ImageView>(ImageClass::image("location"));
@@ -192,15 +192,15 @@ Views scheduledTimeCell(const Owner&) {
 Views courierCell(const Owner&) {
     auto cell = ui::make<CourierItemTableViewCell>(Rect(0, 0, 390, 105));
     auto& content = *cell->contentView();
-    cell->headerLabel = layout::label(content, Rect(16, 4, 358, 22), std::string("Courier"));
+    cell->headerLabel = layout::label(content, Rect(16, 4, 358, 22), Localized::string("Courier"));
     auto truck = ui::make<ui::ImageView>(ImageClass::image("courier"));
     truck->setFrame(Rect(16, 32, 20, 20));
     content.addSubview(truck);
     cell->addressImageView = truck;
     cell->courierName = layout::label(content, Rect(44, 30, 330, 22));
-    cell->courierType = layout::label(content, Rect(44, 54, 150, 22), std::string("Delivery type"));
+    cell->courierType = layout::label(content, Rect(44, 54, 150, 22), Localized::string("Delivery type"));
     cell->courierTypeValue = layout::label(content, Rect(200, 54, 174, 22));
-    cell->shippingFeesTitle = layout::label(content, Rect(44, 78, 150, 22), std::string("Shipping fees"));
+    cell->shippingFeesTitle = layout::label(content, Rect(44, 78, 150, 22), Localized::string("Shipping fees"));
     cell->shippingFeesValue = layout::label(content, Rect(200, 78, 174, 22));
     return {cell};
 }
@@ -208,12 +208,12 @@ Views courierCell(const Owner&) {
 Views avlFieldsCell(const Owner&) {
     auto cell = ui::make<AVLFieldsCell>(Rect(0, 0, 390, 170));
     auto& content = *cell->contentView();
-    auto amount = layout::field(content, Rect(16, 4, 358, 48), "Amount");
+    auto amount = layout::field(content, Rect(16, 4, 358, 48), Localized::string("Amount"));
     amount->setTag(AVLFieldsCell::amountTag);
     amount->setKeyboardType(ui::KeyboardType::decimalPad);
-    auto name = layout::field(content, Rect(16, 60, 358, 48), "Sender name");
+    auto name = layout::field(content, Rect(16, 60, 358, 48), Localized::string("Sender name"));
     name->setTag(AVLFieldsCell::senderNameTag);
-    auto purpose = layout::field(content, Rect(16, 116, 358, 48), "Transfer purpose");
+    auto purpose = layout::field(content, Rect(16, 116, 358, 48), Localized::string("Transfer purpose"));
     purpose->setTag(AVLFieldsCell::transactionPurposeTag);
     cell->amountTextField = amount;
     cell->nameTextField = name;
@@ -226,7 +226,7 @@ Views redeemPointsCell(const Owner&) {
     auto& content = *cell->contentView();
     auto base = ui::make<ui::View>(Rect(16, 4, 250, 48));
     content.addSubview(base);
-    auto entry = layout::field(*base, Rect(8, 0, 234, 48), "Amount to redeem");
+    auto entry = layout::field(*base, Rect(8, 0, 234, 48), Localized::string("Amount to redeem"));
     auto points = layout::label(content, Rect(274, 16, 100, 24));
     auto remaining = layout::label(content, Rect(16, 60, 358, 22));
     auto minimum = layout::label(content, Rect(16, 84, 358, 22));
@@ -263,8 +263,9 @@ Views addVoucherCell(const Owner&) {
     auto& content = *cell->contentView();
     auto base = ui::make<ui::View>(Rect(16, 8, 260, 48));
     content.addSubview(base);
-    auto code = layout::field(*base, Rect(8, 0, 244, 48), "Voucher code");
-    rowButton(content, Rect(284, 8, 90, 48), cell, &AddVoucherTableViewCell::validateButton, std::string("Apply"));
+    auto code = layout::field(*base, Rect(8, 0, 244, 48), Localized::string("Voucher code"));
+    rowButton(content, Rect(284, 8, 90, 48), cell, &AddVoucherTableViewCell::validateButton,
+              Localized::string("Apply"));
     cell->addVoucherFieldBaseView = base;
     cell->voucherCodeTextField = code;
     return {cell};
@@ -277,7 +278,7 @@ Views voucherAppliedCell(const Owner&) {
     content.addSubview(base);
     cell->voucherAppliedLabel = layout::label(*base, Rect(8, 12, 250, 24));
     rowButton(*base, Rect(266, 8, 84, 32), cell, &VoucherAppliedTableViewCell::removeVoucherAction,
-              std::string("Remove"));
+              Localized::string("Remove"));
     cell->baseView = base;
     return {cell};
 }

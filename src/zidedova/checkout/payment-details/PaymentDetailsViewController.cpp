@@ -236,7 +236,7 @@ void PaymentDetailsViewController::confirmPaymentButtonAction() {
         }
         double balance = strictDouble(balanceText).value_or(0);
         if (balance < total) {
-            showToast(std::string("You don't have enough balance"));
+            showToast(Localized::string("You don't have enough balance"));
             return;
         }
     }
@@ -269,7 +269,7 @@ void PaymentDetailsViewController::showInputAlert(const char* messageKey,
     auto weak = weakSelf();
     // A CVV and a one-time code are secrets: the field hides what is typed.
     showTextFieldAlert(
-        std::string("Credit Card"), Localized::string(messageKey), Localized::string("enter_title"),
+        Localized::string("Credit Card"), Localized::string(messageKey), Localized::string("enter_title"),
         ui::KeyboardType::numberPad, {Localized::string("cancel_title"), Localized::string("ok_title")},
         [weak, target](size_t index, const std::string& text) {
             auto self = weak.lock();
@@ -361,9 +361,9 @@ void PaymentDetailsViewController::bindRowActions() {
         auto& vm = *self->controller().viewModel;
         vm.selectedWalletPaymentMethod.setValue(WalletPaymentMethods::none);
         vm.selectedPaymentMethod = nullptr;
-        DeletePopUpViewController::present(self, std::string("Divez's Cash Balance"),
-                                           std::string("You can link your didave card now"),
-                                           std::string("Link My Divez's Card Now"), [weak] {
+        DeletePopUpViewController::present(self, Localized::string("Divez's Cash Balance"),
+                                           Localized::string("You can link your didave card now"),
+                                           Localized::string("Link My Divez's Card Now"), [weak] {
                                                auto self = weak.lock();
                                                if (!self) return;
                                                auto link = self->controller().goToLinkDidaveCardView;
@@ -453,7 +453,7 @@ void PaymentDetailsViewController::bindCheckoutState() {
         if (loyalty.loyaltyPointsMonetary && *loyalty.loyaltyPointsMonetary > 0) {
             loyalty.loyaltyPoints.reset();
             loyalty.loyaltyPointsMonetary.reset();
-            showToast(std::string("Loyalty points cleared. You can't use Loyalty and Voucher together"));
+            showToast(Localized::string("Loyalty points cleared. You can't use Loyalty and Voucher together"));
         }
         self->controller().buildSections();
     }));

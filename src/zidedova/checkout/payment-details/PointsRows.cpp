@@ -59,8 +59,11 @@ void HeaderRedeemPoints::setup(const std::shared_ptr<SectionViewModel>& section)
         const auto& account = model->loyaltyAccount;
         double balance = account ? account->balance.value_or(0) : 0;
         double money = account && account->monetaryValue ? leadingDouble(*account->monetaryValue) : 0;
-        label->setText(Localized::string("you_have") + ", " + shortestText(balance) + " " +
-                       Localized::string("points") + " = " + shortestText(money) + " " + currency());
+        // A table may word the whole line around the numbers; else the words are joined with them.
+        auto line = Localized::filledIfTemplate("you_have", {shortestText(balance), shortestText(money), currency()});
+        label->setText(line ? *line
+                            : Localized::string("you_have") + ", " + shortestText(balance) + " " +
+                                  Localized::string("points") + " = " + shortestText(money) + " " + currency());
     }
 }
 
@@ -115,6 +118,8 @@ std::string PointsToRedeemCellViewModel::remainingPointsText(const std::optional
     double money = loyaltyAccount && loyaltyAccount->monetaryValue ? leadingDouble(*loyaltyAccount->monetaryValue) : 0;
     double left = money - *amount;
     double points = left > 0 ? left / monetaryValuePerPoint() : 0;
+    if (auto line = Localized::filledIfTemplate("remaining", {twoDecimals(points), twoDecimals(left), currency()}))
+        return *line;
     return Localized::string("remaining") + ", " + twoDecimals(points) + " " + Localized::string("points") + " = " +
            twoDecimals(left) + " " + currency();
 }
@@ -160,7 +165,7 @@ void PointsToRedeemTableViewCell::setup(const std::shared_ptr<RowViewModel>& row
         const auto account = cachedLoyaltyAccount();
         auto value = strictDouble(account ? account->monetaryValue.value_or("0") : "0");
         if ((value && *value < total) || (!value && total > 0)) {
-            showToast(std::string("You don't have enough balance"));
+            showToast(Localized::string("You don't have enough balance"));
             return;
         }
         if (field->text() != totalText) {
@@ -209,9 +214,9 @@ void PointsToRedeemTableViewCell::textFieldDidChange(ui::TextField& field) {
     }
     auto amount = strictDouble(field.text().value_or("0"));
     if (amount && *amount > 0) {
-        label->setText(twoDecimals(*amount / viewModel->monetaryValuePerPoint()) + " pts");
+        label->setText(Localized::format("%@ pts", {twoDecimals(*amount / viewModel->monetaryValuePerPoint())}));
     } else {
-        label->setText(std::string("0 pts"));
+        label->setText(Localized::format("%@ pts", {"0"}));
     }
 }
 
@@ -241,16 +246,17 @@ void PointsToRedeemTableViewCell::textFieldDidEndEditing(ui::TextField& field) {
     double points = model && amount > 0 ? amount / model->monetaryValuePerPoint() : 0;
     double totalRounded = strictDouble(twoDecimals(model ? model->total.value_or(0) : 0)).value_or(0);
     if (points < minimum) {
-        refuse(field, "Minimum redemption amount is " + shortestText(minimum) + " points");
+        refuse(field, Localized::format("Minimum redemption amount is %@ points", {shortestText(minimum)}));
         return;
     }
     bool wholeOrder = model && model->paysWholeOrderInPoints();
     if (amount != totalRounded && wholeOrder) {
-        refuse(field, "Entered number must be the same amount of total to be fully paid in loyalty points");
+        refuse(field,
+               Localized::string("Entered number must be the same amount of total to be fully paid in loyalty points"));
         return;
     }
     if (amount > totalRounded) {
-        refuse(field, "Entered number can't be more than total amount");
+        refuse(field, Localized::string("Entered number can't be more than total amount"));
         return;
     }
     auto remaining = labelRemainingPoints.lock();

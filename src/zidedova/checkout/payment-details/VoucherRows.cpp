@@ -3,6 +3,7 @@
 #include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/TextField.h"
+#include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
 
@@ -39,7 +40,8 @@ void VoucherAppliedTableViewCell::setup(const std::shared_ptr<RowViewModel>& row
     if (!model) return;
     viewModel = model;
     if (auto label = voucherAppliedLabel.lock()) {
-        label->setText("Voucher applied with " + shortestText(model->voucherValue.value_or(0)) + " OFF");
+        label->setText(
+            Localized::format("Voucher applied with %@ OFF", {shortestText(model->voucherValue.value_or(0))}));
     }
 }
 

@@ -7,7 +7,6 @@
 #include "zidedova/checkout/rows/QRCodeTableViewCell.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
-#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Localized.h"
@@ -39,7 +38,7 @@ std::string clientName() {
 }
 
 Rows thankYouRow(ui::Color color) {
-    return {textRow(Localized::string("thank_you_for_choosing_us") + clientName(), color)};
+    return {textRow(Localized::withName("thank_you_for_choosing_us", clientName()), color)};
 }
 
 }  // namespace
@@ -113,8 +112,7 @@ std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::orderNumber
     auto value = result ? result->referenceNumber.value_or("") : std::string();
     const auto& configured = RazuzSDKConfigurationManager::shared().appLanguage;
     const std::string language = configured.value_or(std::string(AppLanguage::English));
-    const auto caption = Localized::string("order_number");
-    auto title = language == AppLanguage::English ? clientName() + caption : caption + clientName();
+    auto title = Localized::withName("order_number", clientName(), language == AppLanguage::English);
     return {std::make_shared<OrderCellViewModel>(std::move(title), std::move(value))};
 }
 
@@ -124,12 +122,12 @@ std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::receiptMess
     std::string message;
     const auto code = fromRawValue<PaymentMethod>(method);
     if (code == PaymentMethod::card) {
-        message = foundation::formatTemplate(Localized::string("pay_using_cc_receipt_message"), {});
+        message = Localized::format("pay_using_cc_receipt_message", {});
     } else if (code == PaymentMethod::dirIvUvado) {
         auto expiry = formatDate(result->expirationTime.value_or(0), "dd/MM/yyyy");
-        message = foundation::formatTemplate(Localized::string("payment_receipt_info_razuz_pay"), {expiry});
+        message = Localized::format("payment_receipt_info_razuz_pay", {expiry});
     } else if (code == PaymentMethod::mWallet) {
-        message = foundation::formatTemplate(Localized::string("pay_using_wallet_receipt_message"), {});
+        message = Localized::format("pay_using_wallet_receipt_message", {});
     }
     return {textRow(std::move(message), ui::Color::black(), ui::TextAlignment::left)};
 }

@@ -14,6 +14,7 @@
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TableView.h"
 #include "zidedova/ui-kit/Layout.h"
+#include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/SceneFactory.h"
 
 namespace zidedova {
@@ -33,17 +34,17 @@ void loadReceipt(ui::ViewController& controller) {
     auto root = ui::make<ui::View>(bounds);
     root->setBackgroundColor(ui::Color::white());
     auto back = layout::actionButton(self, Rect(10, 45, 44, 44), &PaymentReceiptViewController::backButtonAction);
-    back->setTitle(std::string("Back"), ui::ControlState::normal);
+    back->setTitle(Localized::string("Back"), ui::ControlState::normal);
     auto title = ui::make<ui::Label>(Rect(64, 50, width - 128, 30));
-    title->setText(std::string("Receipt"));
+    title->setText(Localized::string("Receipt"));
     title->setTextAlignment(ui::TextAlignment::center);
     auto table = ui::make<ui::TableView>(Rect(0, 100, width, height - 250));
     auto verify = layout::actionButton(self, Rect(20, height - 140, width - 40, 50),
                                        &PaymentReceiptViewController::verifyButtonAction);
-    verify->setTitle(std::string("Verify Payment"), ui::ControlState::normal);
+    verify->setTitle(Localized::string("Verify Payment"), ui::ControlState::normal);
     auto done = layout::actionButton(self, Rect(20, height - 80, width - 40, 50),
                                      &PaymentReceiptViewController::doneButtonAction);
-    done->setTitle(std::string("Done"), ui::ControlState::normal);
+    done->setTitle(Localized::string("Done"), ui::ControlState::normal);
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{back, title, table, verify, done}) {
         root->addSubview(view);
     }

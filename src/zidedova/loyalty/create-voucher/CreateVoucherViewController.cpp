@@ -111,7 +111,7 @@ void CreateVoucherViewController::createVoucher(const ProgramVouchersModel& offe
     const auto& viewModel = controller()->viewModel;
     auto account = viewModel->customerInfo.value().loyaltyAccount();
     if (!account) {
-        showToast(std::string("Loyalty Account Not Found"));
+        showToast(Localized::string("Loyalty Account Not Found"));
         return;
     }
     // A tap while a purchase is on its way is ignored by the view model.
@@ -120,7 +120,7 @@ void CreateVoucherViewController::createVoucher(const ProgramVouchersModel& offe
 
 void CreateVoucherViewController::handleVoucherSubmission(const VoucherSubmitionResponse& reply) {
     if (reply.pmtInfoValDataModel.discountInfo.promoCode.empty()) {
-        showToast(std::string("Couldn't get coupon code"));
+        showToast(Localized::string("Couldn't get coupon code"));
     } else {
         showCreatedVoucherPopUp(reply.pmtInfoValDataModel);
     }
@@ -140,8 +140,8 @@ void CreateVoucherViewController::showCreatedVoucherPopUp(const PmtInfoValDataMo
     const auto& code = data.discountInfo.promoCode;
     const auto body = "Hi " + name + ", enjoy " + std::to_string(data.discountInfo.discountAmount) +
                       "% OFF, valid till end of this week, Add this code \u201C" + code + "\u201D while checking out";
-    CreateVoucherPopUpViewController::present(shared_from_this(), std::string("Offer Value"), date, body,
-                                              std::string("Copy Code"), [code] {
+    CreateVoucherPopUpViewController::present(shared_from_this(), Localized::string("Offer Value"), date, body,
+                                              Localized::string("Copy Code"), [code] {
                                                   ui::Pasteboard::general().setString(code);
                                                   showToast(Localized::string("copied_to_clipboard"));
                                               });

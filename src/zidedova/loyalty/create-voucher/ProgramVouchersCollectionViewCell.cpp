@@ -19,7 +19,7 @@ std::string ProgramVouchersCollectionCellViewModel::offerValueText() const {
     if (*gift.giftType == "PURCHASE_VOUCHER") return cash();
     if (*gift.giftType == "DISCOUNT") {
         if (gift.discountType == "PERCENTAGE")
-            return foundation::doubleDescription(gift.discountValue.value_or(0)) + "% OFF";
+            return Localized::format("%@%% OFF", {foundation::doubleDescription(gift.discountValue.value_or(0))});
         return cash();
     }
     return {};

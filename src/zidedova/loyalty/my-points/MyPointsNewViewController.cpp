@@ -67,7 +67,7 @@ void MyPointsNewViewController::setupCashBalance() {
     updateCashBalance();
     std::string clientName;
     if (const auto& style = SDKInitializeModel::shared().style) clientName = style->clientName();
-    setText(cashBalanceTitle, clientName + " cash balance");
+    setText(cashBalanceTitle, Localized::format("%@ cash balance", {clientName}));
 }
 
 void MyPointsNewViewController::updateCashBalance() {

@@ -44,7 +44,7 @@ std::string VouchersTableViewCellViewModel::statusText() const {
     }
     if (key == "consumed") return Localized::string("Redeemed");
     if (key == "expired") return foundation::formatTemplate("%@", {Localized::string("Expired")});
-    return "N/A";
+    return Localized::string("N/A");
 }
 
 VoucherDiscountKind VouchersTableViewCellViewModel::discountKind() const {

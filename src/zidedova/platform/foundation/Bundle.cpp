@@ -103,12 +103,17 @@ const StringsTable* Bundle::table(std::string_view directory, std::string_view t
 
 std::string Bundle::localizedString(const std::string& key, const std::string& value, const std::string& table,
                                     const std::string& language) const {
+    if (auto found = tableEntry(key, table, language)) return std::move(*found);
+    return value.empty() ? key : value;
+}
+
+std::optional<std::string> Bundle::tableEntry(const std::string& key, const std::string& table,
+                                              const std::string& language) const {
     const std::string_view tableName = table.empty() ? std::string_view("Localizable") : std::string_view(table);
-    auto fallback = [&] { return value.empty() ? key : value; };
-    if (!isSafeComponent(tableName) || !isSafeComponent(language)) return fallback();
+    if (!isSafeComponent(tableName) || !isSafeComponent(language)) return std::nullopt;
 
     std::lock_guard lock(mutex_);
-    if (path_.empty()) return fallback();
+    if (path_.empty()) return std::nullopt;
     auto entryIn = [&](std::string_view directory) -> const std::string* {
         const StringsTable* entries = this->table(directory, tableName);
         if (!entries) return nullptr;
@@ -123,7 +128,7 @@ std::string Bundle::localizedString(const std::string& key, const std::string& v
         }
     }
     if (auto* found = entryIn("Base.lproj")) return *found;
-    return fallback();
+    return std::nullopt;
 }
 
 }  // namespace zidedova::foundation

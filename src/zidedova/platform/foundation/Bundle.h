@@ -46,6 +46,9 @@ public:
     // "Localizable". Tables are read once and kept.
     std::string localizedString(const std::string& key, const std::string& value, const std::string& table,
                                 const std::string& language) const;
+    // The same search without a fallback: nothing when no table has the key.
+    std::optional<std::string> tableEntry(const std::string& key, const std::string& table,
+                                          const std::string& language) const;
 
 private:
     void setPath(std::string path);

@@ -37,6 +37,16 @@ EdgeInsets View::safeAreaInsets() const {
     return {};
 }
 
+UserInterfaceLayoutDirection View::effectiveUserInterfaceLayoutDirection() const {
+    for (const View* v = this; v; v = v->superview_.lock().get()) {
+        if (v->semanticContentAttribute_ == SemanticContentAttribute::forceRightToLeft)
+            return UserInterfaceLayoutDirection::rightToLeft;
+        if (v->semanticContentAttribute_ == SemanticContentAttribute::forceLeftToRight)
+            return UserInterfaceLayoutDirection::leftToRight;
+    }
+    return UserInterfaceLayoutDirection::leftToRight;
+}
+
 void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
 
 void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {

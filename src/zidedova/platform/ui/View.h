@@ -46,6 +46,10 @@ enum AnimationOptions : unsigned {
     curveLinear = 3 << 16,
 };
 
+// Which way a view's content reads: as its superview (unspecified), or forced.
+enum class SemanticContentAttribute { unspecified, forceLeftToRight, forceRightToLeft };
+enum class UserInterfaceLayoutDirection { leftToRight, rightToLeft };
+
 class View : public Responder, public std::enable_shared_from_this<View> {
 public:
     explicit View(Rect frame = {});
@@ -86,6 +90,10 @@ public:
     void setAccessibilityIdentifier(std::string id) { accessibilityIdentifier_ = std::move(id); }
     Layer& layer() { return layer_; }
     const Layer& layer() const { return layer_; }
+    SemanticContentAttribute semanticContentAttribute() const { return semanticContentAttribute_; }
+    void setSemanticContentAttribute(SemanticContentAttribute attribute) { semanticContentAttribute_ = attribute; }
+    // The nearest forced direction of this view or a view above it; left to right when none is.
+    UserInterfaceLayoutDirection effectiveUserInterfaceLayoutDirection() const;
 
     // Insets of the screen's unsafe edges; a view without its own takes its window's.
     EdgeInsets safeAreaInsets() const;
@@ -196,6 +204,7 @@ private:
     unsigned autoresizingMask_ = autoresizingNone;
     bool translatesAutoresizing_ = true;
     std::string accessibilityIdentifier_;
+    SemanticContentAttribute semanticContentAttribute_ = SemanticContentAttribute::unspecified;
     Layer layer_;
     std::optional<EdgeInsets> safeAreaInsets_;
     std::vector<std::shared_ptr<View>> subviews_;

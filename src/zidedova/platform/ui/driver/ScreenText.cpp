@@ -416,7 +416,11 @@ std::string screenText() {
         if (auto view = vc->viewIfLoaded()) body = viewText(*view, 1);
         // A screen left in view below the top one is shown only when it shows something.
         if (body.empty() && i + 1 < chain.size()) continue;
-        out += (title ? "Screen \"" + *title + "\"\n" : "Screen\n") + body;
+        std::string head = title ? "Screen \"" + *title + "\"" : "Screen";
+        if (auto view = vc->viewIfLoaded();
+            view && view->effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft)
+            head += " (right to left)";
+        out += head + "\n" + body;
     }
     // Toasts: views put on the window that belong to no screen.
     for (auto& view : window->subviews()) {

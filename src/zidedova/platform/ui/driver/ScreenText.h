@@ -3,7 +3,7 @@
 // (the view tree's order), then toasts, the alert and the progress overlay.
 // Deterministic, so failing tests can print it and a host can show it.
 //
-//   Screen "Payment"
+//   Screen "Payment"                         "(right to left)" after it when the screen reads so
 //     Total 100.00 EGP
 //     Field "Card number": 4242 4242
 //     Field "CVV": •••                       secure entry: one dot a character

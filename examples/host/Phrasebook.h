@@ -1,0 +1,15 @@
+#pragma once
+// The words the host's scripted person looks for on the screens, in the
+// language the host launched the component in. The person reads the screens
+// as a customer would: in Arabic, the buttons and fields read in Arabic.
+
+#include <string>
+
+namespace zidedova::host {
+
+// `english` as the screens word it in `language` ("ar-eg": Arabic); the
+// English words themselves in any other language, or when the phrasebook
+// has no entry for them.
+std::string inLanguage(const std::string& english, const std::string& language);
+
+}  // namespace zidedova::host

@@ -1,0 +1,36 @@
+#pragma once
+// The component's own texts: the table "Target" of the framework's bundle.
+// A key that no table holds is a fault that shows: the lookup records it
+// (and, in debug builds, prints one console line the first time), and the
+// person sees the key, as the lookup's fallback.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zidedova::foundation {
+
+// The entry for `key` in the language's table ("ar", "en", ...), then in
+// "Base.lproj"; else `key` itself, and the key is recorded as missing.
+std::string localizedText(const std::string& key, const std::string& language);
+
+// Languages whose screens read from right to left.
+bool isRightToLeftLanguage(std::string_view language);
+
+struct MissingText {
+    std::string key;
+    std::string language;
+    bool operator==(const MissingText&) const = default;
+};
+
+// Every key looked up and not found since the last take, each once per
+// language, in the order first asked. Any thread.
+class MissingTexts {
+public:
+    static std::vector<MissingText> recorded();
+    static std::vector<MissingText> take();
+    // "key (language)" lines, one per missing key.
+    static std::string describe(const std::vector<MissingText>& missing);
+};
+
+}  // namespace zidedova::foundation
