@@ -178,13 +178,13 @@ TEST_F(AddCard, WhatTheFormRefusesReachesTheHostAsAValidationError) {
     };
     const std::vector<Case> cases{
         {"terms not ticked, fields empty", "", "", "", "", false, false, std::nullopt},
-        {"confirmation differs", "4111111111111111", "1230", "123", "124", true, false, "cvvMismatch"},
-        {"two-digit CVV twice", "4111111111111111", "1230", "12", "12", true, false, "cvvMismatch"},
-        {"no CVV", "4111111111111111", "1230", "", "", true, false, "cvvMismatch"},
-        {"fifteen digits", "411111111111111", "1230", "123", "123", true, false, "invalidCardNumber"},
-        {"number checked before month", "4111", "1", "123", "123", true, false, "invalidCardNumber"},
-        {"expiry without a slash", "4111111111111111", "1225", "123", "123", true, true, "invalidMonth"},
-        {"one-digit year", "4111111111111111", "125", "123", "123", true, false, "invalidYear"},
+        {"confirmation differs", "4111111111111111", "1230", "123", "124", true, false, "The two CVVs don't match."},
+        {"two-digit CVV twice", "4111111111111111", "1230", "12", "12", true, false, "The two CVVs don't match."},
+        {"no CVV", "4111111111111111", "1230", "", "", true, false, "The two CVVs don't match."},
+        {"fifteen digits", "411111111111111", "1230", "123", "123", true, false, "Enter a valid card number."},
+        {"number checked before month", "4111", "1", "123", "123", true, false, "Enter a valid card number."},
+        {"expiry without a slash", "4111111111111111", "1225", "123", "123", true, true, "Enter a valid expiry month."},
+        {"one-digit year", "4111111111111111", "125", "123", "123", true, false, "Enter a valid expiry year."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,7 +239,7 @@ TEST_F(AddCard, TheTokenizerSavesWithTheDefaultSwitchAndClosesWithTheCard) {
         fill("4111111111111111", "0427", "123", "123");
         EXPECT_EQ(box->image(ui::ControlState::normal)->name(), "selected_card");
         if (makeDefault) {
-            EXPECT_ACCEPTED(ui.flip("default_card"));
+            EXPECT_ACCEPTED(ui.flip("Default card"));
         }
         auto number = numberField();
         auto cvv = cvvField();

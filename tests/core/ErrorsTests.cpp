@@ -12,6 +12,7 @@
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/foundation/Locale.h"
+#include "zidedova/platform/foundation/LocalizedText.h"
 #include "zidedova/platform/net/Error.h"
 
 namespace zidedova {
@@ -117,6 +118,9 @@ TEST(NetworkErrorKind, DescriptionIsLookedUpByCaseName) {
 
     EXPECT_EQ(description(NetworkError::ConnectionLost), "Connection lost");
     EXPECT_EQ(description(NetworkError::NotReachedServer), "NetworkError_NotReachedServer");
+    auto missing = foundation::MissingTexts::take();  // a key the table lacks is recorded
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].key, "NetworkError_NotReachedServer");
 
     foundation::Bundle::setFrameworkPath(previous);
     std::filesystem::remove_all(directory);

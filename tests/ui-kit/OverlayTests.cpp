@@ -77,7 +77,8 @@ TEST_F(OverlayTest, TextFieldAlertHandsBackTheTappedIndexAndTheTrimmedText) {
 TEST_F(OverlayTest, SettingsAlertOpensTheSettingsOnlyWhenTheyCanBeOpened) {
     auto& application = ui::Application::shared();
     application.setOpenableSchemes({});
-    root->showSettingsAlert(std::string("Location Permissions Denied"), std::string("need_location_access_message"));
+    root->showSettingsAlert(std::string("Location Permissions Denied"),
+                            std::string("Allow location access in Settings to pick your address on the map."));
     auto alert = presented<ui::AlertController>();
     ASSERT_TRUE(alert);
     ASSERT_EQ(alert->actions().size(), 2u);
@@ -197,7 +198,7 @@ TEST_F(OverlayTest, TheOverlayIsNotMadeWhenItsSceneIsMissing) {
 TEST_F(OverlayTest, DeletePopUpRunsTheCallbackOnceBeforeClosing) {
     int taps = 0;
     bool openWhenCalled = false;
-    DeletePopUpViewController::present(root, std::string("delete_card_title"), std::string("Sure?"), std::nullopt, [&] {
+    DeletePopUpViewController::present(root, std::string("Delete card"), std::string("Sure?"), std::nullopt, [&] {
         ++taps;
         openWhenCalled = root->presentedViewController() != nullptr;
     });
@@ -206,7 +207,7 @@ TEST_F(OverlayTest, DeletePopUpRunsTheCallbackOnceBeforeClosing) {
     ASSERT_TRUE(card);
     auto button = card->removeButton.lock();
     EXPECT_FALSE(button->title(ui::ControlState::normal));  // no title given
-    EXPECT_EQ(card->titleLabel.lock()->text(), "delete_card_title");
+    EXPECT_EQ(card->titleLabel.lock()->text(), "Delete card");
     EXPECT_EQ(card->subTitleLabel.lock()->text(), "Sure?");
     EXPECT_EQ(card->deleteImageView.lock()->image()->name(), "delete_popup");  // the layout's picture
     EXPECT_ACCEPTED(ui.tap(button));

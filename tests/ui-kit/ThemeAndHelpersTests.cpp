@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/foundation/Locale.h"
+#include "zidedova/platform/foundation/LocalizedText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Image.h"
 #include "zidedova/ui-kit/Helpers.h"
@@ -130,13 +132,57 @@ TEST(DictionaryText, RendersValuesAndTreatsNullAsEmpty) {
     EXPECT_EQ(stringValue(dictionary, "b"), "1");
 }
 
-TEST(LocalizedText, LooksUpTheDeviceLanguageAndShowsAMissingKeyAsTheKey) {
-    foundation::Locale::setCurrent("ar_EG");
-    EXPECT_EQ(Localized::string("Cancel"), "إلغاء");
-    foundation::Locale::setCurrent("en_US");
-    EXPECT_EQ(Localized::string("Cancel"), "Cancel");
-    EXPECT_EQ(Localized::string("no_such_key_anywhere"), "no_such_key_anywhere");
+TEST(LocalizedText, FollowsTheLaunchLanguageElseTheDevices) {
+    struct Case {
+        std::optional<std::string> launchLanguage;
+        std::string device, cancel;
+        bool rightToLeft;
+    };
+    for (const auto& c : std::vector<Case>{{std::nullopt, "ar_EG", "إلغاء", true},
+                                           {std::nullopt, "en_US", "Cancel", false},
+                                           {"ar-eg", "en_US", "إلغاء", true},
+                                           {"AR-EG", "en_US", "إلغاء", true},
+                                           {"EN", "ar_EG", "Cancel", false},
+                                           {"en-gb", "ar_EG", "Cancel", false},
+                                           {"fr", "ar_EG", "Cancel", false}}) {  // no French table: Base
+        SCOPED_TRACE(c.launchLanguage.value_or("(none)") + " on " + c.device);
+        RazuzSDKConfigurationManager::shared().appLanguage = c.launchLanguage;
+        foundation::Locale::setCurrent(c.device);
+        EXPECT_EQ(Localized::string("Cancel"), c.cancel);
+        EXPECT_EQ(Localized::isRightToLeft(), c.rightToLeft);
+    }
+    RazuzSDKConfigurationManager::shared().appLanguage.reset();
     foundation::Locale::setCurrent("");
+    EXPECT_TRUE(foundation::MissingTexts::take().empty());
+}
+
+TEST(LocalizedText, AMissingKeyShowsAsItselfAndIsRecordedOncePerLanguage) {
+    foundation::MissingTexts::take();
+    console::Capture console;
+    RazuzSDKConfigurationManager::shared().appLanguage = "ar-eg";
+    EXPECT_EQ(Localized::string("no_such_key_anywhere"), "no_such_key_anywhere");
+    EXPECT_EQ(Localized::string("no_such_key_anywhere"), "no_such_key_anywhere");
+    RazuzSDKConfigurationManager::shared().appLanguage = "EN";
+    EXPECT_EQ(Localized::string("no_such_key_anywhere"), "no_such_key_anywhere");
+    RazuzSDKConfigurationManager::shared().appLanguage.reset();
+    EXPECT_EQ(foundation::MissingTexts::take(),
+              (std::vector<foundation::MissingText>{{"no_such_key_anywhere", "ar"}, {"no_such_key_anywhere", "en"}}));
+    EXPECT_TRUE(foundation::MissingTexts::recorded().empty());
+#ifndef NDEBUG
+    EXPECT_EQ(console.lines(), (std::vector<std::string>{"Missing text for key \"no_such_key_anywhere\" (ar)",
+                                                         "Missing text for key \"no_such_key_anywhere\" (en)"}));
+#endif
+}
+
+TEST(LocalizedText, ATemplateEntryTakesItsArgumentsWhereItsLanguagePutsThem) {
+    RazuzSDKConfigurationManager::shared().appLanguage = "ar-eg";
+    EXPECT_EQ(Localized::withName("thank_you_for_choosing_us", "زارفي"), "شكرًا لاختيارك زارفي");
+    EXPECT_EQ(Localized::filledIfTemplate("you_have", {"150.0", "15.0", "EGP"}), "لديك 150.0 نقطة بقيمة 15.0 EGP");
+    EXPECT_FALSE(Localized::filledIfTemplate("points", {"1"}));  // a plain word: the caller joins it
+    RazuzSDKConfigurationManager::shared().appLanguage = "EN";
+    EXPECT_EQ(Localized::withName("order_number", "Razuz", true), "Razuz order number");
+    EXPECT_EQ(Localized::format("%@%% OFF", {"15.0"}), "15.0% OFF");
+    RazuzSDKConfigurationManager::shared().appLanguage.reset();
 }
 
 }  // namespace

@@ -16,7 +16,10 @@ std::string Localized::format(const std::string& key, const std::vector<std::str
 }
 
 std::string Localized::withName(const std::string& key, const std::string& name, bool nameFirst) {
-    if (auto filled = filledIfTemplate(key, {name})) return *filled;
+    if (auto filled = filledIfTemplate(key, {name})) {
+        // Without a name the words stand alone, with no blank where it would go.
+        return name.empty() ? std::string(foundation::trimmingWhitespaceAndNewlines(*filled)) : *filled;
+    }
     auto text = string(key);
     return nameFirst ? name + text : text + name;
 }

@@ -95,8 +95,8 @@ TEST_F(AddressBook, TheLoadedListShowsDefaultAddressesFirstAndGoesToTheHost) {
     auto table = openBook();
     ASSERT_TRUE(table);
     EXPECT_EQ(rows(*table),
-              (std::vector<std::string>{"address 0 / Badr / Giza , Dokki", "default_address / Dina / ",
-                                        "address 2 / Ali / Cairo , Nasr City , 5", "address 3 / Camilia / "}));
+              (std::vector<std::string>{"Address 0 / Badr / Giza , Dokki", "Default address / Dina / ",
+                                        "Address 2 / Ali / Cairo , Nasr City , 5", "Address 3 / Camilia / "}));
     // One edit control per row, the word underlined on it.
     const std::string edit = Localized::string("edit_address");
     for (const auto& texts : ui.rowTexts(*table)) {
@@ -192,17 +192,17 @@ TEST_F(AddressBook, AddingThroughTheFormReloadsTheListWithoutTellingTheHostTwice
     serveGovernorates();
     server.route("GET", kAddressesPath, FakeReply::json(200, R"([{"id":1,"receiverName":"Ali"}])"));
     auto table = openBook();
-    ASSERT_ACCEPTED(ui.tap("add_new_address"));
+    ASSERT_ACCEPTED(ui.tap("Add a new address"));
     settle();
     auto form = std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController());
     ASSERT_TRUE(form);
     auto formTable = form->tableView.lock();
-    EXPECT_EQ(form->labelHeader.lock()->text(), "add_address_title");
-    choose(*formTable, "governorate_title", "Cairo");
-    choose(*formTable, "city_title", "Nasr City");
-    choose(*formTable, "area_title", "District 7");
-    choose(*formTable, "street_name", "Abbas");
-    type(*formTable, "building_title", "4");
+    EXPECT_EQ(form->labelHeader.lock()->text(), "Add address");
+    choose(*formTable, "Governorate", "Cairo");
+    choose(*formTable, "City", "Nasr City");
+    choose(*formTable, "Area", "District 7");
+    choose(*formTable, "Street", "Abbas");
+    type(*formTable, "Building", "4");
     ASSERT_ACCEPTED(ui.choose("Home"));
 
     server.route("POST", kAddressesPath, FakeReply::json(200, R"({"id":9,"receiverName":"Mona Adel"})"));
@@ -210,7 +210,7 @@ TEST_F(AddressBook, AddingThroughTheFormReloadsTheListWithoutTellingTheHostTwice
                  FakeReply::json(200, R"([{"id":1,"receiverName":"Ali"},{"id":9,"receiverName":"Mona Adel"}])"));
     std::weak_ptr<AddAddressViewController> weakForm = form;
     form.reset();
-    ASSERT_ACCEPTED(ui.tap("save_address"));
+    ASSERT_ACCEPTED(ui.tap("Save address"));
     settle();
     EXPECT_TRUE(weakForm.expired());
     EXPECT_EQ(server.requestCount("POST", kAddressesPath), 1u);
@@ -228,19 +228,19 @@ TEST_F(AddressBook, EditingOpensTheFormFilledAndPutsTheChange) {
         "area":{"code":"D7","namePrimaryLang":"District 7"},"street":{"code":"ABS","namePrimaryLang":"Abbas"},
         "addressType":{"code":"HOME"},"address":"Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 8"}])"));
     auto table = openBook();
-    ASSERT_ACCEPTED(ui.tap(rowButton(*table, 0, "edit_address")));
+    ASSERT_ACCEPTED(ui.tap(rowButton(*table, 0, "Edit address")));
     settle();
     auto form = std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController());
     ASSERT_TRUE(form);
     auto formTable = form->tableView.lock();
-    EXPECT_EQ(form->labelHeader.lock()->text(), "edit_address");
-    EXPECT_EQ(valueOf(*formTable, "full_name"), "Ali");
-    EXPECT_EQ(valueOf(*formTable, "street_name"), "Abbas");
-    type(*formTable, "landmark_notes", "blue door");
+    EXPECT_EQ(form->labelHeader.lock()->text(), "Edit address");
+    EXPECT_EQ(valueOf(*formTable, "Full name"), "Ali");
+    EXPECT_EQ(valueOf(*formTable, "Street"), "Abbas");
+    type(*formTable, "Landmark", "blue door");
 
     server.route("PUT", kAddressesPath, FakeReply::json(200, R"({"id":5,"receiverName":"Ali"})"));
     form.reset();
-    ASSERT_ACCEPTED(ui.tap("save_address"));
+    ASSERT_ACCEPTED(ui.tap("Save address"));
     settle();
     auto puts = server.requestCount("PUT", kAddressesPath);
     ASSERT_EQ(puts, 1u);

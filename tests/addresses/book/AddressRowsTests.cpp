@@ -102,7 +102,7 @@ TEST_F(AddressRows, ANearbyAddressCardShowsTheAddressAndHandsItOn) {
     std::vector<std::shared_ptr<AddressList>> picked;
     row->didSelectAddress = [&](std::shared_ptr<AddressList> a) { picked.push_back(a); };
     cell->setup(row);
-    EXPECT_EQ(cell->addressTypeLabel.lock()->text(), "address 2");
+    EXPECT_EQ(cell->addressTypeLabel.lock()->text(), "Address 2");
     EXPECT_EQ(cell->userNameLabel.lock()->text(), "");
     EXPECT_EQ(cell->userPhoneNumberLabel.lock()->text(), "0100");
     EXPECT_EQ(cell->addressLabel.lock()->text(), "Cairo , Maadi");
@@ -113,7 +113,7 @@ TEST_F(AddressRows, ANearbyAddressCardShowsTheAddressAndHandsItOn) {
 
     row->address->isDefault = true;
     cell->setup(row);
-    EXPECT_EQ(cell->addressTypeLabel.lock()->text(), "default_address");
+    EXPECT_EQ(cell->addressTypeLabel.lock()->text(), "Default address");
     auto before = cell->viewModel;
     cell->setup(std::make_shared<SelectAddressCellViewModel>());  // another kind of row changes nothing
     EXPECT_EQ(cell->viewModel, before);

@@ -5,8 +5,10 @@
 
 #include "tests/addresses/form/AddressFixture.h"
 #include "tests/support/ServerPaths.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
+#include "zidedova/platform/ui/RadioButton.h"
 
 using namespace zidedova;
 using test::FakeReply;
@@ -16,11 +18,18 @@ using test::kAddressesPath;
 
 const std::string kGovsPath = "/zidedova-api/api/lookups/govs";
 
-const std::vector<std::string> kAddRows{
-    "head Address Details", "governorate_title*",    "city_title*",
-    "area_title*",          "street_name*",          "building_title*|floor_title|apartent_title",
-    "landmark_notes",       "head Personal Details", "full_name*",
-    "phone_number*",        "address type",          "toggle make_it_default_address"};
+const std::vector<std::string> kAddRows{"head Address Details",
+                                        "Governorate*",
+                                        "City*",
+                                        "Area*",
+                                        "Street*",
+                                        "Building*|Floor|Apartment",
+                                        "Landmark",
+                                        "head Personal Details",
+                                        "Full name*",
+                                        "Mobile number*",
+                                        "address type",
+                                        "toggle Make this my default address"};
 
 class AddressForm : public test::AddressTest {
 protected:
@@ -33,12 +42,12 @@ protected:
     }
 
     void fillOldWayAddress(ui::TableView& table) {
-        choose(table, "governorate_title", "Cairo");
-        choose(table, "city_title", "Nasr City");
-        choose(table, "area_title", "District 7");
-        choose(table, "street_name", "Abbas");
-        type(table, "building_title", "12");
-        type(table, "floor_title", "3");
+        choose(table, "Governorate", "Cairo");
+        choose(table, "City", "Nasr City");
+        choose(table, "Area", "District 7");
+        choose(table, "Street", "Abbas");
+        type(table, "Building", "12");
+        type(table, "Floor", "3");
     }
 
     void chooseAddressType(ui::TableView&, const std::string& type) { ASSERT_ACCEPTED(ui.choose(type)); }
@@ -77,19 +86,16 @@ TEST_F(AddressForm, EachFormShowsItsRowsTitleAndHeader) {
     auto anonymousRows = std::vector<std::string>(kAddRows.begin(), kAddRows.begin() + 7);
     anonymousRows.push_back("address type");
     std::vector<Case> cases{
-        {ControllerType::addAddress, AddAddressMode::registerCustomer, kAddRows, "add_address_title", "save_address",
-         0},
-        {ControllerType::addAddress, AddAddressMode::anonymousCustomer, anonymousRows, "add_address_title",
-         "submitButton", 0},
+        {ControllerType::addAddress, AddAddressMode::registerCustomer, kAddRows, "Add address", "Save address", 0},
+        {ControllerType::addAddress, AddAddressMode::anonymousCustomer, anonymousRows, "Add address", "Submit", 0},
         {ControllerType::shippingAddressAnonymous,
          AddAddressMode::registerCustomer,
-         {"governorate_title*", "city_title*", "area_title*", "street_name*",
-          "building_title*|floor_title|apartent_title", "landmark_notes", "full_name*", "phone_number*",
-          "courier_title*", "delivery_type*"},
+         {"Governorate*", "City*", "Area*", "Street*", "Building*|Floor|Apartment", "Landmark", "Full name*",
+          "Mobile number*", "Courier*", "Delivery type*"},
          "CHECKOUT",
-         "save_address",
+         "Save address",
          60},
-        {ControllerType::paymentMethods, AddAddressMode::registerCustomer, {}, "add_address_title", "save_address", 0},
+        {ControllerType::paymentMethods, AddAddressMode::registerCustomer, {}, "Add address", "Save address", 0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(rawValue(c.type) + " " + std::to_string(rawValue(c.mode)));
@@ -101,12 +107,12 @@ TEST_F(AddressForm, EachFormShowsItsRowsTitleAndHeader) {
         EXPECT_EQ(form->heightCheckoutView.lock()->constant(), c.headerHeight);
         EXPECT_EQ(form->checkOutView.lock()->subviews().empty(), c.headerHeight == 0);
         if (c.type == ControllerType::addAddress && c.mode == AddAddressMode::registerCustomer) {
-            EXPECT_EQ(valueOf(*table, "full_name"), "Mona Adel");  // the launch customer
-            EXPECT_EQ(valueOf(*table, "phone_number"), "01001234567");
-            EXPECT_EQ(field(*table, "phone_number")->keyboardType(), ui::KeyboardType::phonePad);
+            EXPECT_EQ(valueOf(*table, "Full name"), "Mona Adel");  // the launch customer
+            EXPECT_EQ(valueOf(*table, "Mobile number"), "01001234567");
+            EXPECT_EQ(field(*table, "Mobile number")->keyboardType(), ui::KeyboardType::phonePad);
         }
         if (c.type == ControllerType::shippingAddressAnonymous) {
-            EXPECT_EQ(valueOf(*table, "full_name"), "");
+            EXPECT_EQ(valueOf(*table, "Full name"), "");
         }
         closeAndExpectFreed();
     }
@@ -130,14 +136,14 @@ TEST_F(AddressForm, TheEditFormIsFilledFromTheAddressAndTheLoadedLookups) {
 
     auto table = open(ControllerType::editAddress, AddAddressMode::registerCustomer, saved);
     ASSERT_TRUE(table);
-    EXPECT_EQ(form->labelHeader.lock()->text(), "edit_address");
+    EXPECT_EQ(form->labelHeader.lock()->text(), "Edit address");
     EXPECT_EQ(rowTitles(*table), kAddRows);
-    EXPECT_EQ(valueOf(*table, "governorate_title"), "Cairo");
-    EXPECT_EQ(valueOf(*table, "city_title"), "Nasr City");
-    EXPECT_EQ(valueOf(*table, "area_title"), "District 7");
-    EXPECT_EQ(valueOf(*table, "street_name"), "Abbas");
-    EXPECT_EQ(valueOf(*table, "landmark_notes"), "near the mosque");
-    EXPECT_EQ(valueOf(*table, "full_name"), "Omar");
+    EXPECT_EQ(valueOf(*table, "Governorate"), "Cairo");
+    EXPECT_EQ(valueOf(*table, "City"), "Nasr City");
+    EXPECT_EQ(valueOf(*table, "Area"), "District 7");
+    EXPECT_EQ(valueOf(*table, "Street"), "Abbas");
+    EXPECT_EQ(valueOf(*table, "Landmark"), "near the mosque");
+    EXPECT_EQ(valueOf(*table, "Full name"), "Omar");
     auto cells = ui.cells(*table);
     auto triple = std::dynamic_pointer_cast<MultipleTextInputTableViewCell>(cells[5]);
     EXPECT_EQ(triple->inputTextFieldBuilding.lock()->text(), "12");
@@ -215,27 +221,27 @@ TEST_F(AddressForm, ChoosingAPlaceClearsTheRowsBelowIt) {
     EXPECT_EQ(sent[0].query, "beId=BE%207");
     EXPECT_EQ(sent[0].header("Authorization"), "Bearer tok-abc");
 
-    EXPECT_EQ(options(openPicker(*table, "governorate_title")), (std::vector<std::string>{"Cairo", "Giza"}));
+    EXPECT_EQ(options(openPicker(*table, "Governorate")), (std::vector<std::string>{"Cairo", "Giza"}));
     pick(ui.top<PickerViewController>(), 0);
-    choose(*table, "city_title", "Nasr City");
-    EXPECT_EQ(options(openPicker(*table, "area_title")), (std::vector<std::string>{"District 7", "District 8"}));
+    choose(*table, "City", "Nasr City");
+    EXPECT_EQ(options(openPicker(*table, "Area")), (std::vector<std::string>{"District 7", "District 8"}));
     pick(ui.top<PickerViewController>(), 0);
-    choose(*table, "street_name", "Makram");
-    EXPECT_EQ(valueOf(*table, "street_name"), "Makram");
+    choose(*table, "Street", "Makram");
+    EXPECT_EQ(valueOf(*table, "Street"), "Makram");
 
-    choose(*table, "governorate_title", "Cairo");  // the same one again
-    EXPECT_EQ(valueOf(*table, "governorate_title"), "Cairo");
-    for (const char* row : {"city_title", "area_title", "street_name"}) EXPECT_FALSE(valueOf(*table, row)) << row;
+    choose(*table, "Governorate", "Cairo");  // the same one again
+    EXPECT_EQ(valueOf(*table, "Governorate"), "Cairo");
+    for (const char* row : {"City", "Area", "Street"}) EXPECT_FALSE(valueOf(*table, row)) << row;
 
     // An area without streets: the street picker does not come up.
-    choose(*table, "city_title", "Nasr City");
-    choose(*table, "area_title", "District 8");
-    EXPECT_FALSE(openPicker(*table, "street_name"));
+    choose(*table, "City", "Nasr City");
+    choose(*table, "Area", "District 8");
+    EXPECT_FALSE(openPicker(*table, "Street"));
     EXPECT_EQ(ui.lastToast(), "No streets are available for selected area");
     // Giza has a city without areas: no area picker.
-    choose(*table, "governorate_title", "Giza");
-    choose(*table, "city_title", "Dokki");
-    EXPECT_FALSE(openPicker(*table, "area_title"));
+    choose(*table, "Governorate", "Giza");
+    choose(*table, "City", "Dokki");
+    EXPECT_FALSE(openPicker(*table, "Area"));
     closeAndExpectFreed();
 }
 
@@ -254,38 +260,38 @@ TEST_F(AddressForm, TheNewerLookupsChainRegionsAreasAndDistricts) {
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].query, "businessEntityId=BE%261");
 
-    EXPECT_FALSE(openPicker(*table, "city_title"));  // no areas loaded yet
-    choose(*table, "governorate_title", "Cairo");
+    EXPECT_FALSE(openPicker(*table, "City"));  // no areas loaded yet
+    choose(*table, "Governorate", "Cairo");
     settle();
-    choose(*table, "city_title", "Maadi");
+    choose(*table, "City", "Maadi");
     settle();
-    choose(*table, "area_title", "Degla");
-    EXPECT_EQ(valueOf(*table, "area_title"), "Degla");
-    EXPECT_FALSE(openPicker(*table, "street_name"));  // streets are not offered in this mode
+    choose(*table, "Area", "Degla");
+    EXPECT_EQ(valueOf(*table, "Area"), "Degla");
+    EXPECT_FALSE(openPicker(*table, "Street"));  // streets are not offered in this mode
     EXPECT_FALSE(ui.lastToast());
     auto sent = server.requests();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_TRUE(sent[1].path.ends_with("/be-api/areas/4"));
     EXPECT_TRUE(sent[2].path.ends_with("/be-api/districts/40"));
 
-    choose(*table, "city_title", "Maadi");  // an area again clears only the district
+    choose(*table, "City", "Maadi");  // an area again clears only the district
     settle();
-    EXPECT_FALSE(valueOf(*table, "area_title"));
-    EXPECT_EQ(valueOf(*table, "governorate_title"), "Cairo");
+    EXPECT_FALSE(valueOf(*table, "Area"));
+    EXPECT_EQ(valueOf(*table, "Governorate"), "Cairo");
 
     // The street stays required and cannot be picked in this mode.
-    choose(*table, "area_title", "Degla");
+    choose(*table, "Area", "Degla");
     save();
-    EXPECT_EQ(ui.lastToast(), "emptyStreet");
+    EXPECT_EQ(ui.lastToast(), "Choose a street.");
     EXPECT_TRUE(callbacks.empty());
     closeAndExpectFreed();
 
     // The regions stay for the life of the process: a second form asks for none.
     table = open(ControllerType::addAddress);
     EXPECT_EQ(server.requestCount("GET", "/be-api/regions"), 1u);
-    EXPECT_EQ(options(openPicker(*table, "governorate_title")), (std::vector<std::string>{"Cairo", "Giza"}));
+    EXPECT_EQ(options(openPicker(*table, "Governorate")), (std::vector<std::string>{"Cairo", "Giza"}));
     pick(ui.top<PickerViewController>(), 1);
-    EXPECT_EQ(valueOf(*table, "governorate_title"), "Giza");
+    EXPECT_EQ(valueOf(*table, "Governorate"), "Giza");
     closeAndExpectFreed();
 }
 
@@ -302,27 +308,27 @@ TEST_F(AddressForm, ChecksRunInOrderAndAPassingFormIsPosted) {
         EXPECT_EQ(errors.back()->errorCode, 103);
         EXPECT_EQ(errors.back()->message, message);
     };
-    expectRefusal("emptyGovernorate");
-    choose(*table, "governorate_title", "Cairo");
-    expectRefusal("emptyCity");
-    choose(*table, "city_title", "Nasr City");
-    expectRefusal("emptyArea");
-    choose(*table, "area_title", "District 7");
-    expectRefusal("emptyStreet");
-    choose(*table, "street_name", "Abbas");
-    expectRefusal("emptyBuilding");
+    expectRefusal("Choose a governorate.");
+    choose(*table, "Governorate", "Cairo");
+    expectRefusal("Choose a city.");
+    choose(*table, "City", "Nasr City");
+    expectRefusal("Choose an area.");
+    choose(*table, "Area", "District 7");
+    expectRefusal("Choose a street.");
+    choose(*table, "Street", "Abbas");
+    expectRefusal("Enter the building.");
     fillOldWayAddress(*table);
-    type(*table, "full_name", "   ");  // blanks only
-    expectRefusal("emptyFullName");
-    type(*table, "full_name", "Mona Adel");
-    expectRefusal("emptyMobileNumber");
-    type(*table, "phone_number", "01001234567");
-    expectRefusal("emptyAddressType");
+    type(*table, "Full name", "   ");  // blanks only
+    expectRefusal("Enter the full name.");
+    type(*table, "Full name", "Mona Adel");
+    expectRefusal("Enter the mobile number.");
+    type(*table, "Mobile number", "01001234567");
+    expectRefusal("Choose an address type.");
     EXPECT_EQ(errors.size(), 8u);
     EXPECT_TRUE(server.requests().empty());
 
     chooseAddressType(*table, "Home");
-    type(*table, "landmark_notes", "  by the bank ");
+    type(*table, "Landmark", "  by the bank ");
     server.route("POST", kAddressesPath, FakeReply::json(200, R"({"id":77,"receiverName":"Mona Adel"})"));
     save();
     auto sent = server.requests();
@@ -341,6 +347,24 @@ TEST_F(AddressForm, ChecksRunInOrderAndAPassingFormIsPosted) {
     EXPECT_EQ(callbacks[0]->id, 77);
     EXPECT_TRUE(successes.empty());
     EXPECT_FALSE(form->presentingViewController());  // closed after the save
+    closeAndExpectFreed();
+}
+
+TEST_F(AddressForm, InArabicTheFormReadsArabicAndKeepsTheTypesOwnWord) {
+    RazuzSDKConfigurationManager::shared().appLanguage = "ar-eg";
+    serveGovernorates();
+    auto table = open(ControllerType::addAddress);
+    ASSERT_TRUE(table);
+    server.clearRequests();
+    EXPECT_NE(ui.screenText().find("(right to left)"), std::string::npos);
+    save();
+    EXPECT_EQ(ui.lastToast(), "اختر المحافظة.");
+    EXPECT_TRUE(server.requests().empty());
+
+    // The buttons read Arabic; the type the form sends is the option's own word.
+    chooseAddressType(*table, "العمل");
+    EXPECT_TRUE(ui.find<ui::RadioButton>("العمل")->isOn());
+    EXPECT_EQ(form->controller()->radioButtonsCellVM->addressType, "Work");
     closeAndExpectFreed();
 }
 
@@ -386,16 +410,16 @@ TEST_F(AddressForm, TheShippingFormHandsTheAddressAndTheChosenCourierToTheChecko
                  FakeReply::json(200, R"([{"code":"A1","name":"Aramex"},{"code":"A2","name":"Aramex"}])"));
     auto table = open(ControllerType::shippingAddressAnonymous);
     fillOldWayAddress(*table);
-    type(*table, "full_name", "Guest");
-    type(*table, "phone_number", "01234567890");
-    openPicker(*table, "courier_title");  // comes up once the couriers arrive
+    type(*table, "Full name", "Guest");
+    type(*table, "Mobile number", "01234567890");
+    openPicker(*table, "Courier");  // comes up once the couriers arrive
     settle();
     auto picker = ui.top<PickerViewController>();
     ASSERT_TRUE(picker);
     EXPECT_EQ(options(picker), (std::vector<std::string>{"Aramex", "Aramex"}));
     EXPECT_FALSE(ui.progressVisible());
     pick(picker, 1);
-    EXPECT_EQ(valueOf(*table, "courier_title"), "Aramex");
+    EXPECT_EQ(valueOf(*table, "Courier"), "Aramex");
     server.clearRequests();
     save();
     EXPECT_TRUE(server.requests().empty());

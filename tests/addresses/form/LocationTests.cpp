@@ -43,7 +43,7 @@ protected:
 
     std::shared_ptr<ui::TableView> openAndLocate() {
         form = openForm(ControllerType::addAddress);
-        EXPECT_ACCEPTED(ui.tap("current_location"));
+        EXPECT_ACCEPTED(ui.tap("Use my current location"));
         return form->tableView.lock();
     }
 
@@ -91,10 +91,10 @@ TEST_F(Location, OnlyTheLastFixIsKeptAndItsPlaceFillsTheForm) {
     EXPECT_EQ(sent[0].body, "{}");
     EXPECT_FALSE(sent[0].header("Authorization"));  // no customer token to the maps service
 
-    EXPECT_EQ(valueOf(*table, "governorate_title"), "Cairo");
-    EXPECT_EQ(valueOf(*table, "city_title"), "Nasr City");
-    EXPECT_EQ(valueOf(*table, "area_title"), "District 7");
-    EXPECT_EQ(valueOf(*table, "street_name"), "Abbas");
+    EXPECT_EQ(valueOf(*table, "Governorate"), "Cairo");
+    EXPECT_EQ(valueOf(*table, "City"), "Nasr City");
+    EXPECT_EQ(valueOf(*table, "Area"), "District 7");
+    EXPECT_EQ(valueOf(*table, "Street"), "Abbas");
 
     provider->deliver({at(31.0, 32.0)});  // updating stopped after the fix
     settle();
@@ -149,7 +149,7 @@ TEST_F(Location, AFirstRequestAsksForPermissionAndStartsOnceGranted) {
     settle();
     EXPECT_DOUBLE_EQ(foundation::UserDefaults::standard().doubleValue("latitude"), 30.1);
     EXPECT_EQ(server.requestCount("POST", kGeocodePath), 1u);
-    EXPECT_FALSE(valueOf(*table, "governorate_title").value_or("").size());  // a failed lookup changes nothing
+    EXPECT_FALSE(valueOf(*table, "Governorate").value_or("").size());  // a failed lookup changes nothing
     EXPECT_FALSE(ui.alert());
     closeForm();
 }

@@ -245,11 +245,11 @@ TEST_F(NearbyAddresses, AnAddressAddedFromTheListIsListedAndNoPositionIsAskedFor
     std::weak_ptr<AddAddressViewController> form = ui.top<AddAddressViewController>();
     ASSERT_FALSE(form.expired());
     auto table = form.lock()->tableView.lock();
-    choose(*table, "governorate_title", "Cairo");
-    choose(*table, "city_title", "Nasr City");
-    choose(*table, "area_title", "District 7");
-    choose(*table, "street_name", "Abbas");
-    type(*table, "building_title", "12");
+    choose(*table, "Governorate", "Cairo");
+    choose(*table, "City", "Nasr City");
+    choose(*table, "Area", "District 7");
+    choose(*table, "Street", "Abbas");
+    type(*table, "Building", "12");
     ASSERT_ACCEPTED(ui.choose("Home"));
     table.reset();
     server.route("POST", test::kAddressesPath, FakeReply::json(200, R"({"id":9,"receiverName":"Mona Adel"})"));

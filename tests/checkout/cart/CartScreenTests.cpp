@@ -46,6 +46,11 @@ protected:
               ("cart-screen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
+        // The component's texts come along; the cart file is each test's own.
+        for (const char* language : {"en.lproj", "ar.lproj", "Base.lproj"}) {
+            std::filesystem::copy(std::filesystem::path(foundation::Bundle::framework().bundlePath()) / language,
+                                  dir / language, std::filesystem::copy_options::recursive);
+        }
         foundation::Bundle::setFrameworkPath(dir.string());
         SDKInitializeModel::shared().isMock = true;
         host = std::make_shared<ui::ViewController>();
@@ -134,14 +139,14 @@ TEST_F(CartScreen, QuantitiesMoveOneUnitWithinOneToTenAndTheTotalsFollow) {
 
     auto header = std::dynamic_pointer_cast<ChoosePaymentMethodHeader>(screen->tableView.lock()->headerView(0));
     ASSERT_TRUE(header);
-    EXPECT_EQ(text(header->labelHeader), "active_orders");
+    EXPECT_EQ(text(header->labelHeader), "Active orders");
     // A line without a price costs nothing; a line without a quantity counts one unit.
     EXPECT_EQ(lines(*screen), (std::vector<Line>{{"Shirt", "21.00 USD", "2"},
                                                  {"Bag", "3.00 USD", "1"},
                                                  {"Gift wrap", "0.00 USD", "9"},
                                                  {"Pen", "2.00 USD", "1"}}));
     using Rows = std::vector<std::vector<std::string>>;
-    EXPECT_EQ(summary(*screen), (Rows{{"subtotal", "26.00 USD"}, {"tax", "0.00 USD"}, {"total", "26.00 USD"}}));
+    EXPECT_EQ(summary(*screen), (Rows{{"Subtotal", "26.00 USD"}, {"Tax", "0.00 USD"}, {"Total", "26.00 USD"}}));
 
     struct Step {
         int row;
@@ -161,12 +166,12 @@ TEST_F(CartScreen, QuantitiesMoveOneUnitWithinOneToTenAndTheTotalsFollow) {
                                                  {"Bag", "3.00 USD", "1"},
                                                  {"Gift wrap", "0.00 USD", "10"},
                                                  {"Pen", "4.00 USD", "2"}}));
-    EXPECT_EQ(summary(*screen), (Rows{{"subtotal", "17.50 USD"}, {"tax", "0.00 USD"}, {"total", "17.50 USD"}}));
+    EXPECT_EQ(summary(*screen), (Rows{{"Subtotal", "17.50 USD"}, {"Tax", "0.00 USD"}, {"Total", "17.50 USD"}}));
 
     // Placing the order is not offered yet: nothing changes.
-    ASSERT_ACCEPTED(ui.tap("place_order"));
+    ASSERT_ACCEPTED(ui.tap("Place order"));
     EXPECT_EQ(ui.top<CartDetailsViewController>(), screen);
-    EXPECT_EQ(summary(*screen), (Rows{{"subtotal", "17.50 USD"}, {"tax", "0.00 USD"}, {"total", "17.50 USD"}}));
+    EXPECT_EQ(summary(*screen), (Rows{{"Subtotal", "17.50 USD"}, {"Tax", "0.00 USD"}, {"Total", "17.50 USD"}}));
     EXPECT_TRUE(hostErrors.empty());
     closeAndExpectFreed(screen);
 }
@@ -179,7 +184,7 @@ TEST_F(CartScreen, AnEmptyCartShowsItsHeaderAndASummaryOfNothing) {
     EXPECT_EQ(table->numberOfRows(0), 0);
     EXPECT_TRUE(table->headerView(0));
     EXPECT_EQ(summary(*screen), (std::vector<std::vector<std::string>>{
-                                    {"subtotal", "0.00 EGP"}, {"tax", "0.00 EGP"}, {"total", "0.00 EGP"}}));
+                                    {"Subtotal", "0.00 EGP"}, {"Tax", "0.00 EGP"}, {"Total", "0.00 EGP"}}));
     closeAndExpectFreed(screen);
 }
 

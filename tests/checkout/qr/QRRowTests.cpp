@@ -37,10 +37,10 @@ TEST(QRRow, ShowsTheDecodedCodeAndItsLineAndForgetsThemOnReuse) {
 
     const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     cell->setup(std::make_shared<QRCodeCellViewModel>("data:image/png;base64," + foundation::base64Encode(png),
-                                                      "scan_qr_code_to_pay"));
+                                                      "Scan this code with your wallet app to pay."));
     ASSERT_TRUE(image->image());
     EXPECT_EQ(image->image()->data(), png);
-    EXPECT_EQ(info->text().value_or(""), "scan_qr_code_to_pay");
+    EXPECT_EQ(info->text().value_or(""), "Scan this code with your wallet app to pay.");
 
     // A row of another kind leaves the cell as it was.
     cell->setup(std::make_shared<OtherRow>());

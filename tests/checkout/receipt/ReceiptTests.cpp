@@ -198,8 +198,9 @@ TEST_F(Receipt, ShowsTheChargeWithTheMessageOfItsMethodAndDoneHandsItToTheHost) 
         bool verifyShown;
     };
     const std::vector<Case> cases{
-        {"PayUsingCC", std::nullopt, "pay_using_cc_receipt_message", false},
-        {"MWALLET", "verify_r2p_payment", "pay_using_wallet_receipt_message", true},
+        {"PayUsingCC", std::nullopt, "Your card payment went through. Keep this receipt for your records.", false},
+        {"MWALLET", "We haven't received your wallet payment yet.",
+         "Approve the payment in your wallet app, then tap Verify Payment.", true},
         // Only the exact code asks for the wallet check.
         {"mwallet", std::nullopt, "", false},
         {"MWALLET ", std::nullopt, "", false},
@@ -216,14 +217,14 @@ TEST_F(Receipt, ShowsTheChargeWithTheMessageOfItsMethodAndDoneHandsItToTheHost) 
 
         Rows expected;
         if (c.notice) expected.push_back({*c.notice});
-        expected.push_back({"thank_you_for_choosing_usRazuz"});
-        expected.push_back({"order_amount", "100.00 EGP"});
+        expected.push_back({"Thank you for choosing Razuz"});
+        expected.push_back({"Order amount", "100.00 EGP"});
         expected.push_back({"Razuz Fees", "2.50 EGP"});
-        expected.push_back({"total", "102.50 EGP"});
-        expected.push_back({"Razuzorder_number", "REF-7"});
+        expected.push_back({"Total", "102.50 EGP"});
+        expected.push_back({"Razuz order number", "REF-7"});
         expected.push_back(c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_EQ(ui.rowTexts(), expected);
-        EXPECT_EQ(colourOf("thank_you_for_choosing_usRazuz"), affirmationColor());
+        EXPECT_EQ(colourOf("Thank you for choosing Razuz"), affirmationColor());
         if (c.notice) {
             EXPECT_EQ(colourOf(*c.notice), kRed);
         }
@@ -252,7 +253,7 @@ TEST_F(Receipt, AmountLinesFollowTheMerchantsServiceAndTheCharge) {
         r.taxes.reset();
     };
     const std::vector<Case> cases{
-        {"no amounts", std::nullopt, std::nullopt, none, {"order_amount 0.00 EGP", "total 0.00 EGP"}},
+        {"no amounts", std::nullopt, std::nullopt, none, {"Order amount 0.00 EGP", "Total 0.00 EGP"}},
         {"delivery with tax",
          "Zamalek",
          "DELIVERY",
@@ -261,8 +262,8 @@ TEST_F(Receipt, AmountLinesFollowTheMerchantsServiceAndTheCharge) {
              r.branchServiceFees = 9;
              r.taxes = 3;
          },
-         {"branch Zamalek", "serviceType DELIVERY", "order_amount 100.00 EGP", "deliveryFees 20.00 EGP", "tax 3.00 EGP",
-          "Razuz Fees 2.50 EGP", "total 102.50 EGP"}},
+         {"Branch Zamalek", "Service DELIVERY", "Order amount 100.00 EGP", "Delivery fees 20.00 EGP", "Tax 3.00 EGP",
+          "Razuz Fees 2.50 EGP", "Total 102.50 EGP"}},
         {"pickup",
          std::nullopt,
          "PICKUP",
@@ -270,19 +271,18 @@ TEST_F(Receipt, AmountLinesFollowTheMerchantsServiceAndTheCharge) {
              r.branchServiceFees = 7;
              r.razuzFees = 0;
          },
-         {"serviceType PICKUP", "order_amount 100.00 EGP", "pickUpFees 7.00 EGP", "total 102.50 EGP"}},
+         {"Service PICKUP", "Order amount 100.00 EGP", "Pick-up fees 7.00 EGP", "Total 102.50 EGP"}},
         {"dining in without a fee",
          std::nullopt,
          "DINING_IN",
          [](PaymentChargeResponse&) {},
-         {"serviceType DINING_IN", "order_amount 100.00 EGP", "pickUpFees 0.00 EGP", "Razuz Fees 2.50 EGP",
-          "total 102.50 EGP"}},
+         {"Service DINING_IN", "Order amount 100.00 EGP", "Pick-up fees 0.00 EGP", "Razuz Fees 2.50 EGP",
+          "Total 102.50 EGP"}},
         {"another service",
          "Maadi",
          "TAKEAWAY",
          [](PaymentChargeResponse& r) { r.shippingFees = 20; },
-         {"branch Maadi", "serviceType TAKEAWAY", "order_amount 100.00 EGP", "Razuz Fees 2.50 EGP",
-          "total 102.50 EGP"}},
+         {"Branch Maadi", "Service TAKEAWAY", "Order amount 100.00 EGP", "Razuz Fees 2.50 EGP", "Total 102.50 EGP"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,20 +299,22 @@ TEST_F(Receipt, AmountLinesFollowTheMerchantsServiceAndTheCharge) {
     }
 }
 
-TEST_F(Receipt, TheOrderNumberTitlePutsTheClientNameByLanguage) {
+TEST_F(Receipt, TheOrderNumberTitleNamesTheClientAsEachLanguageReadsIt) {
     struct Case {
         std::optional<std::string> language;
-        std::string title;
+        std::string title, done;
     };
-    for (const auto& c : std::vector<Case>{{"EN", "Razuzorder_number"},
-                                           {std::nullopt, "Razuzorder_number"},
-                                           {"ar-eg", "order_number\u0632\u0627\u0631\u0641\u064a"}}) {
+    // The table's entry puts the name where its language reads it, whatever order the launch language implies.
+    for (const auto& c : std::vector<Case>{{"EN", "Razuz order number", "Done"},
+                                           {std::nullopt, "Razuz order number", "Done"},
+                                           {"en-gb", "Razuz order number", "Done"},
+                                           {"ar-eg", "رقم طلب زارفي", "تم"}}) {
         SCOPED_TRACE(c.language.value_or("(unset)"));
         launch(nullptr, c.language);
         auto receipt = showReceipt(charge("PayUsingCC"));
         ASSERT_TRUE(receipt);
         EXPECT_NO_THROW(ui.findRow({c.title, "REF-7"}));
-        finishWith("Done", receipt);
+        finishWith(c.done, receipt);
     }
 }
 
@@ -320,10 +322,10 @@ TEST_F(Receipt, WithNoOutcomeItShowsZerosAndClosesWithoutTellingTheHost) {
     launch();
     auto receipt = showReceipt(nullptr);
     ASSERT_TRUE(receipt);
-    EXPECT_EQ(ui.rowTexts(), (Rows{{"thank_you_for_choosing_usRazuz"},
-                                   {"order_amount", "0.00 EGP"},
-                                   {"total", "0.00 EGP"},
-                                   {"Razuzorder_number"},
+    EXPECT_EQ(ui.rowTexts(), (Rows{{"Thank you for choosing Razuz"},
+                                   {"Order amount", "0.00 EGP"},
+                                   {"Total", "0.00 EGP"},
+                                   {"Razuz order number"},
                                    {}}));
     EXPECT_TRUE(ui.find<ui::Button>("Verify Payment")->isHidden());
     finishWith("Done", receipt);
@@ -343,8 +345,8 @@ TEST_F(Receipt, AFailureShowsOnlyItsTwoRedLinesAndDoneReportsTheError) {
         auto failure = std::make_shared<RazuzError>(114, c.message, std::nullopt);
         auto receipt = showReceipt(nullptr, failure);
         ASSERT_TRUE(receipt);
-        EXPECT_EQ(ui.rowTexts(), (Rows{{"thank_you_for_choosing_usRazuz"}, {c.line}}));
-        EXPECT_EQ(colourOf("thank_you_for_choosing_usRazuz"), kRed);
+        EXPECT_EQ(ui.rowTexts(), (Rows{{"Thank you for choosing Razuz"}, {c.line}}));
+        EXPECT_EQ(colourOf("Thank you for choosing Razuz"), kRed);
         EXPECT_EQ(colourOf(c.line), kRed);
         EXPECT_TRUE(ui.find<ui::Button>("Verify Payment")->isHidden());
 
@@ -398,13 +400,13 @@ TEST_F(Receipt, VerifyingAWalletRequestFollowsTheServersLatestAnswer) {
     };
 
     verify();
-    EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"verify_r2p_payment"});
-    EXPECT_EQ(colourOf("verify_r2p_payment"), kRed);
+    EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"We haven't received your wallet payment yet."});
+    EXPECT_EQ(colourOf("We haven't received your wallet payment yet."), kRed);
     EXPECT_FALSE(ui.find<ui::Button>("Verify Payment")->isHidden());
 
     verify();
-    EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"verify_r2p_payment_success"});
-    EXPECT_EQ(colourOf("verify_r2p_payment_success"), affirmationColor());
+    EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"Your wallet payment is confirmed."});
+    EXPECT_EQ(colourOf("Your wallet payment is confirmed."), affirmationColor());
     EXPECT_REFUSED_BECAUSE(ui.tap("Verify Payment"), "hidden");
 
     auto sent = server.requests();
@@ -450,7 +452,7 @@ TEST_F(Receipt, AFailedVerificationReachesTheHostTwiceAndKeepsTheRequest) {
         EXPECT_EQ(callbacks.error.calls[0]->message, c.message);
         EXPECT_EQ(anyError(callbacks.paymentCompleted.calls[0]), callbacks.error.calls[0]);
         EXPECT_EQ(callbacks.success.count(), 0u);
-        EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"verify_r2p_payment"});
+        EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"We haven't received your wallet payment yet."});
         EXPECT_FALSE(ui.find<ui::Button>("Verify Payment")->isHidden());
         finishWith("Done", receipt);
     }
@@ -484,8 +486,9 @@ TEST_F(Receipt, AWalletQRChargeEndsWithItsCode) {
     auto image = qr->qrCodeImageView.lock()->image();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->data(), png);
-    EXPECT_EQ(ui.rowTexts().back(), std::vector<std::string>{"scan_qr_code_to_pay"});
-    EXPECT_EQ(ui.rowTexts()[ui.rowTexts().size() - 2], std::vector<std::string>{"pay_using_wallet_receipt_message"});
+    EXPECT_EQ(ui.rowTexts().back(), std::vector<std::string>{"Scan this code with your wallet app to pay."});
+    EXPECT_EQ(ui.rowTexts()[ui.rowTexts().size() - 2],
+              std::vector<std::string>{"Approve the payment in your wallet app, then tap Verify Payment."});
     finishWith("Done", receipt);
 }
 
@@ -506,35 +509,42 @@ TEST_F(Receipt, TheMerchantsStyleColoursTheButtonsAndNamesTheClient) {
         EXPECT_EQ(receipt->labelHeader.lock()->textColor(), primary);
         EXPECT_EQ(receipt->overrideUserInterfaceStyle(), ui::UserInterfaceStyle::light);
         // Without a style there is no client name to add (and nothing to fail on).
-        const std::string client = styled ? "Razuz" : "";
-        EXPECT_NO_THROW(ui.findRow({"thank_you_for_choosing_us" + client}));
-        EXPECT_NO_THROW(ui.findRow({client + "order_number", "REF-7"}));
+        EXPECT_NO_THROW(ui.findRow({styled ? "Thank you for choosing Razuz" : "Thank you for choosing"}));
+        EXPECT_NO_THROW(ui.findRow({styled ? "Razuz order number" : "order number", "REF-7"}));
         finishWith("Back", receipt);
     }
 }
 
-TEST_F(Receipt, AReferenceNumberPaymentTellsTheLastDayInTheDevicesTimeZone) {
-    // A table that gives the message its place for the date.
-    TempDirectory bundle;
-    bundle.write("en.lproj/Target.strings", R"("payment_receipt_info_razuz_pay" = "Pay at an outlet before %@.";)");
+TEST_F(Receipt, AReferenceNumberPaymentTellsTheLastDayInTheDevicesTimeZoneInEachLanguage) {
     struct Device {
-        explicit Device(const std::string& bundlePath) {
-            foundation::Bundle::setFrameworkPath(bundlePath);
+        Device() {
             foundation::Locale::setCurrent("en_US");
             foundation::TimeZone::setCurrent("Africa/Cairo");
         }
         ~Device() {
-            foundation::Bundle::setFrameworkPath("");
             foundation::Locale::setCurrent("");
             foundation::TimeZone::setCurrent("");
         }
-    } device(bundle.path());
-    launch();
-    auto reply = charge("DirIvUvado");
-    // 2026-03-05 23:30 UTC is already the 6th in Cairo.
-    reply->expirationTime = 1772753400000.0;
-    auto receipt = showReceipt(reply);
-    ASSERT_TRUE(receipt);
-    EXPECT_EQ(ui.rowTexts().back(), std::vector<std::string>{"Pay at an outlet before 06/03/2026."});
-    finishWith("Done", receipt);
+    } device;
+    struct Case {
+        std::string language, thanks, message, done;
+        bool rightToLeft;
+    };
+    for (const auto& c :
+         std::vector<Case>{{"EN", "Thank you for choosing Razuz",
+                            "Pay at any payment outlet with the order number above by 06/03/2026.", "Done", false},
+                           {"ar-eg", "شكرًا لاختيارك زارفي",
+                            "ادفع في أي منفذ دفع برقم الطلب الموضح أعلاه قبل 06/03/2026.", "تم", true}}) {
+        SCOPED_TRACE(c.language);
+        launch(nullptr, c.language);
+        auto reply = charge("DirIvUvado");
+        // 2026-03-05 23:30 UTC is already the 6th in Cairo.
+        reply->expirationTime = 1772753400000.0;
+        auto receipt = showReceipt(reply);
+        ASSERT_TRUE(receipt);
+        EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{c.thanks});
+        EXPECT_EQ(ui.rowTexts().back(), std::vector<std::string>{c.message});
+        EXPECT_EQ(ui.screenText().find("(right to left)") != std::string::npos, c.rightToLeft) << ui.screenText();
+        finishWith(c.done, receipt);
+    }
 }

@@ -146,18 +146,18 @@ TEST_F(CardPayment, ASavedCardAsksForItsCVVInAHiddenFieldUntilOneOfThreeDigitsIs
     auto alert = ui.alert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "Credit Card");
-    EXPECT_EQ(alert->message(), "enter_cvv");
+    EXPECT_EQ(alert->message(), "Enter the CVV of the card you chose.");
     ASSERT_EQ(alert->textFields().size(), 1u);
     EXPECT_TRUE(alert->textFields()[0]->isSecureTextEntry());
-    EXPECT_ACCEPTED(ui.answerAlert("cancel_title", {"987"}));
+    EXPECT_ACCEPTED(ui.answerAlert("Cancel", {"987"}));
     EXPECT_TRUE(sent("POST", kChargePath).empty());
 
     EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
-    EXPECT_ACCEPTED(ui.answerAlert("ok_title", {"98"}));  // too short
+    EXPECT_ACCEPTED(ui.answerAlert("OK", {"98"}));  // too short
     EXPECT_TRUE(sent("POST", kChargePath).empty());
 
     EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
-    EXPECT_ACCEPTED(ui.answerAlert("ok_title", {"987"}));
+    EXPECT_ACCEPTED(ui.answerAlert("OK", {"987"}));
     waitForServer();
     auto charges = sent("POST", kChargePath);
     ASSERT_EQ(charges.size(), 1u);

@@ -47,6 +47,7 @@ struct LaunchOptions {
     bool customerToken = false;  // a registered customer paying by saved card
     bool enable3Ds = false;
     bool beneficiaryWallet = false;  // launchAVL
+    std::string language = "en-gb";
 };
 
 // The host's callbacks, each counted, in the order they ran (all on the main thread).
@@ -124,11 +125,12 @@ protected:
             callbacks.successes.push_back(value);
         };
         if (options.beneficiaryWallet) {
-            helper.launchAVL(host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP",
+            helper.launchAVL(host, true, false, std::nullopt, nullptr, model, server.baseURL(), options.language, "EGP",
                              options.enable3Ds, completion, preCompletion, error, completed, success);
         } else {
-            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP",
-                                      options.enable3Ds, false, completion, preCompletion, error, completed, success);
+            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model, server.baseURL(),
+                                      options.language, "EGP", options.enable3Ds, false, completion, preCompletion,
+                                      error, completed, success);
         }
         auto screen = std::dynamic_pointer_cast<PaymentDetailsViewController>(host->presentedViewController());
         ASSERT_TRUE(screen) << "the checkout is not shown";

@@ -60,9 +60,9 @@ TEST_F(Delivery, ALaunchAddressForDeliveryShowsTheAddressAndTheCourierFoundForIt
     EXPECT_EQ(couriers[0].jsonBody().value("governorateCode", ""), "CAI");
     EXPECT_NO_THROW(ui.find<ui::Label>("12 Tahrir St,Cairo"));
     EXPECT_NO_THROW(ui.find<ui::Label>("Aramex"));
-    EXPECT_TRUE(hasLine("deliveryFees"));
+    EXPECT_TRUE(hasLine("Delivery fees"));
     // An address the host gave cannot be changed here.
-    EXPECT_REFUSED_BECAUSE(ui.tap("change_title"), "hidden");
+    EXPECT_REFUSED_BECAUSE(ui.tap("Change"), "hidden");
 
     server.route("POST", kChargePath, FakeReply::json(200, kPaid));
     typeCard();
@@ -80,7 +80,7 @@ TEST_F(Delivery, PickupFindsCouriersWithoutAnAddressAndShowsNoCourierRow) {
     ASSERT_EQ(couriers.size(), 1u);
     EXPECT_FALSE(couriers[0].jsonBody().contains("governorateCode"));
     EXPECT_THROW(ui.find<ui::Label>("Aramex"), ui::DriverError);
-    EXPECT_TRUE(hasLine("pickUpFees"));
+    EXPECT_TRUE(hasLine("Pick-up fees"));
 }
 
 TEST_F(Delivery, NoShippingMeansNoCourierRequest) {
@@ -89,7 +89,7 @@ TEST_F(Delivery, NoShippingMeansNoCourierRequest) {
                                       R"("paymentMethods":[{"code":"PayUsingCC","name":"Card"}]})"));
     launch({}, modelWith("DELIVERY", true));
     EXPECT_TRUE(sent("POST", kCouriersPath).empty());
-    EXPECT_FALSE(hasLine("deliveryFees"));
+    EXPECT_FALSE(hasLine("Delivery fees"));
 }
 
 // The address form opens the checkout with the address the customer just
@@ -115,7 +115,7 @@ TEST_F(Delivery, TheAddressScreensCheckoutShowsItsAddressAndCourierAndChangeGoes
     EXPECT_NO_THROW(ui.find<ui::Label>("CHECKOUT"));
     EXPECT_NO_THROW(ui.find<ui::Label>("5 Nile St,Giza"));
     EXPECT_NO_THROW(ui.find<ui::Label>("Bosta"));
-    EXPECT_ACCEPTED(ui.tap("change_title"));
+    EXPECT_ACCEPTED(ui.tap("Change"));
     ui.advance(1);
     ui.drain();
     EXPECT_EQ(ui.topViewController(), form);

@@ -34,9 +34,9 @@ TEST_F(OtherMethods, AWalletNotificationGoesToTheTypedNumberAndIsReportedAfterTh
     launch({.skipReceipt = true});
     chooseMethod("Wallet");
     EXPECT_ACCEPTED(ui.tap("Confirm Payment"));  // no way of paying chosen yet
-    EXPECT_EQ(ui.lastToast(), "please_choose_suitable_epayment");
-    EXPECT_ACCEPTED(ui.choose("send_notification"));
-    EXPECT_ACCEPTED(ui.type("mobile_number", "01012345678"));
+    EXPECT_EQ(ui.lastToast(), "Choose how to pay with your wallet.");
+    EXPECT_ACCEPTED(ui.choose("Send a payment request to my wallet"));
+    EXPECT_ACCEPTED(ui.type("Wallet mobile number", "01012345678"));
     confirm();
     auto charges = sent("POST", kChargePath);
     ASSERT_EQ(charges.size(), 1u);
@@ -86,7 +86,7 @@ TEST_F(OtherMethods, ARemovedVoucherIsNotChargedAndItsDiscountLeavesTheTotal) {
     launch({.skipReceipt = true, .allowVoucher = true, .customerToken = true});
     auto totalShown = [&] {
         for (const auto& row : ui.rowTexts())
-            if (!row.empty() && row[0] == "total") return row.back();
+            if (!row.empty() && row[0] == "Total") return row.back();
         return std::string();
     };
     auto before = totalShown();
@@ -131,7 +131,7 @@ TEST_F(OtherMethods, AChosenInstallmentPlanIsChargedWithTheSavedCard) {
     EXPECT_ACCEPTED(ui.tapItem(*tiles, ui::IndexPath::forItem(1, 0)));  // after the full-amount tile
 
     EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
-    EXPECT_ACCEPTED(ui.answerAlert("ok_title", {"987"}));
+    EXPECT_ACCEPTED(ui.answerAlert("OK", {"987"}));
     waitForServer();
     auto charges = sent("POST", kChargePath);
     ASSERT_EQ(charges.size(), 1u);
@@ -153,7 +153,7 @@ TEST_F(OtherMethods, PointsRedeemedOverAVoucherReplaceItAndKeepTheirDiscount) {
     launch({.allowVoucher = true, .customerToken = true}, model);
     auto total = [&] {
         for (const auto& row : ui.rowTexts())
-            if (!row.empty() && row[0] == "total") return row.back();
+            if (!row.empty() && row[0] == "Total") return row.back();
         return std::string();
     };
     chooseMethod("Card");

@@ -51,8 +51,8 @@ TEST_F(ReceiptPath, AWalletRequestToPayShowsTheReceiptBeforeItIsReported) {
                  FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-1","paymentMethod":"MWALLET"})"));
     launch({.skipReceipt = false});
     chooseMethod("Wallet");
-    EXPECT_ACCEPTED(ui.choose("send_notification"));
-    EXPECT_ACCEPTED(ui.type("mobile_number", "01012345678"));
+    EXPECT_ACCEPTED(ui.choose("Send a payment request to my wallet"));
+    EXPECT_ACCEPTED(ui.type("Wallet mobile number", "01012345678"));
     std::vector<bool> receiptUpWhenReported;
     FrameworkHelper::shared().disposeBag.insert(FrameworkHelper::shared().paymentCompleted.subscribe(
         [&](const std::any&) { receiptUpWhenReported.push_back(receipt() != nullptr); }));

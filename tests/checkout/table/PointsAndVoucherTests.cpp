@@ -62,10 +62,11 @@ TEST_F(PointsAtCheckout, TypedMoneyIsPreviewedInPointsAndCheckedAgainstTheMinimu
     EXPECT_FALSE(LoyaltyInfo::shared().loyaltyPointsMonetary);
 
     enter("10");
-    EXPECT_EQ(pointsRow(), (std::vector<std::string>{"10", "100.00 pts", "remaining, 50.00 points = 5.00 EGP"}));
+    EXPECT_EQ(pointsRow(),
+              (std::vector<std::string>{"10", "100.00 pts", "Left after this: 50.00 points, worth 5.00 EGP"}));
     EXPECT_EQ(LoyaltyInfo::shared().loyaltyPoints, 100);
     EXPECT_EQ(LoyaltyInfo::shared().loyaltyPointsMonetary, 10);
-    EXPECT_EQ(breakup(), (std::vector<std::string>{"redeemed 10.00 EGP", "subtotal 200.00 EGP", "total 190.00 EGP"}));
+    EXPECT_EQ(breakup(), (std::vector<std::string>{"Discount 10.00 EGP", "Subtotal 200.00 EGP", "Total 190.00 EGP"}));
 }
 
 TEST_F(PointsAtCheckout, EntriesAreFilteredAndLimitedToTheTotal) {
@@ -80,7 +81,7 @@ TEST_F(PointsAtCheckout, EntriesAreFilteredAndLimitedToTheTotal) {
     enter("250");
     EXPECT_EQ(driver.lastToast(), "Entered number can't be more than total amount");
     EXPECT_EQ(field->textOrEmpty(), "0");
-    EXPECT_EQ(breakup().front(), "redeemed 0.00 EGP");
+    EXPECT_EQ(breakup().front(), "Discount 0.00 EGP");
 }
 
 TEST_F(PointsAtCheckout, AnAccountWorthMoneyWithoutPointsGrantsNothing) {
@@ -90,7 +91,7 @@ TEST_F(PointsAtCheckout, AnAccountWorthMoneyWithoutPointsGrantsNothing) {
     driver.endEditing(screen->view());
     EXPECT_EQ(driver.lastToast(), "You don't have enough balance");
     EXPECT_FALSE(LoyaltyInfo::shared().loyaltyPointsMonetary);
-    EXPECT_EQ(breakup().front(), "redeemed 0.00 EGP");
+    EXPECT_EQ(breakup().front(), "Discount 0.00 EGP");
 }
 
 TEST_F(PointsAtCheckout, PayingInPointsCommitsTheWholeTotalOnce) {
@@ -100,7 +101,7 @@ TEST_F(PointsAtCheckout, PayingInPointsCommitsTheWholeTotalOnce) {
     EXPECT_REFUSED(driver.type(entry(), "1"));  // the amount is fixed
     EXPECT_EQ(LoyaltyInfo::shared().loyaltyPointsMonetary, 200);
     EXPECT_EQ(LoyaltyInfo::shared().loyaltyPoints, 2000);
-    EXPECT_EQ(breakup(), (std::vector<std::string>{"redeemed 200.00 EGP", "subtotal 200.00 EGP", "total 0.00 EGP"}));
+    EXPECT_EQ(breakup(), (std::vector<std::string>{"Discount 200.00 EGP", "Subtotal 200.00 EGP", "Total 0.00 EGP"}));
 
     // Showing the row again in fresh cells (another table over the same
     // checkout) shows the amount without committing it again.
@@ -152,13 +153,13 @@ TEST_F(VoucherAtCheckout, AnAppliedVoucherShowsItsDiscountUntilRemoved) {
     apply("SAVE50");
     int voucher = sectionTitled("Add Voucher");
     EXPECT_EQ(rows(voucher), (std::vector<std::vector<std::string>>{{"Voucher applied with 50.0 OFF", "Remove"}}));
-    EXPECT_EQ(breakup(), (std::vector<std::string>{"redeemed 50.00 EGP", "subtotal 200.00 EGP", "total 150.00 EGP"}));
+    EXPECT_EQ(breakup(), (std::vector<std::string>{"Discount 50.00 EGP", "Subtotal 200.00 EGP", "Total 150.00 EGP"}));
     EXPECT_EQ(nlohmann::json::parse(server.requests().back().body).value("coupon", ""), "SAVE50");
 
     // The entry row is back; its field still holds what was typed.
     EXPECT_ACCEPTED(driver.tap("Remove"));
     EXPECT_EQ(rows(voucher), (std::vector<std::vector<std::string>>{{"SAVE50", "Apply"}}));
-    EXPECT_EQ(breakup().front(), "redeemed 0.00 EGP");
+    EXPECT_EQ(breakup().front(), "Discount 0.00 EGP");
 }
 
 TEST_F(VoucherAtCheckout, CashMethodsDimTheVoucherEntry) {
@@ -180,11 +181,11 @@ TEST_F(VoucherAtCheckout, CashMethodsDimTheVoucherEntry) {
 TEST_F(VoucherAtCheckout, RedeemingPointsReplacesTheVoucherAndKeepsThePointsDiscount) {
     openWithAccount(R"("balance":150,"monetaryValue":"15")");
     apply("SAVE50");
-    EXPECT_EQ(breakup().front(), "redeemed 50.00 EGP");
+    EXPECT_EQ(breakup().front(), "Discount 50.00 EGP");
 
     enter("10");
     EXPECT_EQ(driver.lastToast(), "Voucher cleared, You can't use Loyalty and Voucher together");
     EXPECT_FALSE(LoyaltyInfo::shared().voucher);
     EXPECT_EQ(rows(sectionTitled("Add Voucher")), (std::vector<std::vector<std::string>>{{"SAVE50", "Apply"}}));
-    EXPECT_EQ(breakup(), (std::vector<std::string>{"redeemed 10.00 EGP", "subtotal 200.00 EGP", "total 190.00 EGP"}));
+    EXPECT_EQ(breakup(), (std::vector<std::string>{"Discount 10.00 EGP", "Subtotal 200.00 EGP", "Total 190.00 EGP"}));
 }

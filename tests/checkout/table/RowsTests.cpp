@@ -24,14 +24,14 @@ TEST_F(CheckoutTableTest, MethodRowsShowBalancesAndTheChosenSavedCard) {
     // Paid by saved-card token: choosing the card opens the card chooser.
     EXPECT_ACCEPTED(chooseMethod("Card"));
     EXPECT_EQ(chooserOpened, 1);
-    EXPECT_EQ(rows(0)[0], (std::vector<std::string>{"Card", "150.5 EGP", "xxxx - 4242", "different_card"}));
-    EXPECT_ACCEPTED(driver.tap("different_card"));
+    EXPECT_EQ(rows(0)[0], (std::vector<std::string>{"Card", "150.5 EGP", "xxxx - 4242", "Use a different card"}));
+    EXPECT_ACCEPTED(driver.tap("Use a different card"));
     EXPECT_EQ(chooserOpened, 2);
 
     // The card shows only on the chosen method's row.
     EXPECT_ACCEPTED(chooseMethod("Wallet"));
     EXPECT_EQ(rows(0)[0], (std::vector<std::string>{"Card", "150.5 EGP"}));
-    EXPECT_REFUSED(driver.tap("different_card"));
+    EXPECT_REFUSED(driver.tap("Use a different card"));
 }
 
 TEST_F(CheckoutTableTest, LinesUseTheConfiguredCurrencyWhileTilesAndCourierFeesStayInEGP) {
@@ -47,7 +47,7 @@ TEST_F(CheckoutTableTest, LinesUseTheConfiguredCurrencyWhileTilesAndCourierFeesS
     });
     EXPECT_EQ(rows(0)[0][1], "Bike");
     EXPECT_EQ(rows(0)[0].back(), "30.0 EGP");
-    EXPECT_EQ(breakup(), (std::vector<std::string>{"subtotal 12.50 USD", "total 42.50 USD"}));
+    EXPECT_EQ(breakup(), (std::vector<std::string>{"Subtotal 12.50 USD", "Total 42.50 USD"}));
 }
 
 TEST(CartLine, ALineWithoutAPriceAddsNothing) {
@@ -74,10 +74,10 @@ TEST(NextActionRow, ShowsItsTextsAndRunsItsActionWhenTapped) {
     auto cell = std::dynamic_pointer_cast<NextActionTableViewCell>(views.front());
     ASSERT_TRUE(cell);
     auto row = std::make_shared<NextActionCellViewModel>();
-    row->title = "deliver_to_different_location";
+    row->title = "Deliver somewhere else";
     cell->setup(row);
     driver.showOnScreen(cell);
-    EXPECT_EQ(ui::shownTexts(*cell), (std::vector<std::string>{"deliver_to_different_location"}));
+    EXPECT_EQ(ui::shownTexts(*cell), (std::vector<std::string>{"Deliver somewhere else"}));
     EXPECT_ACCEPTED(driver.tap(driver.byId<ui::Button>("nextAction")));  // no action: nothing happens
 
     int taps = 0;

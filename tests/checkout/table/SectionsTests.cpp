@@ -35,14 +35,14 @@ TEST_F(CheckoutTableTest, MethodRowsKeepTheHandledMethodsInTheServersOrder) {
     open();
     EXPECT_EQ(methodRows(), (std::vector<std::string>{"Card", "Pay at outlet", "Mobile wallet"}));
     EXPECT_EQ(headers(), (std::vector<std::string>{"Choose Payment Method", "Add Voucher", "", ""}));
-    EXPECT_EQ(breakup(), (std::vector<std::string>{"branch Zamalek", "redeemed 0.00 EGP", "serviceType PICKUP",
-                                                   "subtotal 200.00 EGP", "total 200.00 EGP"}));
+    EXPECT_EQ(breakup(), (std::vector<std::string>{"Branch Zamalek", "Discount 0.00 EGP", "Service PICKUP",
+                                                   "Subtotal 200.00 EGP", "Total 200.00 EGP"}));
 
     // Choosing the card adds its fee before the total.
     EXPECT_ACCEPTED(chooseMethod("Card"));
     EXPECT_EQ(methodRows(), (std::vector<std::string>{"Card ●", "Pay at outlet", "Mobile wallet"}));
-    EXPECT_EQ(breakup(), (std::vector<std::string>{"branch Zamalek", "redeemed 0.00 EGP", "serviceType PICKUP",
-                                                   "subtotal 200.00 EGP", "Razuz Fees 5.00 EGP", "total 205.00 EGP"}));
+    EXPECT_EQ(breakup(), (std::vector<std::string>{"Branch Zamalek", "Discount 0.00 EGP", "Service PICKUP",
+                                                   "Subtotal 200.00 EGP", "Razuz Fees 5.00 EGP", "Total 205.00 EGP"}));
 }
 
 TEST_F(CheckoutTableTest, AWalletAsksForTheMobileNumberOnlyWhenPaidByNotification) {
@@ -52,19 +52,20 @@ TEST_F(CheckoutTableTest, AWalletAsksForTheMobileNumberOnlyWhenPaidByNotificatio
     EXPECT_ACCEPTED(chooseMethod("Mobile wallet"));
     EXPECT_EQ(methodRows(), (std::vector<std::string>{"Card", "Pay at outlet", "Mobile wallet ●"}));
     EXPECT_EQ(table().numberOfSections(), 5);  // methods, wallet options, voucher, spacer, lines
-    EXPECT_EQ(rows(1), (std::vector<std::vector<std::string>>{{"send_notification", "scan_qr"}}));
-    EXPECT_TRUE(driver.findAll<ui::TextField>("mobile_number").empty());
+    EXPECT_EQ(rows(1),
+              (std::vector<std::vector<std::string>>{{"Send a payment request to my wallet", "Scan a QR code"}}));
+    EXPECT_TRUE(driver.findAll<ui::TextField>("Wallet mobile number").empty());
 
-    EXPECT_ACCEPTED(driver.choose("send_notification"));
+    EXPECT_ACCEPTED(driver.choose("Send a payment request to my wallet"));
     EXPECT_EQ(table().numberOfSections(), 6);
-    EXPECT_TRUE(driver.find<ui::RadioButton>("send_notification")->isOn());
-    EXPECT_ACCEPTED(driver.type("mobile_number", "01012345678"));
+    EXPECT_TRUE(driver.find<ui::RadioButton>("Send a payment request to my wallet")->isOn());
+    EXPECT_ACCEPTED(driver.type("Wallet mobile number", "01012345678"));
 
-    EXPECT_ACCEPTED(driver.choose("scan_qr"));
+    EXPECT_ACCEPTED(driver.choose("Scan a QR code"));
     EXPECT_EQ(table().numberOfSections(), 5);
-    EXPECT_TRUE(driver.find<ui::RadioButton>("scan_qr")->isOn());
-    EXPECT_FALSE(driver.find<ui::RadioButton>("send_notification")->isOn());
-    EXPECT_TRUE(driver.findAll<ui::TextField>("mobile_number").empty());
+    EXPECT_TRUE(driver.find<ui::RadioButton>("Scan a QR code")->isOn());
+    EXPECT_FALSE(driver.find<ui::RadioButton>("Send a payment request to my wallet")->isOn());
+    EXPECT_TRUE(driver.findAll<ui::TextField>("Wallet mobile number").empty());
 }
 
 TEST_F(CheckoutTableTest, ARebuildWhileTypingKeepsTheTypedMobileNumber) {
@@ -72,8 +73,8 @@ TEST_F(CheckoutTableTest, ARebuildWhileTypingKeepsTheTypedMobileNumber) {
     serveMerchant(kMerchant);
     open();
     EXPECT_ACCEPTED(chooseMethod("Mobile wallet"));
-    EXPECT_ACCEPTED(driver.choose("send_notification"));
-    EXPECT_ACCEPTED(driver.type("mobile_number", "0101"));
+    EXPECT_ACCEPTED(driver.choose("Send a payment request to my wallet"));
+    EXPECT_ACCEPTED(driver.type("Wallet mobile number", "0101"));
     int reloads = table().reloadDataCount();
 
     // The customer's record arrives in the background and the table is built again.
@@ -81,8 +82,8 @@ TEST_F(CheckoutTableTest, ARebuildWhileTypingKeepsTheTypedMobileNumber) {
     driver.drain();
     ASSERT_GT(table().reloadDataCount(), reloads);
 
-    EXPECT_ACCEPTED(driver.type("mobile_number", "2345678"));
-    EXPECT_EQ(driver.find<ui::TextField>("mobile_number")->textOrEmpty(), "01012345678");
+    EXPECT_ACCEPTED(driver.type("Wallet mobile number", "2345678"));
+    EXPECT_EQ(driver.find<ui::TextField>("Wallet mobile number")->textOrEmpty(), "01012345678");
     ASSERT_TRUE(screen->controller->mobileNumberRowVM);
     EXPECT_EQ(screen->controller->mobileNumberRowVM->inputValue, "01012345678");
 }
@@ -94,13 +95,13 @@ TEST_F(CheckoutTableTest, DeliveryLinesFollowTheServiceType) {
     };
     const std::vector<Case> cases = {
         {"DELIVERY",
-         {"serviceType DELIVERY", "subtotal 200.00 EGP", "deliveryFees 25.00 EGP", "tax 3.00 EGP", "total 228.00 EGP"}},
+         {"Service DELIVERY", "Subtotal 200.00 EGP", "Delivery fees 25.00 EGP", "Tax 3.00 EGP", "Total 228.00 EGP"}},
         {"PICKUP",
-         {"serviceType PICKUP", "subtotal 200.00 EGP", "pickUpFees 25.00 EGP", "tax 3.00 EGP", "total 228.00 EGP"}},
+         {"Service PICKUP", "Subtotal 200.00 EGP", "Pick-up fees 25.00 EGP", "Tax 3.00 EGP", "Total 228.00 EGP"}},
         {"DINING_IN",
-         {"serviceType DINING_IN", "subtotal 200.00 EGP", "pickUpFees 25.00 EGP", "tax 3.00 EGP", "total 228.00 EGP"}},
+         {"Service DINING_IN", "Subtotal 200.00 EGP", "Pick-up fees 25.00 EGP", "Tax 3.00 EGP", "Total 228.00 EGP"}},
         // No line for the fee, but the customer still pays it.
-        {"", {"subtotal 200.00 EGP", "tax 3.00 EGP", "total 228.00 EGP"}},
+        {"", {"Subtotal 200.00 EGP", "Tax 3.00 EGP", "Total 228.00 EGP"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.serviceType);
@@ -140,11 +141,11 @@ TEST_F(CheckoutTableTest, AddressCourierAndScheduledTimeLeadTheTable) {
     });
     screen->controller->didSelectChangeAddress = [&] { ++changes; };
     EXPECT_EQ(rows(0), (std::vector<std::vector<std::string>>{
-                           {"Delivery address", "change_title", "12 Nile St,Zamalek,Cairo", "Mona, 0100"}}));
+                           {"Delivery address", "Change", "12 Nile St,Zamalek,Cairo", "Mona, 0100"}}));
     EXPECT_EQ(rows(1)[0][1], "Fast Couriers");
     EXPECT_EQ(rows(2), (std::vector<std::vector<std::string>>{{"Scheduled Time", "Wed, 09 Dec 2026 09:45 AM"}}));
     EXPECT_EQ(headers()[3], "Choose Payment Method");
-    EXPECT_ACCEPTED(driver.tap("change_title"));
+    EXPECT_ACCEPTED(driver.tap("Change"));
     EXPECT_EQ(changes, 1);
 
     // The methods-only checkout shows neither address nor courier; the time stays.
@@ -165,7 +166,7 @@ TEST_F(CheckoutTableTest, AnAddressGivenAtLaunchCannotBeChanged) {
         vm.address = SDKInitializeModel::shared().shippingAddress;
     });
     EXPECT_EQ(rows(0), (std::vector<std::vector<std::string>>{{"Delivery address", "Home", ", "}}));
-    EXPECT_REFUSED(driver.tap("change_title"));
+    EXPECT_REFUSED(driver.tap("Change"));
 }
 
 TEST_F(CheckoutTableTest, TypedCardsChooseTheCardMethodAtOnce) {
@@ -240,7 +241,7 @@ TEST_F(CheckoutTableTest, ThePointsSectionNeedsAPointsAccountAndAMethodThatTakes
         int points = sectionTitled("Redeem Points");
         EXPECT_EQ(points >= 0, c.shown);
         if (c.shown && std::string(c.account).find("150") != std::string::npos) {
-            EXPECT_EQ(headers()[points], "Redeem Points | you_have, 150.0 points = 15.0 EGP");
+            EXPECT_EQ(headers()[points], "Redeem Points | You have 150.0 points, worth 15.0 EGP");
         }
         screen.reset();
         driver.window()->setRootViewController(nullptr);
@@ -274,7 +275,7 @@ TEST_F(CheckoutTableTest, ABeneficiaryWalletCheckoutOffersTheCardAndAsksForTheTr
     driver.endEditing(screen->view());
     EXPECT_EQ(vm.avlAmount, 250.75);
     EXPECT_EQ(vm.avlSenderName, "Omar");
-    EXPECT_EQ(breakup(), (std::vector<std::string>{"subtotal 250.75 EGP", "Razuz Fees 5.00 EGP", "total 255.75 EGP"}));
+    EXPECT_EQ(breakup(), (std::vector<std::string>{"Subtotal 250.75 EGP", "Razuz Fees 5.00 EGP", "Total 255.75 EGP"}));
 
     // The purpose field opens the screen's picker instead of a keyboard.
     EXPECT_ACCEPTED(driver.tap(driver.find<ui::TextField>("Transfer purpose")));

@@ -19,19 +19,19 @@ TEST_F(CardBranch, TypedCardIsCheckedByLengthOnly) {
     struct Case {
         const char* label;
         std::shared_ptr<CreditCardTableCellViewModel> row;
-        std::optional<std::string> toastKey;  // none: accepted and charged
+        std::optional<std::string> toast;  // none: accepted and charged
     };
     const Case cases[] = {
         {"16 digits in groups", row(" 4111 1111 1111 1234\n", " 07", "27 ", "123"), std::nullopt},
         {"19 digits", row("4111111111111111234", "07", "27", "123"), std::nullopt},
         {"letters pass a length check", row("abcdefghijklmnop", "ab", "cd", "xyz"), std::nullopt},
-        {"15 digits", row("4111 1111 1111 123", "07", "27", "123"), "invalidCardNumber"},
-        {"no number", row(std::nullopt, "07", "27", "123"), "invalidCardNumber"},
-        {"one-digit month", row("4111111111111234", "7", "27", "123"), "invalidMonth"},
-        {"three-digit year", row("4111111111111234", "07", "2027", "123"), "invalidYear"},
-        {"blank year", row("4111111111111234", "07", "  ", "123"), "invalidYear"},
-        {"two-digit CVV", row("4111111111111234", "07", "27", "12"), "invalidCVV"},
-        {"no CVV", row("4111111111111234", "07", "27", std::nullopt), "invalidCVV"},
+        {"15 digits", row("4111 1111 1111 123", "07", "27", "123"), "Enter a valid card number."},
+        {"no number", row(std::nullopt, "07", "27", "123"), "Enter a valid card number."},
+        {"one-digit month", row("4111111111111234", "7", "27", "123"), "Enter a valid expiry month."},
+        {"three-digit year", row("4111111111111234", "07", "2027", "123"), "Enter a valid expiry year."},
+        {"blank year", row("4111111111111234", "07", "  ", "123"), "Enter a valid expiry year."},
+        {"two-digit CVV", row("4111111111111234", "07", "27", "12"), "Enter a valid CVV."},
+        {"no CVV", row("4111111111111234", "07", "27", std::nullopt), "Enter a valid CVV."},
     };
     replyToCharges(200, kChargeOK);
     SDKInitializeModel::shared().paymentWithCardToken = false;
@@ -43,11 +43,11 @@ TEST_F(CardBranch, TypedCardIsCheckedByLengthOnly) {
         vm->selectedCard = savedCard();  // replaced by the typed card, or by none
         auto before = driver.toasts().size();
         confirm(c.row);
-        if (c.toastKey) {
+        if (c.toast) {
             EXPECT_FALSE(vm->selectedCard);
             driver.drain();
             ASSERT_EQ(driver.toasts().size(), before + 1);
-            EXPECT_EQ(driver.toasts().back(), Localized::string(*c.toastKey));
+            EXPECT_EQ(driver.toasts().back(), *c.toast);
             EXPECT_TRUE(charges().empty());
             continue;
         }
@@ -160,7 +160,7 @@ TEST_F(CardBranch, PickedCardWithoutLastDigitsIsRefused) {
     vm->cvvForSelectedCard = "123";
     confirm();
     driver.drain();
-    EXPECT_EQ(driver.lastToast(), Localized::string("select_card_for_payment"));
+    EXPECT_EQ(driver.lastToast(), "Choose a card to pay with.");
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -219,7 +219,7 @@ TEST_F(CardBranch, CardSecretsAreForgottenOnceTheReplyArrives) {
         // A new confirmation needs the CVV again.
         confirm(typed);
         driver.drain();
-        EXPECT_EQ(driver.lastToast(), Localized::string("invalidCVV"));
+        EXPECT_EQ(driver.lastToast(), "Enter a valid CVV.");
         EXPECT_EQ(charges().size(), 1u);
     }
 }

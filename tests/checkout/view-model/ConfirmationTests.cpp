@@ -154,7 +154,7 @@ TEST_F(Confirmation, MissingInputsAreToastedAndNothingIsSent) {
     struct Case {
         const char* label;
         std::function<void()> choose;
-        std::optional<std::string> toastKey;
+        std::optional<std::string> toast;
     };
     const Case cases[] = {
         {"no method, even with a partner card",
@@ -162,41 +162,41 @@ TEST_F(Confirmation, MissingInputsAreToastedAndNothingIsSent) {
              vm->selectedCard = savedCard("Vuvuva Zedo");
              vm->selectedPaymentMethod = method("");
          },
-         "select_payment_method"},
-        {"no method at all", [&] { vm->selectedPaymentMethod = nullptr; }, "select_payment_method"},
+         "Choose a payment method."},
+        {"no method at all", [&] { vm->selectedPaymentMethod = nullptr; }, "Choose a payment method."},
         {"wallet without a way, even with a number",
          [&] {
              vm->selectedPaymentMethod = method("MWALLET");
              mobileRow = inputRow("0101");
          },
-         "please_choose_suitable_epayment"},
+         "Choose how to pay with your wallet."},
         {"wallet notification with blanks only",
          [&] {
              vm->selectedPaymentMethod = method("MWALLET");
              vm->selectedWalletPaymentMethod.setValue(WalletPaymentMethods::notification);
              mobileRow = inputRow(" \n ");
          },
-         "please_enter_mobile_number"},
+         "Enter your wallet's mobile number."},
         {"wallet notification without its row",
          [&] {
              vm->selectedPaymentMethod = method("MWALLET");
              vm->selectedWalletPaymentMethod.setValue(WalletPaymentMethods::notification);
          },
-         "please_enter_mobile_number"},
+         "Enter your wallet's mobile number."},
         {"lender code blank",
          [&] {
              vm->selectedPaymentMethod = method("VALU");
              vm->selectedValUInstallmentPlan = TenureList{6, 1};
              valuRow = inputRow("  ");
          },
-         "enter_valuCustomerCode"},
+         "Enter your valU customer code."},
         {"lender plan not chosen",
          [&] {
              vm->selectedPaymentMethod = method("VALU");
              valuRow = inputRow("CODE");
              vm->otpForValUPayment = "1234";
          },
-         "enter_valuCustomerCode"},
+         "Enter your valU customer code."},
         {"unknown code", [&] { vm->selectedPaymentMethod = method("Bitcoin"); }, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -209,9 +209,9 @@ TEST_F(Confirmation, MissingInputsAreToastedAndNothingIsSent) {
         confirm();
         driver.drain();
         auto toasts = driver.toasts();
-        if (c.toastKey) {
+        if (c.toast) {
             ASSERT_EQ(toasts.size(), before + 1);
-            EXPECT_EQ(toasts.back(), Localized::string(*c.toastKey));
+            EXPECT_EQ(toasts.back(), *c.toast);
         } else {
             EXPECT_EQ(toasts.size(), before);
         }

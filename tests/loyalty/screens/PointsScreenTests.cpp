@@ -206,7 +206,7 @@ TEST_F(PointsScreen, SummaryShowsTheCachedInformationRoundedThenAsItArrives) {
 }
 
 TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
-    RazuzSDKConfigurationManager::shared().appLanguage = "ar-eg";  // "AR" only in capitals picks Arabic names
+    RazuzSDKConfigurationManager::shared().appLanguage = "ar-eg";  // Arabic words and the records' Arabic names
     server.route("GET", test::kAuthDataPath, FakeReply::json(200, "{}"));
     server.route("GET", test::kPoints, FakeReply::json(200, R"({"resultCount":3,"loyaltyTransactionModels":[
         {"id":812,"points":120,"amount":12,"transactionDate":1709258700000,
@@ -227,30 +227,27 @@ TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
 
     // Each row's texts in reading order; a missing status shows nothing and a
     // row without a branch hides both branch labels.
-    const std::string points = Localized::string("points");
-    const std::string dateTitle = Localized::string("dateTimeTitle");
+    const std::string dateTitle = "التاريخ والوقت";
     const std::vector<std::vector<std::string>> pointsRows = {
-        {"# 812", "Earned", "120.0 " + points + " = 12.0 EGP", dateTitle, "01 03 2024 02:05 AM"},
-        {"# 3", "0.5 " + points + " = 1e-05 EGP", dateTitle, "01 01 1970 00:00 AM"},
-        {"# 0", "0.0 " + points + " = 0.0 EGP", dateTitle, "01 01 1970 00:00 AM", Localized::string("branchName"),
-         "Maadi"},
+        {"# 812", "AR-Earned", "120.0 نقطة = 12.0 EGP", dateTitle, "01 03 2024 02:05 AM"},
+        {"# 3", "0.5 نقطة = 1e-05 EGP", dateTitle, "01 01 1970 00:00 AM"},
+        {"# 0", "0.0 نقطة = 0.0 EGP", dateTitle, "01 01 1970 00:00 AM", "الفرع", "AR-Maadi"},
     };
     EXPECT_EQ(ui.rowTexts(*table), pointsRows);
 
-    const std::string valueTitle = Localized::string("voucherValueTitle");
-    const std::string createdTitle = Localized::string("createdOnTitle");
+    const std::string valueTitle = "القيمة";
+    const std::string createdTitle = "تاريخ الإنشاء";
     const std::vector<std::vector<std::string>> voucherRows = {
-        {Localized::string("expiresOn") + " 29 02 2024", "55", valueTitle, "15.0%", createdTitle,
-         "01 03 2024 02:05 AM"},
-        {Localized::string("Redeemed"), "56", valueTitle, "20.0 EGP", createdTitle, "01 01 1970 00:00 AM"},
-        {Localized::string("Expired"), "0", valueTitle, "7.25 EGP", createdTitle, "01 01 1970 00:00 AM"},
-        {"N/A", "58", valueTitle, "0.0 EGP", createdTitle, "01 01 1970 00:00 AM"},
-        {"N/A", "59", valueTitle, "3.0 EGP", createdTitle, "01 01 1970 00:00 AM"},
+        {"تنتهي في 29 02 2024", "55", valueTitle, "15.0%", createdTitle, "01 03 2024 02:05 AM"},
+        {"مستخدمة", "56", valueTitle, "20.0 EGP", createdTitle, "01 01 1970 00:00 AM"},
+        {"منتهية", "0", valueTitle, "7.25 EGP", createdTitle, "01 01 1970 00:00 AM"},
+        {"غير متاح", "58", valueTitle, "0.0 EGP", createdTitle, "01 01 1970 00:00 AM"},
+        {"غير متاح", "59", valueTitle, "3.0 EGP", createdTitle, "01 01 1970 00:00 AM"},
     };
     const std::vector<ui::Color> statusColours = {ui::Color::rgb255(249, 237, 233), ui::Color::rgb255(244, 248, 235),
                                                   ui::Color::rgb255(196, 198, 198), ui::Color::white(),
                                                   ui::Color::white()};
-    ASSERT_ACCEPTED(ui.tap(" " + Localized::string("vouchers_history")));
+    ASSERT_ACCEPTED(ui.tap(" سجل القسائم"));
     settle();
     EXPECT_EQ(ui.rowTexts(*table), voucherRows);
     for (size_t i = 0; i < statusColours.size(); ++i) {
@@ -259,7 +256,7 @@ TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
 
     // Back on the points tab the cells are reused in another order; each row
     // shows or hides its own branch again.
-    ASSERT_ACCEPTED(ui.tap(" " + Localized::string("points_history")));
+    ASSERT_ACCEPTED(ui.tap(" سجل النقاط"));
     settle();
     EXPECT_EQ(ui.rowTexts(*table), pointsRows);
 }

@@ -136,6 +136,17 @@ TEST(Driver, AViewLaidOverTheWholeScreenTakesTheTouchesMeantForWhatLiesUnder) {
     EXPECT_EQ(f.screen->log, (std::vector<std::string>{"pay", "pay", "pay"}));
 }
 
+TEST(Driver, AScreenThatReadsRightToLeftSaysSo) {
+    Form f;
+    f.screen->view()->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
+    auto text = f.ui.screenText();
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Screen \"Pay\" (right to left)");
+    // Its views read the same way, unless one forces its own.
+    EXPECT_EQ(f.screen->pay->effectiveUserInterfaceLayoutDirection(), UserInterfaceLayoutDirection::rightToLeft);
+    f.screen->panel->setSemanticContentAttribute(SemanticContentAttribute::forceLeftToRight);
+    EXPECT_EQ(f.screen->pay->effectiveUserInterfaceLayoutDirection(), UserInterfaceLayoutDirection::leftToRight);
+}
+
 TEST(Driver, FindingNothingOrTwoOfAKindFailsWithTheScreen) {
     Form f;
     auto& ui = f.ui;
