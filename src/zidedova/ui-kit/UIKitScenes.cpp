@@ -166,7 +166,7 @@ std::vector<std::shared_ptr<ui::View>> checkoutHeader(const std::shared_ptr<ui::
         image->setFrame(Rect(5, 5, 20, 20));
         circle->addSubview(image);
         auto text = ui::make<ui::Label>(Rect(x - 35, 45, 100, 24));
-        text->setText(std::string(title));
+        text->setText(Localized::string(title));
         text->setTextAlignment(ui::TextAlignment::center);
         header->addSubview(circle);
         header->addSubview(text);

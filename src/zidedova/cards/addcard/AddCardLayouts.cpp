@@ -43,12 +43,12 @@ std::vector<std::shared_ptr<ui::View>> addCardLayout(const std::shared_ptr<ui::R
     layout::addSubviews(*header, {title, dismiss});
 
     auto detailsTitle = layout::label(Rect(20, 120, width - 40, 24), Localized::string("Card Details"));
-    auto number = cardField(Rect(20, 150, width - 40, 50), "Card Number");
-    auto expiry = cardField(Rect(20, 230, (width - 60) / 2, 50), "MM/YY");
+    auto number = cardField(Rect(20, 150, width - 40, 50), Localized::string("Card Number"));
+    auto expiry = cardField(Rect(20, 230, (width - 60) / 2, 50), Localized::string("MM/YY"));
     auto cvvCaption = layout::label(Rect(20, 290, width - 40, 20), Localized::string("CVV"));
-    auto cvv = cardField(Rect(20, 315, (width - 60) / 2, 50), "CVV", true);
+    auto cvv = cardField(Rect(20, 315, (width - 60) / 2, 50), Localized::string("CVV"), true);
     auto confirmCaption = layout::label(Rect(20, 375, width - 40, 20), Localized::string("Confirm CVV"));
-    auto confirm = cardField(Rect(20, 400, (width - 60) / 2, 50), "Confirm CVV", true);
+    auto confirm = cardField(Rect(20, 400, (width - 60) / 2, 50), Localized::string("Confirm CVV"), true);
     auto defaultCaption = layout::label(Rect(20, 470, width - 110, 31));
     auto isDefault = ui::make<ui::Switch>(Rect(width - 71, 470, 51, 31));
     auto terms = layout::actionButton(form, Rect(20, 520, 30, 30), &AddCardView::checkBoxPressed);
