@@ -117,7 +117,7 @@ void chooseSavedCard(HostSession& s, const std::string& lastFour) {
 // The CVV prompt that the confirmation brings up for a saved card.
 void answerCVVPrompt(HostSession& s) {
     s.waitUntil([&] { return s.driver().alert() != nullptr; }, "the CVV prompt");
-    s.answerAlert(shown::kOK, {kCVV});
+    s.answerAlert(s.words(shown::kOK), {kCVV});
 }
 
 void expectNoError(HostSession& s) {
@@ -168,8 +168,8 @@ std::string chooseWalletOption(HostSession& s, const std::string& title) {
 }
 
 std::string payByWalletNotification(HostSession& s) {
-    chooseWalletOption(s, shown::kSendNotification);
-    const std::string mobile = shown::kMobileNumber;
+    chooseWalletOption(s, s.words(shown::kSendNotification));
+    const std::string mobile = s.words(shown::kMobileNumber);
     s.waitForText(mobile);
     s.type(mobile, kWalletMobile);
     confirm(s);
@@ -184,12 +184,12 @@ std::string payByWalletNotification(HostSession& s) {
 }
 
 std::string payByWalletQR(HostSession& s) {
-    chooseWalletOption(s, shown::kScanQR);
+    chooseWalletOption(s, s.words(shown::kScanQR));
     confirm(s);
     finishOnReceipt(s, [&] {
-        s.waitForText(shown::kScanToPay);
+        s.waitForText(s.words(shown::kScanToPay));
         // The code is the picture in the row that tells the person to scan it.
-        auto row = s.driver().findRow({shown::kScanToPay});
+        auto row = s.driver().findRow({s.words(shown::kScanToPay)});
         bool pictured = false;
         for (const auto& image : s.driver().images(row.cell)) pictured = pictured || !image->data().empty();
         if (!pictured) throw ScenarioFailed("the receipt shows no QR code");
@@ -237,7 +237,7 @@ std::string payByInstallments(HostSession& s) {
 // The amount on the "total" line of the screen's table.
 std::string shownTotal(HostSession& s) {
     for (const auto& row : s.driver().rowTexts())
-        if (row.size() >= 2 && row[0] == shown::kTotal) return row[1];
+        if (row.size() >= 2 && row[0] == s.words(shown::kTotal)) return row[1];
     throw ScenarioFailed("the screen shows no total");
 }
 

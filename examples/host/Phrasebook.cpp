@@ -6,7 +6,20 @@ namespace zidedova::host {
 
 std::string inLanguage(const std::string& english, const std::string& language) {
     static const std::map<std::string, std::string> arabic{
+        {" Points history", " سجل النقاط"},
+        {" Vouchers history", " سجل القسائم"},
         {"Add Card", "إضافة البطاقة"},
+        {"Back", "رجوع"},
+        {"Create a voucher", "إنشاء قسيمة"},
+        {"Create voucher", "إنشاء القسيمة"},
+        {"Edit address", "تعديل العنوان"},
+        {"OK", "موافق"},
+        {"Save address", "حفظ العنوان"},
+        {"Scan a QR code", "امسح رمز QR"},
+        {"Scan this code with your wallet app to pay.", "امسح هذا الرمز بتطبيق محفظتك للدفع."},
+        {"Send a payment request to my wallet", "أرسل طلب دفع إلى محفظتي"},
+        {"Total", "الإجمالي"},
+        {"Wallet mobile number", "رقم موبايل المحفظة"},
         {"Add New Card", "إضافة بطاقة جديدة"},
         {"Apply", "تطبيق"},
         {"CVV", "رمز CVV"},

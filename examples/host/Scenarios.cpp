@@ -69,22 +69,24 @@ std::string manageCards(HostSession& s) {
     s.passThreeDSecure(kOneTimeCode);
     s.waitUntil([&] { return s.receivedFrom("onAddedNewCard"); }, "the new card");
     // The person leaves and comes back: the list is the platform's, read once.
-    s.waitUntil([&] { return !s.driver().findAll<ui::Button>("Back").empty() && !s.driver().progressVisible(); },
-                "the saved cards");
+    s.waitUntil(
+        [&] { return !s.driver().findAll<ui::Button>(s.words("Back")).empty() && !s.driver().progressVisible(); },
+        "the saved cards");
     s.tap("Back");
     s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen(); }, "the saved cards to close");
     s.say("The host opens the saved cards again");
     launchCardManager(s);
     s.waitUntil([&] { return !s.driver().progressVisible() && lastRowShowing(s, added) != nullptr; },
                 "the saved cards with the new card");
-    size_t before = s.driver().findAll<ui::Button>(shown::kRemove).size();
+    size_t before = s.driver().findAll<ui::Button>(s.words(shown::kRemove)).size();
     s.act("tap \"Remove\" on the card just added", [&] {
         auto row = lastRowShowing(s, added);
-        return s.driver().tap(s.driver().find<ui::Button>(shown::kRemove, row));
+        return s.driver().tap(s.driver().find<ui::Button>(s.words(shown::kRemove), row));
     });
-    s.waitForText(shown::kDeleteCard);
-    s.tap(shown::kRemove);
-    s.waitUntil([&] { return s.driver().findAll<ui::Button>(shown::kRemove).size() < before; }, "the card to go");
+    s.waitForText(s.words(shown::kDeleteCard));
+    s.tap(s.words(shown::kRemove));
+    s.waitUntil([&] { return s.driver().findAll<ui::Button>(s.words(shown::kRemove)).size() < before; },
+                "the card to go");
     return "one card added with 3-D Secure, then removed";
 }
 
@@ -107,14 +109,15 @@ size_t count(HostSession& s, const std::string& buttonTitle) {
 // it was: the book keeps its addresses, so the scenario can run any number of
 // times against one platform.
 std::string addressBook(HostSession& s) {
-    s.waitUntil([&] { return s.receivedFrom("onAddresses") && count(s, shown::kEditAddress) >= 1; },
+    s.waitUntil([&] { return s.receivedFrom("onAddresses") && count(s, s.words(shown::kEditAddress)) >= 1; },
                 "the saved addresses");
-    size_t listed = count(s, shown::kRemove);
-    tapNth(s, shown::kEditAddress, 0, "on the first address");
-    s.waitForText(shown::kSaveAddress);
+    size_t listed = count(s, s.words(shown::kRemove));
+    tapNth(s, s.words(shown::kEditAddress), 0, "on the first address");
+    s.waitForText(s.words(shown::kSaveAddress));
     s.settleFor(0.3);
     s.tap("back");
-    s.waitUntil([&] { return s.driver().findAll<ui::Button>(shown::kSaveAddress).empty(); }, "the form to close");
+    s.waitUntil([&] { return s.driver().findAll<ui::Button>(s.words(shown::kSaveAddress)).empty(); },
+                "the form to close");
     s.tap("back");
     s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen(); }, "the address book to close");
     return std::to_string(listed) + " addresses listed, the first one opened in the form";
@@ -123,8 +126,8 @@ std::string addressBook(HostSession& s) {
 void openMyPoints(HostSession& s) { presentScreen(s, HostScreens::myPoints); }
 
 std::string myPoints(HostSession& s) {
-    const std::string history = shown::kPointsHistory;
-    const std::string vouchers = shown::kVouchersHistory;
+    const std::string history = s.words(shown::kPointsHistory);
+    const std::string vouchers = s.words(shown::kVouchersHistory);
     s.waitForText(history);
     s.waitUntil([&] { return s.driver().table()->numberOfRows(0) > 0; }, "the points history");
     s.tap(vouchers);
@@ -137,11 +140,11 @@ std::string myPoints(HostSession& s) {
 }
 
 std::string createVoucher(HostSession& s) {
-    const std::string create = shown::kCreateVoucher;
+    const std::string create = s.words(shown::kCreateVoucher);
     s.waitForText(create);
     s.settleFor(0.3);
     s.tap(create);
-    const std::string buy = shown::kBuyVoucher;
+    const std::string buy = s.words(shown::kBuyVoucher);
     s.waitUntil([&] { return count(s, buy) > 0; }, "the voucher offers");
     tapNth(s, buy, 0, "on the first offer");
     s.waitForText("Copy Code");

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every scenario of the example host (--all) twice against one sandbox
+# Runs every scenario of the example host (--all) twice against one sandbox,
+# in English and then with the component in Arabic ("ar-eg"),
 # and checks each scenario's outcome in the host's table both times: the
 # scenarios leave the platform's data usable for the next run. With --tls the
 # sandbox serves TLS with a certificate from a CA made here on the spot, which
@@ -46,8 +47,11 @@ failed=0
 for run in 1 2; do
   out="$work/run$run.txt"
   status=0
-  "$host" --server "$server" "${ca_args[@]}" --all >"$out" 2>&1 || status=$?
-  echo "── run $run of --all against $server ──"
+  # The second run has the component in Arabic: every text from the Arabic table.
+  language_args=()
+  [ "$run" -eq 2 ] && language_args=(--language ar-eg)
+  "$host" --server "$server" "${ca_args[@]}" "${language_args[@]}" --all >"$out" 2>&1 || status=$?
+  echo "── run $run of --all ${language_args[*]} against $server ──"
   cat "$out"
   # Every scenario of --all has a line "name  ok: …" in the closing table.
   for name in $expected; do
@@ -64,7 +68,17 @@ for run in 1 2; do
     echo "run $run: the host printed a secret"
     failed=1
   fi
+  # A key in place of a text: a lower_snake_case or lowerCamelCase word standing
+  # alone as a title, label, row text, field name, button or toast of a screen
+  # (the lines the host prints for what a person sees).
+  keys=$(grep -E '^  [│~+-] ' "$out" |
+    grep -oE '(^  [│~+-] +(- )?|\| |: |\[|")([a-z]+(_[a-z0-9]+)+|[a-z]+([A-Z][a-z0-9]*)+)( \||"|\]|$)' || true)
+  if [ -n "$keys" ]; then
+    echo "run $run: the screens showed keys instead of texts:"
+    echo "$keys"
+    failed=1
+  fi
   [ "$status" -eq 0 ] || { echo "run $run: host --all failed (exit $status)"; failed=1; }
 done
 [ "$failed" -eq 0 ] || exit 1
-echo "host --all, twice against one $scheme sandbox: every scenario succeeded"
+echo "host --all, twice against one $scheme sandbox (in English, then in Arabic): every scenario succeeded"
