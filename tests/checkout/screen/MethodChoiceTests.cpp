@@ -14,7 +14,7 @@ class MethodChoice : public CheckoutScreenTest {
 protected:
     std::string totalShown() {
         for (const auto& row : ui.rowTexts())
-            if (!row.empty() && row[0] == "total") return row.back();
+            if (!row.empty() && row[0] == "Total") return row.back();
         return "";
     }
 
@@ -44,13 +44,14 @@ TEST_F(MethodChoice, AMethodIsChosenByItsRowOrItsRadioButtonNamedAfterIt) {
     screen = ui.screenText();
     EXPECT_NE(screen.find("- (•) Wallet\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("- ( ) Card\n"), std::string::npos) << screen;
-    EXPECT_NO_THROW(ui.find<ui::RadioButton>("send_notification"));  // the wallet's own options follow
+    EXPECT_NO_THROW(
+        ui.find<ui::RadioButton>("Send a payment request to my wallet"));  // the wallet's own options follow
 
     EXPECT_ACCEPTED(ui.choose("Reference number"));
     screen = ui.screenText();
     EXPECT_NE(screen.find("- (•) Reference number\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("- ( ) Wallet\n"), std::string::npos) << screen;
-    EXPECT_THROW(ui.find<ui::RadioButton>("send_notification"), ui::DriverError);
+    EXPECT_THROW(ui.find<ui::RadioButton>("Send a payment request to my wallet"), ui::DriverError);
 }
 
 TEST_F(MethodChoice, ConfirmWithACardMethodButNoCardTellsThePerson) {
@@ -101,7 +102,7 @@ TEST_F(MethodChoice, TheChargeCarriesTheVoucherOnlyWhenTheScreenCountsIt) {
         }
         const std::string shown = totalShown();
         EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
-        EXPECT_ACCEPTED(ui.answerAlert("ok_title", {"987"}));
+        EXPECT_ACCEPTED(ui.answerAlert("OK", {"987"}));
         waitForServer();
         auto charge = onlyCharge();
         if (!changesMethod) {

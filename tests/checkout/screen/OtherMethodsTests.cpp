@@ -72,7 +72,7 @@ TEST_F(OtherMethods, AnAcceptedCouponDiscountsTheChargeAndARejectedOneOnlySaysWh
 
     server.route("POST", kChargePath, FakeReply::json(200, kPaid));
     EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
-    EXPECT_ACCEPTED(ui.answerAlert("ok_title", {"987"}));
+    EXPECT_ACCEPTED(ui.answerAlert("OK", {"987"}));
     waitForServer();
     auto charges = sent("POST", kChargePath);
     ASSERT_EQ(charges.size(), 1u);

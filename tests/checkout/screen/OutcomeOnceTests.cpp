@@ -110,8 +110,8 @@ TEST_F(OutcomeOnce, AWalletRequestVerifiedAgainAndAgainStillEndsInOneOfEachCallb
                  FakeReply::json(200, R"({"statusCode":400,"statusDescription":"Not paid"})"));
     launch({.skipReceipt = false});
     chooseMethod("Wallet");
-    EXPECT_ACCEPTED(ui.choose("send_notification"));
-    EXPECT_ACCEPTED(ui.type("mobile_number", "01012345678"));
+    EXPECT_ACCEPTED(ui.choose("Send a payment request to my wallet"));
+    EXPECT_ACCEPTED(ui.type("Wallet mobile number", "01012345678"));
     confirm();
     settle();
     ASSERT_TRUE(receiptShown());
