@@ -187,9 +187,8 @@ TEST_F(AddressForm, WhileTheLookupsLoadTheEditFormKeepsTheSavedPlaces) {
     ASSERT_TRUE(form);
     auto table = form->tableView.lock();
     auto places = [&] {
-        return std::vector<std::optional<std::string>>{valueOf(*table, "governorate_title"),
-                                                       valueOf(*table, "city_title"), valueOf(*table, "area_title"),
-                                                       valueOf(*table, "street_name")};
+        return std::vector<std::optional<std::string>>{valueOf(*table, "Governorate"), valueOf(*table, "City"),
+                                                       valueOf(*table, "Area"), valueOf(*table, "Street")};
     };
     const std::vector<std::optional<std::string>> savedPlaces{"Cairo", "Nasr City", "District 7", "Abbas"};
     EXPECT_FALSE(ShippingInfo::shared().governorate);  // still on its way

@@ -73,10 +73,10 @@ TEST_F(DeliveryJourney, FromTheNearbyListThroughTheChooserAndTheMapToAChosenPosi
     EXPECT_EQ(requestsTo(test::kPlaceDetailsPath).at(0).query, "place_id=place-akkad&fields=geometry&key=maps-key");
     EXPECT_EQ(requestsTo(test::kGeocodePath).back().query, "latlng=30.059600,31.337100&key=maps-key");
     auto table = form.lock()->tableView.lock();
-    EXPECT_EQ(valueOf(*table, "governorate_title"), "Cairo");
-    EXPECT_EQ(valueOf(*table, "city_title"), "Nasr City");
-    EXPECT_EQ(valueOf(*table, "area_title"), "District 7");
-    EXPECT_EQ(valueOf(*table, "street_name"), "Abbas");
+    EXPECT_EQ(valueOf(*table, "Governorate"), "Cairo");
+    EXPECT_EQ(valueOf(*table, "City"), "Nasr City");
+    EXPECT_EQ(valueOf(*table, "Area"), "District 7");
+    EXPECT_EQ(valueOf(*table, "Street"), "Abbas");
     table.reset();
     EXPECT_TRUE(errors.empty());
 
