@@ -35,22 +35,10 @@ void fetchScript(const std::string& url, std::function<void(std::optional<std::s
         done(std::nullopt, "unsupported address");
         return;
     }
-    net::Request request;
-    request.url = url;
-    request.timeoutInterval = 60;
-    applyWebRequestSettings(request);
-    net::Session::shared()
-        .start(std::move(request),
-               [done = std::move(done)](net::Response reply) {
-                   int status = reply.response ? reply.response->statusCode : 0;
-                   if (reply.error)
-                       done(std::nullopt, reply.error->description);
-                   else if (status < 200 || status >= 300)
-                       done(std::nullopt, "HTTP status " + std::to_string(status));
-                   else
-                       done(std::move(reply.data).value_or(""), "");
-               })
-        .detach();
+    fetchWithWebSettings(url, [done = std::move(done)](std::optional<std::string> body, std::string failure) {
+        if (!failure.empty()) return done(std::nullopt, std::move(failure));
+        done(std::move(body).value_or(""), "");
+    });
 }
 }  // namespace
 

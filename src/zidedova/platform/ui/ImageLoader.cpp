@@ -15,21 +15,8 @@ namespace {
 // host's connection settings (its CA file, reply limit and timeout), as the
 // API's requests and the web view's pages are.
 void fetchImageOverSession(const std::string& url, std::function<void(std::optional<std::string>)> done) {
-    net::Request request;
-    request.url = url;
-    request.timeoutInterval = 60;
-    applyWebRequestSettings(request);
-    net::Session::shared()
-        .start(std::move(request),
-               [done = std::move(done)](net::Response reply) {
-                   int status = reply.response ? reply.response->statusCode : 0;
-                   if (reply.error || status < 200 || status >= 300 || !reply.data) {
-                       done(std::nullopt);
-                   } else {
-                       done(std::move(reply.data));
-                   }
-               })
-        .detach();
+    fetchWithWebSettings(
+        url, [done = std::move(done)](std::optional<std::string> body, std::string) { done(std::move(body)); });
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // calls do; a request's own timeout stays when it is the shorter.
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "zidedova/platform/net/HTTPTypes.h"
 
@@ -14,5 +16,10 @@ using WebRequestSettings = std::function<void(net::Request&)>;
 
 void setWebRequestSettings(WebRequestSettings settings);
 void applyWebRequestSettings(net::Request& request);
+
+// A GET sent with those settings: `done` gets the body of a 2xx reply (none
+// when it had none), or no body and why the fetch failed.
+using WebFetchDone = std::function<void(std::optional<std::string> body, std::string failure)>;
+void fetchWithWebSettings(const std::string& url, WebFetchDone done);
 
 }  // namespace zidedova::ui
