@@ -1,46 +1,25 @@
 #include "zidedova/entry/LaunchChecks.h"
 
+#include <cctype>
+
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
+#include "zidedova/platform/net/URL.h"
 #include "zidedova/platform/ui/ViewController.h"
 
 namespace zidedova {
 
-namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool isUsableServerAddress(std::string_view address) {
-    for (unsigned char c : address)
-        if (c <= 0x20 || c == 0x7f) return false;
-    std::string_view rest;
-    if (startsWithNoCase(address, "https://"))
-        rest = address.substr(8);
-    else if (startsWithNoCase(address, "http://"))
-        rest = address.substr(7);
-    else
-        return false;
-    auto authority = rest.substr(0, rest.find_first_of("/?#"));
+    // What the API client can send: well formed (no blank or control character), absolute, http(s), a host.
+    auto parts = net::URLComponents::fromString(address);
+    if (!parts || !parts->scheme || !parts->percentEncodedAuthority) return false;
+    auto scheme = *parts->scheme;
+    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https") return false;
     // A user part ("http://trusted@elsewhere/") would send every request to another host than it reads.
-    if (authority.find('@') != std::string_view::npos) return false;
-    auto host = authority;
-    if (!host.empty() && host.front() == '[') {
-        auto close = host.find(']');
-        if (close == std::string_view::npos || close == 1) return false;
-        return close + 1 == host.size() || host[close + 1] == ':';
-    }
-    host = host.substr(0, host.find(':'));
-    return !host.empty();
+    if (parts->percentEncodedAuthority->find('@') != std::string::npos) return false;
+    auto host = parts->host();
+    return host && !host->empty();
 }
 
 std::string serverAddressAfterLaunch(const std::optional<std::string>& baseURL) {
