@@ -50,7 +50,7 @@ void HTTPWebEngine::evaluateJavaScript(
     WebView& web, const std::string& script,
     std::function<void(std::optional<std::string>, std::optional<WebError>)> completion) {
     auto page = web.page();
-    if (!page || !page->runsScripts()) {
+    if (!page || !page->allowsScripts()) {
         WebViewEngine::evaluateJavaScript(web, script, std::move(completion));
         return;
     }

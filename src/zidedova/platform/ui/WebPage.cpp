@@ -24,6 +24,14 @@ bool isScriptType(const std::optional<std::string>& type) {
            t == "text/ecmascript" || t == "application/ecmascript";
 }
 
+// Handlers in attributes: "onload", "onsubmit", ...
+bool hasScriptHooks(const WebDOM& dom) {
+    for (int element : dom.elements())
+        for (const auto& attribute : dom.node(element).attributes)
+            if (attribute.first.size() > 2 && attribute.first.compare(0, 2, "on") == 0) return true;
+    return false;
+}
+
 double timeoutOf(const WebView& web) {
     return web.loadedRequests().empty() ? 60 : web.loadedRequests().back().timeoutInterval;
 }
@@ -69,9 +77,9 @@ std::shared_ptr<WebPage> WebPage::make(std::weak_ptr<View> webView, std::string 
                                        bool scripting, WebScriptLimits limits, ScriptFetcher fetcher) {
     std::shared_ptr<WebPage> page(
         new WebPage(std::move(webView), std::move(url), WebDOM::parse(html, scripting), std::move(fetcher)));
+    page->scripting_ = scripting;
+    page->limits_ = limits;
     if (scripting) {
-        page->scripts_ =
-            std::make_unique<WebPageScripts>(page->dom_, static_cast<WebPageScripts::Host&>(*page), limits);
         for (int script : page->dom_.byTag("script")) {
             if (!isScriptType(page->dom_.attribute(script, "type"))) continue;
             bool external = page->dom_.hasAttribute(script, "src");
@@ -79,6 +87,8 @@ std::shared_ptr<WebPage> WebPage::make(std::weak_ptr<View> webView, std::string 
                 external && (page->dom_.hasAttribute(script, "defer") || page->dom_.hasAttribute(script, "async"));
             (later ? page->deferred_ : page->parsing_).push_back(script);
         }
+        // A page with nothing to run starts no engine unless the host evaluates something on it.
+        if (!page->parsing_.empty() || !page->deferred_.empty() || hasScriptHooks(page->dom_)) page->startScripts();
     }
     page->refresh();
     return page;
@@ -165,7 +175,15 @@ void WebPage::press(int element) {
     refresh();
 }
 
+void WebPage::startScripts() {
+    scripts_ = std::make_unique<WebPageScripts>(dom_, static_cast<WebPageScripts::Host&>(*this), limits_);
+}
+
 std::optional<std::string> WebPage::evaluate(const std::string& script, std::optional<std::string>* error) {
+    if (!scripts_ && scripting_) {
+        startScripts();
+        scripts_->setReadyState("complete");
+    }
     if (!scripts_) return std::nullopt;
     auto result = scripts_->evaluate(script);
     if (error) *error = scripts_->evaluationError();

@@ -35,6 +35,8 @@ public:
 
     const std::string& url() const { return url_; }
     bool runsScripts() const { return scripts_ != nullptr; }
+    // Scripts may run on it (the view allows them), whether or not it has any.
+    bool allowsScripts() const { return scripting_; }
     const WebViewDocument& document() const { return document_; }
 
     // A person's actions. Typing sets the field's value and fires its input
@@ -59,6 +61,7 @@ private:
     void next();
     void runScript(int element, const std::string& source);
     void refresh();
+    void startScripts();
 
     std::string pageURL() const override { return url_; }
     void navigate(const std::string& url, bool replace) override;
@@ -79,6 +82,8 @@ private:
     size_t timers_ = 0;  // set and not yet fired
     std::string url_;
     WebDOM dom_;
+    bool scripting_ = false;
+    WebScriptLimits limits_;
     std::unique_ptr<WebPageScripts> scripts_;
     ScriptFetcher fetcher_;
     WebViewDocument document_;

@@ -10,12 +10,19 @@ namespace zidedova::ui {
 inline constexpr const char* webPagePrelude = R"js((function (H) {
 'use strict';
 var global = new Function('return this')();
+var reflectSet = Reflect.set;  // a page may replace Reflect
 var wrappers = {};
 var listeners = {};
 var compiled = {};
 var timers = {};
 var nextTimer = 1;
 var readyState = 'loading';
+// Event types some handler may want: a listener, an on… property or an on…
+// attribute. An event no handler wants is not dispatched at all, so that a
+// person's typing costs nothing on a page that does not listen.
+var wanted = {};
+H.hooks().forEach(function (type) { wanted[type] = true; });
+function onName(k) { return typeof k === 'string' && k.length > 2 && k.slice(0, 2) === 'on'; }
 var WINDOW = -2, DOCUMENT = 0;
 
 function ignoredName(k) {
@@ -34,6 +41,10 @@ function guard(target, owner, named) {
             }
             if (!ignoredName(k)) H.missing(owner() + '.' + k);
             return undefined;
+        },
+        set: function (t, k, v) {
+            if (onName(k)) wanted[k.slice(2)] = true;
+            return reflectSet(t, k, v);
         }
     });
 }
@@ -160,7 +171,11 @@ Object.defineProperties(Element, {
     }
 });
 Element.getAttribute = function (n) { return H.attr(this.__id, String(n).toLowerCase()); };
-Element.setAttribute = function (n, v) { H.setAttr(this.__id, String(n).toLowerCase(), String(v)); };
+Element.setAttribute = function (n, v) {
+    n = String(n).toLowerCase();
+    if (onName(n)) wanted[n.slice(2)] = true;
+    H.setAttr(this.__id, n, String(v));
+};
 Element.removeAttribute = function (n) { H.setAttr(this.__id, String(n).toLowerCase(), null); };
 Element.hasAttribute = function (n) { return H.attr(this.__id, String(n).toLowerCase()) !== null; };
 Element.getElementsByTagName = function (t) { return list(H.query('tag', String(t), this.__id)); };
@@ -185,6 +200,7 @@ function select(s, root) {
 function listen(id, type, f) {
     if (typeof f !== 'function' && !(f && typeof f.handleEvent === 'function')) return;
     var key = id + ' ' + type;
+    wanted[type] = true;
     (listeners[key] = listeners[key] || []).push(f);
 }
 function unlisten(id, type, f) {
@@ -234,6 +250,7 @@ function invoke(f, thisObject, event) {
 
 // Dispatches along the target and its ancestors up to the window; true unless prevented.
 function dispatch(type, id, bubbles) {
+    if (!wanted[type] && typeof global['on' + type] !== 'function') return true;
     var path = [id];
     if (id > 0 && bubbles) {
         for (var p = H.parent(id); p > 0; p = H.parent(p)) path.push(p);

@@ -251,6 +251,21 @@ struct Natives {
         pushIds(ctx, found);
         return 1;
     }
+    // The event types of the page's on… attributes, wherever they are.
+    static duk_ret_t hooks(duk_context* ctx) {
+        auto& d = dom(ctx);
+        std::vector<std::string> types;
+        for (size_t id = 0; id < d.size(); ++id)
+            for (const auto& attribute : d.node(static_cast<int>(id)).attributes)
+                if (attribute.first.size() > 2 && attribute.first.compare(0, 2, "on") == 0)
+                    types.push_back(attribute.first.substr(2));
+        duk_idx_t array = duk_push_array(ctx);
+        for (size_t i = 0; i < types.size(); ++i) {
+            pushText(ctx, types[i]);
+            duk_put_prop_index(ctx, array, static_cast<duk_uarridx_t>(i));
+        }
+        return 1;
+    }
     static duk_ret_t submit(duk_context* ctx) {
         int form = argId(ctx, 0), submitter = argId(ctx, 1);
         if (!dom(ctx).isElement(form, "form")) return 0;
@@ -289,12 +304,51 @@ struct Natives {
     }
 };
 
+namespace {
+
+// The prelude compiled once per process: compiling it is most of what a
+// page's engine costs to start, loading its bytecode a small part of that.
+const std::string& preludeBytecode() {
+    static const std::string bytecode = [] {
+        State state;
+        state.limit = 64 * 1024 * 1024;
+        state.deadline = std::chrono::steady_clock::time_point::max();
+        std::string out;
+        duk_context* ctx = duk_create_heap(allocateBlock, reallocateBlock, releaseBlock, &state, engineFatal);
+        if (!ctx) return out;
+        duk_push_string(ctx, "prelude");
+        if (duk_pcompile_lstring_filename(ctx, DUK_COMPILE_EVAL, webPagePrelude, std::strlen(webPagePrelude)) == 0 &&
+            duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS && duk_is_ecmascript_function(ctx, -1)) {
+            duk_dump_function(ctx);
+            duk_size_t size = 0;
+            auto* data = static_cast<const char*>(duk_get_buffer(ctx, -1, &size));
+            if (data) out.assign(data, size);
+        }
+        duk_destroy_heap(ctx);
+        return out;
+    }();
+    return bytecode;
+}
+
+duk_ret_t loadPrelude(duk_context* ctx, void* udata) {
+    const auto& bytecode = *static_cast<const std::string*>(udata);
+    void* buffer = duk_push_fixed_buffer(ctx, bytecode.size());
+    std::memcpy(buffer, bytecode.data(), bytecode.size());
+    duk_load_function(ctx);
+    return 1;
+}
+
+}  // namespace
+
 WebPageScripts::WebPageScripts(WebDOM& dom, Host& host, WebScriptLimits limits)
     : dom_(dom), host_(host), state_(std::make_unique<State>()) {
     state_->owner = this;
     state_->limit = limits.memoryBytes;
     secondsPerRun_ = limits.secondsPerRun;
-    state_->ctx = duk_create_heap(allocateBlock, reallocateBlock, releaseBlock, state_.get(), engineFatal);
+    const auto& prelude = preludeBytecode();
+    state_->ctx =
+        prelude.empty() ? nullptr
+                        : duk_create_heap(allocateBlock, reallocateBlock, releaseBlock, state_.get(), engineFatal);
     if (!state_->ctx) {
         stopped_ = "the page's scripts could not start";
         return;
@@ -307,14 +361,13 @@ WebPageScripts::WebPageScripts(WebDOM& dom, Host& host, WebScriptLimits limits)
         {"parent", Natives::parent, 1},   {"children", Natives::children, 1}, {"form", Natives::form, 1},
         {"query", Natives::query, 3},     {"submit", Natives::submit, 2},     {"navigate", Natives::navigate, 2},
         {"href", Natives::href, 0},       {"timer", Natives::timer, 2},       {"log", Natives::log, 2},
-        {"missing", Natives::missing, 1}, {"error", Natives::error, 1},       {nullptr, nullptr, 0}};
+        {"missing", Natives::missing, 1}, {"error", Natives::error, 1},       {"hooks", Natives::hooks, 0},
+        {nullptr, nullptr, 0}};
     enter();
     // The prelude is the bridge's own code: a loaded machine must not fail the page for it.
     state_->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     duk_push_heap_stash(ctx);
-    duk_push_string(ctx, "prelude");
-    bool ok = duk_pcompile_lstring_filename(ctx, DUK_COMPILE_EVAL, webPagePrelude, std::strlen(webPagePrelude)) == 0;
-    ok = ok && duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS;
+    bool ok = duk_safe_call(ctx, loadPrelude, const_cast<std::string*>(&prelude), 0, 1) == DUK_EXEC_SUCCESS;
     if (ok) {
         duk_push_object(ctx);
         duk_put_function_list(ctx, -1, natives);
