@@ -220,3 +220,34 @@ TEST(WebScripts, ScriptsFromTheirAddressRunInOrderBeforeTheLoadFinishes) {
     ASSERT_EQ(f.web->page()->consoleMessages().size(), 1u);
     EXPECT_NE(f.web->page()->consoleMessages()[0].find("could not be loaded: HTTP status 404"), std::string::npos);
 }
+
+TEST(WebScripts, HandlersHearAPersonHoweverThePageSetsThemAndAPlainPageStillAnswersTheHost) {
+    ScriptPageFixture f;
+    ASSERT_TRUE(f.open("/handlers", R"html(<form onsubmit="return false">
+<input name="a" oninput="log('attribute:' + this.value)"><input name="b"><input name="c">
+<input type="submit" value="Go"></form><p id="out"></p><script>
+var seen = [];
+function log(x) { seen.push(x); document.getElementById('out').textContent = seen.join(' '); }
+document.getElementsByName('b')[0].oninput = function () { if (this.value.length === 2) log('property:' + this.value); };
+document.getElementsByName('c')[0].setAttribute('onchange', "log('set attribute:' + this.value)");
+document.onclick = function (e) { log('document hears ' + e.target.type); };
+</script>)html"));
+    // The driver clears a field before it types, as a person replacing its text.
+    EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"a", "12"}, {"b", "34"}, {"c", "5"}}));
+    EXPECT_ACCEPTED(f.ui.submitWebForm(f.web, "Go"));
+    EXPECT_EQ(f.texts(), std::vector<std::string>{
+                             "attribute: attribute:1 attribute:12 property:34 set attribute:5 document hears submit"});
+
+    // A page without scripts starts no engine until the host evaluates something on it.
+    ASSERT_TRUE(f.open("/plain", "<title>Plain</title><p>Nothing to run</p>"));
+    EXPECT_FALSE(f.web->page()->runsScripts());
+    std::optional<std::string> value;
+    bool answered = false;
+    f.web->evaluateJavaScript("document.title + ' ' + document.readyState",
+                              [&](std::optional<std::string> v, std::optional<WebError>) {
+                                  value = v;
+                                  answered = true;
+                              });
+    ASSERT_TRUE(f.ui.pump().runUntil([&] { return answered; }, 5));
+    EXPECT_EQ(value, "Plain complete");
+}

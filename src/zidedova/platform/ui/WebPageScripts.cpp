@@ -346,23 +346,26 @@ WebPageScripts::WebPageScripts(WebDOM& dom, Host& host, WebScriptLimits limits)
     state_->limit = limits.memoryBytes;
     secondsPerRun_ = limits.secondsPerRun;
     const auto& prelude = preludeBytecode();
-    state_->ctx =
-        prelude.empty() ? nullptr
-                        : duk_create_heap(allocateBlock, reallocateBlock, releaseBlock, state_.get(), engineFatal);
+    state_->ctx = prelude.empty()
+                      ? nullptr
+                      : duk_create_heap(allocateBlock, reallocateBlock, releaseBlock, state_.get(), engineFatal);
     if (!state_->ctx) {
         stopped_ = "the page's scripts could not start";
         return;
     }
     auto* ctx = state_->ctx;
     static const duk_function_list_entry natives[] = {
-        {"tag", Natives::tag, 1},         {"attr", Natives::attr, 2},         {"setAttr", Natives::setAttr, 3},
-        {"value", Natives::value, 1},     {"setValue", Natives::setValue, 2}, {"text", Natives::text, 1},
-        {"setText", Natives::setText, 2}, {"style", Natives::style, 2},       {"setStyle", Natives::setStyle, 3},
-        {"parent", Natives::parent, 1},   {"children", Natives::children, 1}, {"form", Natives::form, 1},
-        {"query", Natives::query, 3},     {"submit", Natives::submit, 2},     {"navigate", Natives::navigate, 2},
-        {"href", Natives::href, 0},       {"timer", Natives::timer, 2},       {"log", Natives::log, 2},
-        {"missing", Natives::missing, 1}, {"error", Natives::error, 1},       {"hooks", Natives::hooks, 0},
-        {nullptr, nullptr, 0}};
+        {"tag", Natives::tag, 1},           {"attr", Natives::attr, 2},
+        {"setAttr", Natives::setAttr, 3},   {"value", Natives::value, 1},
+        {"setValue", Natives::setValue, 2}, {"text", Natives::text, 1},
+        {"setText", Natives::setText, 2},   {"style", Natives::style, 2},
+        {"setStyle", Natives::setStyle, 3}, {"parent", Natives::parent, 1},
+        {"children", Natives::children, 1}, {"form", Natives::form, 1},
+        {"query", Natives::query, 3},       {"submit", Natives::submit, 2},
+        {"navigate", Natives::navigate, 2}, {"href", Natives::href, 0},
+        {"timer", Natives::timer, 2},       {"log", Natives::log, 2},
+        {"missing", Natives::missing, 1},   {"error", Natives::error, 1},
+        {"hooks", Natives::hooks, 0},       {nullptr, nullptr, 0}};
     enter();
     // The prelude is the bridge's own code: a loaded machine must not fail the page for it.
     state_->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
