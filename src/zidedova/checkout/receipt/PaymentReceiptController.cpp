@@ -79,7 +79,8 @@ std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::amountRows(
     };
     const auto& merchant = SDKInitializeModel::shared().merchant;
     const std::optional<std::string> serviceType = merchant ? merchant->serviceType : std::nullopt;
-    const auto serviceTypeCode = serviceType ? fromRawValue<ServiceTypeCode>(*serviceType) : std::nullopt;
+    // By its text: an optional code compared here made GCC's optimiser see a read of an unset value.
+    auto serves = [&](ServiceTypeCode code) { return serviceType && *serviceType == rawValue(code); };
 
     Rows rows;
     auto line = [&](const char* key, double price, bool isBold = false) {
@@ -95,10 +96,10 @@ std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::amountRows(
                                                                      false, background));
     }
     line("order_amount", amount(&PaymentChargeResponse::orderAmount));
-    if (serviceTypeCode == ServiceTypeCode::delivery) {
+    if (serves(ServiceTypeCode::delivery)) {
         line("deliveryFees", amount(&PaymentChargeResponse::shippingFees));
     }
-    if (serviceTypeCode == ServiceTypeCode::pickup || serviceTypeCode == ServiceTypeCode::dineIn) {
+    if (serves(ServiceTypeCode::pickup) || serves(ServiceTypeCode::dineIn)) {
         line("pickUpFees", amount(&PaymentChargeResponse::branchServiceFees));
     }
     if (const double taxes = amount(&PaymentChargeResponse::taxes); taxes > 0) line("tax", taxes);
