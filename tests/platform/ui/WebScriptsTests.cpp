@@ -230,13 +230,15 @@ var seen = [];
 function log(x) { seen.push(x); document.getElementById('out').textContent = seen.join(' '); }
 document.getElementsByName('b')[0].oninput = function () { if (this.value.length === 2) log('property:' + this.value); };
 document.getElementsByName('c')[0].setAttribute('onchange', "log('set attribute:' + this.value)");
+window.onload = function () { log('loaded'); };
 document.onclick = function (e) { log('document hears ' + e.target.type); };
 </script>)html"));
     // The driver clears a field before it types, as a person replacing its text.
     EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"a", "12"}, {"b", "34"}, {"c", "5"}}));
     EXPECT_ACCEPTED(f.ui.submitWebForm(f.web, "Go"));
-    EXPECT_EQ(f.texts(), std::vector<std::string>{
-                             "attribute: attribute:1 attribute:12 property:34 set attribute:5 document hears submit"});
+    EXPECT_EQ(f.texts(),
+              std::vector<std::string>{
+                  "loaded attribute: attribute:1 attribute:12 property:34 set attribute:5 document hears submit"});
 
     // A page without scripts starts no engine until the host evaluates something on it.
     ASSERT_TRUE(f.open("/plain", "<title>Plain</title><p>Nothing to run</p>"));

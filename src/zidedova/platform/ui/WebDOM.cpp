@@ -757,4 +757,14 @@ WebViewDocument WebDOM::viewDocument() const {
     return doc;
 }
 
+std::vector<std::string> WebDOM::handlerTypes() const {
+    std::vector<std::string> types;
+    for (const auto& node : nodes_)
+        for (const auto& [name, value] : node.attributes)
+            if (name.size() > 2 && name.compare(0, 2, "on") == 0 &&
+                std::find(types.begin(), types.end(), name.substr(2)) == types.end())
+                types.push_back(name.substr(2));
+    return types;
+}
+
 }  // namespace zidedova::ui

@@ -82,6 +82,10 @@ public:
     std::vector<std::pair<std::string, std::string>> formData(int form, std::optional<int> submitter) const;
     std::optional<int> firstElement(const char* tag) const;
 
+    // The event types of the page's on… attributes ("onsubmit" → "submit"),
+    // read or not yet read, once each.
+    std::vector<std::string> handlerTypes() const;
+
     // Hidden by the `hidden` attribute or by an inline "display: none", itself or above.
     bool isShown(int id) const;
 

@@ -24,14 +24,6 @@ bool isScriptType(const std::optional<std::string>& type) {
            t == "text/ecmascript" || t == "application/ecmascript";
 }
 
-// Handlers in attributes: "onload", "onsubmit", ...
-bool hasScriptHooks(const WebDOM& dom) {
-    for (int element : dom.elements())
-        for (const auto& attribute : dom.node(element).attributes)
-            if (attribute.first.size() > 2 && attribute.first.compare(0, 2, "on") == 0) return true;
-    return false;
-}
-
 double timeoutOf(const WebView& web) {
     return web.loadedRequests().empty() ? 60 : web.loadedRequests().back().timeoutInterval;
 }
@@ -88,7 +80,8 @@ std::shared_ptr<WebPage> WebPage::make(std::weak_ptr<View> webView, std::string 
             (later ? page->deferred_ : page->parsing_).push_back(script);
         }
         // A page with nothing to run starts no engine unless the host evaluates something on it.
-        if (!page->parsing_.empty() || !page->deferred_.empty() || hasScriptHooks(page->dom_)) page->startScripts();
+        if (!page->parsing_.empty() || !page->deferred_.empty() || !page->dom_.handlerTypes().empty())
+            page->startScripts();
     }
     page->refresh();
     return page;

@@ -250,6 +250,7 @@ function invoke(f, thisObject, event) {
 
 // Dispatches along the target and its ancestors up to the window; true unless prevented.
 function dispatch(type, id, bubbles) {
+    // The window is no wrapper: its on… properties are looked at here.
     if (!wanted[type] && typeof global['on' + type] !== 'function') return true;
     var path = [id];
     if (id > 0 && bubbles) {

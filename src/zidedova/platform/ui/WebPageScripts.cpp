@@ -251,14 +251,8 @@ struct Natives {
         pushIds(ctx, found);
         return 1;
     }
-    // The event types of the page's on… attributes, wherever they are.
     static duk_ret_t hooks(duk_context* ctx) {
-        auto& d = dom(ctx);
-        std::vector<std::string> types;
-        for (size_t id = 0; id < d.size(); ++id)
-            for (const auto& attribute : d.node(static_cast<int>(id)).attributes)
-                if (attribute.first.size() > 2 && attribute.first.compare(0, 2, "on") == 0)
-                    types.push_back(attribute.first.substr(2));
+        auto types = dom(ctx).handlerTypes();
         duk_idx_t array = duk_push_array(ctx);
         for (size_t i = 0; i < types.size(); ++i) {
             pushText(ctx, types[i]);
