@@ -1,8 +1,10 @@
 #include "tests/support/SecretScan.h"
 
-#include "tests/support/SecretMatch.h"
+#include "examples/host/Redaction.h"
 
 namespace zidedova::test {
+
+using host::showsSecret;
 
 SecretScan::SecretScan(std::vector<std::string> secrets) {
     for (auto& s : secrets) addSecret(std::move(s));

@@ -44,7 +44,7 @@ void PointsTableViewCell::clearLabels() {
     for (const auto& weak :
          {referenceNumber, redeemedTitleLabel, redeemedValueLabel, dateTimeTitleLabel, dateTimeValueLabel,
           branchNameTitleLabel, branchNameValueLabel, serviceLabel, serviceValueLabel}) {
-        if (auto label = weak.lock()) label->setText(std::string());
+        ui::setText(weak, std::string());
     }
 }
 
