@@ -243,13 +243,24 @@ document.onclick = function (e) { log('document hears ' + e.target.type); };
     // A page without scripts starts no engine until the host evaluates something on it.
     ASSERT_TRUE(f.open("/plain", "<title>Plain</title><p>Nothing to run</p>"));
     EXPECT_FALSE(f.web->page()->runsScripts());
-    std::optional<std::string> value;
-    bool answered = false;
-    f.web->evaluateJavaScript("document.title + ' ' + document.readyState",
-                              [&](std::optional<std::string> v, std::optional<WebError>) {
-                                  value = v;
-                                  answered = true;
-                              });
-    ASSERT_TRUE(f.ui.pump().runUntil([&] { return answered; }, 5));
-    EXPECT_EQ(value, "Plain complete");
+    auto evaluate = [&](const std::string& script) {
+        std::optional<std::string> value;
+        bool answered = false;
+        f.web->evaluateJavaScript(script, [&](std::optional<std::string> v, std::optional<WebError>) {
+            value = v;
+            answered = true;
+        });
+        EXPECT_TRUE(f.ui.pump().runUntil([&] { return answered; }, 5));
+        return value;
+    };
+    // A style of the body needs no engine; the engine, once started, reads it where the page keeps it.
+    EXPECT_EQ(evaluate(" document.body.style.webkitTouchCallout = 'none' ; "), "none");
+    EXPECT_FALSE(f.web->page()->runsScripts());
+    EXPECT_EQ(evaluate("document.body.style.webkitTouchCallout = 'none'; 'and more'"), "and more");
+    EXPECT_TRUE(f.web->page()->runsScripts());
+    EXPECT_EQ(evaluate("document.title + ' ' + document.readyState + ' ' + document.body.getAttribute('style')"),
+              "Plain complete -webkit-touch-callout: none");
+    EXPECT_EQ(evaluate("document.body.style.color = 'red'; document.body.style.webkitTouchCallout + ' ' + "
+                       "document.body.getAttribute('style') + ' ' + String(document.body.style)"),
+              "none -webkit-touch-callout: none; color: red [object Object]");
 }

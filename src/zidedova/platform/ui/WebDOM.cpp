@@ -492,6 +492,21 @@ std::string WebDOM::styleProperty(int id, const std::string& name) const {
     return "";
 }
 
+std::string WebDOM::cssPropertyName(std::string_view scriptName) {
+    std::string name;
+    for (char c : scriptName) {
+        if (c >= 'A' && c <= 'Z') {
+            name += '-';
+            name += static_cast<char>(c - 'A' + 'a');
+        } else {
+            name += c;
+        }
+    }
+    for (const char* vendor : {"webkit-", "moz-", "ms-"})
+        if (name.starts_with(vendor)) return "-" + name;
+    return name;
+}
+
 void WebDOM::setStyleProperty(int id, const std::string& name, const std::string& value) {
     if (!isElement(id)) return;
     auto style = attribute(id, "style").value_or("");

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,8 @@ public:
     void setTextContent(int id, const std::string& text);
     // One declaration of the element's inline style ("display"), as written.
     std::string styleProperty(int id, const std::string& name) const;
+    // The declaration a script's style property stands for: "webkitTouchCallout" → "-webkit-touch-callout".
+    static std::string cssPropertyName(std::string_view scriptName);
     void setStyleProperty(int id, const std::string& name, const std::string& value);
 
     // Elements in document order, among the nodes read so far.

@@ -1,6 +1,8 @@
 #include "zidedova/platform/ui/WebPage.h"
 
 #include <cctype>
+#include <string_view>
+#include <utility>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
@@ -22,6 +24,42 @@ bool isScriptType(const std::optional<std::string>& type) {
     auto t = pageLower(*type);
     return t.empty() || t == "text/javascript" || t == "application/javascript" || t == "application/x-javascript" ||
            t == "text/ecmascript" || t == "application/ecmascript";
+}
+
+// `document.body.style.<name> = '<value>'`: the one script a host runs on
+// every page it shows (the name and the value, or nothing for any other script).
+std::optional<std::pair<std::string, std::string>> bodyStyleAssignment(std::string_view script) {
+    auto skipSpace = [&] {
+        while (!script.empty() && std::isspace(static_cast<unsigned char>(script.front()))) script.remove_prefix(1);
+    };
+    auto isNameChar = [](char c, bool first) {
+        return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$' ||
+               (!first && std::isdigit(static_cast<unsigned char>(c)));
+    };
+    skipSpace();
+    constexpr std::string_view prefix = "document.body.style.";
+    if (!script.starts_with(prefix)) return std::nullopt;
+    script.remove_prefix(prefix.size());
+    size_t length = 0;
+    while (length < script.size() && isNameChar(script[length], length == 0)) ++length;
+    if (length == 0) return std::nullopt;
+    std::string name(script.substr(0, length));
+    script.remove_prefix(length);
+    skipSpace();
+    if (script.empty() || script.front() != '=') return std::nullopt;
+    script.remove_prefix(1);
+    skipSpace();
+    if (script.empty() || (script.front() != '\'' && script.front() != '"')) return std::nullopt;
+    char quote = script.front();
+    auto end = script.find_first_of(std::string{quote, '\\', '\n', '\r'}, 1);
+    if (end == std::string_view::npos || script[end] != quote) return std::nullopt;
+    std::string value(script.substr(1, end - 1));
+    script.remove_prefix(end + 1);
+    skipSpace();
+    if (!script.empty() && script.front() == ';') script.remove_prefix(1);
+    skipSpace();
+    if (!script.empty()) return std::nullopt;
+    return std::pair{std::move(name), std::move(value)};
 }
 
 double timeoutOf(const WebView& web) {
@@ -174,6 +212,15 @@ void WebPage::startScripts() {
 
 std::optional<std::string> WebPage::evaluate(const std::string& script, std::optional<std::string>* error) {
     if (!scripts_ && scripting_) {
+        // Done as the engine would do it, without starting a heap and its
+        // prelude for one declaration.
+        if (auto assignment = bodyStyleAssignment(script); assignment && dom_.firstElement("body")) {
+            dom_.setStyleProperty(*dom_.firstElement("body"), WebDOM::cssPropertyName(assignment->first),
+                                  assignment->second);
+            if (error) error->reset();
+            refresh();
+            return assignment->second;
+        }
         startScripts();
         scripts_->setReadyState("complete");
     }

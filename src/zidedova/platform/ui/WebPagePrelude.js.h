@@ -156,13 +156,13 @@ Object.defineProperties(Element, {
         get: function () {
             var id = this.__id;
             if (!this.__style) {
-                var style = {};
-                ['display', 'visibility'].forEach(function (p) {
-                    Object.defineProperty(style, p, {
-                        get: function () { return H.style(id, p); },
-                        set: function (v) { H.setStyle(id, p, String(v)); },
-                        enumerable: true
-                    });
+                // Every declaration lives in the element's style attribute, as in a browser.
+                var style = new Proxy({}, {
+                    get: function (t, k) { return k in t || typeof k !== 'string' ? t[k] : H.style(id, k); },
+                    set: function (t, k, v) {
+                        if (typeof k === 'string') H.setStyle(id, k, String(v));
+                        return true;
+                    }
                 });
                 Object.defineProperty(this, '__style', { value: style });
             }

@@ -187,11 +187,11 @@ struct Natives {
         return 0;
     }
     static duk_ret_t style(duk_context* ctx) {
-        pushText(ctx, dom(ctx).styleProperty(argId(ctx, 0), argText(ctx, 1)));
+        pushText(ctx, dom(ctx).styleProperty(argId(ctx, 0), WebDOM::cssPropertyName(argText(ctx, 1))));
         return 1;
     }
     static duk_ret_t setStyle(duk_context* ctx) {
-        auto name = argText(ctx, 1), value = argText(ctx, 2);
+        auto name = WebDOM::cssPropertyName(argText(ctx, 1)), value = argText(ctx, 2);
         written(ctx, name.size() + value.size());
         dom(ctx).setStyleProperty(argId(ctx, 0), name, value);
         return 0;
