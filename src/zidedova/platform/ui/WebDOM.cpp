@@ -392,10 +392,15 @@ bool WebDOM::isElement(int id) const {
 
 bool WebDOM::isElement(int id, const char* tag) const { return isElement(id) && node(id).tag == tag; }
 
-std::optional<std::string> WebDOM::attribute(int id, const std::string& name) const {
-    if (!isElement(id)) return std::nullopt;
+const std::string* WebDOM::findAttribute(int id, std::string_view name) const {
+    if (!isElement(id)) return nullptr;
     for (auto& [n, v] : node(id).attributes)
-        if (n == name) return v;
+        if (n == name) return &v;
+    return nullptr;
+}
+
+std::optional<std::string> WebDOM::attribute(int id, const std::string& name) const {
+    if (auto* found = findAttribute(id, name)) return *found;
     return std::nullopt;
 }
 
@@ -478,18 +483,29 @@ void WebDOM::setTextContent(int id, const std::string& text) {
 }
 
 std::string WebDOM::styleProperty(int id, const std::string& name) const {
-    auto style = attribute(id, "style").value_or("");
-    size_t start = 0;
-    while (start <= style.size()) {
-        auto end = style.find(';', start);
-        auto declaration = style.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string* written = findAttribute(id, "style");
+    if (!written) return "";
+    std::string_view style = *written;
+    auto trimmed = [](std::string_view s) {
+        while (!s.empty() && domSpace(s.front())) s.remove_prefix(1);
+        while (!s.empty() && domSpace(s.back())) s.remove_suffix(1);
+        return s;
+    };
+    auto sameName = [&](std::string_view written) {
+        return written.size() == name.size() &&
+               std::equal(written.begin(), written.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == b;
+               });
+    };
+    while (true) {
+        auto end = style.find(';');
+        auto declaration = style.substr(0, end);
         auto colon = declaration.find(':');
-        if (colon != std::string::npos && domLower(domTrimmed(declaration.substr(0, colon))) == name)
-            return domTrimmed(declaration.substr(colon + 1));
-        if (end == std::string::npos) break;
-        start = end + 1;
+        if (colon != std::string_view::npos && sameName(trimmed(declaration.substr(0, colon))))
+            return std::string(trimmed(declaration.substr(colon + 1)));
+        if (end == std::string_view::npos) return "";
+        style.remove_prefix(end + 1);
     }
-    return "";
 }
 
 std::string WebDOM::cssPropertyName(std::string_view scriptName) {
@@ -664,11 +680,13 @@ std::vector<std::pair<std::string, std::string>> WebDOM::formData(int form, std:
     return pairs;
 }
 
+bool WebDOM::hidesItself(int id) const {
+    return isElement(id) && (hasAttribute(id, "hidden") || domLower(styleProperty(id, "display")) == "none");
+}
+
 bool WebDOM::isShown(int id) const {
-    for (int n = id; n > 0; n = node(n).parent) {
-        if (!isElement(n)) continue;
-        if (hasAttribute(n, "hidden") || domLower(styleProperty(n, "display")) == "none") return false;
-    }
+    for (int n = id; n > 0; n = node(n).parent)
+        if (hidesItself(n)) return false;
     return true;
 }
 
@@ -713,7 +731,8 @@ WebViewDocument WebDOM::viewDocument() const {
         if (std::any_of(std::begin(skipped), std::end(skipped), [&](const char* s) { return n.tag == s; }) &&
             (n.tag != "noscript" || scripting_))
             continue;
-        if (!isShown(id)) continue;
+        // Its parent is shown, or the walk would not have come down to it.
+        if (hidesItself(id)) continue;
         stack.insert(stack.end(), n.children.rbegin(), n.children.rend());
     }
 

@@ -49,7 +49,7 @@ public:
     std::optional<std::string> attribute(int id, const std::string& name) const;
     void setAttribute(int id, const std::string& name, const std::string& value);
     void removeAttribute(int id, const std::string& name);
-    bool hasAttribute(int id, const std::string& name) const { return attribute(id, name).has_value(); }
+    bool hasAttribute(int id, std::string_view name) const { return findAttribute(id, name) != nullptr; }
 
     // A field's value: what was typed or set, else its value attribute (a
     // textarea's text, a select's chosen option).
@@ -91,12 +91,15 @@ public:
 
     // Hidden by the `hidden` attribute or by an inline "display: none", itself or above.
     bool isShown(int id) const;
+    // Hidden so by itself, whatever is above it.
+    bool hidesItself(int id) const;
 
     // What a person reads of it (title, texts, shown forms).
     WebViewDocument viewDocument() const;
 
 private:
     int add(WebNode node, int parent);
+    const std::string* findAttribute(int id, std::string_view name) const;
     std::vector<WebNode> nodes_;
     size_t readLimit_ = static_cast<size_t>(-1);
     bool scripting_ = false;

@@ -190,8 +190,15 @@ void WebPage::refresh() { document_ = dom_.viewDocument(); }
 
 void WebPage::type(int element, const std::string& value, bool last) {
     dom_.setValue(element, value);
-    if (scripts_) scripts_->typed(element, last);
-    refresh();
+    if (scripts_) {
+        scripts_->typed(element, last);
+        refresh();
+        return;
+    }
+    // Nothing but the field's value changed: a keystroke does not read the whole page again.
+    for (auto& form : document_.forms)
+        for (auto& input : form.inputs)
+            if (input.element == element) input.value = dom_.value(element);
 }
 
 void WebPage::press(int element) {
