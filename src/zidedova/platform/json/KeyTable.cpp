@@ -16,40 +16,6 @@ const Json& memberOrNull(const Json& object, const char* key) {
     return it == object.end() ? none : *it;
 }
 
-namespace {
-
-// Brackets inside strings do not count; the parser rejects whatever else is wrong.
-bool nestsWithin(std::string_view text, size_t limit) {
-    size_t depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-std::optional<Json> parseText(std::string_view text) {
-    if (!nestsWithin(text, kMaxNestingDepth)) return std::nullopt;
-    Json value = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
-}
-
 bool decodeTextWith(std::string_view text, DecodeError* error, bool nullIsValue,
                     bool (*decode)(const Json& j, void* out, DecodeContext& c), void* out) {
     std::optional<Json> parsed = parseText(text);
