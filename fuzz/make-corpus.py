@@ -33,6 +33,12 @@ for k, text in enumerate(literals):
         write("error_body", text)
     if k % 6 == 0:
         write("user_defaults", b"key\0" + text.encode())
+    if k % 3 == 0:
+        write("json_text", text)
+for text in ['{"a":1,"b":[-0,1.5e-3,18446744073709551616,-9223372036854775809],"a":null}',
+             '"\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\uD83D\\uDE00 caf\u00e9 \U0001F600"',
+             '\ufeff [true,false,null,1E+2,0.1]', '[[[[[[[[[[{"x":[]}]]]]]]]]]]']:
+    write("json_text", text)
 
 for path in glob.glob(os.path.join(root, "resources", "*.plist")):
     write("property_list", open(path, "rb").read())

@@ -1,7 +1,7 @@
 #pragma once
 // What json::parseText gave when it was nlohmann's parser behind a bracket
-// count, and a comparison that tells 1 from 1.0 and 0.0 from -0.0: the fast
-// reader is held to both, by the tests and by the fuzz target.
+// count (save for data after a NUL byte, now refused), and a comparison that tells 1 from 1.0 and 0.0 from -0.0: the
+// fast reader is held to both, by the tests and by the fuzz target.
 
 #include <cstring>
 #include <optional>
@@ -12,6 +12,10 @@
 namespace zidedova::json::reference {
 
 inline std::optional<Json> parse(std::string_view text) {
+    // nlohmann's parser stops at a NUL byte after the value and ignores the
+    // rest; the component's reader refuses such a text, as any trailing data.
+    // A NUL anywhere else is refused by both.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     size_t depth = 0;
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -44,9 +44,9 @@ TEST(TextParser, ReadsWhatTheLibraryParserReads) {
         {"1 2", false},
         {"{} x", false},
         {"[1]]", false},
-        // A NUL byte after the value ends the text, as for a C string; anywhere else it is refused.
-        {std::string("1\0", 2), true},
-        {std::string("{} \0 x", 6), true},
+        // A NUL byte is no end of the text: what follows it is trailing data.
+        {std::string("1\0", 2), false},
+        {std::string("{} \0 x", 6), false},
         {std::string("\0", 1), false},
         {std::string("[1\0]", 4), false},
         {std::string("tr\0ue", 5), false},

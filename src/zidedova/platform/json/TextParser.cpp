@@ -1,9 +1,11 @@
 // Reads JSON text into a Json value in one pass, building the value in place.
-// It accepts exactly what nlohmann's parser accepts and gives the same value:
-// the same number types, the last of duplicate keys at the first one's place,
-// non-finite numbers and broken UTF-8 refused. It is here because every reply
-// body goes through it and nlohmann's lexer, reading byte by byte and keeping
-// a copy of each token, costs several times more.
+// It accepts what nlohmann's parser accepts and gives the same value: the same
+// number types, the last of duplicate keys at the first one's place,
+// non-finite numbers and broken UTF-8 refused. One difference: nlohmann's
+// lexer takes a NUL byte after the value for the end of a C string and ignores
+// whatever follows; here that is trailing data like any other. Every reply body
+// goes through this, and nlohmann's lexer, reading byte by byte and keeping a
+// copy of each token, costs several times more.
 
 #include <array>
 #include <charconv>
@@ -46,9 +48,7 @@ public:
         skipSpace();
         if (!parseValue(out, 0)) return false;
         skipSpace();
-        // nlohmann's lexer takes a NUL byte between tokens for the end of the
-        // text, so whatever follows one after the value is not looked at.
-        return p_ == end_ || *p_ == '\0';
+        return p_ == end_;
     }
 
 private:
