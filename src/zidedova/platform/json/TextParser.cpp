@@ -7,6 +7,7 @@
 // goes through this, and nlohmann's lexer, reading byte by byte and keeping a
 // copy of each token, costs several times more.
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,8 @@
 #include <locale.h>
 #include <stdlib.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "zidedova/platform/json/Codec.h"
 
@@ -98,56 +101,82 @@ private:
         }
     }
 
+    // The elements and members of the containers being read wait here, one
+    // run per open container, so that each container is made at its final
+    // size: growing an object's vector copies its members (their keys are
+    // const, so they cannot move), values and all.
+    std::vector<Json> items_;
+    std::vector<std::pair<std::string, Json>> members_;
+
     bool parseArray(Json& out, size_t depth) {
         ++p_;
         if (depth > kMaxNestingDepth) return false;
+        size_t first = items_.size();
+        skipSpace();
+        if (!consume(']')) {
+            for (;;) {
+                skipSpace();
+                Json item;
+                if (!parseValue(item, depth)) return false;
+                items_.push_back(std::move(item));
+                skipSpace();
+                if (consume(',')) continue;
+                if (!consume(']')) return false;
+                break;
+            }
+        }
         out = Json::value_t::array;
         auto& items = *out.get_ptr<Json::array_t*>();
-        skipSpace();
-        if (consume(']')) return true;
-        for (;;) {
-            skipSpace();
-            if (!parseValue(items.emplace_back(), depth)) return false;
-            skipSpace();
-            if (consume(',')) continue;
-            return consume(']');
-        }
+        items.assign(std::make_move_iterator(items_.begin() + static_cast<ptrdiff_t>(first)),
+                     std::make_move_iterator(items_.end()));
+        items_.erase(items_.begin() + static_cast<ptrdiff_t>(first), items_.end());
+        return true;
     }
 
     bool parseObject(Json& out, size_t depth) {
         ++p_;
         if (depth > kMaxNestingDepth) return false;
+        size_t first = members_.size();
+        skipSpace();
+        if (!consume('}')) {
+            // One bit per hash of the keys so far: a key is looked for among
+            // the earlier ones only when its bit is already set.
+            uint64_t seen = 0;
+            for (;;) {
+                skipSpace();
+                std::string key;
+                if (!consume('"') || !scanString(key)) return false;
+                skipSpace();
+                if (!consume(':')) return false;
+                skipSpace();
+                Json value;
+                if (!parseValue(value, depth)) return false;
+                uint64_t bit = uint64_t{1} << ((key.size() * 7 + (key.empty() ? 0 : byte(key.back()))) & 63);
+                auto earlier = members_.end();
+                if (seen & bit) {
+                    earlier = std::find_if(members_.begin() + static_cast<ptrdiff_t>(first), members_.end(),
+                                           [&](const auto& member) { return member.first == key; });
+                }
+                seen |= bit;
+                if (earlier != members_.end()) {
+                    earlier->second = std::move(value);
+                } else {
+                    members_.emplace_back(std::move(key), std::move(value));
+                }
+                skipSpace();
+                if (consume(',')) continue;
+                if (!consume('}')) return false;
+                break;
+            }
+        }
         out = Json::value_t::object;
         Members& members = *out.get_ptr<Json::object_t*>();
-        skipSpace();
-        if (consume('}')) return true;
-        // One bit per hash of the keys so far: a key is looked for among the
-        // earlier ones only when its bit is already set.
-        uint64_t seen = 0;
-        for (;;) {
-            skipSpace();
-            std::string key;
-            if (!consume('"') || !scanString(key)) return false;
-            skipSpace();
-            if (!consume(':')) return false;
-            skipSpace();
-            uint64_t bit = uint64_t{1} << ((key.size() * 7 + (key.empty() ? 0 : byte(key.back()))) & 63);
-            Json* slot = nullptr;
-            if (seen & bit) {
-                for (auto& member : members) {
-                    if (member.first == key) {
-                        slot = &member.second;
-                        break;
-                    }
-                }
-            }
-            seen |= bit;
-            if (!slot) slot = &members.emplace_back(std::move(key), nullptr).second;
-            if (!parseValue(*slot, depth)) return false;
-            skipSpace();
-            if (consume(',')) continue;
-            return consume('}');
+        members.reserve(members_.size() - first);
+        for (size_t i = first; i < members_.size(); ++i) {
+            members.emplace_back(std::move(members_[i].first), std::move(members_[i].second));
         }
+        members_.erase(members_.begin() + static_cast<ptrdiff_t>(first), members_.end());
+        return true;
     }
 
     // After the opening quote; appends the text up to the closing one.
