@@ -58,8 +58,12 @@ private:
     const char* p_;
     const char* end_;
 
+    // The loops below work on a local copy of p_: a char read may alias any
+    // member, which would make the compiler reload and store p_ per byte.
     void skipSpace() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        const char* p = p_;
+        while (p != end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        p_ = p;
     }
 
     bool consume(char c) {
@@ -83,10 +87,14 @@ private:
             return parseObject(out, depth + 1);
         case '[':
             return parseArray(out, depth + 1);
-        case '"':
+        case '"': {
             ++p_;
+            std::string_view text;
+            if (!scanString(text)) return false;
             out = Json::value_t::string;
-            return scanString(*out.get_ptr<std::string*>());
+            out.get_ptr<std::string*>()->assign(text);
+            return true;
+        }
         case 't':
             out = true;
             return literal("true");
@@ -107,6 +115,7 @@ private:
     // const, so they cannot move), values and all.
     std::vector<Json> items_;
     std::vector<std::pair<std::string, Json>> members_;
+    std::string scratch_;
 
     bool parseArray(Json& out, size_t depth) {
         ++p_;
@@ -144,25 +153,23 @@ private:
             uint64_t seen = 0;
             for (;;) {
                 skipSpace();
-                std::string key;
+                std::string_view key;
                 if (!consume('"') || !scanString(key)) return false;
+                uint64_t bit = uint64_t{1} << ((key.size() * 7 + (key.empty() ? 0 : byte(key.back()))) & 63);
+                auto member = members_.end();
+                if (seen & bit) {
+                    member = std::find_if(members_.begin() + static_cast<ptrdiff_t>(first), members_.end(),
+                                          [&](const auto& earlier) { return earlier.first == key; });
+                }
+                seen |= bit;
+                size_t index = static_cast<size_t>(member - members_.begin());
+                if (member == members_.end()) members_.emplace_back(key, nullptr);
                 skipSpace();
                 if (!consume(':')) return false;
                 skipSpace();
                 Json value;
                 if (!parseValue(value, depth)) return false;
-                uint64_t bit = uint64_t{1} << ((key.size() * 7 + (key.empty() ? 0 : byte(key.back()))) & 63);
-                auto earlier = members_.end();
-                if (seen & bit) {
-                    earlier = std::find_if(members_.begin() + static_cast<ptrdiff_t>(first), members_.end(),
-                                           [&](const auto& member) { return member.first == key; });
-                }
-                seen |= bit;
-                if (earlier != members_.end()) {
-                    earlier->second = std::move(value);
-                } else {
-                    members_.emplace_back(std::move(key), std::move(value));
-                }
+                members_[index].second = std::move(value);
                 skipSpace();
                 if (consume(',')) continue;
                 if (!consume('}')) return false;
@@ -179,27 +186,57 @@ private:
         return true;
     }
 
-    // After the opening quote; appends the text up to the closing one.
-    bool scanString(std::string& out) {
-        const char* run = p_;
+    // After the opening quote. The string's text is a view of the input when
+    // it holds no escape, else of scratch_ (good until the next string).
+    bool scanString(std::string_view& text) {
+        const char* p = p_;
+        const char* run = p;
+        bool escaped = false;
         for (;;) {
-            while (p_ != end_ && kPlain[byte(*p_)]) ++p_;
-            if (p_ == end_) return false;
-            unsigned char c = byte(*p_);
+            p = skipPlain(p);
+            if (p == end_) return false;
+            unsigned char c = byte(*p);
             if (c == '"') {
-                out.append(run, p_);
-                ++p_;
+                if (escaped) {
+                    scratch_.append(run, p);
+                    text = scratch_;
+                } else {
+                    text = std::string_view(run, static_cast<size_t>(p - run));
+                }
+                p_ = p + 1;
                 return true;
             }
             if (c == '\\') {
-                out.append(run, p_);
-                ++p_;
-                if (!scanEscape(out)) return false;
+                if (!escaped) scratch_.clear();
+                escaped = true;
+                scratch_.append(run, p);
+                p_ = p + 1;
+                if (!scanEscape(scratch_)) return false;
                 run = p_;
-            } else if (!skipMultibyte(c)) {
-                return false;
+            } else {
+                p_ = p;
+                if (!skipMultibyte(c)) return false;
             }
+            p = p_;
         }
+    }
+
+    // Up to the first byte that does not stand for itself: eight at a time
+    // while no byte of the eight is a quote, a backslash, a control or a
+    // non-ASCII one.
+    const char* skipPlain(const char* p) const {
+        constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+        while (end_ - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            uint64_t quote = word ^ (ones * '"'), backslash = word ^ (ones * '\\');
+            uint64_t stops =
+                ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) | ((word - ones * 0x20) & ~word) | word;
+            if (stops & highs) break;
+            p += 8;
+        }
+        while (p != end_ && kPlain[byte(*p)]) ++p;
+        return p;
     }
 
     bool scanEscape(std::string& out) {
@@ -316,10 +353,9 @@ private:
         return true;
     }
 
-    bool skipDigits() {
-        const char* first = p_;
-        while (p_ != end_ && isDigit(*p_)) ++p_;
-        return p_ != first;
+    const char* skipDigits(const char* p) const {
+        while (p != end_ && isDigit(*p)) ++p;
+        return p;
     }
 
     // An integer that fits is unsigned when not negative ("-0" included
@@ -327,54 +363,81 @@ private:
     // finite.
     bool parseNumber(Json& out) {
         const char* start = p_;
-        bool negative = consume('-');
-        if (p_ == end_ || !isDigit(*p_)) return false;
-        uint64_t magnitude = 0;
+        const char* p = start;
+        bool negative = p != end_ && *p == '-';
+        if (negative) ++p;
+        if (p == end_ || !isDigit(*p)) return false;
+        const char* integer = p;
+        p = *p == '0' ? p + 1 : skipDigits(p);
+        const char* integerEnd = p;
+        const char* fraction = p;
+        const char* fractionEnd = p;
+        if (p != end_ && *p == '.') {
+            fraction = p + 1;
+            p = fractionEnd = skipDigits(fraction);
+            if (fractionEnd == fraction) return false;
+        }
+        bool integral = fraction == fractionEnd;
+        int exponent = 0;
+        bool smallExponent = true;
+        if (p != end_ && (*p == 'e' || *p == 'E')) {
+            ++p;
+            bool negativeExponent = p != end_ && *p == '-';
+            if (p != end_ && (*p == '-' || *p == '+')) ++p;
+            const char* digits = p;
+            p = skipDigits(p);
+            if (p == digits) return false;
+            smallExponent = p - digits <= 4;
+            for (const char* d = digits; smallExponent && d != p; ++d) exponent = exponent * 10 + (*d - '0');
+            if (negativeExponent) exponent = -exponent;
+            integral = false;
+        }
+        p_ = p;
+        size_t digitCount = static_cast<size_t>((integerEnd - integer) + (fractionEnd - fraction));
+        uint64_t mantissa = 0;
         bool fits = true;
-        if (*p_ == '0') {
-            ++p_;
-        } else {
-            const char* digits = p_;
-            skipDigits();
-            if (p_ - digits < 20) {
-                for (const char* d = digits; d != p_; ++d) magnitude = magnitude * 10 + static_cast<uint64_t>(*d - '0');
-            } else {
-                for (const char* d = digits; d != p_ && fits; ++d) {
-                    fits = !__builtin_mul_overflow(magnitude, 10, &magnitude) &&
-                           !__builtin_add_overflow(magnitude, static_cast<uint64_t>(*d - '0'), &magnitude);
-                }
+        if (digitCount < 20) {
+            for (const char* d = integer; d != integerEnd; ++d)
+                mantissa = mantissa * 10 + static_cast<uint64_t>(*d - '0');
+            for (const char* d = fraction; d != fractionEnd; ++d) {
+                mantissa = mantissa * 10 + static_cast<uint64_t>(*d - '0');
             }
-        }
-        bool integral = true;
-        if (consume('.')) {
-            if (!skipDigits()) return false;
-            integral = false;
-        }
-        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-            ++p_;
-            if (!consume('+')) consume('-');
-            if (!skipDigits()) return false;
-            integral = false;
+        } else {
+            for (const char* d = integer; d != integerEnd && fits; ++d) {
+                fits = !__builtin_mul_overflow(mantissa, 10, &mantissa) &&
+                       !__builtin_add_overflow(mantissa, static_cast<uint64_t>(*d - '0'), &mantissa);
+            }
         }
         if (integral && fits) {
             if (!negative) {
-                out = static_cast<Json::number_unsigned_t>(magnitude);
+                out = static_cast<Json::number_unsigned_t>(mantissa);
                 return true;
             }
-            if (magnitude <= uint64_t{1} << 63) {
-                out = static_cast<Json::number_integer_t>(0 - magnitude);
+            if (mantissa <= uint64_t{1} << 63) {
+                out = static_cast<Json::number_integer_t>(0 - mantissa);
                 return true;
             }
         }
+        // Exact when the digits make a double exactly and so does the power
+        // of ten: one multiplication or division then rounds correctly.
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        int scale = exponent - static_cast<int>(fractionEnd - fraction);
+        if (digitCount < 20 && smallExponent && mantissa <= uint64_t{1} << 53 && scale >= -22 && scale <= 22) {
+            double value = static_cast<double>(mantissa);
+            value = scale < 0 ? value / kPowers[-scale] : value * kPowers[scale];
+            out = negative ? -value : value;
+            return true;
+        }
         double value = 0;
-        auto result = std::from_chars(start, p_, value);
+        auto result = std::from_chars(start, p, value);
         if (result.ec == std::errc::result_out_of_range) {
             // Rounds to zero or to infinity: let strtod say which, as the C
             // locale reads it.
             static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
             if (!c) return false;
-            value = strtod_l(std::string(start, p_).c_str(), nullptr, c);
-        } else if (result.ec != std::errc{} || result.ptr != p_) {
+            value = strtod_l(std::string(start, p).c_str(), nullptr, c);
+        } else if (result.ec != std::errc{} || result.ptr != p) {
             return false;
         }
         if (!std::isfinite(value)) return false;
