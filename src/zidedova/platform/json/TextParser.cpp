@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -27,6 +28,16 @@ namespace {
 
 using Members = Json::object_t::Container;
 
+// The elements and members of the containers being read wait here, one run
+// per open container, so that each container is made at its final size:
+// growing an object's vector copies its members (their keys are const, so
+// they cannot move), values and all.
+struct Pending {
+    std::vector<Json> items;
+    std::vector<std::pair<std::string, Json>> members;
+    std::string unescaped;
+};
+
 constexpr unsigned char byte(char c) { return static_cast<unsigned char>(c); }
 
 // Bytes that stand for themselves inside a string.
@@ -40,7 +51,12 @@ constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 class TextParser {
 public:
-    explicit TextParser(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    TextParser(std::string_view text, Pending& pending)
+        : p_(text.data()),
+          end_(text.data() + text.size()),
+          items_(pending.items),
+          members_(pending.members),
+          scratch_(pending.unescaped) {}
 
     bool parseDocument(Json& out) {
         // A byte-order mark may lead the text, and only a whole one.
@@ -109,13 +125,9 @@ private:
         }
     }
 
-    // The elements and members of the containers being read wait here, one
-    // run per open container, so that each container is made at its final
-    // size: growing an object's vector copies its members (their keys are
-    // const, so they cannot move), values and all.
-    std::vector<Json> items_;
-    std::vector<std::pair<std::string, Json>> members_;
-    std::string scratch_;
+    std::vector<Json>& items_;
+    std::vector<std::pair<std::string, Json>>& members_;
+    std::string& scratch_;
 
     bool parseArray(Json& out, size_t depth) {
         ++p_;
@@ -232,7 +244,13 @@ private:
             uint64_t quote = word ^ (ones * '"'), backslash = word ^ (ones * '\\');
             uint64_t stops =
                 ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) | ((word - ones * 0x20) & ~word) | word;
-            if (stops & highs) break;
+            if (stops & highs) {
+                // The lowest flag is exact (a false one only follows a true one).
+                if constexpr (std::endian::native == std::endian::little) {
+                    return p + (__builtin_ctzll(stops & highs) >> 3);
+                }
+                break;
+            }
             p += 8;
         }
         while (p != end_ && kPlain[byte(*p)]) ++p;
@@ -449,8 +467,17 @@ private:
 }  // namespace
 
 std::optional<Json> parseText(std::string_view text) {
+    // Kept by the thread from one text to the next, so that reading a reply
+    // grows none of them; what a very large text made them take is let go.
+    thread_local Pending pending;
     Json value;
-    if (!TextParser(text).parseDocument(value)) return std::nullopt;
+    bool read = TextParser(text, pending).parseDocument(value);
+    pending.items.clear();
+    pending.members.clear();
+    if (pending.items.capacity() + pending.members.capacity() > 1024 || pending.unescaped.capacity() > 65536) {
+        pending = {};
+    }
+    if (!read) return std::nullopt;
     return value;
 }
 
