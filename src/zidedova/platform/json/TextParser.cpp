@@ -73,6 +73,9 @@ public:
 private:
     const char* p_;
     const char* end_;
+    std::vector<Json>& items_;
+    std::vector<std::pair<std::string, Json>>& members_;
+    std::string& scratch_;
 
     // The loops below work on a local copy of p_: a char read may alias any
     // member, which would make the compiler reload and store p_ per byte.
@@ -124,10 +127,6 @@ private:
             return parseNumber(out);
         }
     }
-
-    std::vector<Json>& items_;
-    std::vector<std::pair<std::string, Json>>& members_;
-    std::string& scratch_;
 
     bool parseArray(Json& out, size_t depth) {
         ++p_;
