@@ -1,5 +1,6 @@
 #include "zidedova/platform/dispatch/MainQueue.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,8 +36,38 @@ void MainQueue::notifyPosted() {
     {
         std::lock_guard lock(mutex_);
         handler = wakeUpHandler_;
+        // Under the lock: the waiter is not removed meanwhile. The main
+        // thread posting from inside the waiter needs no wake.
+        if (inIdleWaiter_ && !isMainThread()) idleWaiter_->wake();
     }
     if (handler && *handler) (*handler)();
+}
+
+void MainQueue::waitForWork(std::unique_lock<std::mutex>& lock, double seconds) {
+    if (seconds < 0) seconds = 0;
+    if (idleWaiter_ && !wakeUpHandler_) {
+        IdleWaiter* waiter = idleWaiter_;
+        uint64_t posted = sequence_;
+        inIdleWaiter_ = true;
+        lock.unlock();
+        bool waited = waiter->waitOnMainThread(seconds);
+        lock.lock();
+        inIdleWaiter_ = false;
+        // A post while the waiter found nothing to do is run before sleeping.
+        if (waited || sequence_ != posted) return;
+    }
+    wake_.wait_for(lock, std::chrono::duration<double>(seconds));
+}
+
+MainQueue::LoopScope::~LoopScope() { queue.leaveLoop(); }
+
+void MainQueue::leaveLoop() {
+    IdleWaiter* waiter;
+    {
+        std::lock_guard lock(mutex_);
+        waiter = idleWaiter_;
+    }
+    if (waiter) waiter->leaveMainThread();
 }
 
 void MainQueue::async(Work work) {
@@ -78,6 +109,7 @@ size_t MainQueue::runUntilIdle() {
 
 bool MainQueue::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
     adoptCurrentThread();
+    LoopScope scope{*this};
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (true) {
         while (runOne()) {
@@ -95,7 +127,7 @@ bool MainQueue::runUntil(const std::function<bool()>& done, double timeoutSecond
         // Items due on a manual clock never become due by waiting: poll briefly instead.
         auto cap = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
         if (cap < wakeAt) wakeAt = cap;
-        wake_.wait_until(lock, wakeAt);
+        waitForWork(lock, std::chrono::duration<double>(wakeAt - std::chrono::steady_clock::now()).count());
     }
 }
 
@@ -140,6 +172,7 @@ std::optional<double> MainQueue::timeUntilNextDue() const {
 
 void MainQueue::run() {
     adoptCurrentThread();
+    LoopScope scope{*this};
     {
         std::lock_guard lock(mutex_);
         stopped_ = false;
@@ -149,12 +182,9 @@ void MainQueue::run() {
         }
         std::unique_lock lock(mutex_);
         if (stopped_) return;
-        if (items_.empty()) {
-            wake_.wait(lock);
-        } else {
-            double wait = items_.top().due - clock_->now();
-            if (wait > 0) wake_.wait_for(lock, std::chrono::duration<double>(wait < 0.02 ? wait : 0.02));
-        }
+        // Nothing queued: a second at a time (a post or a stop wakes it sooner).
+        double wait = items_.empty() ? 1 : std::min(items_.top().due - clock_->now(), 0.02);
+        if (wait > 0) waitForWork(lock, wait);
     }
 }
 
@@ -162,8 +192,19 @@ void MainQueue::stop() {
     {
         std::lock_guard lock(mutex_);
         stopped_ = true;
+        if (inIdleWaiter_ && !isMainThread()) idleWaiter_->wake();
     }
     wake_.notify_all();
+}
+
+void MainQueue::setIdleWaiter(IdleWaiter* waiter) {
+    std::lock_guard lock(mutex_);
+    idleWaiter_ = waiter;
+}
+
+bool MainQueue::hasWakeUpHandler() const {
+    std::lock_guard lock(mutex_);
+    return wakeUpHandler_ != nullptr;
 }
 
 bool MainQueue::isMainThread() const {

@@ -47,6 +47,23 @@ private:
     double now_ = 0;
 };
 
+// Something the queue's own loops (run(), runUntil()) wait in instead of
+// sleeping, so that its work is done on the main thread while the queue
+// has nothing to run: the HTTP session's transfers, which then need no hop
+// to another thread and back.
+class IdleWaiter {
+public:
+    virtual ~IdleWaiter() = default;
+    // Does its work and waits up to `seconds` for more or for wake(); false
+    // at once when it has nothing to do (the queue then sleeps on its own).
+    virtual bool waitOnMainThread(double seconds) = 0;
+    // Another thread posted to the queue: waitOnMainThread returns soon. Any thread.
+    virtual void wake() = 0;
+    // The loop returns to its caller: what is left of the waiter's work must
+    // go on without the main thread.
+    virtual void leaveMainThread() = 0;
+};
+
 class MainQueue {
 public:
     using Work = std::function<void()>;
@@ -83,6 +100,13 @@ public:
     // when something is due now); absent when nothing is queued.
     std::optional<double> timeUntilNextDue() const;
 
+    // While no wake-up handler is set (a host loop never blocks in the
+    // queue), run() and runUntil() wait in `waiter` rather than sleep. One
+    // at a time; null removes it. Set and removed on the main thread.
+    void setIdleWaiter(IdleWaiter* waiter);
+    // A host loop drives the queue (a wake-up handler is set).
+    bool hasWakeUpHandler() const;
+
     bool isMainThread() const;
     // The thread that pumps the queue becomes the main thread.
     void adoptCurrentThread();
@@ -115,6 +139,15 @@ private:
     };
     bool runOne();
     void notifyPosted();
+    // Waits up to `seconds` or until a post, in the idle waiter when there is
+    // one (the lock is held on entry and on return).
+    void waitForWork(std::unique_lock<std::mutex>& lock, double seconds);
+    void leaveLoop();
+    // run() and runUntil() leave the idle waiter's work to it on return, however they return.
+    struct LoopScope {
+        MainQueue& queue;
+        ~LoopScope();
+    };
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -124,6 +157,8 @@ private:
     std::atomic<std::thread::id> mainThread_;
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<const std::function<void()>> wakeUpHandler_;  // under mutex_
+    IdleWaiter* idleWaiter_ = nullptr;                            // under mutex_
+    bool inIdleWaiter_ = false;                                   // under mutex_
 };
 
 // A one-shot timer on the main queue's clock; invalidate() cancels it.

@@ -3,7 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -33,22 +33,27 @@ struct Call {
 }  // namespace detail
 
 struct Session::Shared {
+    // Who runs the transfers now: nobody (nothing going, or requests the
+    // main thread started and will send once its loop waits), the worker,
+    // or the main thread inside the main queue's wait.
+    enum class Driver { none, worker, mainThread };
+
     std::mutex mutex;
+    std::condition_variable handover;                          // the worker parks on it; hand-overs are told on it
     std::deque<std::unique_ptr<Transfer>> incoming;            // under mutex
     std::vector<std::shared_ptr<detail::Call>> cancellations;  // under mutex
-    bool closed = false;                                       // under mutex: multi is being cleaned up
-    std::atomic<bool> stopping{false};
-    std::atomic<bool> pending{false};   // incoming or cancellations hold work
-    std::atomic<bool> sleeping{false};  // the worker is (about to be) blocked in poll
+    Driver driver = Driver::none;                              // under mutex
+    bool mainThreadWaiting = false;                            // under mutex: for the worker to hand over
+    bool mainThreadInRound = false;                            // under mutex: the main thread is in step()
+    bool closed = false;                                       // under mutex: the session is shutting down
     CURLM* multi = nullptr;
 
     void cancel(std::shared_ptr<detail::Call> call) {
         std::lock_guard lock(mutex);
         if (closed) return;
         cancellations.push_back(std::move(call));
-        pending.store(true);
         // Under the lock: the session cannot clean the multi handle up meanwhile.
-        if (sleeping.load()) curl_multi_wakeup(multi);
+        if (driver != Driver::none) curl_multi_wakeup(multi);
     }
 };
 
@@ -258,35 +263,51 @@ Response failure(std::string_view domain, int64_t code, std::string description)
 }  // namespace
 
 Session& Session::shared() {
-    static Session session;
+    static Session session(MainThread::runsTransfers);
     return session;
 }
 
-Session::Session() : shared_(std::make_shared<Shared>()) {
+Session::Session() : Session(MainThread::waits) {}
+
+Session::Session(MainThread mainThread)
+    : mainThreadRuns_(mainThread == MainThread::runsTransfers), shared_(std::make_shared<Shared>()) {
     // Made first so that it outlives the session at exit: the worker may
     // still post a reply while the session shuts down.
-    dispatch::MainQueue::main();
+    auto& queue = dispatch::MainQueue::main();
     curl_global_init(CURL_GLOBAL_DEFAULT);
     shared_->multi = curl_multi_init();
+    if (mainThreadRuns_) queue.setIdleWaiter(this);
 }
 
 Session::~Session() {
+    if (mainThreadRuns_) dispatch::MainQueue::main().setIdleWaiter(nullptr);
+    std::thread worker;
     {
-        std::lock_guard lock(shared_->mutex);
+        std::unique_lock lock(shared_->mutex);
         shared_->closed = true;
-        shared_->stopping.store(true);
-    }
-    if (worker_.joinable()) {
+        shared_->handover.notify_all();
         curl_multi_wakeup(shared_->multi);
-        worker_.join();
+        // Destroyed on another thread while the main thread runs a round: it ends that round first.
+        shared_->handover.wait(lock, [&] { return !shared_->mainThreadInRound; });
+        worker = std::move(worker_);
     }
-    // Requests that never reached the worker.
+    if (worker.joinable()) worker.join();
+    // Transfers still going, and requests never sent, are dropped without a
+    // completion; the completions are released on the main queue, not here.
     std::vector<Completion> abandoned;
+    for (auto& [call, transfer] : active_) {
+        if (auto completion = takeAbandoned(*call)) abandoned.push_back(std::move(completion));
+        curl_multi_remove_handle(shared_->multi, transfer->easy);
+        delete transfer;
+    }
+    active_.clear();
     for (auto& transfer : shared_->incoming)
         if (auto completion = takeAbandoned(*transfer->call)) abandoned.push_back(std::move(completion));
     releaseOnMainQueue(std::move(abandoned));
     shared_->incoming.clear();
     shared_->cancellations.clear();
+    for (void* handle : idleHandles_) curl_easy_cleanup(static_cast<CURL*>(handle));
+    idleHandles_.clear();
     curl_multi_cleanup(shared_->multi);
     shared_->multi = nullptr;
     curl_global_cleanup();
@@ -315,14 +336,38 @@ RequestHandle Session::start(Request request, Completion completion) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
     transfer->call = call;
-    {
-        std::lock_guard lock(shared_->mutex);
-        shared_->incoming.push_back(std::move(transfer));
-        shared_->pending.store(true);
-        if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    // Started on the main thread of a queue that its own loop runs: sent
+    // once the loop waits, on this thread, which is soon (the work in hand
+    // returns to the loop).
+    auto& queue = dispatch::MainQueue::main();
+    const bool onMainThread = queue.isMainThread();
+    const bool mainThreadSends = mainThreadRuns_ && onMainThread && !queue.hasWakeUpHandler();
+    std::lock_guard lock(shared_->mutex);
+    shared_->incoming.push_back(std::move(transfer));
+    switch (shared_->driver) {
+    case Shared::Driver::none:
+        if (!mainThreadSends) {
+            shared_->driver = Shared::Driver::worker;
+            startWorker();
+            shared_->handover.notify_all();
+        }
+        break;
+    case Shared::Driver::worker:
+        curl_multi_wakeup(shared_->multi);
+        break;
+    case Shared::Driver::mainThread:
+        if (!onMainThread) curl_multi_wakeup(shared_->multi);
+        break;
     }
-    if (shared_->sleeping.load()) curl_multi_wakeup(shared_->multi);
     return RequestHandle(std::move(call));
+}
+
+void Session::startWorker() {
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+}
+
+bool Session::hasWork() const {
+    return !active_.empty() || !shared_->incoming.empty() || !shared_->cancellations.empty();
 }
 
 Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
@@ -425,69 +470,115 @@ void Session::finish(Transfer* raw, int resultCode) {
     deliver(std::move(transfer->call), std::move(response));
 }
 
+void Session::step(double seconds) {
+    Shared& shared = *shared_;
+    std::deque<std::unique_ptr<Transfer>> starting;
+    std::vector<std::shared_ptr<detail::Call>> cancelled;
+    {
+        std::lock_guard lock(shared.mutex);
+        starting.swap(shared.incoming);
+        cancelled.swap(shared.cancellations);
+    }
+    for (auto& transfer : starting) {
+        bool wanted;
+        {
+            std::lock_guard lock(transfer->call->mutex);
+            wanted = transfer->call->state == detail::Call::State::pending;
+        }
+        if (!wanted) continue;  // cancelled before it was sent
+        detail::Call* key = transfer->call.get();
+        active_.emplace(key, begin(std::move(transfer)));
+    }
+    for (const auto& call : cancelled) {
+        auto it = active_.find(call.get());
+        if (it == active_.end()) continue;  // already over, or never sent
+        std::unique_ptr<Transfer> transfer(it->second);
+        active_.erase(it);
+        recycle(*transfer);
+    }
+    if (active_.empty()) return;
+    bool finished = false;
+    auto moveOn = [&] {
+        int running = 0;
+        curl_multi_perform(shared.multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(shared.multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            Transfer* transfer = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            active_.erase(transfer->call.get());
+            finish(transfer, message->data.result);
+            finished = true;
+        }
+    };
+    moveOn();
+    if (finished || active_.empty()) return;
+    // Until a socket of a transfer is ready, libcurl's own timer is due (poll
+    // waits no longer than that), or a start, cancel or post wakes it.
+    curl_multi_poll(shared.multi, nullptr, 0, static_cast<int>(seconds * 1000), nullptr);
+    moveOn();
+}
+
 void Session::run() {
     Shared& shared = *shared_;
-    CURLM* multi = shared.multi;
-    std::unordered_map<detail::Call*, Transfer*> active;
-    while (!shared.stopping.load()) {
-        if (shared.pending.load()) {
-            std::deque<std::unique_ptr<Transfer>> starting;
-            std::vector<std::shared_ptr<detail::Call>> cancelled;
-            {
-                std::lock_guard lock(shared.mutex);
-                shared.pending.store(false);
-                starting.swap(shared.incoming);
-                cancelled.swap(shared.cancellations);
-            }
-            for (auto& transfer : starting) {
-                bool wanted;
-                {
-                    std::lock_guard lock(transfer->call->mutex);
-                    wanted = transfer->call->state == detail::Call::State::pending;
-                }
-                if (!wanted) continue;  // cancelled before it was sent
-                detail::Call* key = transfer->call.get();
-                active.emplace(key, begin(std::move(transfer)));
-            }
-            for (const auto& call : cancelled) {
-                auto it = active.find(call.get());
-                if (it == active.end()) continue;  // already over, or never sent
-                std::unique_ptr<Transfer> transfer(it->second);
-                active.erase(it);
-                recycle(*transfer);
-            }
+    std::unique_lock lock(shared.mutex);
+    while (true) {
+        // Parked while there is nothing to do or the main thread runs the transfers.
+        shared.handover.wait(lock, [&] { return shared.closed || shared.driver == Shared::Driver::worker; });
+        if (shared.closed) break;
+        lock.unlock();
+        step(1.0);
+        lock.lock();
+        if (shared.mainThreadWaiting || !hasWork()) {
+            shared.driver = Shared::Driver::none;
+            shared.handover.notify_all();
         }
-        if (!active.empty()) {
-            int running = 0;
-            curl_multi_perform(multi, &running);
-            int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-                if (message->msg != CURLMSG_DONE) continue;
-                Transfer* transfer = nullptr;
-                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-                active.erase(transfer->call.get());
-                finish(transfer, message->data.result);
-            }
+    }
+    if (shared.driver == Shared::Driver::worker) shared.driver = Shared::Driver::none;
+}
+
+bool Session::waitOnMainThread(double seconds) {
+    Shared& shared = *shared_;
+    {
+        std::unique_lock lock(shared.mutex);
+        if (shared.closed) return false;
+        if (shared.driver == Shared::Driver::worker) {
+            // Taken over from the worker, which hands over after its round.
+            shared.mainThreadWaiting = true;
+            curl_multi_wakeup(shared.multi);
+            shared.handover.wait(lock, [&] { return shared.closed || shared.driver != Shared::Driver::worker; });
+            shared.mainThreadWaiting = false;
+            if (shared.closed) return false;
         }
-        // Blocks until a socket of a transfer is ready, libcurl's own timer is
-        // due (poll waits no longer than that), or start()/cancel() wakes it:
-        // between transfers the worker costs nothing.
-        shared.sleeping.store(true);
-        if (!shared.pending.load() && !shared.stopping.load()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        shared.sleeping.store(false);
+        if (!hasWork()) {
+            if (shared.driver == Shared::Driver::mainThread) shared.driver = Shared::Driver::none;
+            return false;
+        }
+        shared.driver = Shared::Driver::mainThread;
+        shared.mainThreadInRound = true;
     }
-    // Shutting down (process exit, or a session of its own destroyed):
-    // transfers still in flight are dropped without a callback, and their
-    // completions are released on the main queue, not here.
-    std::vector<Completion> abandoned;
-    for (auto& [call, transfer] : active) {
-        if (auto completion = takeAbandoned(*call)) abandoned.push_back(std::move(completion));
-        curl_multi_remove_handle(multi, transfer->easy);
-        delete transfer;
+    step(seconds);
+    std::lock_guard lock(shared.mutex);
+    shared.mainThreadInRound = false;
+    if (shared.closed) shared.driver = Shared::Driver::none;
+    shared.handover.notify_all();
+    return true;
+}
+
+void Session::wake() { curl_multi_wakeup(shared_->multi); }
+
+void Session::leaveMainThread() {
+    Shared& shared = *shared_;
+    std::lock_guard lock(shared.mutex);
+    if (shared.driver != Shared::Driver::mainThread) return;
+    if (hasWork() && !shared.closed) {
+        // Transfers still going go on without the main thread.
+        shared.driver = Shared::Driver::worker;
+        startWorker();
+    } else {
+        shared.driver = Shared::Driver::none;
     }
-    releaseOnMainQueue(std::move(abandoned));
-    for (void* handle : idleHandles_) curl_easy_cleanup(static_cast<CURL*>(handle));
-    idleHandles_.clear();
+    shared.handover.notify_all();
 }
 
 }  // namespace zidedova::net

@@ -1,7 +1,12 @@
 #pragma once
-// The HTTP session: one libcurl multi handle driven by one worker thread (the
-// only thread the component creates), connections kept alive and reused per
-// host.
+// The HTTP session: one libcurl multi handle, connections kept alive and
+// reused per host. The shared session's transfers run on the main thread
+// while the main queue's own loop (run(), runUntil()) waits for work, so a
+// request and its reply cost no hop to another thread and back; whenever the
+// main thread is busy elsewhere with transfers still going, or is driven by a
+// host loop, or a request is started on another thread, one worker thread
+// (the only thread the component creates) runs them. Other sessions always
+// use their worker.
 //
 // Completions. start() hands back a RequestHandle. A request that nobody
 // cancels completes exactly once, on the main queue, with its reply or its
@@ -30,8 +35,10 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/net/HTTPTypes.h"
 
 namespace zidedova::net {
@@ -67,7 +74,7 @@ private:
     std::shared_ptr<detail::Call> call_;
 };
 
-class Session {
+class Session : private dispatch::IdleWaiter {
 public:
     using Completion = std::function<void(Response)>;
 
@@ -75,7 +82,7 @@ public:
     static Session& shared();
 
     Session();
-    ~Session();
+    ~Session() override;
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -94,14 +101,30 @@ public:
 
 private:
     struct Transfer;
+    enum class MainThread { waits, runsTransfers };
+    explicit Session(MainThread mainThread);
     void run();
+    // One round: takes what was started or cancelled, moves the transfers on
+    // and hands the finished ones over; then, if none finished and some are
+    // going, waits up to `seconds` for their sockets or a wake.
+    void step(double seconds);
     Transfer* begin(std::unique_ptr<Transfer> transfer);
     void finish(Transfer* transfer, int result);
     void recycle(Transfer& transfer);
+    // Under the shared mutex.
+    bool hasWork() const;
+    void startWorker();
 
+    bool waitOnMainThread(double seconds) override;
+    void wake() override;
+    void leaveMainThread() override;
+
+    const bool mainThreadRuns_;
     std::shared_ptr<Shared> shared_;
-    std::vector<void*> idleHandles_;  // worker thread only
-    std::thread worker_;
+    // Whoever runs the transfers (Shared::driver) alone touches these.
+    std::unordered_map<detail::Call*, Transfer*> active_;
+    std::vector<void*> idleHandles_;
+    std::thread worker_;  // under the shared mutex
 };
 
 }  // namespace zidedova::net
