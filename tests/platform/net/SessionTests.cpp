@@ -1,5 +1,6 @@
 // The HTTP session on its own: request handles (cancel, detach, destroy), the
-// reply size limit and the time limit's conversion, against the loopback server.
+// reply size limit, the time limit's conversion and which thread runs the
+// shared session's transfers, against the loopback server.
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,38 @@ TEST_F(SessionTest, RepliesOverTheLimitFailWithoutTheirBody) {
             EXPECT_EQ(outcome->data, body);
         }
     }
+}
+
+// The shared session sends what the main thread starts once the main queue's
+// loop waits, on that thread; what is still going when the loop returns goes
+// on in the worker, and replies reach the queue while nobody pumps it.
+TEST_F(SessionTest, SharedSessionRunsTransfersOnTheMainThreadWhileTheLoopWaits) {
+    server.route("GET", "/fast", FakeReply::json(200, "{}"));
+    server.route("GET", "/slow", FakeReply{200, {{"Content-Type", "application/json"}}, "{}", 0.2});
+    auto& shared = net::Session::shared();
+    auto& queue = dispatch::MainQueue::main();
+    int fast = 0, slow = 0;
+    shared.start(get("fast"), [&](net::Response reply) { fast += reply.error ? 100 : 1; }).detach();
+    settle(150ms);
+    EXPECT_EQ(server.requestCount("GET", "/fast"), 0u) << "sent from the loop's wait, not by another thread";
+    ASSERT_TRUE(pump.runUntil([&] { return fast == 1; }, 5));
+
+    shared.start(get("slow"), [&](net::Response reply) { slow += reply.error ? 100 : 1; }).detach();
+    ASSERT_TRUE(pump.runUntil([&] { return server.requestCount("GET", "/slow") == 1; }, 5));
+    // The loop has returned with the reply still to come.
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (queue.pendingCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(queue.pendingCount(), 1u) << "the worker delivered it";
+    pump.drain();
+    EXPECT_EQ(slow, 1);
+
+    // Started on another thread: the worker sends it at once; the loop takes it over when it waits.
+    std::thread([&] {
+        shared.start(get("slow"), [&](net::Response reply) { slow += reply.error ? 100 : 1; }).detach();
+    }).join();
+    ASSERT_TRUE(pump.runUntil([&] { return server.requestCount("GET", "/slow") == 2; }, 5));
+    ASSERT_TRUE(pump.runUntil([&] { return slow == 2; }, 5));
+    EXPECT_EQ(server.connectionCount(), 1u) << "one connection, whichever thread ran it";
 }
 
 TEST(TimeoutConversion, AlwaysALimitBetweenOneMillisecondAndTenMinutes) {

@@ -1,5 +1,6 @@
 // The places where the session's worker thread meets the main queue: many
-// requests in flight while their owners go away, cancels from another thread,
+// requests in flight while their owners go away, the shared session's
+// transfers passing between the main thread and the worker, cancels from another thread,
 // a session shut down with requests pending, and work posted to the main
 // queue from several threads. Meant for the ThreadSanitizer build
 // (scripts/test-tsan); in the ordinary build they check the outcomes.
@@ -105,6 +106,46 @@ TEST_F(Threads, DetachedRequestsCompleteOnceEachWhileOthersAreCancelled) {
         << "served " << server.requests().size() << ", connections " << server.connectionCount();
     pump.runUntil([] { return false; }, 0.1);
     for (int i = 0; i < count; ++i) EXPECT_EQ(calls[i], 1) << i;
+}
+
+// The shared session's transfers pass between the main thread (while its
+// loop waits) and the worker (when the loop returns with some still going,
+// or when another thread starts one) as the main thread pumps in short turns.
+TEST_F(Threads, SharedSessionHandsTransfersBetweenTheMainThreadAndTheWorker) {
+    auto& session = net::Session::shared();
+    // The fake server serves 32 connections at a time: at most 24 requests in flight.
+    constexpr int perThread = 8;
+    std::vector<std::atomic<int>> calls(3 * perThread);
+    std::atomic<int> offMain{0};
+    auto start = [&](int i) {
+        session
+            .start(slow(i),
+                   [&, i](net::Response reply) {
+                       if (!dispatch::MainQueue::main().isMainThread() || reply.error) ++offMain;
+                       ++calls[i];
+                   })
+            .detach();
+    };
+    std::vector<std::thread> starters;
+    for (int t = 1; t < 3; ++t)
+        starters.emplace_back([&, t] {
+            for (int i = 0; i < perThread; ++i) {
+                start(t * perThread + i);
+                std::this_thread::sleep_for(std::chrono::milliseconds(i % 4));
+            }
+        });
+    int done = 0;
+    for (int turn = 0; turn < 2000 && done < 3 * perThread; ++turn) {
+        if (turn < perThread) start(turn);
+        pump.runUntil([] { return false; }, static_cast<double>(turn % 5) / 1000.0);
+        if (turn % 3 == 0) std::this_thread::sleep_for(1ms);  // the loop is away: the worker runs what is going
+        done = 0;
+        for (auto& c : calls) done += c.load() > 0 ? 1 : 0;
+    }
+    for (auto& starter : starters) starter.join();
+    pump.runUntil([] { return false; }, 0.1);
+    EXPECT_EQ(offMain.load(), 0);
+    for (int i = 0; i < 3 * perThread; ++i) EXPECT_EQ(calls[i].load(), 1) << i;
 }
 
 TEST_F(Threads, CancelledFromAnotherThreadWhileTheMainQueueDelivers) {
