@@ -159,8 +159,13 @@ size_t MainQueue::runDue() {
 
 void MainQueue::setWakeUpHandler(std::function<void()> handler) {
     auto shared = handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
-    std::lock_guard lock(mutex_);
-    wakeUpHandler_ = std::move(shared);
+    bool hostLoop = shared != nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        wakeUpHandler_ = std::move(shared);
+    }
+    // A host loop never waits in the queue: what the waiter holds goes on without it.
+    if (hostLoop) leaveLoop();
 }
 
 std::optional<double> MainQueue::timeUntilNextDue() const {

@@ -59,8 +59,8 @@ public:
     virtual bool waitOnMainThread(double seconds) = 0;
     // Another thread posted to the queue: waitOnMainThread returns soon. Any thread.
     virtual void wake() = 0;
-    // The loop returns to its caller: what is left of the waiter's work must
-    // go on without the main thread.
+    // The loop returns to its caller, or a host loop takes the queue over:
+    // what is left of the waiter's work must go on without the main thread.
     virtual void leaveMainThread() = 0;
 };
 

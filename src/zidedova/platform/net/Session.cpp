@@ -570,7 +570,7 @@ void Session::wake() { curl_multi_wakeup(shared_->multi); }
 void Session::leaveMainThread() {
     Shared& shared = *shared_;
     std::lock_guard lock(shared.mutex);
-    if (shared.driver != Shared::Driver::mainThread) return;
+    if (shared.driver == Shared::Driver::worker) return;
     if (hasWork() && !shared.closed) {
         // Transfers still going go on without the main thread.
         shared.driver = Shared::Driver::worker;
