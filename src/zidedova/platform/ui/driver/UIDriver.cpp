@@ -1,6 +1,7 @@
 #include "zidedova/platform/ui/driver/UIDriver.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
@@ -72,20 +73,28 @@ bool shownBelow(const View& child, const View& parent, bool isSubview) {
 }
 
 // Walks `root` in reading order; `visit(view, lastLabel)` sees every view
-// below (skipping hidden ones when `shownOnly`). Shown-ness is carried down
-// the walk, so no view's ancestors are climbed again for each view.
+// below (skipping hidden ones when `shownOnly`), or `visit(view)` when it
+// does not ask for the label read last (which then is not kept). Shown-ness
+// is carried down the walk, so no view's ancestors are climbed again for
+// each view.
 template <class Visit>
 void walk(View& root, bool shownOnly, Visit&& visit) {
     if (shownOnly && !isShown(root)) return;
+    constexpr bool readsLabels = std::is_invocable_v<Visit&, View&, const std::string&>;
     std::string lastLabel;
     auto go = [&](auto& self, View& v) -> void {
-        visit(v, std::as_const(lastLabel));
-        if (auto* label = viewAs<Label>(v)) {
-            auto text = ownText(*label);
-            if (!text.empty()) lastLabel = std::move(text);
-            return;
+        if constexpr (readsLabels) {
+            visit(v, std::as_const(lastLabel));
+            if (auto* label = viewAs<Label>(v)) {
+                auto text = ownText(*label);
+                if (!text.empty()) lastLabel = std::move(text);
+                return;
+            }
+            if (takesLabel(v)) lastLabel.clear();
+        } else {
+            visit(v);
+            if (viewAs<Label>(v)) return;
         }
-        if (takesLabel(v)) lastLabel.clear();
         if (viewAs<Button>(v) || viewAs<TextField>(v)) return;
         auto children = readingChildren(v);
         for (auto& child : children) {
@@ -240,7 +249,7 @@ std::shared_ptr<View> UIDriver::findView(const std::string& text, const Matcher&
 std::shared_ptr<View> UIDriver::findById(const std::string& id, const Matcher& isType, const std::string& what) const {
     std::vector<std::shared_ptr<View>> found;
     if (auto root = topScreenView()) {
-        walk(*root, false, [&](View& v, const std::string&) {
+        walk(*root, false, [&](View& v) {
             if (v.accessibilityIdentifier() == id && isType(v)) found.push_back(v.shared_from_this());
         });
     }
@@ -259,7 +268,7 @@ std::vector<std::shared_ptr<View>> UIDriver::visibleViews(const Matcher& isType,
     std::vector<std::shared_ptr<View>> out;
     std::shared_ptr<View> root = within ? const_cast<View*>(within)->shared_from_this() : topScreenView();
     if (!root) return out;
-    walk(*root, true, [&](View& v, const std::string&) {
+    walk(*root, true, [&](View& v) {
         if (isType(v)) out.push_back(v.shared_from_this());
     });
     return out;
@@ -286,7 +295,7 @@ std::vector<std::vector<std::string>> UIDriver::itemTexts(CollectionView& collec
 std::shared_ptr<TableView> UIDriver::table() const {
     std::vector<std::shared_ptr<TableView>> tables;
     if (auto root = topScreenView()) {
-        walk(*root, true, [&](View& v, const std::string&) {
+        walk(*root, true, [&](View& v) {
             if (auto* t = viewAs<TableView>(v)) tables.push_back(sharedFrom(*t));
         });
     }
@@ -310,7 +319,7 @@ namespace {
 std::vector<FoundRow> rowsShowing(const std::shared_ptr<View>& root, const std::vector<std::string>& texts) {
     std::vector<FoundRow> found;
     if (!root) return found;
-    walk(*root, true, [&](View& v, const std::string&) {
+    walk(*root, true, [&](View& v) {
         auto* table = viewAs<TableView>(v);
         if (!table) return;
         for (int s = 0; s < table->numberOfSections(); ++s) {
@@ -686,7 +695,7 @@ std::string UIDriver::screenText() const { return ui::screenText(); }
 std::shared_ptr<WebView> UIDriver::webView() const {
     std::vector<std::shared_ptr<WebView>> found;
     auto collect = [&](View& root) {
-        walk(root, true, [&](View& v, const std::string&) {
+        walk(root, true, [&](View& v) {
             if (auto* w = viewAs<WebView>(v)) found.push_back(sharedFrom(*w));
         });
     };
