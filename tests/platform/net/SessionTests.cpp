@@ -2,6 +2,7 @@
 // reply size limit, the time limit's conversion and which thread runs the
 // shared session's transfers, against the loopback server.
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -187,6 +188,8 @@ TEST_F(SessionTest, RepliesOverTheLimitFailWithoutTheirBody) {
 // loop waits, on that thread; what is still going when the loop returns goes
 // on in the worker, and replies reach the queue while nobody pumps it.
 TEST_F(SessionTest, SharedSessionRunsTransfersOnTheMainThreadWhileTheLoopWaits) {
+    if (!(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS))
+        GTEST_SKIP() << "this libcurl resolves names on the calling thread: the worker runs every transfer";
     server.route("GET", "/fast", FakeReply::json(200, "{}"));
     server.route("GET", "/slow", FakeReply{200, {{"Content-Type", "application/json"}}, "{}", 0.2});
     auto& shared = net::Session::shared();

@@ -263,7 +263,11 @@ Response failure(std::string_view domain, int64_t code, std::string description)
 }  // namespace
 
 Session& Session::shared() {
-    static Session session(MainThread::runsTransfers);
+    // Only where libcurl resolves names off the calling thread: a lookup
+    // must never block the main thread.
+    static Session session(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS
+                               ? MainThread::runsTransfers
+                               : MainThread::waits);
     return session;
 }
 
