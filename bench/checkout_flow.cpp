@@ -427,8 +427,9 @@ void BM_Flow(benchmark::State& state, const char* name, ComponentFlow componentF
         auto portsBefore = clientPortsTo(sandbox().port);
         double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), main = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         bool ok = componentFlow(driver, host);
-        double component = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+        // Read in the reverse order: the process's span holds the thread's.
         double mainThread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main;
+        double component = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
         auto portsAfter = clientPortsTo(sandbox().port);
         process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         ok = ok && floorFlow(curl, floorRequests);
@@ -498,7 +499,7 @@ int main(int argc, char** argv) {
         double component = median(figures.component) * 1000, floor = median(figures.floor) * 1000;
         std::printf("%s flow: component client CPU per flow (median of %zu): %.3f ms (goal under 5 ms)\n", n,
                     figures.flows, component);
-        std::printf("%s flow: of which the main thread (screens, driver, replies): %.3f ms\n", n,
+        std::printf("%s flow: of which the main thread (screens, driver, replies, transfers while it waits): %.3f ms\n", n,
                     median(figures.componentMainThread) * 1000);
         std::vector<double> otherThreads;
         for (size_t i = 0; i < figures.component.size(); ++i)
