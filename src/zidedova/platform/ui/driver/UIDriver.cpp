@@ -40,28 +40,26 @@ std::string describe(const View& view) {
     return text.empty() ? kind : kind + " " + quoted(text);
 }
 
-// Controls named by the label read just before them.
-bool takesLabel(const View& v) {
+// Controls named by the label read just before them (`own`: the view's ownText).
+bool takesLabel(const View& v, const std::string& own) {
     if (viewAs<TextField>(v) || viewAs<Switch>(v) || viewAs<SegmentedControl>(v) || viewAs<PickerView>(v)) return true;
-    auto* button = viewAs<Button>(v);
-    return button && ownText(*button).empty();
+    return viewAs<Button>(v) && own.empty();
 }
 
-bool showsText(const View& v, const std::string& text, const std::string& lastLabel) {
+bool showsText(const View& v, const std::string& own, const std::string& text, const std::string& lastLabel) {
     if (!v.accessibilityIdentifier().empty() && v.accessibilityIdentifier() == text) return true;
-    auto* field = viewAs<TextField>(v);
-    if (field) {
+    if (auto* field = viewAs<TextField>(v)) {
+        // Known by its placeholder, not by what was typed in it.
         if (field->placeholder() == text) return true;
         if (field->attributedPlaceholder() && field->attributedPlaceholder()->string == text) return true;
+    } else {
+        if (!own.empty() && own == text) return true;
+        // A button without a title is known by its picture.
+        if (auto* button = viewAs<Button>(v); button && own.empty()) {
+            if (auto image = button->currentImage(); image && image->name() == text) return true;
+        }
     }
-    auto* button = viewAs<Button>(v);
-    std::string own = field ? std::string() : ownText(v);
-    if (!field && !own.empty() && own == text) return true;
-    // A button without a title is known by its picture.
-    if (button && own.empty()) {
-        if (auto image = button->currentImage(); image && image->name() == text) return true;
-    }
-    return !lastLabel.empty() && lastLabel == text && takesLabel(v);
+    return !lastLabel.empty() && lastLabel == text && takesLabel(v, own);
 }
 
 // Whether `child`, met below the shown view `parent`, is shown too. A subview
@@ -72,25 +70,25 @@ bool shownBelow(const View& child, const View& parent, bool isSubview) {
     return !child.isHidden() && child.alpha() >= 0.01;
 }
 
-// Walks `root` in reading order; `visit(view, lastLabel)` sees every view
-// below (skipping hidden ones when `shownOnly`), or `visit(view)` when it
-// does not ask for the label read last (which then is not kept). Shown-ness
-// is carried down the walk, so no view's ancestors are climbed again for
-// each view.
+// Walks `root` in reading order; `visit(view, lastLabel, ownText)` sees
+// every view below (skipping hidden ones when `shownOnly`), or `visit(view)`
+// when it does not ask for texts (which then are not read). Shown-ness is
+// carried down the walk, so no view's ancestors are climbed again for each
+// view.
 template <class Visit>
 void walk(View& root, bool shownOnly, Visit&& visit) {
     if (shownOnly && !isShown(root)) return;
-    constexpr bool readsLabels = std::is_invocable_v<Visit&, View&, const std::string&>;
+    constexpr bool readsTexts = std::is_invocable_v<Visit&, View&, const std::string&, const std::string&>;
     std::string lastLabel;
     auto go = [&](auto& self, View& v) -> void {
-        if constexpr (readsLabels) {
-            visit(v, std::as_const(lastLabel));
-            if (auto* label = viewAs<Label>(v)) {
-                auto text = ownText(*label);
-                if (!text.empty()) lastLabel = std::move(text);
+        if constexpr (readsTexts) {
+            const std::string own = ownText(v);
+            visit(v, std::as_const(lastLabel), own);
+            if (viewAs<Label>(v)) {
+                if (!own.empty()) lastLabel = own;
                 return;
             }
-            if (takesLabel(v)) lastLabel.clear();
+            if (takesLabel(v, own)) lastLabel.clear();
         } else {
             visit(v);
             if (viewAs<Label>(v)) return;
@@ -227,9 +225,9 @@ std::vector<std::shared_ptr<View>> UIDriver::matches(const std::string& text, co
     std::vector<std::shared_ptr<View>> out;
     std::shared_ptr<View> root = within ? const_cast<View*>(within)->shared_from_this() : topScreenView();
     if (!root) return out;
-    walk(*root, visibleOnly, [&](View& v, const std::string& lastLabel) {
+    walk(*root, visibleOnly, [&](View& v, const std::string& lastLabel, const std::string& own) {
         // The text first: most views fail it, and the type test is a dynamic_cast.
-        if (showsText(v, text, lastLabel) && isType(v)) out.push_back(v.shared_from_this());
+        if (showsText(v, own, text, lastLabel) && isType(v)) out.push_back(v.shared_from_this());
     });
     return out;
 }
