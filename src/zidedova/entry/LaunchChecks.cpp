@@ -1,9 +1,8 @@
 #include "zidedova/entry/LaunchChecks.h"
 
-#include <cctype>
-
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
+#include "zidedova/platform/net/HTTPTypes.h"
 #include "zidedova/platform/net/URL.h"
 #include "zidedova/platform/ui/ViewController.h"
 
@@ -13,9 +12,8 @@ bool isUsableServerAddress(std::string_view address) {
     // What the API client can send: well formed (no blank or control character), absolute, http(s), a host.
     auto parts = net::URLComponents::fromString(address);
     if (!parts || !parts->scheme || !parts->percentEncodedAuthority) return false;
-    auto scheme = *parts->scheme;
-    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "http" && scheme != "https") return false;
+    if (!net::equalsIgnoringCase(*parts->scheme, "http") && !net::equalsIgnoringCase(*parts->scheme, "https"))
+        return false;
     // A user part ("http://trusted@elsewhere/") would send every request to another host than it reads.
     if (parts->percentEncodedAuthority->find('@') != std::string::npos) return false;
     auto host = parts->host();

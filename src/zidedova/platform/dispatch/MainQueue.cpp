@@ -36,11 +36,15 @@ void MainQueue::notifyPosted() {
     {
         std::lock_guard lock(mutex_);
         handler = wakeUpHandler_;
-        // Under the lock: the waiter is not removed meanwhile. The main
-        // thread posting from inside the waiter needs no wake.
-        if (inIdleWaiter_ && !isMainThread()) idleWaiter_->wake();
+        wakeIdleWaiter();
     }
     if (handler && *handler) (*handler)();
+}
+
+void MainQueue::wakeIdleWaiter() {
+    // Under the lock: the waiter is not removed meanwhile. The main thread
+    // posting from inside the waiter needs no wake.
+    if (inIdleWaiter_ && !isMainThread()) idleWaiter_->wake();
 }
 
 void MainQueue::waitForWork(std::unique_lock<std::mutex>& lock, double seconds) {
@@ -197,7 +201,7 @@ void MainQueue::stop() {
     {
         std::lock_guard lock(mutex_);
         stopped_ = true;
-        if (inIdleWaiter_ && !isMainThread()) idleWaiter_->wake();
+        wakeIdleWaiter();
     }
     wake_.notify_all();
 }

@@ -143,6 +143,8 @@ private:
     // one (the lock is held on entry and on return).
     void waitForWork(std::unique_lock<std::mutex>& lock, double seconds);
     void leaveLoop();
+    // Returns a waiting idle waiter to the loop; under mutex_.
+    void wakeIdleWaiter();
     // run() and runUntil() leave the idle waiter's work to it on return, however they return.
     struct LoopScope {
         MainQueue& queue;

@@ -5,6 +5,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
+
+#include "zidedova/platform/net/HTTPTypes.h"
 
 namespace zidedova::ui {
 
@@ -17,11 +20,35 @@ std::string domLower(std::string s) {
 
 bool domSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-std::string domTrimmed(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && domSpace(s[b])) ++b;
-    while (e > b && domSpace(s[e - 1])) --e;
-    return s.substr(b, e - b);
+std::string_view domTrimmedView(std::string_view s) {
+    while (!s.empty() && domSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && domSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string domTrimmed(const std::string& s) { return std::string(domTrimmedView(s)); }
+
+// One declaration of an inline style, trimmed: "name: value", or text without a colon.
+struct Declaration {
+    std::string_view text, property, value;
+    bool named = false;
+};
+
+// Each declaration of `style` in order, until `visit` returns true.
+template <class Visit>
+void forEachDeclaration(std::string_view style, Visit&& visit) {
+    while (true) {
+        auto end = style.find(';');
+        Declaration d;
+        d.text = domTrimmedView(style.substr(0, end));
+        if (auto colon = d.text.find(':'); colon != std::string_view::npos) {
+            d.named = true;
+            d.property = domTrimmedView(d.text.substr(0, colon));
+            d.value = domTrimmedView(d.text.substr(colon + 1));
+        }
+        if (visit(d) || end == std::string_view::npos) return;
+        style.remove_prefix(end + 1);
+    }
 }
 
 void appendUTF8(std::string& out, unsigned long cp) {
@@ -483,29 +510,15 @@ void WebDOM::setTextContent(int id, const std::string& text) {
 }
 
 std::string WebDOM::styleProperty(int id, const std::string& name) const {
-    const std::string* written = findAttribute(id, "style");
-    if (!written) return "";
-    std::string_view style = *written;
-    auto trimmed = [](std::string_view s) {
-        while (!s.empty() && domSpace(s.front())) s.remove_prefix(1);
-        while (!s.empty() && domSpace(s.back())) s.remove_suffix(1);
-        return s;
-    };
-    auto sameName = [&](std::string_view written) {
-        return written.size() == name.size() &&
-               std::equal(written.begin(), written.end(), name.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == b;
-               });
-    };
-    while (true) {
-        auto end = style.find(';');
-        auto declaration = style.substr(0, end);
-        auto colon = declaration.find(':');
-        if (colon != std::string_view::npos && sameName(trimmed(declaration.substr(0, colon))))
-            return std::string(trimmed(declaration.substr(colon + 1)));
-        if (end == std::string_view::npos) return "";
-        style.remove_prefix(end + 1);
+    std::string found;
+    if (const std::string* style = findAttribute(id, "style")) {
+        forEachDeclaration(*style, [&](const Declaration& d) {
+            if (!d.named || !net::equalsIgnoringCase(d.property, name)) return false;
+            found = d.value;
+            return true;
+        });
     }
+    return found;
 }
 
 std::string WebDOM::cssPropertyName(std::string_view scriptName) {
@@ -525,17 +538,13 @@ std::string WebDOM::cssPropertyName(std::string_view scriptName) {
 
 void WebDOM::setStyleProperty(int id, const std::string& name, const std::string& value) {
     if (!isElement(id)) return;
-    auto style = attribute(id, "style").value_or("");
     std::string out;
-    size_t start = 0;
-    while (start <= style.size()) {
-        auto end = style.find(';', start);
-        auto declaration = style.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        auto colon = declaration.find(':');
-        bool same = colon != std::string::npos && domLower(domTrimmed(declaration.substr(0, colon))) == name;
-        if (!same && !domTrimmed(declaration).empty()) out += domTrimmed(declaration) + "; ";
-        if (end == std::string::npos) break;
-        start = end + 1;
+    if (const std::string* style = findAttribute(id, "style")) {
+        forEachDeclaration(*style, [&](const Declaration& d) {
+            bool same = d.named && net::equalsIgnoringCase(d.property, name);
+            if (!same && !d.text.empty()) out.append(d.text).append("; ");
+            return false;
+        });
     }
     if (!value.empty()) out += name + ": " + value;
     setAttribute(id, "style", domTrimmed(out));

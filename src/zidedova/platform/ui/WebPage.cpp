@@ -221,9 +221,9 @@ std::optional<std::string> WebPage::evaluate(const std::string& script, std::opt
     if (!scripts_ && scripting_) {
         // Done as the engine would do it, without starting a heap and its
         // prelude for one declaration.
-        if (auto assignment = bodyStyleAssignment(script); assignment && dom_.firstElement("body")) {
-            dom_.setStyleProperty(*dom_.firstElement("body"), WebDOM::cssPropertyName(assignment->first),
-                                  assignment->second);
+        auto body = dom_.firstElement("body");
+        if (auto assignment = bodyStyleAssignment(script); assignment && body) {
+            dom_.setStyleProperty(*body, WebDOM::cssPropertyName(assignment->first), assignment->second);
             if (error) error->reset();
             refresh();
             return assignment->second;
