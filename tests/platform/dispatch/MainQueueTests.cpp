@@ -71,6 +71,23 @@ TEST(MainQueue, RunUntilWakesWhenAnotherThreadPosts) {
     EXPECT_FALSE(pump.runUntil([] { return false; }, 0.05));
 }
 
+TEST(MainQueue, LoopsReturnWhileWorkKeepsComing) {
+    test::MainQueuePump pump;
+    // Work that re-posts itself for ever, as a page re-arming a zero timer does.
+    auto stop = std::make_shared<bool>(false);
+    std::function<void()> again = [stop, &again] {
+        if (!*stop) runOnMainQueue(again);
+    };
+    runOnMainQueue(again);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(pump.runUntil([] { return false; }, 0.2));
+    EXPECT_GT(pump.drain(), 0u);
+    // Neither waits for the work to end; the bounds themselves are benchmarked, not timed here.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    *stop = true;
+    pump.drain();
+}
+
 TEST(MainQueue, HostLoopRunsWhatIsDueWithoutWaiting) {
     test::MainQueuePump pump;
     auto& queue = dispatch::MainQueue::main();

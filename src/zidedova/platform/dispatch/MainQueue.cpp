@@ -106,8 +106,13 @@ bool MainQueue::runOne() {
 
 size_t MainQueue::runUntilIdle() {
     adoptCurrentThread();
+    // Work that keeps posting more (a page re-arming a zero timer) must not hold the caller for ever.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maximumIdleRunSeconds);
     size_t count = 0;
-    while (runOne()) ++count;
+    while (runOne()) {
+        ++count;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+    }
     return count;
 }
 
@@ -118,6 +123,8 @@ bool MainQueue::runUntil(const std::function<bool()>& done, double timeoutSecond
     while (true) {
         while (runOne()) {
             if (done()) return true;
+            // Work that keeps coming does not stretch the timeout.
+            if (std::chrono::steady_clock::now() >= deadline) return false;
         }
         if (done()) return true;
         std::unique_lock lock(mutex_);

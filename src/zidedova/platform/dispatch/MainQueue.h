@@ -79,10 +79,14 @@ public:
     void run();
     void stop();
     // Runs everything that is due (including work posted while running) and
-    // returns without waiting for later timers. Returns the number of items run.
+    // returns without waiting for later timers, or once it has run for
+    // maximumIdleRunSeconds of real time while work kept coming. Returns the
+    // number of items run.
     size_t runUntilIdle();
-    // Pumps until `done()` holds or `timeoutSeconds` of real time have passed,
-    // sleeping while nothing is due and waking when another thread posts.
+    static constexpr double maximumIdleRunSeconds = 2;
+    // Pumps until `done()` holds or `timeoutSeconds` of real time have passed
+    // (also while work keeps arriving), sleeping while nothing is due and
+    // waking when another thread posts.
     bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
 
     // For a host loop: runs the work that is due when the call starts and
