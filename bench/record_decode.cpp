@@ -116,9 +116,26 @@ void BM_DecodeMerchant(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["bytes"] = static_cast<double>(text.size());
 }
+
+// One object of many distinct keys, read by the component's reader: the time
+// per byte stays the same from a thousand keys to a hundred thousand (1.7 MB,
+// within the reply limit).
+void BM_ReadManyKeys(benchmark::State& state) {
+    std::string text = "{";
+    for (int64_t i = 0; i < state.range(0); ++i) text += "\"key" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"key0\":0}";
+    for (auto _ : state) {
+        auto value = json::parseText(text);
+        if (!value) state.SkipWithError("the object does not read");
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.SetComplexityN(state.range(0));
+}
 }  // namespace
 
 BENCHMARK(BM_ParseOnly);
 BENCHMARK(BM_ParseOrderedOnly);
 BENCHMARK(BM_DecodeMerchant);
+BENCHMARK(BM_ReadManyKeys)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK_MAIN();

@@ -37,7 +37,9 @@ for k, text in enumerate(literals):
         write("json_text", text)
 for text in ['{"a":1,"b":[-0,1.5e-3,18446744073709551616,-9223372036854775809],"a":null}',
              '"\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\uD83D\\uDE00 caf\u00e9 \U0001F600"',
-             '\ufeff [true,false,null,1E+2,0.1]', '[[[[[[[[[[{"x":[]}]]]]]]]]]]']:
+             '\ufeff [true,false,null,1E+2,0.1]', '[[[[[[[[[[{"x":[]}]]]]]]]]]]',
+             # Past sixteen keys the reader finds earlier ones by a table: duplicates on both sides.
+             '{' + ''.join('"k%d":%d,' % (i, i) for i in range(40)) + '"k3":{"k3":1,"k3":2},"k30":[],"k3":0}']:
     write("json_text", text)
 
 for path in glob.glob(os.path.join(root, "resources", "*.plist")):

@@ -188,6 +188,50 @@ TEST(TextParser, ReadsWhatTheLibraryParserReads) {
     }
 }
 
+// Past a few keys an object's earlier keys are found through a table: the
+// last value of a duplicate still lands at the first one's place, whether the
+// first came before the table or after, in nested objects too.
+TEST(TextParser, ReadsDuplicateKeysOfLargeObjectsAsTheLibraryDoes) {
+    auto members = [](int from, int to, const std::string& prefix = "k") {
+        std::string text;
+        for (int i = from; i < to; ++i) text += "\"" + prefix + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        return text;
+    };
+    const std::string inner = "{" + members(0, 40, "n") + "\"n3\":\"again\",\"n39\":[1]}";
+    const std::string cases[] = {
+        "{" + members(0, 100) + "\"k3\":\"x\",\"k50\":null,\"k99\":{},\"k3\":true}",
+        "{" + members(0, 15) + "\"k0\":1.5," + members(15, 17) + "\"k16\":2,\"k0\":-1}",
+        "{" + members(0, 30) + "\"in\":" + inner + "," + members(20, 60) + "\"in\":" + inner + "}",
+        "{" + members(0, 20) + "\"\":1,\"\\u006b1\":2,\"\":3}",
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        auto fast = json::parseText(text);
+        auto reference = json::reference::parse(text);
+        ASSERT_TRUE(reference.has_value());
+        EXPECT_TRUE(json::reference::same(fast, reference)) << (fast ? fast->dump() : "nothing");
+    }
+}
+
+// An object of a hundred thousand keys (about 1.5 MB, within the reply
+// limit) is read whole, in its order. (nlohmann's parser would take seconds
+// to read it, so it is no reference here.)
+TEST(TextParser, ReadsAnObjectOfManyKeys) {
+    constexpr size_t count = 100000;
+    std::string text = "{";
+    for (size_t i = 0; i < count; ++i) text += "\"key" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"key7\":\"last\"}";
+    auto value = json::parseText(text);
+    ASSERT_TRUE(value.has_value());
+    ASSERT_EQ(value->size(), count);
+    size_t i = 0;
+    for (auto it = value->begin(); it != value->end(); ++it, ++i) {
+        ASSERT_EQ(it.key(), "key" + std::to_string(i));
+        if (i != 7) ASSERT_EQ(*it, i);
+    }
+    EXPECT_EQ((*value)["key7"], "last");
+}
+
 // The strict comparison that the table relies on tells apart what == does not.
 TEST(TextParser, ComparisonTellsNumberTypesAndZeroSigns) {
     EXPECT_FALSE(json::reference::same(Json::parse("1"), Json::parse("1.0")));

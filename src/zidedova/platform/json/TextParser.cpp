@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <locale.h>
 #include <stdlib.h>
 #include <string>
@@ -39,6 +40,48 @@ struct Pending {
 };
 
 constexpr unsigned char byte(char c) { return static_cast<unsigned char>(c); }
+
+// Where each key of one large object lies among its members being read:
+// open addressing over the members' positions, so that the table holds no
+// pointer into the members (their strings move when the vector grows).
+class KeyIndex {
+public:
+    // Objects with fewer keys are searched by the bits of a word instead.
+    static constexpr size_t kFrom = 16;
+
+    // The position of `key` among the members from `first` on; when absent,
+    // the position it will take (the count so far), recorded as taken.
+    size_t find(std::string_view key, const std::vector<std::pair<std::string, Json>>& members, size_t first) {
+        size_t count = members.size() - first;
+        if (2 * (count + 1) > slots_.size()) grow(members, first);
+        size_t mask = slots_.size() - 1;
+        for (size_t slot = std::hash<std::string_view>{}(key) & mask;; slot = (slot + 1) & mask) {
+            size_t taken = slots_[slot];
+            if (taken == 0) {
+                slots_[slot] = count + 1;
+                return count;
+            }
+            if (members[first + taken - 1].first == key) return taken - 1;
+        }
+    }
+
+private:
+    std::vector<size_t> slots_;  // a member's position plus one; 0 for none
+
+    void grow(const std::vector<std::pair<std::string, Json>>& members, size_t first) {
+        size_t count = members.size() - first;
+        size_t size = 64;
+        while (size < 4 * (count + 1)) size *= 2;
+        slots_.assign(size, 0);
+        size_t mask = size - 1;
+        // The keys so far are distinct: each goes to the first free slot.
+        for (size_t i = 0; i < count; ++i) {
+            size_t slot = std::hash<std::string_view>{}(members[first + i].first) & mask;
+            while (slots_[slot] != 0) slot = (slot + 1) & mask;
+            slots_[slot] = i + 1;
+        }
+    }
+};
 
 // Bytes that stand for themselves inside a string.
 constexpr auto kPlain = [] {
@@ -160,27 +203,38 @@ private:
         skipSpace();
         if (!consume('}')) {
             // One bit per hash of the keys so far: a key is looked for among
-            // the earlier ones only when its bit is already set.
+            // the earlier ones only when its bit is already set. Past a few
+            // keys the bits are all set, and a table of where each key lies
+            // takes over, so that a large object is read in linear time.
             uint64_t seen = 0;
+            KeyIndex index;
             for (;;) {
                 skipSpace();
                 std::string_view key;
                 if (!consume('"') || !scanString(key)) return false;
-                uint64_t bit = uint64_t{1} << ((key.size() * 7 + (key.empty() ? 0 : byte(key.back()))) & 63);
-                auto member = members_.end();
-                if (seen & bit) {
-                    member = std::find_if(members_.begin() + static_cast<ptrdiff_t>(first), members_.end(),
-                                          [&](const auto& earlier) { return earlier.first == key; });
+                size_t count = members_.size() - first;
+                size_t at = count;
+                if (count < KeyIndex::kFrom) {
+                    uint64_t bit = uint64_t{1} << ((key.size() * 7 + (key.empty() ? 0 : byte(key.back()))) & 63);
+                    if (seen & bit) {
+                        for (size_t i = 0; i < count; ++i) {
+                            if (members_[first + i].first == key) {
+                                at = i;
+                                break;
+                            }
+                        }
+                    }
+                    seen |= bit;
+                } else {
+                    at = index.find(key, members_, first);
                 }
-                seen |= bit;
-                size_t index = static_cast<size_t>(member - members_.begin());
-                if (member == members_.end()) members_.emplace_back(key, nullptr);
+                if (at == count) members_.emplace_back(key, nullptr);
                 skipSpace();
                 if (!consume(':')) return false;
                 skipSpace();
                 Json value;
                 if (!parseValue(value, depth)) return false;
-                members_[index].second = std::move(value);
+                members_[first + at].second = std::move(value);
                 skipSpace();
                 if (consume(',')) continue;
                 if (!consume('}')) return false;
