@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "examples/host/ShownTexts.h"
 
 namespace zidedova::host {
@@ -13,6 +15,9 @@ constexpr const char* kFrictionlessCard = "4111111111111111";
 constexpr const char* kCustomerToken = "sandbox-customer-token";
 constexpr const char* kWalletMobile = "01001234567";
 constexpr const char* kCoupon = "SAVE10";
+constexpr const char* kPointsMoney = "100";  // the money value of the points redeemed
+constexpr const char* kRedeemPoints = "Redeem Points";
+constexpr const char* kAmountToRedeem = "Amount to redeem";
 
 // The sandbox merchant's method names, as the checkout lists them.
 constexpr const char* kCard = "Card";
@@ -91,11 +96,6 @@ void typeCard(HostSession& s, const std::string& number) {
     s.type("CVV", kCVV, true);
 }
 
-void confirm(HostSession& s) {
-    s.waitUntil([&] { return !s.driver().progressVisible(); }, "the checkout to be ready");
-    s.tap("Confirm Payment");
-}
-
 // The saved-card chooser: the card ending `lastFour`.
 void chooseSavedCard(HostSession& s, const std::string& lastFour) {
     const std::string shown = "xxxx-" + lastFour;
@@ -118,6 +118,51 @@ void chooseSavedCard(HostSession& s, const std::string& lastFour) {
 void answerCVVPrompt(HostSession& s) {
     s.waitUntil([&] { return s.driver().alert() != nullptr; }, "the CVV prompt");
     s.answerAlert(s.words(shown::kOK), {kCVV});
+}
+
+// The amount on the "total" line of the screen's table.
+std::string shownTotal(HostSession& s) {
+    for (const auto& row : s.driver().rowTexts())
+        if (row.size() >= 2 && row[0] == s.words(shown::kTotal)) return row[1];
+    throw ScenarioFailed("the screen shows no total");
+}
+
+// The first amount in a text ("629.81 EGP" gives 629.81), as printed.
+std::string amountIn(const std::string& text) {
+    auto first = text.find_first_of("0123456789");
+    if (first == std::string::npos) return "";
+    auto last = text.find_first_not_of("0123456789.,", first);
+    std::string number = text.substr(first, last == std::string::npos ? std::string::npos : last - first);
+    number.erase(std::remove(number.begin(), number.end(), ','), number.end());
+    return number;
+}
+
+// The amount the host was told was paid (its success callback's charge).
+std::string paidToHost(HostSession& s) {
+    const std::string paid = ", paid ";
+    for (auto it = s.received().rbegin(); it != s.received().rend(); ++it) {
+        auto at = it->find(paid);
+        if (at != std::string::npos) return amountIn(it->substr(at + paid.size()));
+    }
+    throw ScenarioFailed("the host was not told what was paid");
+}
+
+// What the person saw at Confirm is what the host is told was paid.
+void expectPaid(HostSession& s, const std::string& totalAtConfirm) {
+    auto shown = amountIn(totalAtConfirm);
+    auto paid = paidToHost(s);
+    if (shown != paid)
+        throw ScenarioFailed("the host was told " + paid + " was paid, the screen showed " + totalAtConfirm +
+                             " at Confirm");
+    s.say("  (the total at Confirm, " + totalAtConfirm + ", is what was paid)");
+}
+
+// Confirms, remembering the total the screen shows as the person taps.
+std::string confirmShowing(HostSession& s) {
+    s.waitUntil([&] { return !s.driver().progressVisible(); }, "the checkout to be ready");
+    const std::string total = shownTotal(s);
+    s.tap("Confirm Payment");
+    return total;
 }
 
 void expectNoError(HostSession& s) {
@@ -143,21 +188,23 @@ std::string finishOnReceipt(HostSession& s, const std::function<void()>& check =
 }
 
 std::string payByCard(HostSession& s) {
-    chooseMethod(s, kCard);
+    // The card method is already chosen for a person who types a card: they type it.
     typeCard(s, kThreeDSCard);
-    confirm(s);
+    const std::string total = confirmShowing(s);
     s.passThreeDSecure(kOneTimeCode);
     finishOnReceipt(s);
-    return "card paid after 3-D Secure, receipt shown";
+    expectPaid(s, total);
+    return "card paid " + total + " after 3-D Secure, receipt shown";
 }
 
 std::string payBySavedCard(HostSession& s) {
     chooseMethod(s, kCard);
     chooseSavedCard(s, "1111");
-    confirm(s);
+    const std::string total = confirmShowing(s);
     answerCVVPrompt(s);
     finishOnReceipt(s);
-    return "saved card paid after the CVV prompt";
+    expectPaid(s, total);
+    return "saved card paid " + total + " after the CVV prompt";
 }
 
 std::string chooseWalletOption(HostSession& s, const std::string& title) {
@@ -172,7 +219,7 @@ std::string payByWalletNotification(HostSession& s) {
     const std::string mobile = s.words(shown::kMobileNumber);
     s.waitForText(mobile);
     s.type(mobile, kWalletMobile);
-    confirm(s);
+    const std::string total = confirmShowing(s);
     finishOnReceipt(s, [&] {
         // The customer approves in the wallet; the receipt checks the payment.
         if (!s.driver().findAll<ui::Button>(s.words("Verify Payment")).empty()) {
@@ -180,12 +227,13 @@ std::string payByWalletNotification(HostSession& s) {
             s.settleFor(0.5);
         }
     });
-    return "wallet notification sent, payment verified on the receipt";
+    expectPaid(s, total);
+    return "wallet notification sent, payment verified on the receipt, paid " + total;
 }
 
 std::string payByWalletQR(HostSession& s) {
     chooseWalletOption(s, s.words(shown::kScanQR));
-    confirm(s);
+    const std::string total = confirmShowing(s);
     finishOnReceipt(s, [&] {
         s.waitForText(s.words(shown::kScanToPay));
         // The code is the picture in the row that tells the person to scan it.
@@ -195,14 +243,16 @@ std::string payByWalletQR(HostSession& s) {
         if (!pictured) throw ScenarioFailed("the receipt shows no QR code");
         s.say("  (the receipt shows the wallet's QR code)");
     });
-    return "wallet QR code shown on the receipt";
+    expectPaid(s, total);
+    return "wallet QR code shown on the receipt, paid " + total;
 }
 
 std::string payByReference(HostSession& s) {
     chooseMethod(s, kOutlet);
-    confirm(s);
+    const std::string total = confirmShowing(s);
     finishOnReceipt(s);
-    return "reference number given on the receipt";
+    expectPaid(s, total);
+    return "reference number given on the receipt, to pay " + total;
 }
 
 // The bank plan tiles under the card row; taps the second tile (the first
@@ -221,24 +271,21 @@ void chooseInstallmentPlan(HostSession& s) {
             return false;
         },
         "the bank installment plans");
+    const std::string before = shownTotal(s);
     s.act("choose the first installment plan", [&] { return s.driver().tapItem(*tiles, ui::IndexPath{0, 1}); });
+    // The plan is charged with the installment method's fees: the total says so.
+    s.waitUntil([&] { return shownTotal(s) != before; }, "the total of the installment plan");
 }
 
 std::string payByInstallments(HostSession& s) {
     chooseMethod(s, kCard);
     chooseSavedCard(s, "1111");
     chooseInstallmentPlan(s);
-    confirm(s);
+    const std::string total = confirmShowing(s);
     answerCVVPrompt(s);
     finishOnReceipt(s);
-    return "installment plan chosen, card paid";
-}
-
-// The amount on the "total" line of the screen's table.
-std::string shownTotal(HostSession& s) {
-    for (const auto& row : s.driver().rowTexts())
-        if (row.size() >= 2 && row[0] == s.words(shown::kTotal)) return row[1];
-    throw ScenarioFailed("the screen shows no total");
+    expectPaid(s, total);
+    return "installment plan chosen, card paid " + total;
 }
 
 std::string payWithCoupon(HostSession& s) {
@@ -252,15 +299,14 @@ std::string payWithCoupon(HostSession& s) {
         [&] { return s.receivedFrom("errorBlock") || !s.driver().findAll<ui::Button>(s.words("Remove")).empty(); },
         "the coupon to apply");
     expectNoError(s);
-    s.waitUntil([&] { return !s.driver().progressVisible(); }, "the checkout to be ready");
-    const std::string total = shownTotal(s);
-    confirm(s);
+    const std::string total = confirmShowing(s);
     answerCVVPrompt(s);
     // The sandbox applies the coupon to the charge: what is paid is what was shown.
     finishOnReceipt(s, [&] {
         if (shownTotal(s) != total)
             throw ScenarioFailed("the receipt's total " + shownTotal(s) + " is not the " + total + " shown at Confirm");
     });
+    expectPaid(s, total);
     return std::string("coupon ") + kCoupon + " applied, saved card paid " + total;
 }
 
@@ -280,21 +326,54 @@ std::string payForDelivery(HostSession& s) {
         "the delivery address and its courier");
     chooseMethod(s, kCard);
     typeCard(s, kFrictionlessCard);
-    confirm(s);
+    const std::string total = confirmShowing(s);
+    std::string tax;
+    for (const auto& row : s.driver().rowTexts())
+        if (row.size() >= 2 && row[0] == s.words("Tax")) tax = row[1];
+    finishOnReceipt(s, [&] {
+        // The receipt shows the same tax and total as the checkout did.
+        std::string receiptTax;
+        for (const auto& row : s.driver().rowTexts())
+            if (row.size() >= 2 && row[0] == s.words("Tax")) receiptTax = row[1];
+        if (receiptTax != tax) throw ScenarioFailed("the receipt's tax \"" + receiptTax + "\" is not the " + tax + " shown");
+        if (shownTotal(s) != total)
+            throw ScenarioFailed("the receipt's total " + shownTotal(s) + " is not the " + total + " shown at Confirm");
+    });
+    expectPaid(s, total);
+    return "delivered to the saved address by courier, card paid " + total + " with its tax";
+}
+
+std::string payWithPoints(HostSession& s) {
+    // Points count with a saved card, whose charge carries them: the card first, then the points.
+    chooseMethod(s, kCard);
+    chooseSavedCard(s, "1111");
+    s.waitForText(s.words(kRedeemPoints));
+    const std::string before = shownTotal(s);
+    s.type(kAmountToRedeem, kPointsMoney);
+    s.act("tap outside the field", [&] {
+        s.driver().endEditing(s.driver().topViewController()->view());
+        return ui::ActResult::accepted();
+    });
+    s.waitUntil([&] { return shownTotal(s) != before && !s.driver().progressVisible(); }, "the points discount");
+    const std::string total = confirmShowing(s);
+    answerCVVPrompt(s);
     finishOnReceipt(s);
-    return "delivered to the saved address by courier, card paid";
+    expectPaid(s, total);
+    return std::string("points worth ") + kPointsMoney + " redeemed, saved card paid " + total;
 }
 
 }  // namespace
 
 std::vector<Scenario> checkoutScenarios() {
-    CheckoutOptions card, saved, voucher, delivery;
+    CheckoutOptions card, saved, voucher, delivery, points;
     card.enable3Ds = true;
     saved.savedCards = true;
     saved.enable3Ds = false;
     voucher.allowVoucher = true;
     voucher.savedCards = true;
     voucher.enable3Ds = false;
+    points.savedCards = true;
+    points.enable3Ds = false;
     delivery.delivery = true;
     delivery.enable3Ds = false;
     return {
@@ -309,6 +388,7 @@ std::vector<Scenario> checkoutScenarios() {
         {"coupon", "apply a coupon, then pay with a saved card", launcher(voucher), payWithCoupon},
         {"delivery", "delivery to the saved address with a courier, then pay by card", launcher(delivery),
          payForDelivery},
+        {"points", "redeem loyalty points, then pay the rest with a saved card", launcher(points), payWithPoints},
     };
 }
 

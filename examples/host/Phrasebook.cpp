@@ -35,6 +35,9 @@ std::string inLanguage(const std::string& english, const std::string& language) 
         {"Remove", "حذف"},
         {"Verify Payment", "التحقق من الدفع"},
         {"Voucher code", "كود القسيمة"},
+        {"Redeem Points", "استبدال النقاط"},
+        {"Amount to redeem", "المبلغ المراد استبداله"},
+        {"Tax", "الضريبة"},
     };
     if (language != "ar-eg") return english;
     auto found = arabic.find(english);

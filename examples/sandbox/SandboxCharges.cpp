@@ -1,6 +1,7 @@
 // Payments, the payment-status check, saved cards and the 3-D Secure pages of
 // the sandbox platform.
 
+#include <cstdlib>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -76,6 +77,20 @@ std::string offeredMethodCode(const Json& body) {
     return method;
 }
 
+// A fixed part plus a percentage of the amount held between its bounds; the
+// percentage counts only when all three of its fields are given.
+double feeOf(const Json& fees, double amount) {
+    double fee = numberOf(fees, "fixedFees").value_or(0);
+    auto percentage = numberOf(fees, "percentageFees");
+    auto minimum = numberOf(fees, "minPercentageFees");
+    auto maximum = numberOf(fees, "maxPercentageFees");
+    if (!percentage || !minimum || !maximum) return fee;
+    double part = *percentage * amount / 100;
+    if (part < *minimum) return fee + *minimum;
+    if (part > *maximum) return fee + *maximum;
+    return fee + part;
+}
+
 const Json* methodEntry(const Json& merchant, const std::string& code) {
     const Json& methods = arrayOf(objectOf(merchant, "info"), "paymentMethods");
     for (const auto& method : methods)
@@ -93,6 +108,10 @@ bool SandboxPlatform::alreadyPaid(const std::string& merchantCode, const std::st
 
 void SandboxPlatform::recordPaid(const Json& merchant, const Json& result) {
     auto reference = textOf(result, "referenceNumber");
+    if (auto redemption = redemptions_.find(reference); redemption != redemptions_.end()) {
+        redeemPoints(redemption->second);
+        redemptions_.erase(redemption);
+    }
     charges_[reference] = result;
     charges_[reference]["sandboxMerchantCode"] = textOf(merchant, "merchantCode");
     paid_[{textOf(merchant, "merchantCode"), textOf(result, "merchantRefNumber")}] = reference;
@@ -101,31 +120,114 @@ void SandboxPlatform::recordPaid(const Json& merchant, const Json& result) {
 double SandboxPlatform::feesFor(const Json& merchant, const std::string& code, double amount) const {
     const Json* method = methodEntry(merchant, code);
     if (!method) return 0;
-    Json fees = *method;
-    // A "CAF" tier whose range holds the amount replaces the method's own fees.
+    // The checkout's own rule, so that what it shows is what is charged: a
+    // method that lists fee tiers (even none) is charged by its "CAF" tier
+    // for the amount, and nothing when no tier holds it; only a method
+    // without a list is charged by its own fees.
+    auto tiers = method->find("paymentMethodExtraFees");
+    if (tiers == method->end() || tiers->is_null()) return feeOf(*method, amount);
     for (const auto& tier : arrayOf(*method, "paymentMethodExtraFees")) {
-        if (textOf(tier, "feesTypeLookup") != "CAF") continue;
-        if (amount >= numberOf(tier, "minTierAmount").value_or(0) &&
-            amount <= numberOf(tier, "maxTierAmount").value_or(amount)) {
-            fees = tier;
-            break;
+        auto minimum = numberOf(tier, "minTierAmount");
+        auto maximum = numberOf(tier, "maxTierAmount");
+        if (textOf(tier, "feesTypeLookup") != "CAF" || !minimum || !maximum) continue;
+        if (*minimum <= amount && amount <= *maximum) return feeOf(tier, amount);
+    }
+    return 0;
+}
+
+std::variant<SandboxPlatform::ChargeAmounts, SandboxReply> SandboxPlatform::chargeAmounts(const Json& merchant,
+                                                                                      const Json& body) {
+    ChargeAmounts amounts;
+    amounts.order = numberOf(body, "amount").value_or(0);
+    auto mismatch = [](const std::string& code, const std::string& description) {
+        return errorReply(409, code, description);
+    };
+
+    // The amount is the order's items: each price times its quantity, and each addon's price once.
+    const Json& items = arrayOf(body, "chargeItems");
+    double itemsTotal = 0;
+    for (const auto& item : items) {
+        double quantity = static_cast<double>(integerOf(item, "quantity").value_or(0));
+        itemsTotal += numberOf(item, "price").value_or(0) * quantity;
+        amounts.taxes += numberOf(item, "tax").value_or(0) * quantity;
+        for (const auto& addon : arrayOf(item, "addons")) {
+            itemsTotal += numberOf(addon, "price").value_or(0);
+            amounts.taxes += numberOf(addon, "tax").value_or(0);
         }
     }
-    double percentage = amount * numberOf(fees, "percentageFees").value_or(0) / 100;
-    if (auto minimum = numberOf(fees, "minPercentageFees"); minimum && *minimum > 0)
-        percentage = std::max(percentage, *minimum);
-    if (auto maximum = numberOf(fees, "maxPercentageFees"); maximum && *maximum > 0)
-        percentage = std::min(percentage, *maximum);
-    return cents(numberOf(fees, "fixedFees").value_or(0) + percentage);
+    if (!items.empty() && amountText(itemsTotal) != amountText(amounts.order))
+        return mismatch("AMOUNT_MISMATCH", "The charge's amount " + amountText(amounts.order) +
+                                               " is not the sum of its items, " + amountText(itemsTotal));
+
+    // Money in whole cents, as the fee line shows it.
+    amounts.fees = std::strtod(amountText(feesFor(merchant, offeredMethodCode(body), amounts.order)).c_str(), nullptr);
+
+    // A bank installment plan must be one the bank offers for this amount.
+    if (textOf(body, "paymentMethod") == "CARD") {
+        if (auto planId = integerOf(body, "installmentPlanId"); planId && *planId >= 1) {
+            const Json* plan = nullptr;
+            for (const auto& entry : arrayOf(data_.installments, "bankPlans"))
+                if (integerOf(objectOf(entry, "installmentPlan"), "id") == planId)
+                    plan = &objectOf(entry, "installmentPlan");
+            if (!plan) return mismatch("INSTALLMENT_PLAN_MISMATCH", "The bank offers no such installment plan");
+            if (amounts.order < numberOf(*plan, "minAmount").value_or(0) ||
+                amounts.order > numberOf(*plan, "maxAmount").value_or(amounts.order))
+                return mismatch("INSTALLMENT_PLAN_MISMATCH", "The installment plan does not cover this amount");
+        }
+    }
+
+    // The delivery option must be one of the couriers' own, with their fee and tax.
+    const Json& delivery = objectOf(body, "selectedDeliveryType");
+    if (delivery.is_object() && !delivery.empty()) {
+        const Json* offered = nullptr;
+        for (const auto& courier : arrayOf(data_.shipping, "couriers"))
+            for (const auto& option : arrayOf(courier, "deliveryDataModel"))
+                if (textOf(option, "courierCode") == textOf(delivery, "courierCode") &&
+                    textOf(option, "code") == textOf(delivery, "code"))
+                    offered = &option;
+        if (!offered) return mismatch("DELIVERY_MISMATCH", "No courier offers this delivery option");
+        if (amountText(numberOf(*offered, "shippingFees")) != amountText(numberOf(delivery, "shippingFees")) ||
+            amountText(numberOf(*offered, "tax")) != amountText(numberOf(delivery, "tax")))
+            return mismatch("DELIVERY_MISMATCH", "The delivery option's fee or tax is not the courier's");
+        amounts.shipping = numberOf(*offered, "shippingFees").value_or(0);
+        amounts.taxes += numberOf(*offered, "tax").value_or(0);
+    }
+
+    // A coupon is applied now, to the amount it was checked for.
+    auto coupon = chargeCoupon(merchant, body);
+    if (auto* refused = std::get_if<SandboxReply>(&coupon)) return *refused;
+    amounts.discount = std::get<double>(coupon);
+
+    // Redeemed points take their money value off, at the customer's own rate
+    // (the account's money value over its points), as the checkout counts them.
+    double claimed = numberOf(body, "loyaltyPointsMonetary").value_or(0);
+    if (claimed > 0) {
+        Json* customer = customerByProfileId(textOf(body, "customerProfileId"));
+        Json* account = customer ? walletAccount(*customer, "LYA") : nullptr;
+        if (!account) return errorReply(402, "NO_ACCOUNT", "The customer has no points account");
+        double balance = numberOf(*account, "balance").value_or(0);
+        double worth = std::strtod(textOf(*account, "monetaryValue").c_str(), nullptr);
+        double points = numberOf(body, "loyaltyPoints").value_or(0);
+        if (points > balance) return errorReply(402, "NOT_ENOUGH_POINTS", "Not enough points for this payment");
+        if (balance <= 0 || points * worth / balance + 0.005 < claimed)
+            return mismatch("POINTS_MISMATCH", "The points redeemed are worth less than the discount they claim");
+        amounts.points = claimed;
+        amounts.redeemedPoints = points;
+    }
+
+    // Added up in the order the checkout adds its lines.
+    double total = amounts.order + amounts.fees + amounts.shipping + amounts.taxes - (amounts.discount + amounts.points);
+    if (total < 0) return mismatch("AMOUNT_MISMATCH", "The discounts are more than the order");
+    amounts.total = std::strtod(amountText(total).c_str(), nullptr);
+    return amounts;
 }
 
 Json SandboxPlatform::chargeResult(const Json& merchant, const Json& body, const std::string& paymentMethod) {
-    double amount = numberOf(body, "amount").value_or(0);
-    double fees = feesFor(merchant, offeredMethodCode(body), amount);
-    double shipping = 0;
-    shipping = numberOf(objectOf(body, "selectedDeliveryType"), "shippingFees").value_or(0);
-    auto coupon = chargeCoupon(merchant, body);
-    double discount = std::holds_alternative<double>(coupon) ? std::get<double>(coupon) : 0;
+    // Checked when the charge arrived; the same body gives the same amounts.
+    auto computed = chargeAmounts(merchant, body);
+    ChargeAmounts amounts = std::holds_alternative<ChargeAmounts>(computed) ? std::get<ChargeAmounts>(computed)
+                                                                            : ChargeAmounts{};
+    auto rounded = [](double value) { return std::strtod(amountText(value).c_str(), nullptr); };
     Json result{{"merchantRefNumber", textOf(body, "merchantRefNum")},
                 {"statusDescription", "Paid"},
                 {"customerMail", textOf(body, "customerEmail")},
@@ -135,10 +237,15 @@ Json SandboxPlatform::chargeResult(const Json& merchant, const Json& body, const
                 {"paymentMethod", paymentMethod},
                 {"customerMobile", textOf(body, "customerMobile")},
                 {"statusCode", 200},
-                {"razuzFees", fees},
-                {"paymentAmount", cents(amount - discount + fees + shipping)},
-                {"orderAmount", amount},
-                {"shippingFees", shipping}};
+                {"razuzFees", rounded(amounts.fees)},
+                {"paymentAmount", amounts.total},
+                {"orderAmount", amounts.order},
+                {"shippingFees", amounts.shipping}};
+    if (amounts.taxes > 0) result["taxes"] = rounded(amounts.taxes);
+    // Points leave the account when the payment is made, not before.
+    if (amounts.redeemedPoints > 0 && paymentMethod != "Loyalty")
+        redemptions_[textOf(result, "referenceNumber")] =
+            Redemption{textOf(body, "customerProfileId"), amounts.redeemedPoints, amounts.points, amounts.order};
     // The platform signs what it answers, so that a merchant's server can trust a result relayed by the app.
     result["signature"] = digest(
         textOf(result, "referenceNumber") + textOf(result, "merchantRefNumber") + "200" + textOf(merchant, "secureKey"),
@@ -208,9 +315,11 @@ SandboxReply SandboxPlatform::charge(const Json& body) {
     if (alreadyPaid(textOf(*merchant, "merchantCode"), textOf(body, "merchantRefNum")))
         return errorReply(409, "DUPLICATE_MERCHANT_REFERENCE",
                           "A payment was already made for this merchant reference number");
-    // A coupon is applied now, to the amount it was checked for.
-    if (auto coupon = chargeCoupon(*merchant, body); std::holds_alternative<SandboxReply>(coupon))
-        return std::get<SandboxReply>(coupon);
+    // What the charge pays is the platform's own sum of its parts (items,
+    // method fees, plan, delivery, taxes, coupon, points); a part that is not
+    // what the platform offers refuses the charge rather than taking another amount.
+    if (auto amounts = chargeAmounts(*merchant, body); std::holds_alternative<SandboxReply>(amounts))
+        return std::get<SandboxReply>(amounts);
 
     if (method == "CARD") return cardCharge(*merchant, body);
     if (method == "VALU") return lenderCharge(*merchant, body);
@@ -366,6 +475,28 @@ SandboxReply SandboxPlatform::accountCharge(const Json& merchant, const Json& bo
     }
     recordPaid(merchant, result);
     return jsonReply(200, result);
+}
+
+void SandboxPlatform::redeemPoints(const Redemption& redemption) {
+    Json* customer = customerByProfileId(redemption.customerProfileId);
+    Json* account = customer ? walletAccount(*customer, "LYA") : nullptr;
+    if (!account) return;
+    double balance = numberOf(*account, "balance").value_or(0);
+    double worth = std::strtod(textOf(*account, "monetaryValue").c_str(), nullptr);
+    double left = std::max(0.0, balance - redemption.points);
+    (*account)["balance"] = left;
+    (*account)["monetaryValue"] = amountText(balance > 0 ? worth * left / balance : 0);
+    auto& history = (*customer)["pointsHistory"];
+    if (!history.is_array()) history = Json::array();
+    int64_t now = nowMilliseconds();
+    history.insert(history.begin(),
+                   Json{{"id", nextReference_},
+                        {"transactionStatus",
+                         {{"id", 3}, {"code", "REDEEMED"}, {"nameAr", "مستبدلة"}, {"nameEn", "Redeemed"}}},
+                        {"transactionDate", now},
+                        {"amount", redemption.orderAmount},
+                        {"points", -redemption.points},
+                        {"redemptionDate", now}});
 }
 
 SandboxReply SandboxPlatform::simpleCharge(const Json& merchant, const Json& body) {
@@ -590,6 +721,7 @@ SandboxReply SandboxPlatform::threeDSSubmit(const std::string& id, const std::st
                                         {"paymentAmount", amountText(numberOf(result, "paymentAmount"))},
                                         {"razuzFee", amountText(numberOf(result, "razuzFees"))},
                                         {"shippingFees", amountText(numberOf(result, "shippingFees"))},
+                                        {"taxes", amountText(numberOf(result, "taxes"))},
                                         {"signature", textOf(result, "signature")}});
 }
 

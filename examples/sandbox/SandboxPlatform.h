@@ -140,6 +140,19 @@ private:
     void recordPaid(const Json& merchant, const Json& result);
     bool alreadyPaid(const std::string& merchantCode, const std::string& merchantRefNum) const;
     double feesFor(const Json& merchant, const std::string& paymentMethod, double amount) const;
+    // What a charge pays, part by part, as the checkout adds it up.
+    struct ChargeAmounts {
+        double order = 0, fees = 0, shipping = 0, taxes = 0, discount = 0, points = 0;
+        double redeemedPoints = 0;
+        double total = 0;  // rounded to cents as the checkout shows it
+    };
+    // The amounts of a charge, or its refusal when a part is not what the platform offers.
+    std::variant<ChargeAmounts, SandboxReply> chargeAmounts(const Json& merchant, const Json& body);
+    struct Redemption {
+        std::string customerProfileId;
+        double points = 0, money = 0, orderAmount = 0;
+    };
+    void redeemPoints(const Redemption& redemption);
     // The merchant's coupon of that code and its discount on `purchase`, or the refusal.
     std::variant<double, SandboxReply> couponDiscount(const Json& merchant, const std::string& coupon,
                                                       double purchase) const;
@@ -157,6 +170,7 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> paid_;  // (merchant, reference) -> reference number
     std::map<std::string, ThreeDSSession> sessions_;
     std::map<std::string, LenderInquiry> lenderInquiries_;
+    std::map<std::string, Redemption> redemptions_;  // by reference number, until paid
     std::string baseURL_;
     int64_t nextReference_ = 100000001;
     int64_t nextAddressId_ = 0;

@@ -59,6 +59,12 @@ protected:
         state.signature.reset();
     }
 
+    // The order: one item of `amount` (a charge's amount is the sum of its items).
+    static void orderOf(double amount) {
+        SDKInitializeModel::shared().chargeItems =
+            ChargeItemList{std::make_shared<ChargeItemsParamsModel>("sku-1", "Desk lamp", amount, 1)};
+    }
+
     // Waits for a completion that hands over (record, error).
     template <class Record>
     struct Outcome {

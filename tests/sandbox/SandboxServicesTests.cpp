@@ -131,7 +131,10 @@ TEST_F(SandboxServices, EveryPaymentMethodIsPaidWithItsOwnResult) {
          },
          [](const auto& r) { EXPECT_EQ(r.paymentMethod, "CARD"); }},
         {"bank installments",
-         [&](auto done) { PaymentInfo::shared().chargePayment(typed, 12, false, 600, nullptr, done); },
+         [&](auto done) {
+             orderOf(600);  // within the plan's range
+             PaymentInfo::shared().chargePayment(typed, 12, false, 600, nullptr, done);
+         },
          [](const auto& r) { EXPECT_EQ(r.razuzFees, 18.0); }},
     };
     int order = 0;
@@ -161,9 +164,11 @@ TEST_F(SandboxServices, AccountsAndWalletNumbersAreChecked) {
     EXPECT_EQ(error->errorCode, 400);
 
     launch("order-too-much");
+    orderOf(900);
     pay([](auto done) { PaymentInfo::shared().payWithCashAccount(900, nullptr, done); }, &error);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, "Not enough cash balance for this payment");
+    orderOf(600);
     pay([](auto done) { PaymentInfo::shared().payWithLoyalty(600, nullptr, done); }, &error);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, "Not enough points for this payment");

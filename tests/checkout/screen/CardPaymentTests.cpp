@@ -153,8 +153,9 @@ TEST_F(CardPayment, ASavedCardAsksForItsCVVInAHiddenFieldUntilOneOfThreeDigitsIs
     EXPECT_TRUE(sent("POST", kChargePath).empty());
 
     EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
-    EXPECT_ACCEPTED(ui.answerAlert("OK", {"98"}));  // too short
+    EXPECT_ACCEPTED(ui.answerAlert("OK", {"98"}));  // too short: refused in words
     EXPECT_TRUE(sent("POST", kChargePath).empty());
+    EXPECT_EQ(ui.lastToast(), "A CVV has 3 or 4 digits. Tap Confirm Payment and enter it again.");
 
     EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
     EXPECT_ACCEPTED(ui.answerAlert("OK", {"987"}));

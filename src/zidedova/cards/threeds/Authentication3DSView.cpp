@@ -67,12 +67,15 @@ std::shared_ptr<PaymentChargeResponse> chargeResponse(const std::optional<net::U
     if (!url) return nullptr;
     const ReturnQuery u(*url);
     if (!reportsSuccess(u)) return nullptr;
-    return std::make_shared<PaymentChargeResponse>(
+    auto response = std::make_shared<PaymentChargeResponse>(
         item(u, "merchantRefNumber"), item(u, "statusDescription"), item(u, "customerMail"), item(u, "type"),
         item(u, "referenceNumber"), item(u, "customerProfileId"), 0.0, item(u, "paymentMethod"),
         item(u, "customerMobile"), item(u, "signature"), integerItem(u, "statusCode"), decimalItem(u, "razuzFee"),
         decimalItem(u, "paymentAmount"), decimalItem(u, "orderAmount"), std::nullopt, decimalItem(u, "shippingFees"),
         std::nullopt);
+    // The taxes paid, when the return names them, so that the receipt shows the line the checkout showed.
+    response->taxes = decimalItem(u, "taxes");
+    return response;
 }
 
 std::shared_ptr<CardDetails> cardDetails(const std::optional<net::URL>& url) {

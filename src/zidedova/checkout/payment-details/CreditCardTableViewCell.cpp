@@ -16,7 +16,16 @@ void CreditCardTableViewCell::awakeFromNib() {
         });
     }
     for (const auto* outlet : {&cardNumberTextField, &expiryTextField, &cvvTextField}) {
-        if (auto field = outlet->lock()) field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
+        auto field = outlet->lock();
+        if (!field) continue;
+        field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
+        // Each keystroke reaches the row: the table may be rebuilt while a
+        // field is being typed into, and the confirmation reads the row.
+        field->addAction(ui::ControlEvent::editingChanged, [weak](ui::Control& sender) {
+            auto cell = weak.lock();
+            auto* typed = dynamic_cast<ui::TextField*>(&sender);
+            if (cell && typed) cell->keepTyped(*typed);
+        });
     }
 }
 
@@ -64,7 +73,9 @@ bool CreditCardTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui:
     return false;
 }
 
-void CreditCardTableViewCell::textFieldDidEndEditing(ui::TextField& field) {
+void CreditCardTableViewCell::textFieldDidEndEditing(ui::TextField& field) { keepTyped(field); }
+
+void CreditCardTableViewCell::keepTyped(ui::TextField& field) {
     if (!viewModel) return;
     if (is(cardNumberTextField, field)) {
         viewModel->cardNumber = field.text();

@@ -1,7 +1,6 @@
 #pragma once
 // The checkout row in which a new card is typed: number (grouped by four),
-// expiry ("MM/YY") and CVV. What was typed reaches the row model when a field
-// ends editing.
+// expiry ("MM/YY") and CVV. What is typed reaches the row model as it is typed.
 
 #include <memory>
 
@@ -23,6 +22,8 @@ public:
     void reformatAsCardNumber(ui::TextField& textField);
     bool shouldChangeCharactersIn(ui::TextField& field, ui::Range range, const std::string& replacement) override;
     void textFieldDidEndEditing(ui::TextField& field) override;
+    // Stores what the field shows into the row model.
+    void keepTyped(ui::TextField& field);
 
     std::weak_ptr<ui::TextField> cardNumberTextField;
     std::weak_ptr<ui::TextField> expiryTextField;

@@ -176,6 +176,7 @@ void InstallmentsCollectionViewCell::awakeFromNib() {
 void InstallmentsCollectionViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
     std::string duration, price, interest;
     ui::Color border;
+    bool selected = false;
     if (auto bank = std::dynamic_pointer_cast<InstallmentsCollectionCellViewModel>(row)) {
         viewModel = bank;
         valUInstallmentsViewModel.reset();
@@ -183,6 +184,7 @@ void InstallmentsCollectionViewCell::setup(const std::shared_ptr<RowViewModel>& 
         price = bank->amountText();
         interest = bank->interestText();
         border = bank->borderColor();
+        selected = bank->isSelected();
     } else if (auto lender = std::dynamic_pointer_cast<ValUInstallmentCellViewModel>(row)) {
         valUInstallmentsViewModel = lender;
         viewModel.reset();
@@ -190,6 +192,7 @@ void InstallmentsCollectionViewCell::setup(const std::shared_ptr<RowViewModel>& 
         price = lender->amountText();
         interest = lender->isPayFullAmount ? "" : zidedova::interestText(lender->rate.value_or(0));
         border = lender->borderColor();
+        selected = lender->installmentPlan == lender->selectedPlan;
     } else {
         return;
     }
@@ -197,6 +200,7 @@ void InstallmentsCollectionViewCell::setup(const std::shared_ptr<RowViewModel>& 
     if (auto label = priceLabel.lock()) label->setText(price);
     if (auto label = interestLabel.lock()) label->setText(interest);
     if (auto base = baseView.lock()) base->layer().borderColor = border;
+    if (auto mark = selectionMark.lock()) mark->setOn(selected);
 }
 
 void InstallmentsCollectionViewCell::didSelectPlan() {

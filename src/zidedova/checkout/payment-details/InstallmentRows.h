@@ -13,6 +13,7 @@
 #include "zidedova/platform/ui/CollectionView.h"
 #include "zidedova/platform/ui/Color.h"
 #include "zidedova/platform/ui/TableViewCell.h"
+#include "zidedova/platform/ui/RadioButton.h"
 #include "zidedova/records/checkout/InstallmentPlansData.h"
 #include "zidedova/records/checkout/valUInstallmentsPlans.h"
 #include "zidedova/ui-kit/Observable.h"
@@ -130,6 +131,7 @@ public:
     std::weak_ptr<ui::Label> durationLabel;
     std::weak_ptr<ui::Label> priceLabel;
     std::weak_ptr<ui::Label> interestLabel;
+    std::weak_ptr<ui::RadioButton> selectionMark;
     std::shared_ptr<InstallmentsCollectionCellViewModel> viewModel;
     std::shared_ptr<ValUInstallmentCellViewModel> valUInstallmentsViewModel;
 };

@@ -171,9 +171,12 @@ Rows PaymentDetailsController::paymentMethodRows() {
             auto plans = std::make_shared<InstallmentsCellViewModel>(vm.installmentPlans.value(), vm.itemsSubtotal());
             // The strip shows the plan that will be charged, also after a rebuild.
             plans->selectedPlan = vm.selectedInstallmentPlan;
-            std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
-            plans->didSelectInstallmentPlan = [weakModel](const InstallmentPlans& plan) {
-                if (auto model = weakModel.lock()) model->selectedInstallmentPlan = plan;
+            // A plan changes what is charged (its method's fees): the lines follow it.
+            plans->didSelectInstallmentPlan = [weak](const InstallmentPlans& plan) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->viewModel->selectedInstallmentPlan = plan;
+                self->buildSections();
             };
             rows.push_back(plans);
         }
@@ -275,7 +278,7 @@ Rows PaymentDetailsController::paymentBreakupRows() {
     auto& launch = SDKInitializeModel::shared();
     const ui::Color background = vm.cellBackgroundColor;
     double subtotal = vm.itemsSubtotal();  // puts the one beneficiary-wallet item in place first
-    double fees = vm.calculateFees(subtotal);
+    double fees = vm.feeInCents(subtotal);
     double tax = 0;
     if (launch.chargeItems) {
         for (const auto& item : *launch.chargeItems) {
@@ -309,6 +312,9 @@ Rows PaymentDetailsController::paymentBreakupRows() {
     };
     if (!vm.avlMode && !vm.anonymousMode) {
         if (merchant && merchant->branch) textLine("branch", *merchant->branch);
+        amountLine("redeemed", discount);
+    } else if (discount > 0) {
+        // A discount taken off the total is always a line of its own, so that the lines add up to it.
         amountLine("redeemed", discount);
     }
     if (serviceType) textLine("serviceType", *serviceType);

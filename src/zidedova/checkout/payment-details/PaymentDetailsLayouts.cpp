@@ -19,6 +19,7 @@
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
 #include "zidedova/platform/ui/Nib.h"
+#include "zidedova/platform/ui/RadioButton.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TableView.h"
 #include "zidedova/platform/ui/TextField.h"
@@ -297,8 +298,13 @@ Views installmentTile(const Owner&) {
     auto& content = *tile->contentView();
     auto base = ui::make<ui::View>(Rect(6, 6, 148, 148));
     content.addSubview(base);
-    auto duration = layout::label(*base, Rect(8, 12, 132, 44));
+    auto duration = layout::label(*base, Rect(36, 12, 104, 44));
     duration->setNumberOfLines(2);
+    // Marks the chosen tile, beside its duration; the tile itself takes the tap.
+    auto mark = ui::make<ui::RadioButton>(Rect(8, 12, 24, 24));
+    mark->setUserInteractionEnabled(false);
+    base->addSubview(mark);
+    tile->selectionMark = mark;
     auto price = layout::label(*base, Rect(8, 64, 132, 28));
     auto interest = layout::label(*base, Rect(8, 100, 132, 24));
     tile->baseView = base;

@@ -68,7 +68,17 @@ bool chargeCarriesCoupon(const std::string& code, const PaymentDetailsViewModel&
     return code == "CashAccount" || code == "Loyalty" || code == "CashOnDelivery";
 }
 
+// What this checkout applied (redeemed points, a coupon) ends with it: the
+// next checkout starts from nothing, whichever way this one was left.
+void forgetAppliedDiscounts() {
+    auto& loyalty = LoyaltyInfo::shared();
+    loyalty.loyaltyPoints.reset();
+    loyalty.loyaltyPointsMonetary.reset();
+    loyalty.voucher = nullptr;
+}
+
 void closeComponent() {
+    forgetAppliedDiscounts();
     if (auto base = FrameworkHelper::shared().baseController.lock()) base->dismiss(true);
 }
 
@@ -206,9 +216,7 @@ void PaymentDetailsViewController::backButtonAction() {
     if (isThreeDSecurePageShown()) return;
     dismissOrPop();
     controller().viewModel->courier = nullptr;
-    auto& loyalty = LoyaltyInfo::shared();
-    loyalty.loyaltyPoints.reset();
-    loyalty.loyaltyPointsMonetary.reset();
+    forgetAppliedDiscounts();
 }
 
 bool PaymentDetailsViewController::isThreeDSecurePageShown() const {
@@ -257,23 +265,28 @@ void PaymentDetailsViewController::showAlert(const std::string& paymentMethodCod
 }
 
 void PaymentDetailsViewController::showCVVAlert() {
-    showInputAlert("enter_cvv", &PaymentDetailsViewModel::cvvForSelectedCard);
+    showInputAlert("enter_cvv", "cvv_too_short", &PaymentDetailsViewModel::cvvForSelectedCard);
 }
 
 void PaymentDetailsViewController::showValUOTPAlert() {
-    showInputAlert("enter_valu_otp", &PaymentDetailsViewModel::otpForValUPayment);
+    showInputAlert("enter_valu_otp", "otp_too_short", &PaymentDetailsViewModel::otpForValUPayment);
 }
 
-void PaymentDetailsViewController::showInputAlert(const char* messageKey,
+void PaymentDetailsViewController::showInputAlert(const char* messageKey, const char* tooShortKey,
                                                   std::optional<std::string> PaymentDetailsViewModel::*target) {
     auto weak = weakSelf();
     // A CVV and a one-time code are secrets: the field hides what is typed.
     showTextFieldAlert(
         Localized::string("Credit Card"), Localized::string(messageKey), Localized::string("enter_title"),
         ui::KeyboardType::numberPad, {Localized::string("cancel_title"), Localized::string("ok_title")},
-        [weak, target](size_t index, const std::string& text) {
+        [weak, target, tooShortKey](size_t index, const std::string& text) {
             auto self = weak.lock();
-            if (!self || index != 1 || ui::characters(text).size() < 3) return;
+            if (!self || index != 1) return;
+            // An answer too short to be one is refused in words, never in silence.
+            if (ui::characters(text).size() < 3) {
+                showToast(Localized::string(tooShortKey));
+                return;
+            }
             (*self->controller().viewModel).*target = text;
             self->confirmPaymentButtonAction();
         },
@@ -330,9 +343,7 @@ void PaymentDetailsViewController::bindRowActions() {
     ctl.goBack = [weak] {
         auto self = weak.lock();
         if (!self) return;
-        auto& loyalty = LoyaltyInfo::shared();
-        loyalty.loyaltyPoints.reset();
-        loyalty.loyaltyPointsMonetary.reset();
+        forgetAppliedDiscounts();
         self->dismissOrPop();
     };
     ctl.didSelectPaymentMethod = [weak](const std::shared_ptr<PaymentMethods>& method) {
@@ -348,8 +359,10 @@ void PaymentDetailsViewController::bindRowActions() {
         vm.cvvForSelectedCard.reset();
         vm.selectedWalletPaymentMethod.setValue(WalletPaymentMethods::none);
         vm.selectedPaymentMethod = method;
-        // The method already chosen, chosen again, keeps its discount.
+        // The method already chosen, chosen again, keeps its discount and plan;
+        // another method starts without them.
         if (!sameMethod) {
+            vm.selectedInstallmentPlan.reset();
             vm.discount.setValue(0);
             self->dropDiscountSources();
         }

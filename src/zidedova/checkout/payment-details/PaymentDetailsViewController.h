@@ -99,7 +99,8 @@ public:
 
 private:
     std::weak_ptr<PaymentDetailsViewController> weakSelf();
-    void showInputAlert(const char* messageKey, std::optional<std::string> PaymentDetailsViewModel::*target);
+    void showInputAlert(const char* messageKey, const char* tooShortKey,
+                        std::optional<std::string> PaymentDetailsViewModel::*target);
     // The parts of bindViewModel, in the order it runs them.
     void bindScreenState();
     void bindRowActions();

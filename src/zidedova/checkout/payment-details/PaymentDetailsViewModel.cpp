@@ -3,6 +3,7 @@
 #include <any>
 
 #include "zidedova/checkout/payment-details/CreditCardTableCellViewModel.h"
+#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/TextInput.h"
@@ -79,8 +80,9 @@ double PaymentDetailsViewModel::itemsSubtotal() {
 
 double PaymentDetailsViewModel::calculateFees(std::optional<double> amount) {
     if (avlMode) return SDKInitializeModel::shared().avlFees.value_or(0);
-    if (!amount || !selectedPaymentMethod) return 0;
-    const auto& method = *selectedPaymentMethod;
+    auto charged = feeMethod();
+    if (!amount || !charged) return 0;
+    const auto& method = *charged;
     if (!method.paymentMethodExtraFees) {
         return method.fixedFees.value_or(0) +
                percentagePart(method.percentageFees, method.minPercentageFees, method.maxPercentageFees, *amount);
@@ -95,9 +97,26 @@ double PaymentDetailsViewModel::calculateFees(std::optional<double> amount) {
     return 0;
 }
 
+std::shared_ptr<PaymentMethods> PaymentDetailsViewModel::feeMethod() const {
+    // A card paid in bank installments is charged as the merchant's
+    // installment method, with its fees: the person sees those.
+    bool byPlan = selectedPaymentMethod && selectedPaymentMethod->code == "PayUsingCC" &&
+                  isMerchantSupportsInstallments && selectedInstallmentPlan && selectedInstallmentPlan->id.value_or(0) >= 1;
+    if (byPlan && merchantInfo && merchantInfo->paymentMethods) {
+        for (const auto& method : *merchantInfo->paymentMethods)
+            if (method && method->code == "Installment") return method;
+    }
+    return selectedPaymentMethod;
+}
+
+double PaymentDetailsViewModel::feeInCents(double amount) {
+    // The fee is money as the fee line shows it, so that the lines add up to the total.
+    return strictDouble(twoDecimals(calculateFees(amount))).value_or(0);
+}
+
 double PaymentDetailsViewModel::getTotalAmount() {
     double subtotal = itemsSubtotal();
-    double fees = calculateFees(subtotal);
+    double fees = feeInCents(subtotal);
     double taxes = 0;
     if (const auto& items = SDKInitializeModel::shared().chargeItems) {
         for (const auto& item : *items) {

@@ -108,6 +108,11 @@ public:
     double itemsSubtotal();
     // The fee the selected method adds to `amount`.
     double calculateFees(std::optional<double> amount);
+    // The method whose fees the charge pays: the selected one, or the
+    // merchant's installment method when a card is paid by a bank plan.
+    std::shared_ptr<PaymentMethods> feeMethod() const;
+    // `calculateFees(amount)` in whole cents, as the fee line shows it.
+    double feeInCents(double amount);
     // Items, fee, item taxes and the courier's fee and tax: what the customer sees.
     double getTotalAmount();
 

@@ -122,6 +122,8 @@ void PaymentReceiptViewController::finish() {
     auto& loyalty = LoyaltyInfo::shared();
     loyalty.loyaltyPointsMonetary.reset();
     loyalty.loyaltyPoints.reset();
+    // The coupon this checkout applied ends with it too.
+    loyalty.voucher = nullptr;
     if (auto base = host.baseController.lock()) base->dismiss(true);
 }
 

@@ -1,0 +1,344 @@
+// A person pays on the checkout's screens against the sandbox platform: the
+// total the screen shows when they tap Confirm is what the host is told was
+// paid, for every method, plan, discount and delivery; and the sandbox
+// refuses a charge whose parts are not what it offers.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <any>
+#include <cstdio>
+#include <functional>
+
+#include "tests/sandbox/SandboxFixture.h"
+#include "tests/support/UIDriver.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/CollectionView.h"
+#include "zidedova/platform/ui/TextField.h"
+#include "zidedova/platform/ui/ViewController.h"
+#include "zidedova/records/addresses/Courier.h"
+#include "zidedova/records/addresses/ShippingInfo.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/records/responses/PaymentChargeResponse.h"
+#include "zidedova/services/PaymentInfo.h"
+
+using namespace zidedova;
+using test::SandboxTest;
+
+namespace {
+
+// Two shirts and a bag: 620.50 EGP, as in the example host.
+struct Launch {
+    bool savedCards = false;  // a registered customer who pays with a saved card
+    bool allowVoucher = false;
+    bool delivery = false;  // delivered to the customer's saved address
+};
+
+class SandboxMoney : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        registerComponentScenes();
+        host = std::make_shared<ui::ViewController>();
+        ui.show(host);
+    }
+
+    void TearDown() override {
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
+        SandboxTest::TearDown();
+    }
+
+    void open(const std::string& reference, const Launch& options) {
+        completed.clear();
+        auto customer = std::make_shared<LaunchCustomerModel>("Nour Adel", "nour@example.com", test::kCustomerMobile,
+                                                              test::kProfileId);
+        if (options.savedCards) customer->token = test::kCustomerToken;
+        ChargeItemList basket{std::make_shared<ChargeItemsParamsModel>("sku-shirt", "Cotton shirt", 250, 2),
+                              std::make_shared<ChargeItemsParamsModel>("sku-bag", "Canvas bag", 120.5, 1)};
+        auto built = std::make_shared<RazuzLaunchModel>(
+            customer, std::make_shared<LaunchMerchantModel>(test::kMerchantCode, reference, test::kSecureKey), basket,
+            std::nullopt, options.allowVoucher, options.savedCards);
+        built->skipReceipt = false;
+        // The delivery address is part of the launch model's JSON form.
+        auto json = nlohmann::ordered_json::parse(built->toJsonText());
+        if (options.delivery) {
+            json["merchant"]["serviceType"] = "DELIVERY";
+            json["shippingAddress"] = {{"id", 1},
+                                       {"isDefault", true},
+                                       {"address", "12 Abbas El Akkad $#!$ Nasr City $#!$ Cairo"},
+                                       {"governorate", {{"id", 1}, {"code", "CAI"}, {"namePrimaryLang", "Cairo"}}}};
+        }
+        auto model = RazuzLaunchModel::fromJsonText(json.dump());
+        ASSERT_TRUE(model);
+        FrameworkHelper::shared().launchAnonymousSDK(
+            host, true, false, std::nullopt, nullptr, std::make_shared<RazuzLaunchModel>(std::move(*model)),
+            server->baseURL(), "en-gb", "EGP", false, false, [](std::optional<RazuzSDKStatusCode>) {},
+            [](std::shared_ptr<RazuzError>) {}, [this](std::shared_ptr<RazuzError> error) { errors.push_back(error); },
+            [this](std::any value) { completed.push_back(value); }, [](std::any) {});
+        settle();
+    }
+
+    // Pumps until nothing waits on the platform.
+    void settle() {
+        for (int round = 0; round < 20; ++round) {
+            ui.drain();
+            ASSERT_TRUE(ui.pump().runUntil([this] { return !ui.progressVisible(); }));
+            ui.advance(0.5);
+        }
+        ui.drain();
+    }
+
+    std::string line(const std::string& title) {
+        for (const auto& row : ui.rowTexts())
+            if (row.size() >= 2 && row[0] == title) return row[1];
+        return "";
+    }
+    std::string total() { return line("Total"); }
+
+    void chooseMethod(const std::string& name) {
+        auto row = ui.findRow({name});
+        ASSERT_TRUE(row.cell) << name;
+        ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("selectPaymentMethod", row.cell)));
+        settle();
+    }
+
+    // The saved card ending 1111, from the chooser the card method opens.
+    void chooseSavedCard() {
+        chooseMethod("Card");
+        auto row = ui.findRow({"xxxx-1111"});
+        ASSERT_TRUE(row.cell);
+        ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("select_card", row.cell)));
+        settle();
+        ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross")));
+        settle();
+    }
+
+    std::shared_ptr<ui::CollectionView> planTiles() {
+        for (const auto& tiles : ui.visible<ui::CollectionView>())
+            if (tiles->numberOfItems(0) > 1) return tiles;
+        return nullptr;
+    }
+
+    // Taps Confirm (answering the CVV prompt when one comes) and returns the total it showed.
+    std::string confirm() {
+        std::string shown = total();
+        EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+        settle();
+        if (ui.alert()) {
+            EXPECT_ACCEPTED(ui.answerAlert("OK", {"123"}));
+            settle();
+        }
+        return shown;
+    }
+
+    // The amount the host was told was paid, as the screen writes amounts.
+    std::string paid() {
+        for (const auto& value : completed) {
+            if (auto charge = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value); charge && *charge) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.2f EGP", (*charge)->paymentAmount.value_or(-1));
+                return text;
+            }
+        }
+        return errors.empty() ? "nothing" : "error: " + errors.back()->message.value_or("");
+    }
+
+    test::UIDriver ui;
+    std::shared_ptr<ui::ViewController> host;
+    std::vector<std::any> completed;
+    std::vector<std::shared_ptr<RazuzError>> errors;
+};
+
+}  // namespace
+
+TEST_F(SandboxMoney, TheTotalAtConfirmIsWhatIsPaidForEveryMethodPlanDiscountAndDelivery) {
+    struct Case {
+        const char* name;
+        Launch launch;
+        std::function<void()> choose;
+        const char* total;  // at Confirm, and paid
+    };
+    auto typedCard = [this] {
+        // The card method is already chosen for a person who types a card.
+        ASSERT_ACCEPTED(ui.type("Card number", "4111111111111111"));
+        ASSERT_ACCEPTED(ui.type("MM/YY", "1230"));
+        ASSERT_ACCEPTED(ui.type("CVV", "123"));
+    };
+    auto wallet = [this](const char* option) {
+        chooseMethod("Mobile wallet");
+        ASSERT_ACCEPTED(ui.choose(option));
+        settle();
+    };
+    const Case cases[] = {
+        {"typed card, its tier's fee", {}, typedCard, "629.81 EGP"},
+        {"wallet notification, the wallet's own fee",
+         {},
+         [&] {
+             wallet("Send a payment request to my wallet");
+             ASSERT_ACCEPTED(ui.type("Wallet mobile number", test::kCustomerMobile));
+         },
+         "627.71 EGP"},
+        {"wallet QR code", {}, [&] { wallet("Scan a QR code"); }, "627.71 EGP"},
+        {"pay at an outlet", {}, [&] { chooseMethod("Pay at an outlet"); }, "623.50 EGP"},
+        {"bank installments: the plan's method fee",
+         {.savedCards = true},
+         [&] {
+             chooseSavedCard();
+             auto tiles = planTiles();
+             ASSERT_TRUE(tiles);
+             ASSERT_ACCEPTED(ui.tapItem(*tiles, ui::IndexPath{0, 1}));
+             settle();
+             // The tile is marked and the fee is the plan's.
+             EXPECT_NE(ui.screenText().find("(•) 6 Months"), std::string::npos) << ui.screenText();
+             EXPECT_EQ(line("Razuz Fees"), "18.61 EGP");
+         },
+         "639.11 EGP"},
+        {"coupon", {.savedCards = true, .allowVoucher = true},
+         [&] {
+             chooseSavedCard();
+             ASSERT_ACCEPTED(ui.type("Voucher code", "SAVE10"));
+             ASSERT_ACCEPTED(ui.tap("Apply"));
+             settle();
+         },
+         "619.81 EGP"},
+        {"redeemed points",
+         {.savedCards = true},
+         [&] {
+             chooseSavedCard();
+             ASSERT_ACCEPTED(ui.type("Amount to redeem", "100"));
+             ui.endEditing(ui.topViewController()->view());
+             settle();
+             EXPECT_EQ(line("Discount"), "100.00 EGP");
+         },
+         "529.81 EGP"},
+        {"delivery with the courier's fee and tax",
+         {.delivery = true},
+         [&] {
+             typedCard();
+             EXPECT_EQ(line("Tax"), "6.30 EGP");
+         },
+         "681.11 EGP"},
+    };
+    int order = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("order-money-" + std::to_string(++order), c.launch);
+        c.choose();
+        std::string shown = confirm();
+        EXPECT_EQ(shown, c.total);
+        EXPECT_EQ(paid(), shown);
+        // The receipt's lines are the checkout's: the same tax, the same total.
+        EXPECT_EQ(total(), shown);
+        if (c.launch.delivery) EXPECT_EQ(line("Tax"), "6.30 EGP");
+        ASSERT_ACCEPTED(ui.tap("Done"));
+        settle();
+    }
+
+    // The points left the customer's account as the charge carried them: 1000 at 0.10 each.
+    auto info = await<std::optional<CustomerLoyaltyInfo>>(
+        [](auto done) { LoyaltyInfo::shared().getCustomerAuthData(done); });
+    ASSERT_TRUE(info.record && info.record->loyaltyAccount());
+    EXPECT_EQ(info.record->loyaltyAccount()->balance, 4000.0);
+}
+
+TEST_F(SandboxMoney, AnotherMethodClearsTheChosenPlanAndTheScreenSaysSo) {
+    open("order-plan-1", {.savedCards = true});
+    chooseSavedCard();
+    ASSERT_ACCEPTED(ui.tapItem(*planTiles(), ui::IndexPath{0, 1}));
+    settle();
+    EXPECT_EQ(total(), "639.11 EGP");
+
+    EXPECT_NE(ui.screenText().find("(•) 6 Months"), std::string::npos);
+    chooseMethod("Mobile wallet");
+    chooseSavedCard();  // the card again
+    EXPECT_EQ(ui.screenText().find("(•) 6 Months"), std::string::npos) << ui.screenText();
+    EXPECT_EQ(total(), "629.81 EGP");
+    std::string shown = confirm();
+    EXPECT_EQ(paid(), shown);
+}
+
+TEST_F(SandboxMoney, ACouponLeftWithBackIsNotChargedOnTheNextCheckout) {
+    open("order-back-1", {.savedCards = true, .allowVoucher = true});
+    chooseSavedCard();
+    ASSERT_ACCEPTED(ui.type("Voucher code", "SAVE10"));
+    ASSERT_ACCEPTED(ui.tap("Apply"));
+    settle();
+    EXPECT_EQ(total(), "619.81 EGP");
+    ASSERT_ACCEPTED(ui.tap("Back"));
+    settle();
+
+    open("order-back-2", {.savedCards = true, .allowVoucher = true});
+    chooseSavedCard();
+    std::string shown = confirm();
+    EXPECT_EQ(shown, "629.81 EGP");
+    EXPECT_EQ(paid(), shown);
+}
+
+TEST_F(SandboxMoney, TheSandboxRefusesAChargeWhosePartsAreNotItsOwn) {
+    SavedCard visa;
+    visa.token = "tok_sandbox_visa_1111";
+    visa.lastFourDigits = "1111";
+    auto payCard = [&](double amount, int64_t plan) {
+        return await<std::shared_ptr<PaymentChargeResponse>>([&](auto done) {
+            PaymentInfo::shared().payWithSelectedCard(visa, "123", plan, amount, false, nullptr, done);
+        });
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        double amount;
+        int64_t plan;
+        const char* code;
+    };
+    auto courier = [](double tax) {
+        auto option = std::make_shared<DeliveryDataModel>();
+        option->name = "Next day", option->code = "NEXT_DAY", option->courierCode = "SBX-EXPRESS";
+        option->shippingFees = 45.0, option->tax = tax;
+        auto chosen = std::make_shared<Courier>();
+        chosen->deliveryDataModelObjects = std::vector<std::shared_ptr<DeliveryDataModel>>{option};
+        return chosen;
+    };
+    const Case cases[] = {
+        {"an amount that is not the items'", [] {}, 300, 0, "AMOUNT_MISMATCH"},
+        {"points worth less than they claim",
+         [] {
+             LoyaltyInfo::shared().loyaltyPoints = 10;
+             LoyaltyInfo::shared().loyaltyPointsMonetary = 100;
+         },
+         250, 0, "POINTS_MISMATCH"},
+        {"a courier's tax that is not the courier's",
+         [&] {
+             SDKInitializeModel::shared().merchant->serviceType = "DELIVERY";
+             ShippingInfo::shared().selectedCourier = courier(1.0);
+         },
+         250, 0, "DELIVERY_MISMATCH"},
+        {"a plan the bank does not offer", [] { orderOf(600); }, 600, 99, "INSTALLMENT_PLAN_MISMATCH"},
+    };
+    int order = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch("order-refused-" + std::to_string(++order), true);
+        c.arrange();
+        auto outcome = payCard(c.amount, c.plan);
+        EXPECT_FALSE(outcome.record);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->errorCode, 409);
+        LoyaltyInfo::shared().loyaltyPoints.reset();
+        LoyaltyInfo::shared().loyaltyPointsMonetary.reset();
+        ShippingInfo::shared().selectedCourier = nullptr;
+    }
+    // The courier's own fee and tax are charged.
+    launch("order-delivered", true);
+    SDKInitializeModel::shared().merchant->serviceType = "DELIVERY";
+    ShippingInfo::shared().selectedCourier = courier(6.3);
+    auto delivered = payCard(250, 0);
+    ASSERT_TRUE(delivered.record);
+    EXPECT_EQ(delivered.record->taxes, 6.3);
+    EXPECT_EQ(delivered.record->paymentAmount, 250 + 45 + 6.3 + delivered.record->razuzFees.value_or(0));
+    ShippingInfo::shared().selectedCourier = nullptr;
+}
