@@ -1,7 +1,11 @@
 #include "zidedova/platform/net/ParameterEncoding.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "zidedova/platform/net/URL.h"
@@ -22,15 +26,6 @@ std::optional<int64_t> wholeNumber(const Json& value) {
     double number = value.get<double>();
     if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) >= 1e15) return std::nullopt;
     return static_cast<int64_t>(number);
-}
-
-// In place: keys keep their order and are not looked up again.
-void makeWholeNumbersIntegers(Json& value) {
-    if (auto whole = wholeNumber(value)) {
-        value = *whole;
-    } else if (value.is_structured()) {
-        for (auto& element : value) makeWholeNumbersIntegers(element);
-    }
 }
 
 std::string scalarText(const Json& value) {
@@ -86,66 +81,123 @@ namespace {
 using Writer = nlohmann::detail::serializer<Json>;
 
 // Printable ASCII without a quote or a backslash: the JSON library would
-// write it as it stands, after checking it byte by byte as UTF-8.
+// write it as it stands, after checking it byte by byte as UTF-8. Eight
+// bytes at a time while none of the eight is a quote, a backslash, a control
+// or a non-ASCII byte (or DEL).
 bool writtenAsIs(const std::string& text) {
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7e || c == '"' || c == '\\') return false;
+    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        uint64_t quote = word ^ (ones * '"'), backslash = word ^ (ones * '\\'), del = word ^ (ones * 0x7f);
+        uint64_t stops = ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) | ((del - ones) & ~del) |
+                         ((word - ones * 0x20) & ~word) | word;
+        if (stops & highs) return false;
+    }
+    for (; p != end; ++p) {
+        auto byte = static_cast<unsigned char>(*p);
+        if (byte < 0x20 || byte > 0x7e || *p == '"' || *p == '\\') return false;
     }
     return true;
 }
 
-// The JSON library's compact form, byte for byte: it writes every number and
-// every text that needs escaping; the structure and plain texts are written
-// here, most of a body being plain texts.
-void writeCompact(const Json& value, std::string& out, Writer& writer) {
-    auto text = [&](const std::string& s) {
+// The JSON library's compact form, byte for byte, with whole numbers held as
+// doubles written as integers: the library writes the other numbers and the
+// texts that need escaping (its writer made only when one comes); the
+// structure, integers and plain texts, most of a body, are written here.
+class CompactWriter {
+public:
+    explicit CompactWriter(std::string& out) : out_(out) {}
+
+    void write(const Json& value) {
+        switch (value.type()) {
+        case Json::value_t::object: {
+            out_ += '{';
+            bool first = true;
+            for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
+                if (!first) out_ += ',';
+                first = false;
+                text(key);
+                out_ += ':';
+                write(member);
+            }
+            out_ += '}';
+            break;
+        }
+        case Json::value_t::array: {
+            out_ += '[';
+            bool first = true;
+            for (const auto& element : value.get_ref<const Json::array_t&>()) {
+                if (!first) out_ += ',';
+                first = false;
+                write(element);
+            }
+            out_ += ']';
+            break;
+        }
+        case Json::value_t::string:
+            text(value.get_ref<const std::string&>());
+            break;
+        case Json::value_t::boolean:
+            out_ += value.get<bool>() ? "true" : "false";
+            break;
+        case Json::value_t::null:
+            out_ += "null";
+            break;
+        case Json::value_t::number_integer:
+            integer(value.get<int64_t>());
+            break;
+        case Json::value_t::number_unsigned:
+            integer(value.get<uint64_t>());
+            break;
+        default:
+            if (auto whole = wholeNumber(value)) {
+                integer(*whole);
+            } else {
+                writer().dump(value, false, false, 0);
+            }
+            break;
+        }
+    }
+
+private:
+    std::string& out_;
+    std::optional<Writer> writer_;
+
+    Writer& writer() {
+        // Invalid UTF-8 in a text is replaced rather than thrown on.
+        if (!writer_) writer_.emplace(nlohmann::detail::output_adapter<char>(out_), ' ', Json::error_handler_t::replace);
+        return *writer_;
+    }
+
+    void text(const std::string& s) {
         if (!writtenAsIs(s)) {
-            writer.dump(Json(s), false, false, 0);
+            writer().dump(Json(s), false, false, 0);
             return;
         }
-        out += '"';
-        out += s;
-        out += '"';
-    };
-    if (value.is_object()) {
-        out += '{';
-        bool first = true;
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (!first) out += ',';
-            first = false;
-            text(it.key());
-            out += ':';
-            writeCompact(it.value(), out, writer);
-        }
-        out += '}';
-    } else if (value.is_array()) {
-        out += '[';
-        bool first = true;
-        for (const auto& element : value) {
-            if (!first) out += ',';
-            first = false;
-            writeCompact(element, out, writer);
-        }
-        out += ']';
-    } else if (value.is_string()) {
-        text(value.get_ref<const std::string&>());
-    } else {
-        writer.dump(value, false, false, 0);
+        out_ += '"';
+        out_ += s;
+        out_ += '"';
     }
-}
+
+    template <class T>
+    void integer(T number) {
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        out_.append(digits, end);
+    }
+};
 
 }  // namespace
 
 std::optional<Error> encodeAsJSON(Request& request, std::optional<Json>&& parameters) {
     if (!parameters) return std::nullopt;
-    makeWholeNumbersIntegers(*parameters);
-    // Invalid UTF-8 in a text is replaced rather than thrown on. Written into
-    // room made once: a body is a kilobyte or so.
+    // Written into room made once: a body is a kilobyte or so.
     std::string body;
     body.reserve(1024);
-    Writer writer(nlohmann::detail::output_adapter<char>(body), ' ', Json::error_handler_t::replace);
-    writeCompact(*parameters, body, writer);
+    CompactWriter(body).write(*parameters);
     request.body = std::move(body);
     return std::nullopt;
 }

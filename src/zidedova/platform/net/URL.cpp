@@ -1,12 +1,24 @@
 #include "zidedova/platform/net/URL.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace zidedova::net {
 
 namespace {
 
-bool isAlphaNumeric(unsigned char ch) { return std::isalnum(ch) != 0; }
+// ASCII letters and digits, as the C locale classifies them (an address is
+// ASCII; a host's locale does not change what it may hold). By table: every
+// byte of every address the component sends or receives is looked up here.
+constexpr auto kAlphaNumeric = [] {
+    std::array<bool, 256> table{};
+    for (int c = '0'; c <= '9'; ++c) table[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c) table[c] = table[c - 'a' + 'A'] = true;
+    return table;
+}();
+
+bool isAlphaNumeric(unsigned char ch) { return kAlphaNumeric[ch]; }
 
 bool isHex(unsigned char ch) { return std::isxdigit(ch) != 0; }
 
@@ -16,37 +28,13 @@ int hexValue(unsigned char ch) {
 }
 
 // Characters that may stand unescaped somewhere in a URL.
-bool isURLCharacter(unsigned char ch) {
-    if (isAlphaNumeric(ch)) return true;
-    switch (ch) {
-    case '-':
-    case '.':
-    case '_':
-    case '~':
-    case ':':
-    case '/':
-    case '?':
-    case '#':
-    case '[':
-    case ']':
-    case '@':
-    case '!':
-    case '$':
-    case '&':
-    case '\'':
-    case '(':
-    case ')':
-    case '*':
-    case '+':
-    case ',':
-    case ';':
-    case '=':
-    case '%':
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr auto kURLCharacter = [] {
+    auto table = kAlphaNumeric;
+    for (unsigned char c : std::string_view("-._~:/?#[]@!$&'()*+,;=%")) table[c] = true;
+    return table;
+}();
+
+bool isURLCharacter(unsigned char ch) { return kURLCharacter[ch]; }
 
 bool isWellFormed(std::string_view text) {
     bool sawFragment = false;
@@ -91,17 +79,17 @@ std::string percentEncodeQueryValue(std::string_view text) { return percentEncod
 std::optional<std::string> percentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
+    for (size_t i = 0; i < text.size(); i += 3) {
+        // The run up to the next escape as it stands.
+        size_t escape = std::min(text.find('%', i), text.size());
+        out.append(text.substr(i, escape - i));
+        i = escape;
+        if (i == text.size()) break;
         if (i + 2 >= text.size()) return std::nullopt;
         auto high = static_cast<unsigned char>(text[i + 1]);
         auto low = static_cast<unsigned char>(text[i + 2]);
         if (!isHex(high) || !isHex(low)) return std::nullopt;
         out += static_cast<char>(hexValue(high) * 16 + hexValue(low));
-        i += 2;
     }
     return out;
 }

@@ -10,6 +10,48 @@
 
 namespace zidedova::ui {
 
+namespace {
+
+// A walk down the tree visits the children a view had when the walk reached
+// it, though a callback on the way may add or remove views. The children are
+// held for the walk on one stack of the main thread, each view's run above
+// its parent's, rather than copied into a vector of their own per view.
+class ChildrenSnapshot {
+public:
+    explicit ChildrenSnapshot(const std::vector<std::shared_ptr<View>>& children)
+        : stack_(stack()), first_(stack_.size()) {
+        stack_.insert(stack_.end(), children.begin(), children.end());
+        last_ = stack_.size();
+    }
+    ~ChildrenSnapshot() {
+        // One at a time: a view let go here may start a walk of its own.
+        while (stack_.size() > first_) {
+            auto released = std::move(stack_.back());
+            stack_.pop_back();
+        }
+    }
+    ChildrenSnapshot(const ChildrenSnapshot&) = delete;
+    ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
+
+    template <class Visit>
+    void forEach(Visit visit) {
+        // By position: the stack may grow, and move, during a visit; the
+        // view visited is kept alive by its entry all the same.
+        for (size_t i = first_; i < last_; ++i) visit(*stack_[i]);
+    }
+
+private:
+    std::vector<std::shared_ptr<View>>& stack_;
+    size_t first_, last_;
+
+    static std::vector<std::shared_ptr<View>>& stack() {
+        static thread_local std::vector<std::shared_ptr<View>> views;
+        return views;
+    }
+};
+
+}  // namespace
+
 View::View(Rect frame) : frame_(frame), bounds_(Point{}, frame.size) { layer_.bounds = bounds_; }
 
 View::~View() = default;
@@ -83,8 +125,7 @@ void View::removeFromSuperview() {
 
 void View::notifyMovedToWindow() {
     didMoveToWindow();
-    auto children = subviews_;
-    for (auto& child : children) child->notifyMovedToWindow();
+    ChildrenSnapshot(subviews_).forEach([](View& child) { child.notifyMovedToWindow(); });
 }
 
 void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
@@ -148,8 +189,7 @@ void View::layoutIfNeeded() {
 void View::layoutTree() {
     needsLayout_ = false;
     layoutSubviews();
-    auto children = subviews_;
-    for (auto& child : children) child->layoutTree();
+    ChildrenSnapshot(subviews_).forEach([](View& child) { child.layoutTree(); });
 }
 
 void View::sizeToFit() {
