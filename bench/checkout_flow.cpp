@@ -6,18 +6,26 @@
 //   tokenizer  the card tokenizer with 3-D Secure: launch → add-card form →
 //              save request → issuer page → one-time code → card to the host.
 //
-// The floor sends the same requests on one reused bare libcurl handle and
-// parses the same replies plainly. The two alternate flow by flow. The
-// sandbox runs as a child process, so the process CPU time measured here is
-// the client's alone.
+// The floor is what one would write with libcurl alone for the same flow:
+// the same requests with the same headers on one reused easy handle set up
+// with the component's options, each JSON reply read with the component's
+// own reader. The two alternate flow by flow. The sandbox runs as a child
+// process and is not counted; any other child (a page process of the web
+// view) is the component's and counted with it, so the CPU time is the
+// client's alone.
 //
-// After the benchmark table, one line per figure: client CPU per flow
-// (component, its main thread, floor, ratio; medians), requests and TCP
-// connections per flow, and the peak memory of this process.
+// Each benchmark runs ten times (200 flows each); after the table, one line
+// per figure: client CPU per flow (component, its main thread, its other
+// threads, its child processes, floor; medians of the run), the ratio of
+// client CPU (the median of the ten runs' ratios, the goal) and of wall time
+// beside it, requests and TCP connections per flow, and the peak memory of
+// this process.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <nlohmann/json.hpp>
+#include <dirent.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <ZidedOvaSDK.h>
@@ -35,6 +43,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/FairFloor.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/crypto/Sha256.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
@@ -80,6 +89,15 @@ struct Sandbox {
         posix_spawn_file_actions_destroy(&actions);
         close(fd);
         if (rc != 0) return false;
+        // Off the client's core, when the client was pinned to one.
+        cpu_set_t mine;
+        if (sched_getaffinity(0, sizeof mine, &mine) == 0 && CPU_COUNT(&mine) == 1) {
+            cpu_set_t others;
+            CPU_ZERO(&others);
+            for (long cpu = 0; cpu < sysconf(_SC_NPROCESSORS_ONLN) && cpu < CPU_SETSIZE; ++cpu)
+                if (!CPU_ISSET(static_cast<int>(cpu), &mine)) CPU_SET(static_cast<int>(cpu), &others);
+            sched_setaffinity(pid, sizeof others, &others);
+        }
         const std::string prefix = "zidedova-sandbox listening on ";
         for (int i = 0; i < 100 && url.empty(); ++i) {
             usleep(100000);
@@ -137,20 +155,38 @@ std::map<int, bool> clientPortsTo(int port) {
     return ports;
 }
 
-double cpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+using bench::median;
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
+double cpuSeconds(clockid_t clock) { return bench::seconds(clock); }
+
+// The CPU time of this process's child processes other than the sandbox:
+// those still running, read from their own clocks, and those already waited
+// for. A page process that ends within a flow moves from the first to the
+// second, so the difference over a flow is what its children took in it.
+double childrenCpuSeconds() {
+    double total = 0;
+    rusage ended{};
+    if (getrusage(RUSAGE_CHILDREN, &ended) == 0) {
+        total += static_cast<double>(ended.ru_utime.tv_sec + ended.ru_stime.tv_sec) +
+                 static_cast<double>(ended.ru_utime.tv_usec + ended.ru_stime.tv_usec) / 1e6;
+    }
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return total;
+    while (dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.') continue;
+        std::ifstream children(std::string("/proc/self/task/") + task->d_name + "/children");
+        for (pid_t child; children >> child;) {
+            clockid_t clock;
+            if (child == sandbox().pid || clock_getcpuclockid(child, &clock) != 0) continue;
+            total += cpuSeconds(clock);
+        }
+    }
+    closedir(tasks);
+    return total;
 }
 
 struct Figures {
-    std::vector<double> component, componentMainThread, floor;
+    std::vector<double> component, componentMainThread, componentChildren, floor, componentWall, floorWall;
     size_t flows = 0, requests = 0, floorRequests = 0, connectionsUsed = 0, connectionsOpened = 0;
 };
 // By flow, in the order they ran.
@@ -266,136 +302,148 @@ bool componentCheckout(ui::UIDriver& driver, const std::shared_ptr<ui::ViewContr
     return ok && !host->presentedViewController();
 }
 
-size_t collect(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
-// The same requests on one reused bare handle, and a plain parse of the
-// replies. Counts the requests it sends.
-bool floorTokenizer(CURL* curl, size_t& requests) {
-    std::string reply;
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    nlohmann::json body{{"merchantCode", "sandbox-merchant"},
-                        {"customerProfileId", "sandbox-customer-1"},
-                        {"customerMobile", "01001234567"},
-                        {"customerEmail", "mona@example.com"},
-                        {"cardNumber", kCard},
-                        {"expiryYear", "30"},
-                        {"expiryMonth", "12"},
-                        {"cvv", "123"},
-                        {"isDefault", false},
-                        {"returnUrl", "https://zidedova.io/3d"}};
-    std::string text = body.dump();
-    std::string url = sandbox().url + "zidedova-api/api/cards/cardToken";
+// One request on the floor's handle; `headers` as the component sends them.
+bool perform(CURL* curl, std::string& reply, const std::string& url, const std::string* post, curl_slist* headers,
+             size_t& requests) {
+    reply.clear();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, text.c_str());
+    if (post) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(post->size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post->c_str());
+    } else {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    }
     ++requests;
-    bool ok = curl_easy_perform(curl) == CURLE_OK;
-    curl_slist_free_all(headers);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-    if (!ok) return false;
-    auto saved = nlohmann::json::parse(reply, nullptr, false);
-    if (saved.is_discarded() || !saved.contains("nextAction")) return false;
-    std::string page = saved["nextAction"]["redirectUrl"].get<std::string>();
-
-    reply.clear();
-    curl_easy_setopt(curl, CURLOPT_URL, page.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    ++requests;
-    if (curl_easy_perform(curl) != CURLE_OK || reply.find("name=\"otp\"") == std::string::npos) return false;
-    auto id = page.substr(page.rfind('/') + 1);
-
-    reply.clear();
-    std::string form = "session=" + id + "&otp=123456";
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
-    ++requests;
-    if (curl_easy_perform(curl) != CURLE_OK) return false;
-    char* location = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-    return location && std::string(location).find("token=") != std::string::npos;
+    return curl_easy_perform(curl) == CURLE_OK;
 }
 
-// The checkout's requests on one reused bare handle, and a plain parse of the
-// replies: merchant info, the signed charge, the issuer's page, its form (the
-// same four the component sends). Counts the requests it sends.
+// The header lists of the floor, made once as a client would.
+struct FloorHeaders {
+    curl_slist* api = nullptr;   // the component's API requests
+    curl_slist* page = nullptr;  // the issuer's page
+    curl_slist* form = nullptr;  // its form, sent
+    FloorHeaders() {
+        for (const char* line : {"Accept: application/json", "Content-Type: application/json",
+                                 "Accept-Language: en-gb", "Expect:"})
+            api = curl_slist_append(api, line);
+        page = curl_slist_append(page, "Accept: text/html,application/xhtml+xml,*/*");
+        page = curl_slist_append(page, "Expect:");
+        form = curl_slist_append(form, "Accept: text/html,application/xhtml+xml,*/*");
+        form = curl_slist_append(form, "Content-Type: application/x-www-form-urlencoded");
+        form = curl_slist_append(form, "Expect:");
+    }
+    ~FloorHeaders() {
+        curl_slist_free_all(api);
+        curl_slist_free_all(page);
+        curl_slist_free_all(form);
+    }
+};
+
+const FloorHeaders& floorHeaders() {
+    static const FloorHeaders headers;
+    return headers;
+}
+
+// The issuer's page of a reply's next action, when the reply reads.
+std::optional<std::string> nextPage(const std::string& reply) {
+    auto read = bench::readReply(reply);
+    if (!read || !read->is_object()) return std::nullopt;
+    auto action = read->find("nextAction");
+    if (action == read->end() || !action->is_object()) return std::nullopt;
+    auto page = action->find("redirectUrl");
+    if (page == action->end() || !page->is_string()) return std::nullopt;
+    return page->get<std::string>();
+}
+
+// The issuer's page fetched and its form sent with the one-time code; true
+// when the page sends the person back to an address holding `returned`.
+bool floorChallenge(CURL* curl, std::string& reply, const std::string& page, const char* returned,
+                    size_t& requests) {
+    const auto& headers = floorHeaders();
+    if (!perform(curl, reply, page, nullptr, headers.page, requests) ||
+        reply.find("name=\"otp\"") == std::string::npos)
+        return false;
+    std::string form = "session=" + page.substr(page.rfind('/') + 1) + "&otp=123456";
+    if (!perform(curl, reply, page, &form, headers.form, requests)) return false;
+    char* location = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+    return location && std::string(location).find(returned) != std::string::npos;
+}
+
+// The tokenizer's requests on the floor's handle: the card saved, the
+// issuer's page, its form.
+bool floorTokenizer(CURL* curl, size_t& requests) {
+    std::string reply;
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, bench::collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    json::Json body{{"merchantCode", "sandbox-merchant"},
+                    {"customerProfileId", "sandbox-customer-1"},
+                    {"customerMobile", "01001234567"},
+                    {"customerEmail", "mona@example.com"},
+                    {"cardNumber", kCard},
+                    {"expiryYear", "30"},
+                    {"expiryMonth", "12"},
+                    {"cvv", "123"},
+                    {"isDefault", false},
+                    {"returnUrl", "https://zidedova.io/3d"}};
+    std::string text = body.dump();
+    if (!perform(curl, reply, sandbox().url + "zidedova-api/api/cards/cardToken", &text, floorHeaders().api,
+                 requests))
+        return false;
+    auto page = nextPage(reply);
+    return page && floorChallenge(curl, reply, *page, "token=", requests);
+}
+
+// The checkout's requests on the floor's handle: merchant info (read whole,
+// as the component reads it), the signed charge, the issuer's page, its form
+// (the same four the component sends).
 bool floorCheckout(CURL* curl, size_t& requests) {
     std::string reply;
-    auto perform = [&](const std::string& url, const std::string* post, curl_slist* headers) {
-        reply.clear();
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        if (post) {
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post->c_str());
-        } else {
-            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        }
-        ++requests;
-        return curl_easy_perform(curl) == CURLE_OK;
-    };
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, bench::collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_slist* json = curl_slist_append(nullptr, "Content-Type: application/json");
+    const auto& headers = floorHeaders();
     const std::string api = sandbox().url + "zidedova-api/api/";
     const std::string reference = FrameworkHelper::shared().getMerchantReferenceNumber();
-    bool ok = false;
-    do {
-        if (!perform(api + "merchant/info?accountNumber=sandbox-merchant", nullptr, nullptr)) break;
-        auto info = nlohmann::json::parse(reply, nullptr, false);
-        if (info.is_discarded() || !info.contains("paymentMethods")) break;
+    if (!perform(curl, reply, api + "merchant/info?accountNumber=sandbox-merchant", nullptr, headers.api, requests))
+        return false;
+    auto info = bench::readReply(reply);
+    if (!info || !info->is_object() || !info->contains("paymentMethods")) return false;
 
-        std::string text;
-        char amount[32];
-        std::snprintf(amount, sizeof amount, "%.2f", kPrice);
-        std::string signature =
-            crypto::sha256Hex(std::string("sandbox-merchant") + reference + "sandbox-customer-1" + "CARD" + amount +
-                                  kCard + "30" + "12" + "123" + "sandbox-secure-key",
-                              true);
-        nlohmann::json charge{
-            {"merchantCode", "sandbox-merchant"},
-            {"merchantRefNum", reference},
-            {"customerProfileId", "sandbox-customer-1"},
-            {"customerName", "Mona Adel"},
-            {"customerMobile", "01001234567"},
-            {"customerEmail", "mona@example.com"},
-            {"paymentMethod", "CARD"},
-            {"cardNumber", kCard},
-            {"cardExpiryYear", "30"},
-            {"cardExpiryMonth", "12"},
-            {"cvv", "123"},
-            {"amount", kPrice},
-            {"currencyCode", "EGP"},
-            {"language", "en-gb"},
-            {"chargeItems", {{{"itemId", "i1"}, {"description", "Shirt"}, {"price", kPrice}, {"quantity", 1}}}},
-            {"enable3DS", true},
-            {"returnUrl", "https://zidedova.io/3d"},
-            {"signature", signature}};
-        text = charge.dump();
-        if (!perform(api + "payments/charge", &text, json)) break;
-        auto charged = nlohmann::json::parse(reply, nullptr, false);
-        if (charged.is_discarded() || !charged.contains("nextAction")) break;
-        std::string page = charged["nextAction"]["redirectUrl"].get<std::string>();
-
-        if (!perform(page, nullptr, nullptr) || reply.find("name=\"otp\"") == std::string::npos) break;
-        std::string form = "session=" + page.substr(page.rfind('/') + 1) + "&otp=123456";
-        if (!perform(page, &form, nullptr)) break;
-        char* location = nullptr;
-        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-        ok = location && std::string(location).find("statusCode=200") != std::string::npos;
-    } while (false);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-    curl_slist_free_all(json);
-    return ok;
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%.2f", kPrice);
+    std::string signature = crypto::sha256Hex(std::string("sandbox-merchant") + reference + "sandbox-customer-1" +
+                                                  "CARD" + amount + kCard + "30" + "12" + "123" + "sandbox-secure-key",
+                                              true);
+    json::Json charge{
+        {"merchantCode", "sandbox-merchant"},
+        {"merchantRefNum", reference},
+        {"customerProfileId", "sandbox-customer-1"},
+        {"customerName", "Mona Adel"},
+        {"customerMobile", "01001234567"},
+        {"customerEmail", "mona@example.com"},
+        {"paymentMethod", "CARD"},
+        {"cardNumber", kCard},
+        {"cardExpiryYear", "30"},
+        {"cardExpiryMonth", "12"},
+        {"cvv", "123"},
+        {"amount", kPrice},
+        {"currencyCode", "EGP"},
+        {"language", "en-gb"},
+        {"chargeItems", {{{"itemId", "i1"}, {"description", "Shirt"}, {"price", kPrice}, {"quantity", 1}}}},
+        {"enable3DS", true},
+        {"returnUrl", "https://zidedova.io/3d"},
+        {"signature", signature}};
+    std::string text = charge.dump();
+    if (!perform(curl, reply, api + "payments/charge", &text, headers.api, requests)) return false;
+    auto page = nextPage(reply);
+    return page && floorChallenge(curl, reply, *page, "statusCode=200", requests);
 }
 
 // The component's flow and the floor's alternate flow by flow, so that a
 // change in the machine's load weighs on both alike; each flow's CPU time is
-// the process's (both threads of the component), the sandbox being a child.
+// the process's (all threads of the component) and its children's but the
+// sandbox's.
 void BM_Flow(benchmark::State& state, const char* name, ComponentFlow componentFlow, FloorFlow floorFlow) {
     Figures figures;
     if (sandbox().url.empty()) {
@@ -409,8 +457,7 @@ void BM_Flow(benchmark::State& state, const char* name, ComponentFlow componentF
     auto window = driver.show(host);
     RazuzSDKConfigurationManager::shared().serverAddress = sandbox().url;
     CURL* curl = curl_easy_init();
-    // The same wire as the component's: compressed where the server offers it.
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    bench::setSessionOptions(curl);
     size_t floorRequests = 0;
     // Warm: resources, caches, the first connection of each.
     if (!componentFlow(driver, host) || !floorFlow(curl, floorRequests)) {
@@ -425,15 +472,20 @@ void BM_Flow(benchmark::State& state, const char* name, ComponentFlow componentF
     floorRequests = 0;
     for (auto _ : state) {
         auto portsBefore = clientPortsTo(sandbox().port);
+        double children = childrenCpuSeconds(), wall = cpuSeconds(CLOCK_MONOTONIC);
         double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), main = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         bool ok = componentFlow(driver, host);
         // Read in the reverse order: the process's span holds the thread's.
         double mainThread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main;
         double component = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+        double componentWall = cpuSeconds(CLOCK_MONOTONIC) - wall;
+        double childProcesses = childrenCpuSeconds() - children;
         auto portsAfter = clientPortsTo(sandbox().port);
+        wall = cpuSeconds(CLOCK_MONOTONIC);
         process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         ok = ok && floorFlow(curl, floorRequests);
         double floor = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+        double floorWall = cpuSeconds(CLOCK_MONOTONIC) - wall;
         if (!ok) {
             anyFailed = true;
             state.SkipWithError("a flow did not finish");
@@ -450,11 +502,14 @@ void BM_Flow(benchmark::State& state, const char* name, ComponentFlow componentF
             figures.connectionsOpened += fresh ? 1 : 0;
         }
         figures.connectionsUsed += used.size();
-        figures.component.push_back(component);
+        figures.component.push_back(component + childProcesses);
         figures.componentMainThread.push_back(mainThread);
+        figures.componentChildren.push_back(childProcesses);
         figures.floor.push_back(floor);
+        figures.componentWall.push_back(componentWall);
+        figures.floorWall.push_back(floorWall);
         ++figures.flows;
-        state.SetIterationTime(component);
+        state.SetIterationTime(component + childProcesses);
     }
     figures.floorRequests += floorRequests;
     figures.requests += sandbox().requestCount() - requestsBefore - floorRequests;
@@ -462,18 +517,28 @@ void BM_Flow(benchmark::State& state, const char* name, ComponentFlow componentF
     FrameworkHelper::shared().disposeBag = rx::DisposeBag();
     FrameworkHelper::shared().baseController.reset();
     state.counters["floor_ms"] = median(figures.floor) * 1000;
-    state.counters["ratio"] = median(figures.floor) > 0 ? median(figures.component) / median(figures.floor) : 0;
+    state.counters["cpu_ratio"] = median(figures.floor) > 0 ? median(figures.component) / median(figures.floor) : 0;
+    state.counters["wall_ratio"] =
+        median(figures.floorWall) > 0 ? median(figures.componentWall) / median(figures.floorWall) : 0;
     results.emplace_back(name, std::move(figures));
 }
 
+// Ten runs of 200 flows: the goal is held by the median of the ten runs.
+// (ZIDEDOVA_BENCH_RUNS=1 makes one, to profile.)
+const int kRuns = [] {
+    const char* runs = std::getenv("ZIDEDOVA_BENCH_RUNS");
+    return runs && std::atoi(runs) > 0 ? std::atoi(runs) : 10;
+}();
 BENCHMARK_CAPTURE(BM_Flow, checkout, "checkout", componentCheckout, floorCheckout)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(200);
+    ->Iterations(200)
+    ->Repetitions(kRuns);
 BENCHMARK_CAPTURE(BM_Flow, tokenizer, "tokenizer", componentTokenizer, floorTokenizer)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(200);
+    ->Iterations(200)
+    ->Repetitions(kRuns);
 
 long peakMemoryKB() {
     std::ifstream status("/proc/self/status");
@@ -489,33 +554,68 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const auto& [name, figures] : results) {
-        // Named again: Clang 14 lets no lambda capture a structured binding.
-        const Figures& counted = figures;
-        auto perFlow = [&counted](double total) {
-            return counted.flows ? total / static_cast<double>(counted.flows) : 0.0;
+    // The runs of each flow, in the order the flows first ran.
+    std::vector<std::string> names;
+    for (const auto& [name, figures] : results)
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    for (const auto& name : names) {
+        std::vector<double> component, mainThread, otherThreads, children, floor, cpuRatios, wallRatios;
+        size_t flows = 0, requests = 0, floorRequests = 0, connectionsUsed = 0, connectionsOpened = 0, runs = 0;
+        for (const auto& [runName, figures] : results) {
+            if (runName != name || figures.flows == 0) continue;
+            ++runs;
+            double c = median(figures.component), f = median(figures.floor);
+            component.push_back(c);
+            floor.push_back(f);
+            mainThread.push_back(median(figures.componentMainThread));
+            std::vector<double> others;
+            for (size_t i = 0; i < figures.component.size(); ++i)
+                others.push_back(figures.component[i] - figures.componentChildren[i] -
+                                 figures.componentMainThread[i]);
+            otherThreads.push_back(median(others));
+            children.push_back(median(figures.componentChildren));
+            cpuRatios.push_back(f > 0 ? c / f : 0);
+            double fw = median(figures.floorWall);
+            wallRatios.push_back(fw > 0 ? median(figures.componentWall) / fw : 0);
+            flows += figures.flows;
+            requests += figures.requests;
+            floorRequests += figures.floorRequests;
+            connectionsUsed += figures.connectionsUsed;
+            connectionsOpened += figures.connectionsOpened;
+        }
+        auto perFlow = [flows](size_t total) {
+            return flows ? static_cast<double>(total) / static_cast<double>(flows) : 0.0;
+        };
+        auto spread = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f-%.2f", values.empty() ? 0 : values.front(),
+                          values.empty() ? 0 : values.back());
+            return std::string(text);
         };
         const char* n = name.c_str();
-        double component = median(figures.component) * 1000, floor = median(figures.floor) * 1000;
-        std::printf("%s flow: component client CPU per flow (median of %zu): %.3f ms (goal under 5 ms)\n", n,
-                    figures.flows, component);
-        std::printf("%s flow: of which the main thread (screens, driver, replies, transfers while it waits): %.3f ms\n", n,
-                    median(figures.componentMainThread) * 1000);
-        std::vector<double> otherThreads;
-        for (size_t i = 0; i < figures.component.size(); ++i)
-            otherThreads.push_back(figures.component[i] - figures.componentMainThread[i]);
-        std::printf("%s flow: of which the other threads (HTTP worker): %.3f ms (goal under the floor's)\n", n,
+        std::printf("%s flow: %zu runs of %zu flows; per flow, medians of the runs' medians:\n", n, runs,
+                    runs ? flows / runs : 0);
+        std::printf("%s flow: component client CPU: %.3f ms (goal under 5 ms)\n", n, median(component) * 1000);
+        std::printf("%s flow:   of which the main thread (screens, driver, replies, transfers while it waits): "
+                    "%.3f ms\n",
+                    n, median(mainThread) * 1000);
+        std::printf("%s flow:   of which the other threads (HTTP worker): %.3f ms (goal under the floor's)\n", n,
                     median(otherThreads) * 1000);
-        std::printf("%s flow: floor client CPU per flow (bare libcurl, one handle, plain parse): %.3f ms\n", n, floor);
-        std::printf("%s flow: component / floor CPU: %.2fx (goal within 2.5x)\n", n,
-                    floor > 0 ? component / floor : 0.0);
-        std::printf("%s flow: requests per flow: %.2f (floor: %.2f)\n", n,
-                    perFlow(static_cast<double>(figures.requests)),
-                    perFlow(static_cast<double>(figures.floorRequests)));
+        std::printf("%s flow:   of which child processes (pages): %.3f ms\n", n, median(children) * 1000);
+        std::printf("%s flow: floor client CPU (bare libcurl, one handle, the component's options and reader): "
+                    "%.3f ms\n",
+                    n, median(floor) * 1000);
+        std::printf("%s flow: component / floor, client CPU: %.2fx (runs %s; goal within 2.5x)\n", n,
+                    median(cpuRatios), spread(cpuRatios).c_str());
+        std::printf("%s flow: component / floor, wall time: %.2fx (runs %s)\n", n, median(wallRatios),
+                    spread(wallRatios).c_str());
+        std::printf("%s flow: requests per flow: %.2f (floor: %.2f)\n", n, perFlow(requests),
+                    perFlow(floorRequests));
         std::printf("%s flow: TCP connections used per flow: %.2f (goal: one, reused)\n", n,
-                    perFlow(static_cast<double>(figures.connectionsUsed)));
+                    perFlow(connectionsUsed));
         std::printf("%s flow: TCP connections opened per flow: %.2f (%zu over %zu flows)\n", n,
-                    perFlow(static_cast<double>(figures.connectionsOpened)), figures.connectionsOpened, figures.flows);
+                    perFlow(connectionsOpened), connectionsOpened, flows);
     }
     std::printf("peak memory of the process: %ld kB\n", peakMemoryKB());
     curl_global_cleanup();
