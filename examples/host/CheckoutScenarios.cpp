@@ -102,12 +102,12 @@ void chooseSavedCard(HostSession& s, const std::string& lastFour) {
     s.waitUntil([&] { return rowShown(s, {shown}); }, "the saved card " + shown);
     s.act("choose the saved card " + shown, [&] {
         auto row = s.driver().findRow({shown});
-        return s.driver().tap(s.driver().find<ui::Button>("select_card", row.cell));
+        return s.driver().tap(s.driver().find<ui::Button>(s.words(shown::kChooseCard), row.cell));
     });
     // The chooser stays open on the chosen card until the person closes it.
     s.settleFor(0.3);
     s.act("close the saved cards", [&] {
-        auto crosses = s.driver().findAll<ui::Button>("cross");
+        auto crosses = s.driver().findAll<ui::Button>(s.words(shown::kClose));
         return crosses.empty() ? ui::ActResult::refused("the saved cards show no close button")
                                : s.driver().tap(crosses.front());
     });

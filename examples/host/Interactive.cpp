@@ -6,6 +6,7 @@
 
 #include "examples/host/Redaction.h"
 #include "examples/host/Scenarios.h"
+#include "examples/host/ShownTexts.h"
 
 namespace zidedova::host {
 
@@ -67,7 +68,7 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
         }
         if (auto button = std::dynamic_pointer_cast<ui::Button>(shared)) {
             if (d.refusalFor(*button)) return;
-            std::string title = ui::ownText(*button);
+            std::string title = ui::accessibleName(*button);
             if (auto radio = std::dynamic_pointer_cast<ui::RadioButton>(button)) {
                 // A radio reads as its mark and what it chooses.
                 std::string name = ui::controlName(*radio);
@@ -163,7 +164,8 @@ int runInteractive(HostSession& s, std::istream& in) {
             continue;
         } else if (line == "b") {
             result = ui::ActResult::refused("there is no way back on this screen");
-            for (const char* back : {"Back", "back", "cross"}) {
+            for (const char* english : {shown::kBack, shown::kClose}) {
+                const std::string back = s.words(english);
                 if (!s.driver().findAll<ui::Button>(back).empty()) {
                     result = s.driver().tap(s.driver().findAll<ui::Button>(back).front());
                     break;

@@ -16,7 +16,7 @@ void addCard(HostSession& s, const std::string& number) {
     s.type("MM/YY", kExpiry);
     s.type("CVV", kCVV, true);
     s.type("Confirm CVV", kCVV, true);
-    s.act("tick \"I agree to the terms and conditions\"", [&] { return s.driver().tap("terms"); });
+    s.tap(shown::kAcceptTerms);
     s.tap("Add Card");
 }
 
@@ -115,10 +115,10 @@ std::string addressBook(HostSession& s) {
     tapNth(s, s.words(shown::kEditAddress), 0, "on the first address");
     s.waitForText(s.words(shown::kSaveAddress));
     s.settleFor(0.3);
-    s.tap("back");
+    s.tap(shown::kBack);
     s.waitUntil([&] { return s.driver().findAll<ui::Button>(s.words(shown::kSaveAddress)).empty(); },
                 "the form to close");
-    s.tap("back");
+    s.tap(shown::kBack);
     s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen(); }, "the address book to close");
     return std::to_string(listed) + " addresses listed, the first one opened in the form";
 }
@@ -130,11 +130,26 @@ std::string myPoints(HostSession& s) {
     const std::string vouchers = s.words(shown::kVouchersHistory);
     s.waitForText(history);
     s.waitUntil([&] { return s.driver().table()->numberOfRows(0) > 0; }, "the points history");
+    // The history comes a page at a time: the person scrolls to its end and
+    // the rows not loaded yet fill in.
+    s.act("scroll to the end of the points history", [&] {
+        auto table = s.driver().table();
+        std::vector<ui::IndexPath> rows;
+        for (int r = 0; r < table->numberOfRows(0); ++r) rows.push_back({0, r});
+        s.driver().prefetchRows(*table, rows);
+        return ui::ActResult::accepted();
+    });
+    s.waitUntil(
+        [&] {
+            auto rows = s.driver().rowTexts();
+            return std::none_of(rows.begin(), rows.end(), [](const auto& texts) { return texts.empty(); });
+        },
+        "the rest of the points history");
     s.tap(vouchers);
     s.settleFor(0.3);
     s.tap(history);
     s.settleFor(0.3);
-    s.tap("back");
+    s.tap(shown::kBack);
     s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen(); }, "the points screen to close");
     return "points, their history and the vouchers shown";
 }

@@ -5,6 +5,11 @@
 namespace zidedova::host::shown {
 
 inline constexpr const char* kOK = "OK";
+// The names of the controls that show only a picture.
+inline constexpr const char* kBack = "Back";
+inline constexpr const char* kClose = "Close";
+inline constexpr const char* kAcceptTerms = "Accept the terms and conditions";
+inline constexpr const char* kChooseCard = "Choose this card";
 inline constexpr const char* kSendNotification = "Send a payment request to my wallet";
 inline constexpr const char* kScanQR = "Scan a QR code";
 inline constexpr const char* kMobileNumber = "Wallet mobile number";

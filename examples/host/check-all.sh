@@ -78,6 +78,14 @@ for run in 1 2; do
     echo "$keys"
     failed=1
   fi
+  # A control a person can touch reads as its name, never as its picture's
+  # file or its identifier; no row or heading is shown with nothing in it.
+  unnamed=$(grep -E '^  [│~+-] ' "$out" | grep -E '\[(image [^]]*|#[^]]*|button)\]|Section [0-9]+: *$|^  [│~+-] +- *$' || true)
+  if [ -n "$unnamed" ]; then
+    echo "run $run: the screens showed unnamed controls or empty rows:"
+    echo "$unnamed"
+    failed=1
+  fi
   [ "$status" -eq 0 ] || { echo "run $run: host --all failed (exit $status)"; failed=1; }
 done
 [ "$failed" -eq 0 ] || exit 1

@@ -484,6 +484,8 @@ SandboxReply SandboxPlatform::buyVoucher(const Json& body) {
     auto code = newToken("VCH").substr(0, 12);
     double amount = numberOf(body, "voucherAmount").value_or(numberOf(gift, "cashAmount").value_or(0));
     if (!(amount >= 0 && amount <= 1e9)) return errorReply(400, "INVALID_AMOUNT", "The voucher amount is not valid");
+    // A percentage voucher is worth its percentage, whatever it cost.
+    if (textOf(gift, "discountType") == "PERCENTAGE") amount = numberOf(gift, "discountValue").value_or(0);
     auto& history = (*customer)["vouchersHistory"];
     if (!history.is_array()) history = Json::array();
     history.insert(history.begin(), Json{{"discountAmount", amount},

@@ -55,7 +55,7 @@ protected:
     }
 
     void tapAdd() { EXPECT_ACCEPTED(ui.tap("Add Card")); }
-    void tapDismiss() { EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross"))); }
+    void tapDismiss() { EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close"))); }
 
     // The screen closed and nothing holds it any more.
     void expectClosedAndFreed(std::weak_ptr<AddCardViewController> screen) {
@@ -236,8 +236,13 @@ TEST_F(AddCard, TheTokenizerSavesWithTheDefaultSwitchAndClosesWithTheCard) {
         auto screen = launchTokenizer(callbacks);
         auto box = termsBox();
         EXPECT_EQ(box->image(ui::ControlState::normal)->name(), "unselected_card");
+        // The box is known by what it does, and says whether it is ticked.
+        EXPECT_EQ(ui.find<ui::Button>("Accept the terms and conditions"), box);
+        EXPECT_NE(ui.screenText().find("  [Accept the terms and conditions]\n"), std::string::npos);
         fill("4111111111111111", "0427", "123", "123");
         EXPECT_EQ(box->image(ui::ControlState::normal)->name(), "selected_card");
+        EXPECT_NE(ui.screenText().find("[Accept the terms and conditions] (selected)"), std::string::npos)
+            << ui.screenText();
         if (makeDefault) {
             EXPECT_ACCEPTED(ui.flip("Default card"));
         }
@@ -369,7 +374,7 @@ TEST_F(AddCard, ARedirectWithoutAnAddressOpensAnEmptyOverlayThatTheCustomerClose
     EXPECT_EQ(overlay->frame().origin.y, 0);  // slid up over the form
     EXPECT_TRUE(overlay->webView->loadedRequests().empty());
     std::weak_ptr<Authentication3DSView> weakOverlay = overlay;
-    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross", overlay)));
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close", overlay)));
     overlay.reset();
     ui.advance(0.3);
     ui.drain();

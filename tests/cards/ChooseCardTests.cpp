@@ -90,7 +90,7 @@ TEST_F(ChooseCard, TheTableIsAsHighAsTheCardsNeed) {
         waitUntil([&] { return !ui.progressVisible() && requestsTo("GET") > 0; });
         EXPECT_EQ(panel.lock()->heightTableView.lock()->constant(), c.height);
         EXPECT_EQ(panel.lock()->tableView.lock()->numberOfRows(0), c.rows);
-        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross")));
+        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close")));
         ui.advance(0.3);
         ui.drain();
         EXPECT_TRUE(panel.expired());
@@ -145,7 +145,7 @@ TEST_F(ChooseCard, PickingMarksTheCardAndHandsItBackWhileThePanelStays) {
     EXPECT_EQ(panel->heightTableView.lock()->constant(), 300);
 
     // Dismissing tells the checkout at once and fades the panel out.
-    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross")));
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close")));
     EXPECT_EQ(callbacks.dismissed.count, 1);
     EXPECT_TRUE(panel->superview());
     panel.reset();
@@ -165,7 +165,7 @@ TEST_F(ChooseCard, AFailedListIsShownAndReported) {
     EXPECT_EQ(ui.lastToast(), "Session expired");
     EXPECT_FALSE(ui.progressVisible());
     EXPECT_EQ(panel.lock()->tableView.lock()->numberOfRows(0), 0);
-    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross")));
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close")));
     ui.advance(0.3);
     ui.drain();
     EXPECT_TRUE(panel.expired());

@@ -189,7 +189,7 @@ TEST_F(IssuerPages, APageWhoseScriptLoopsOrThrowsIsRefusedClearlyAndThePersonCan
         EXPECT_TRUE(outcome.order.empty());
 
         web.reset();
-        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross", overlay.lock())));
+        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close", overlay.lock())));
         ui.advance(0.3);
         ui.drain();
         EXPECT_EQ(outcome.order, std::vector<std::string>{"cancel"});

@@ -179,7 +179,7 @@ TEST_F(SavedCards, RemovingAsksFirstThenTakesTheFirstCardWithThatToken) {
     ASSERT_TRUE(popUp());
     EXPECT_TRUE(ui.find<ui::Label>("Delete card"));
     EXPECT_TRUE(ui.find<ui::Label>("xxxx - 9999"));
-    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross")));
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close")));
     ui.advance(1);
     ui.drain();
     EXPECT_FALSE(popUp());

@@ -81,7 +81,7 @@ protected:
     void tapDismiss(const std::weak_ptr<ThreeDSecureView>& overlay) {
         auto view = overlay.lock();
         ASSERT_TRUE(view);
-        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross", view)));
+        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close", view)));
     }
 
     // The overlay fades for 0.3 seconds, then leaves the screen and is freed.
@@ -198,7 +198,7 @@ TEST_F(ThreeDSecure, TheReturnAddressSeenByEveryCallbackIsReportedOnce) {
     // dismiss button can no longer be pressed.
     engine->failProvisional("late");
     auto view = overlay.lock();
-    EXPECT_REFUSED_BECAUSE(ui.tap(ui.find<ui::Button>("cross", view)), "transparent");
+    EXPECT_REFUSED_BECAUSE(ui.tap(ui.find<ui::Button>("Close", view)), "transparent");
     view.reset();
     EXPECT_EQ(outcomes.order, (std::vector<std::string>{"charge", "card"}));
     expectClosedAndFreed(overlay);

@@ -164,7 +164,7 @@ TEST_F(HostScreenRoute, TheDeliveryChooserShowsOverTheHostScreenAndHandsBackTheT
     waitFor([&] { return outcomes.addresses.count() == 1; });
     EXPECT_EQ(outcomes.addresses.calls[0]->id, 2);
     EXPECT_EQ(outcomes.errors.count(), 0u);
-    ASSERT_ACCEPTED(ui.tap("cross"));
+    ASSERT_ACCEPTED(ui.tap("Close"));
     ui.pump().runUntil([] { return false; }, 0.5);
     ui.drain();
     EXPECT_EQ(ui.topViewController(), host);

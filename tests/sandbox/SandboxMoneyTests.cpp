@@ -114,7 +114,7 @@ protected:
         ASSERT_TRUE(row.cell);
         ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("select_card", row.cell)));
         settle();
-        ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross")));
+        ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close")));
         settle();
     }
 

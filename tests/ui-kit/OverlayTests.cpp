@@ -112,7 +112,7 @@ TEST_F(OverlayTest, PickerPreselectsTheFirstEqualEntryAndTheCrossHandsItBack) {
         auto wheel = picker->picker.lock();
         ASSERT_TRUE(wheel);
         EXPECT_EQ(wheel->selectedRow(0), c.expectedRow);
-        EXPECT_ACCEPTED(ui.tap("cross"));
+        EXPECT_ACCEPTED(ui.tap("Close"));
         EXPECT_FALSE(root->presentedViewController());
         ASSERT_EQ(chosen.size(), 1u);
         EXPECT_EQ(chosen.front().second, c.expectedRow);
@@ -133,7 +133,7 @@ TEST_F(OverlayTest, PickerRowsShowTheirTextsAndAnAbsentEntryComesBackEmpty) {
     EXPECT_EQ(row->frame().height(), 48);
     EXPECT_EQ(row->textAlignment(), ui::TextAlignment::center);
     EXPECT_ACCEPTED(ui.spin(wheel, 1));
-    EXPECT_ACCEPTED(ui.tap("cross"));
+    EXPECT_ACCEPTED(ui.tap("Close"));
     EXPECT_EQ(chosen, (std::vector<std::pair<std::string, int>>{{"", 1}}));
 }
 
@@ -141,7 +141,7 @@ TEST_F(OverlayTest, AnEmptyPickerOrATouchAboveTheCardClosesWithoutAChoice) {
     bool called = false;
     PickerViewController::present(root, {}, std::nullopt, [&](const std::string&, int) { called = true; });
     pump.drain();
-    EXPECT_ACCEPTED(ui.tap("cross"));
+    EXPECT_ACCEPTED(ui.tap("Close"));
     EXPECT_FALSE(root->presentedViewController());
 
     PickerViewController::present(root, {std::string("A")}, std::nullopt,
@@ -227,7 +227,7 @@ TEST_F(OverlayTest, DeletePopUpVariantWithoutAnImageShowsAnEmptyOneAndTheCrossCa
     auto image = card->deleteImageView.lock()->image();
     ASSERT_TRUE(image);
     EXPECT_TRUE(image->isEmpty());
-    EXPECT_ACCEPTED(ui.tap("cross"));
+    EXPECT_ACCEPTED(ui.tap("Close"));
     EXPECT_FALSE(root->presentedViewController());
     EXPECT_EQ(taps, 0);
 }

@@ -38,8 +38,9 @@ std::string numberText(double value) {
 
 }  // namespace
 
-std::string toString(std::chrono::system_clock::time_point date, std::string_view withFormat) {
-    return foundation::formatDate(date, withFormat);
+std::string toString(std::chrono::system_clock::time_point date, std::string_view withFormat,
+                     std::string_view localeId) {
+    return foundation::formatDate(date, withFormat, localeId);
 }
 
 std::string formatDate(double milliseconds, std::string_view format) {

@@ -17,8 +17,10 @@ class Image;
 
 namespace zidedova {
 
-// The date in the device's locale and time zone, written with an ICU pattern.
-std::string toString(std::chrono::system_clock::time_point date, std::string_view withFormat);
+// The date in the device's time zone, written with an ICU pattern in the
+// device's locale, or in `localeId` ("ar", "en_GB") when one is given.
+std::string toString(std::chrono::system_clock::time_point date, std::string_view withFormat,
+                     std::string_view localeId = {});
 
 // A time stamp in milliseconds since 1970-01-01 00:00 UTC (fractions kept),
 // written with the pattern in the "en_US" locale (English digits, month names

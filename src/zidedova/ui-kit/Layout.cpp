@@ -32,6 +32,13 @@ std::shared_ptr<ui::TextField> field(ui::View& parent, ui::Rect frame, const std
 std::shared_ptr<ui::Button> backButton(std::shared_ptr<ui::Button> button) {
     button->setImage(ImageClass::image("back"), ui::ControlState::normal);
     button->setAccessibilityIdentifier("back");
+    button->setAccessibilityLabel(Localized::string("Back"));
+    return button;
+}
+
+std::shared_ptr<ui::Button> closeButton(std::shared_ptr<ui::Button> button) {
+    button->setImage(ImageClass::image("cross"), ui::ControlState::normal);
+    button->setAccessibilityLabel(Localized::string("Close"));
     return button;
 }
 

@@ -48,8 +48,12 @@ std::shared_ptr<ui::Label> label(ui::View& parent, ui::Rect frame, std::optional
 // A text field with its placeholder, added to `parent`.
 std::shared_ptr<ui::TextField> field(ui::View& parent, ui::Rect frame, const std::string& placeholder);
 
-// The back button of a title bar: it shows the arrow and answers to "back".
+// The back button of a title bar: it shows the arrow, is named "Back" in the
+// person's language and answers to "back".
 std::shared_ptr<ui::Button> backButton(std::shared_ptr<ui::Button> button);
+// The close button of a panel or pop-up: it shows the cross and is named
+// "Close" in the person's language.
+std::shared_ptr<ui::Button> closeButton(std::shared_ptr<ui::Button> button);
 
 void addSubviews(ui::View& parent, std::initializer_list<std::shared_ptr<ui::View>> children);
 

@@ -46,7 +46,7 @@ void loadPicker(ui::ViewController& controller) {
     auto cross =
         layout::actionButton(layout::self<BaseComponentViewController>(picker),
                              Rect(card->frame().width() - 50, 10, 40, 40), &BaseComponentViewController::crossTapped);
-    cross->setImage(ImageClass::image("cross"), ui::ControlState::normal);
+    layout::closeButton(cross);
     card->addSubview(cross);
     auto wheel = ui::make<ui::PickerView>(Rect(0, 60, card->frame().width(), 216));
     auto self = picker.shared_from_this();
@@ -64,7 +64,7 @@ void loadDeletePopUp(ui::ViewController& controller) {
     const double width = card->frame().width();
     auto cross = layout::actionButton(layout::self<DeletePopUpViewController>(popUp), Rect(width - 50, 10, 40, 40),
                                       &DeletePopUpViewController::crossButtonTappedAction);
-    cross->setImage(ImageClass::image("cross"), ui::ControlState::normal);
+    layout::closeButton(cross);
     auto image = ui::make<ui::ImageView>(ImageClass::image("delete_popup"));
     image->setFrame(Rect(width / 2 - 40, 40, 80, 80));
     auto title = ui::make<ui::Label>(Rect(20, 140, width - 40, 30));

@@ -170,7 +170,7 @@ TEST_F(AddressBook, RemovingAnAddressAsksFirstAndSendsItsId) {
     settle();
     auto popUp = ui.top<DeletePopUpViewController>();
     ASSERT_TRUE(popUp);
-    ASSERT_ACCEPTED(ui.tap("cross"));
+    ASSERT_ACCEPTED(ui.tap("Close"));
     settle();
     EXPECT_EQ(server.requests().size(), 2u);
     closeAndExpectFreed();

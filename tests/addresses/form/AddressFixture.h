@@ -193,14 +193,14 @@ protected:
     void pick(const std::shared_ptr<PickerViewController>& picker, int row) {
         ASSERT_TRUE(picker);
         ASSERT_ACCEPTED(ui.spin(picker->picker.lock(), row));
-        ASSERT_ACCEPTED(ui.tap("cross"));
+        ASSERT_ACCEPTED(ui.tap("Close"));
     }
 
     void choose(ui::TableView& table, const std::string& title, const std::string& option) {
         auto picker = openPicker(table, title);
         ASSERT_TRUE(picker) << title;
         ASSERT_ACCEPTED(ui.spin(picker->picker.lock(), option));
-        ASSERT_ACCEPTED(ui.tap("cross"));
+        ASSERT_ACCEPTED(ui.tap("Close"));
     }
 
     void type(ui::TableView& table, const std::string& title, const std::string& text) {

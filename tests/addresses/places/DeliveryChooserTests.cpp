@@ -90,7 +90,7 @@ TEST_F(DeliveryChooser, WithoutSavedAddressesOnlyTheMapRowIsOffered) {
         ASSERT_EQ(requestsTo(test::kAddressesPath).size(), 1u);
         EXPECT_EQ(requestsTo(test::kAddressesPath)[0].header("Authorization"), "Bearer tok-abc");
 
-        ASSERT_ACCEPTED(ui.tap("cross"));
+        ASSERT_ACCEPTED(ui.tap("Close"));
         settle();
         EXPECT_EQ(ui.topViewController(), map);
         EXPECT_TRUE(chooser.expired());

@@ -128,7 +128,7 @@ TEST_F(QRScreen, PicksAnOpenableWalletAndOpensItWithTheCodeAsOneQueryValue) {
     EXPECT_EQ(picker->selectableOptions,
               (PickerViewController::Options{std::string("zidedovawallet"), std::string("deltapay")}));
     ASSERT_ACCEPTED(ui.spin(picker->picker.lock(), "deltapay"));
-    ASSERT_ACCEPTED(ui.tap("cross"));
+    ASSERT_ACCEPTED(ui.tap("Close"));
     ui.drain();
 
     row = walletRow(*screen);
@@ -171,7 +171,7 @@ TEST_F(QRScreen, AChargeWithoutACodeShowsNoImageAndOpensNothing) {
     ASSERT_ACCEPTED(ui.tap(ui.byId<ui::Button>("selectPaymentMethod")));
     auto picker = ui.top<PickerViewController>();
     ASSERT_TRUE(picker);
-    ASSERT_ACCEPTED(ui.tap("cross"));
+    ASSERT_ACCEPTED(ui.tap("Close"));
     ui.drain();
     EXPECT_EQ(text(walletRow(*screen)->selectedTitleLabel), "nilewallet");
     EXPECT_TRUE(ui.openedURLs().empty());

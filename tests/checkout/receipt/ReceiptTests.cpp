@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <any>
 #include <functional>
 #include <memory>
@@ -199,6 +201,8 @@ TEST_F(Receipt, ShowsTheChargeWithTheMessageOfItsMethodAndDoneHandsItToTheHost) 
     };
     const std::vector<Case> cases{
         {"PayUsingCC", std::nullopt, "Your card payment went through. Keep this receipt for your records.", false},
+        // What a card charge answers with.
+        {"CARD", std::nullopt, "Your card payment went through. Keep this receipt for your records.", false},
         {"MWALLET", "We haven't received your wallet payment yet.",
          "Approve the payment in your wallet app, then tap Verify Payment.", true},
         // Only the exact code asks for the wallet check.
@@ -262,7 +266,7 @@ TEST_F(Receipt, AmountLinesFollowTheMerchantsServiceAndTheCharge) {
              r.branchServiceFees = 9;
              r.taxes = 3;
          },
-         {"Branch Zamalek", "Service DELIVERY", "Order amount 100.00 EGP", "Delivery fees 20.00 EGP", "Tax 3.00 EGP",
+         {"Branch Zamalek", "Service Delivery", "Order amount 100.00 EGP", "Delivery fees 20.00 EGP", "Tax 3.00 EGP",
           "Razuz Fees 2.50 EGP", "Total 102.50 EGP"}},
         {"pickup",
          std::nullopt,
@@ -271,12 +275,12 @@ TEST_F(Receipt, AmountLinesFollowTheMerchantsServiceAndTheCharge) {
              r.branchServiceFees = 7;
              r.razuzFees = 0;
          },
-         {"Service PICKUP", "Order amount 100.00 EGP", "Pick-up fees 7.00 EGP", "Total 102.50 EGP"}},
+         {"Service Pick-up", "Order amount 100.00 EGP", "Pick-up fees 7.00 EGP", "Total 102.50 EGP"}},
         {"dining in without a fee",
          std::nullopt,
          "DINING_IN",
          [](PaymentChargeResponse&) {},
-         {"Service DINING_IN", "Order amount 100.00 EGP", "Pick-up fees 0.00 EGP", "Razuz Fees 2.50 EGP",
+         {"Service Dining in", "Order amount 100.00 EGP", "Pick-up fees 0.00 EGP", "Razuz Fees 2.50 EGP",
           "Total 102.50 EGP"}},
         {"another service",
          "Maadi",
@@ -399,15 +403,22 @@ TEST_F(Receipt, VerifyingAWalletRequestFollowsTheServersLatestAnswer) {
         waitUntil([&] { return !ui.progressVisible(); });
     };
 
+    const std::vector<std::string> approve{"Approve the payment in your wallet app, then tap Verify Payment."};
+    auto rows = [&] { return ui.rowTexts(); };
     verify();
-    EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"We haven't received your wallet payment yet."});
+    EXPECT_EQ(rows().front(), std::vector<std::string>{"We haven't received your wallet payment yet."});
     EXPECT_EQ(colourOf("We haven't received your wallet payment yet."), kRed);
     EXPECT_FALSE(ui.find<ui::Button>("Verify Payment")->isHidden());
+    EXPECT_EQ(rows().back(), approve);
 
     verify();
-    EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"Your wallet payment is confirmed."});
+    EXPECT_EQ(rows().front(), std::vector<std::string>{"Your wallet payment is confirmed."});
     EXPECT_EQ(colourOf("Your wallet payment is confirmed."), affirmationColor());
     EXPECT_REFUSED_BECAUSE(ui.tap("Verify Payment"), "hidden");
+    // Nothing is left to approve: the instruction goes with the button.
+    const auto verified = rows();
+    EXPECT_EQ(std::count(verified.begin(), verified.end(), approve), 0);
+    EXPECT_EQ(ui.screenText().find("Approve the payment"), std::string::npos) << ui.screenText();
 
     auto sent = server.requests();
     ASSERT_EQ(sent.size(), 2u);

@@ -104,7 +104,7 @@ TEST_F(CardPayment, AuthenticationFailureOrAnotherStatusReachesTheErrorCallbackO
 TEST_F(CardPayment, ClosingTheIssuersPageTellsNobodyAndTheCustomerCanPayAgain) {
     auto engine = payIntoChallenge({.skipReceipt = true, .enable3Ds = true});
     auto toastsBefore = ui.toasts().size();
-    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross")));
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close")));
     ui.advance(1);
     ui.drain();
     EXPECT_FALSE(ui.webView());

@@ -165,7 +165,7 @@ protected:
         waitForServer();
         auto chooser = screen() ? screen()->chooseCardView : nullptr;
         ASSERT_TRUE(chooser);
-        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("cross", chooser)));
+        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close", chooser)));
         ui.advance(1);
         waitForServer();
         EXPECT_FALSE(screen()->chooseCardView);

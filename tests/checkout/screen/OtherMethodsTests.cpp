@@ -185,7 +185,7 @@ TEST_F(OtherMethods, ABeneficiaryWalletTransferTakesTheTypedAmountSenderAndPicke
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->selectableOptions.size(), 4u);
     ASSERT_ACCEPTED(ui.spin(picker->picker.lock(), 1));
-    ASSERT_ACCEPTED(ui.tap("cross"));
+    ASSERT_ACCEPTED(ui.tap("Close"));
     ui.advance(1);
     ui.drain();
     EXPECT_EQ(ui.find<ui::TextField>("Transfer purpose")->text(), "Business to provide");

@@ -70,11 +70,11 @@ TEST_F(OutcomeOnce, EveryWayOutOfTheIssuersPageAndTheReceiptTellsEachCallbackOnc
             settle();
             ASSERT_TRUE(receiptShown()) << ui.screenText();
             EXPECT_EQ(callbacks.order, ending.reported);
-            EXPECT_REFUSED(ui.tap("cross"));  // the page is gone
+            EXPECT_REFUSED(ui.tap("Close"));  // the page is gone
             EXPECT_ACCEPTED(ui.tap(exit));
             settle();
             // Whatever else the person reaches for, nothing more is told.
-            for (const char* again : {"Done", "Back", "Confirm Payment", "cross"}) EXPECT_REFUSED(ui.tap(again));
+            for (const char* again : {"Done", "Back", "Confirm Payment", "Close"}) EXPECT_REFUSED(ui.tap(again));
             settle();
             EXPECT_EQ(callbacks.order, ending.atTheEnd);
             EXPECT_FALSE(host->presentedViewController());
@@ -96,7 +96,7 @@ TEST_F(OutcomeOnce, WhileTheIssuersPageIsUpTheCheckoutUnderItTakesNoTouch) {
 
     // Closed without an answer: the checkout takes touches again, and the page's
     // own close tells nobody.
-    EXPECT_ACCEPTED(ui.tap("cross"));
+    EXPECT_ACCEPTED(ui.tap("Close"));
     settle();
     EXPECT_FALSE(ui.webView());
     EXPECT_ACCEPTED(ui.tapRow({"Wallet"}));

@@ -35,13 +35,13 @@ TEST_F(CheckoutTableTest, MethodRowsKeepTheHandledMethodsInTheServersOrder) {
     open();
     EXPECT_EQ(methodRows(), (std::vector<std::string>{"Card", "Pay at outlet", "Mobile wallet"}));
     EXPECT_EQ(headers(), (std::vector<std::string>{"Choose Payment Method", "Add Voucher", "", ""}));
-    EXPECT_EQ(breakup(), (std::vector<std::string>{"Branch Zamalek", "Discount 0.00 EGP", "Service PICKUP",
+    EXPECT_EQ(breakup(), (std::vector<std::string>{"Branch Zamalek", "Discount 0.00 EGP", "Service Pick-up",
                                                    "Subtotal 200.00 EGP", "Total 200.00 EGP"}));
 
     // Choosing the card adds its fee before the total.
     EXPECT_ACCEPTED(chooseMethod("Card"));
     EXPECT_EQ(methodRows(), (std::vector<std::string>{"Card ●", "Pay at outlet", "Mobile wallet"}));
-    EXPECT_EQ(breakup(), (std::vector<std::string>{"Branch Zamalek", "Discount 0.00 EGP", "Service PICKUP",
+    EXPECT_EQ(breakup(), (std::vector<std::string>{"Branch Zamalek", "Discount 0.00 EGP", "Service Pick-up",
                                                    "Subtotal 200.00 EGP", "Razuz Fees 5.00 EGP", "Total 205.00 EGP"}));
 }
 
@@ -95,11 +95,13 @@ TEST_F(CheckoutTableTest, DeliveryLinesFollowTheServiceType) {
     };
     const std::vector<Case> cases = {
         {"DELIVERY",
-         {"Service DELIVERY", "Subtotal 200.00 EGP", "Delivery fees 25.00 EGP", "Tax 3.00 EGP", "Total 228.00 EGP"}},
+         {"Service Delivery", "Subtotal 200.00 EGP", "Delivery fees 25.00 EGP", "Tax 3.00 EGP", "Total 228.00 EGP"}},
         {"PICKUP",
-         {"Service PICKUP", "Subtotal 200.00 EGP", "Pick-up fees 25.00 EGP", "Tax 3.00 EGP", "Total 228.00 EGP"}},
+         {"Service Pick-up", "Subtotal 200.00 EGP", "Pick-up fees 25.00 EGP", "Tax 3.00 EGP", "Total 228.00 EGP"}},
         {"DINING_IN",
-         {"Service DINING_IN", "Subtotal 200.00 EGP", "Pick-up fees 25.00 EGP", "Tax 3.00 EGP", "Total 228.00 EGP"}},
+         {"Service Dining in", "Subtotal 200.00 EGP", "Pick-up fees 25.00 EGP", "Tax 3.00 EGP", "Total 228.00 EGP"}},
+        // A type the component does not know reads as sent, with no fee line.
+        {"TAKEAWAY", {"Service TAKEAWAY", "Subtotal 200.00 EGP", "Tax 3.00 EGP", "Total 228.00 EGP"}},
         // No line for the fee, but the customer still pays it.
         {"", {"Subtotal 200.00 EGP", "Tax 3.00 EGP", "Total 228.00 EGP"}},
     };

@@ -81,7 +81,7 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
     server.route("GET", test::kVouchers, FakeReply::json(200, "{}"));
     server.route("GET", test::kProgram, FakeReply::json(200, kOffers));
     server.route("POST", test::kBuy, [](const RecordedRequest&) {
-        auto reply = FakeReply::json(200, test::voucherReplyJson("SAVE15", 1709258700000, 15));
+        auto reply = FakeReply::json(200, test::voucherReplyJson("SAVE15", 1709258700000, 100));
         reply.delaySeconds = 1.0;
         return reply;
     });
@@ -156,7 +156,7 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         EXPECT_EQ(text(popUp->labelHeader), "Offer Value");
         EXPECT_EQ(text(popUp->labelDate), "1 March, 2024 | 2:5 AM");
         EXPECT_EQ(text(popUp->labelBody),
-                  "Hi Mona, enjoy 15% OFF, valid till end of this week, Add this code \u201CSAVE15\u201D while "
+                  "Hi Mona, enjoy 100 EGP OFF, valid till end of this week, Add this code \u201CSAVE15\u201D while "
                   "checking out");
         auto copy = popUp->copyCodeButton.lock();
         EXPECT_EQ(copy->currentTitle(), "Copy Code");
@@ -176,7 +176,8 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         EXPECT_EQ(toastCount(Localized::string("copied_to_clipboard")), 2u);
         EXPECT_EQ(ui.top<CreateVoucherPopUpViewController>(), popUp);
 
-        ASSERT_ACCEPTED(ui.tap("close"));
+        EXPECT_NE(ui.screenText().find("[Close]"), std::string::npos) << ui.screenText();
+        ASSERT_ACCEPTED(ui.tap("Close"));
         settle();
         EXPECT_EQ(ui.top<CreateVoucherViewController>(), screen);
         ASSERT_ACCEPTED(ui.tap("back"));
@@ -195,6 +196,37 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
     EXPECT_TRUE(weakScreen.expired());
     EXPECT_TRUE(weakPoints.expired());
     EXPECT_EQ(server.requestCount("POST", test::kBuy), 1u);
+}
+
+TEST_F(VoucherCreation, APercentageVoucherReadsAsAPercentageInThePersonsLanguage) {
+    RazuzSDKConfigurationManager::shared().appLanguage = "ar-eg";
+    server.route("GET", test::kAuthDataPath, FakeReply::json(200, test::customerInfoJson(598.5, "59.85", 0).dump()));
+    server.route("GET", test::kProgram, FakeReply::json(200, kOffers));
+    server.route("POST", test::kBuy, FakeReply::json(200, test::voucherReplyJson("SAVE15", 1709258700000, 15)));
+    std::weak_ptr<CreateVoucherViewController> weakScreen;
+    {
+        auto screen = openDirectly();
+        weakScreen = screen;
+        waitFor([&] { return tileCount(*screen) == 4 && LoyaltyInfo::shared().customerInfo.has_value(); });
+        settle();
+        ASSERT_ACCEPTED(ui.tap(buyButton(*screen, 1)));
+        waitFor([&] { return static_cast<bool>(ui.top<CreateVoucherPopUpViewController>()); });
+        settle();
+        auto popUp = ui.top<CreateVoucherPopUpViewController>();
+        EXPECT_EQ(text(popUp->labelHeader), "قيمة العرض");
+        EXPECT_EQ(text(popUp->labelDate), "1 مارس, 2024 | 2:5 ص");
+        EXPECT_EQ(text(popUp->labelBody),
+                  "مرحبًا Mona، استمتع بخصم 15% صالح حتى نهاية هذا الأسبوع. أضف هذا الكود \u201CSAVE15\u201D عند "
+                  "الدفع");
+        EXPECT_NE(ui.screenText().find("[إغلاق]"), std::string::npos) << ui.screenText();
+        ASSERT_ACCEPTED(ui.tap("إغلاق"));
+        settle();
+        EXPECT_EQ(ui.top<CreateVoucherViewController>(), screen);
+        ASSERT_ACCEPTED(ui.tap("رجوع"));
+    }
+    ui.advance(4);
+    settle();
+    EXPECT_TRUE(weakScreen.expired());
 }
 
 TEST_F(VoucherCreation, WithoutTheCustomersPointsAccountATapSendsNothing) {

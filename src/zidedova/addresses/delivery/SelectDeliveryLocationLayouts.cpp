@@ -29,7 +29,7 @@ void loadSelectDeliveryLocation(ui::ViewController& controller) {
     title->setText(Localized::string("delivery_location"));
     auto cross = layout::actionButton(screen, Rect(width - 50, 10, 40, 40),
                                       &SelectDeliveryLocationViewController::crossButtonAction);
-    cross->setImage(ImageClass::image("cross"), ui::ControlState::normal);
+    layout::closeButton(cross);
     auto table = ui::make<ui::TableView>(Rect(0, 60, width, cardHeight - 60));
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(screen));
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(screen));

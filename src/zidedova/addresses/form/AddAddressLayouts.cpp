@@ -33,7 +33,7 @@ void loadAddAddress(ui::ViewController& controller) {
     auto title = ui::make<ui::Label>(Rect(60, 50, width - 170, 30));
     title->setText(Localized::string("add_address_title"));
     auto back = layout::actionButton(screen, Rect(10, 45, 40, 40), &AddAddressViewController::backButtonAction);
-    back->setImage(ImageClass::image("back"), ui::ControlState::normal);
+    layout::backButton(back);
     auto locate = layout::actionButton(screen, Rect(width - 50, 45, 40, 40), &AddAddressViewController::getLocation);
     locate->setTitle(Localized::string("current_location"), ui::ControlState::normal);
     auto onMap = layout::actionButton(screen, Rect(width - 100, 45, 40, 40), &AddAddressViewController::openMap);

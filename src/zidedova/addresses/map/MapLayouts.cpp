@@ -63,6 +63,7 @@ std::vector<std::shared_ptr<ui::View>> preferredLocationCell(const std::shared_p
     auto select =
         layout::actionButton(cell, Rect(0, 0, 390, 64), &PreferredLocationTableViewCell::selectAddressButtonAction);
     select->setAccessibilityIdentifier("selectPlace");
+    select->setAccessibilityLabel(Localized::string("choose_this_place"));
     layout::addSubviews(*cell->contentView(), {name, secondary, select});
     cell->labelAddress = name;
     cell->labelSecondaryAddress = secondary;

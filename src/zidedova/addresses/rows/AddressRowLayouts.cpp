@@ -58,6 +58,7 @@ std::vector<std::shared_ptr<ui::View>> selectAddressCell(const std::shared_ptr<u
     auto street = ui::make<ui::Label>(Rect(50, 36, 320, 24));
     auto select =
         layout::actionButton(cell, Rect(0, 0, 390, 70), &SelectAddressTableViewCell::selectAddressButtonAction);
+    select->setAccessibilityLabel(Localized::string("choose_this_address"));
     layout::addSubviews(*cell->contentView(), {image, title, street, select});
     cell->toggleImageView = image;
     cell->titleLabel = title;
@@ -71,6 +72,7 @@ std::vector<std::shared_ptr<ui::View>> nearbyAddressCell(const std::shared_ptr<u
     addAddressCardLabels(*cell, base);
     auto select =
         layout::actionButton(cell, Rect(310, 10, 30, 30), &NearbyAddressDetailTableViewCell::selectAddressButtonAction);
+    select->setAccessibilityLabel(Localized::string("choose_this_address"));
     base->addSubview(select);
     cell->selectAddressButton = select;
     cell->contentView()->addSubview(base);

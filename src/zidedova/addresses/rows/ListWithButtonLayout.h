@@ -33,7 +33,7 @@ ListWithButtonLayout listWithButtonLayout(const std::shared_ptr<Screen>& screen,
     parts.title = ui::make<ui::Label>(ui::Rect(60, 50, width - 120, 30));
     parts.title->setText(Localized::string(titleKey));
     parts.back = layout::actionButton(screen, ui::Rect(10, 45, 40, 40), backAction);
-    parts.back->setImage(ImageClass::image("back"), ui::ControlState::normal);
+    layout::backButton(parts.back);
     layout::addSubviews(*parts.header, {parts.title, parts.back});
     parts.table = ui::make<ui::TableView>(ui::Rect(0, 100, width, bounds.height() - 190));
     parts.table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(screen));

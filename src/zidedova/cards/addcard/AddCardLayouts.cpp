@@ -39,7 +39,7 @@ std::vector<std::shared_ptr<ui::View>> addCardLayout(const std::shared_ptr<ui::R
     auto header = ui::make<ui::View>(Rect(0, 0, width, 100));
     auto title = layout::label(Rect(20, 50, width - 100, 30), Localized::string("New Card"));
     auto dismiss = layout::actionButton(form, Rect(width - 60, 45, 40, 40), &AddCardView::dismissAddCardButtonAction);
-    dismiss->setImage(ImageClass::image("cross"), ui::ControlState::normal);
+    layout::closeButton(dismiss);
     layout::addSubviews(*header, {title, dismiss});
 
     auto detailsTitle = layout::label(Rect(20, 120, width - 40, 24), Localized::string("Card Details"));
@@ -53,6 +53,7 @@ std::vector<std::shared_ptr<ui::View>> addCardLayout(const std::shared_ptr<ui::R
     auto isDefault = ui::make<ui::Switch>(Rect(width - 71, 470, 51, 31));
     auto terms = layout::actionButton(form, Rect(20, 520, 30, 30), &AddCardView::checkBoxPressed);
     terms->setAccessibilityIdentifier("terms");
+    terms->setAccessibilityLabel(Localized::string("accept_terms"));
     auto termsText =
         layout::label(Rect(60, 520, width - 80, 30), Localized::string("I agree to the terms and conditions"));
     auto add = layout::actionButton(form, Rect(20, 580, width - 40, 50), &AddCardView::addNewCardButtonAction);

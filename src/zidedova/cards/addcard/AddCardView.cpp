@@ -110,8 +110,11 @@ void AddCardView::dismissAddCardButtonAction() {
 
 void AddCardView::toggleTermsCheckBox() {
     checkBoxState = !checkBoxState;
-    if (auto box = termsCheckBox.lock())
+    if (auto box = termsCheckBox.lock()) {
         box->setImage(ImageClass::image(checkBoxState ? "selected_card" : "unselected_card"), ui::ControlState::normal);
+        // The tick, for whoever does not see the picture.
+        box->setSelected(checkBoxState);
+    }
 }
 
 void AddCardView::addNewCard() {

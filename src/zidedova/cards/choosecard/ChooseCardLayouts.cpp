@@ -30,6 +30,7 @@ std::vector<std::shared_ptr<ui::View>> cardListCell(const std::shared_ptr<ui::Re
     auto mark = ui::make<ui::ImageView>(Rect(310, 25, 24, 24));
     auto select = layout::actionButton(cell, Rect(0, 0, 358, 74), &CardListTableViewCell::selectCardButtonAction);
     select->setAccessibilityIdentifier("select_card");
+    select->setAccessibilityLabel(Localized::string("choose_this_card"));
     layout::addSubviews(*base, {brand, number, expiry, owner, mark, select});
     cell->contentView()->addSubview(base);
     cell->baseView = base;
@@ -49,7 +50,7 @@ std::vector<std::shared_ptr<ui::View>> chooseCardLayout(const std::shared_ptr<ui
     auto base = ui::make<ui::View>(bounds);
     auto title = layout::label(Rect(20, 20, width - 100, 30), Localized::string("Saved Cards"));
     auto dismiss = layout::actionButton(panel, Rect(width - 60, 15, 40, 40), &ChooseCardView::dismissButtonAction);
-    dismiss->setImage(ImageClass::image("cross"), ui::ControlState::normal);
+    layout::closeButton(dismiss);
     auto table = ui::make<ui::TableView>(Rect(0, 70, width, 300));
     auto height = table->heightAnchor().constraint(300);
     height->setActive(true);

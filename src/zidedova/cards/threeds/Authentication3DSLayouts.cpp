@@ -21,7 +21,7 @@ std::vector<std::shared_ptr<ui::View>> authentication3DSLayout(const std::shared
     overlay->setBackgroundColor(ui::Color::white());
     auto dismiss = layout::actionButton(overlay, Rect(bounds.width() - 60, 40, 40, 40),
                                         &Authentication3DSView::dismissWebViewButtonAction);
-    dismiss->setImage(ImageClass::image("cross"), ui::ControlState::normal);
+    layout::closeButton(dismiss);
     auto container = ui::make<ui::View>(Rect(0, 90, bounds.width(), bounds.height() - 90));
     layout::addSubviews(*overlay, {dismiss, container});
     overlay->webViewContainer = container;

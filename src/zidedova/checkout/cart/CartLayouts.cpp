@@ -66,8 +66,7 @@ void loadCartScene(ui::ViewController& controller) {
     root->addSubview(background);
     auto header = ui::make<ui::View>(Rect(0, 0, width, 100));
     auto back = layout::actionButton(self, Rect(8, 50, 44, 44), &CartDetailsViewController::backButtonAction);
-    back->setImage(ImageClass::image("back"), ui::ControlState::normal);
-    back->setAccessibilityIdentifier("back");
+    layout::backButton(back);
     header->addSubview(back);
     auto title = layout::label(*header, Rect(60, 56, width - 120, 30));
     title->setText(Localized::string("cart"));

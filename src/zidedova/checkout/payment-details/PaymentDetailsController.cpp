@@ -317,7 +317,7 @@ Rows PaymentDetailsController::paymentBreakupRows() {
         // A discount taken off the total is always a line of its own, so that the lines add up to it.
         amountLine("redeemed", discount);
     }
-    if (serviceType) textLine("serviceType", *serviceType);
+    if (serviceType) textLine("serviceType", serviceTypeText(*serviceType));
     amountLine("subtotal", subtotal);
     if (vm.courier) {
         if (serviceType == "DELIVERY") {

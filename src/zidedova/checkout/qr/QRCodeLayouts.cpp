@@ -50,8 +50,7 @@ void loadQRCodeScene(ui::ViewController& controller) {
     auto root = ui::make<ui::View>(bounds);
     root->setBackgroundColor(ui::Color::white());
     auto back = ui::make<ui::Button>(Rect(8, 50, 44, 44));
-    back->setImage(ImageClass::image("back"), ui::ControlState::normal);
-    back->setAccessibilityIdentifier("back");
+    layout::backButton(back);
     back->addTarget(self, &QRCodeViewController::backButtonAction, ui::ControlEvent::touchUpInside);
     auto table = ui::make<ui::TableView>(Rect(0, 100, width, bounds.height() - 190));
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));

@@ -92,8 +92,8 @@ std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::amountRows(
                                                                      false, background));
     }
     if (serviceType) {
-        rows.push_back(std::make_shared<PaymentBreakupCellViewModel>(Localized::string("serviceType"), serviceType,
-                                                                     false, background));
+        rows.push_back(std::make_shared<PaymentBreakupCellViewModel>(Localized::string("serviceType"),
+                                                                     serviceTypeText(*serviceType), false, background));
     }
     line("order_amount", amount(&PaymentChargeResponse::orderAmount));
     if (serves(ServiceTypeCode::delivery)) {
@@ -122,12 +122,14 @@ std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::receiptMess
     const std::string method = result ? result->paymentMethod.value_or("") : std::string();
     std::string message;
     const auto code = fromRawValue<PaymentMethod>(method);
-    if (code == PaymentMethod::card) {
+    // A card charge answers with "CARD", the code its body sent.
+    if (code == PaymentMethod::card || code == PaymentMethod::selectedCard) {
         message = Localized::format("pay_using_cc_receipt_message", {});
     } else if (code == PaymentMethod::dirIvUvado) {
         auto expiry = formatDate(result->expirationTime.value_or(0), "dd/MM/yyyy");
         message = Localized::format("payment_receipt_info_razuz_pay", {expiry});
-    } else if (code == PaymentMethod::mWallet) {
+    } else if (code == PaymentMethod::mWallet && !r2pVerified) {
+        // Once verified there is nothing left to approve, and no button to tap.
         message = Localized::format("pay_using_wallet_receipt_message", {});
     }
     return {textRow(std::move(message), ui::Color::black(), ui::TextAlignment::left)};

@@ -1,11 +1,27 @@
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
 
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
+
+std::string serviceTypeText(const std::string& code) {
+    const auto known = fromRawValue<ServiceTypeCode>(code);
+    if (!known) return code;
+    switch (*known) {
+        case ServiceTypeCode::delivery:
+            return Localized::string("service_type_delivery");
+        case ServiceTypeCode::pickup:
+            return Localized::string("service_type_pickup");
+        case ServiceTypeCode::dineIn:
+            return Localized::string("service_type_dining_in");
+    }
+    return code;
+}
 
 void PaymentBreakUpTableViewCell::awakeFromNib() {
     ui::TableViewCell::awakeFromNib();

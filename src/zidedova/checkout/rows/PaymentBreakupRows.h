@@ -39,6 +39,10 @@ public:
     std::optional<std::string> value;  // shown instead of the amount
 };
 
+// A merchant's service type as the person reads it: the words for the types
+// the component knows ("DELIVERY", "PICKUP", "DINING_IN"), any other code as sent.
+std::string serviceTypeText(const std::string& code);
+
 class PaymentBreakUpTableViewCell : public ui::TableViewCell, public CellConfigurable {
 public:
     using ui::TableViewCell::TableViewCell;

@@ -137,7 +137,7 @@ void loadCreateVoucherPopUpScene(CreateVoucherPopUpViewController& controller) {
     popUp->baseView = card;
     auto cross =
         layout::actionButton(popUp, Rect(width - 50, 10, 40, 40), &CreateVoucherPopUpViewController::crossBtnTapped);
-    cross->setImage(ImageClass::image("cross"), ui::ControlState::normal);
+    layout::closeButton(cross);
     cross->setAccessibilityIdentifier("close");
     card->addSubview(cross);
     popUp->dismissButton = cross;

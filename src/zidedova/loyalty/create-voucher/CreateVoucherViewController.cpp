@@ -3,8 +3,10 @@
 #include <typeinfo>
 
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/loyalty/LoyaltyScenes.h"
+#include "zidedova/loyalty/LoyaltyTexts.h"
 #include "zidedova/loyalty/create-voucher/CreateVoucherController.h"
 #include "zidedova/loyalty/create-voucher/CreateVoucherPopUpViewController.h"
 #include "zidedova/loyalty/create-voucher/ProgramVouchersTableViewCell.h"
@@ -115,7 +117,7 @@ void CreateVoucherViewController::createVoucher(const ProgramVouchersModel& offe
         return;
     }
     // A tap while a purchase is on its way is ignored by the view model.
-    viewModel->buyVoucher(offer, *account);
+    if (viewModel->buyVoucher(offer, *account)) offerBought_ = offer;
 }
 
 void CreateVoucherViewController::handleVoucherSubmission(const VoucherSubmitionResponse& reply) {
@@ -132,14 +134,30 @@ void CreateVoucherViewController::handleVoucherSubmission(const VoucherSubmition
     FrameworkHelper::shared().success.onNext(std::any(reply));
 }
 
+namespace {
+
+// What the bought voucher is worth, as its offer states it: a percentage for a
+// percentage offer, else an amount in the configured currency.
+std::string boughtValueText(const std::optional<ProgramVouchersModel>& offer, int64_t amount) {
+    const Gift* gift = offer && offer->gift ? &*offer->gift : nullptr;
+    if (gift && gift->giftType == "DISCOUNT" && gift->discountType == "PERCENTAGE")
+        return std::to_string(amount) + "%";
+    return std::to_string(amount) + " " + configuredCurrency();
+}
+
+}  // namespace
+
 void CreateVoucherViewController::showCreatedVoucherPopUp(const PmtInfoValDataModel& data) {
+    // In the language the person reads the screens in, with the digits every
+    // other number of the screens is written in.
+    const auto locale = RazuzSDKConfigurationManager::shared().textLanguage() + "@numbers=latn";
     const auto date = toString(foundation::dateFromMilliseconds(static_cast<double>(data.transactionCreationDate)),
-                               "d MMMM, yyyy | h:m a");
+                               "d MMMM, yyyy | h:m a", locale);
     std::string name;
     if (const auto& customer = SDKInitializeModel::shared().customer) name = customer->customerName.value_or("");
     const auto& code = data.discountInfo.promoCode;
-    const auto body = "Hi " + name + ", enjoy " + std::to_string(data.discountInfo.discountAmount) +
-                      "% OFF, valid till end of this week, Add this code \u201C" + code + "\u201D while checking out";
+    const auto body = Localized::format(
+        "created_voucher_body", {name, boughtValueText(offerBought_, data.discountInfo.discountAmount), code});
     CreateVoucherPopUpViewController::present(shared_from_this(), Localized::string("Offer Value"), date, body,
                                               Localized::string("Copy Code"), [code] {
                                                   ui::Pasteboard::general().setString(code);

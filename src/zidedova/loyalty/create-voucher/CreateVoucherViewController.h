@@ -61,6 +61,8 @@ public:
 
 private:
     std::shared_ptr<CreateVoucherController> controller_;
+    // The offer of the purchase on its way: the pop-up words the voucher's value as it does.
+    std::optional<ProgramVouchersModel> offerBought_;
 };
 
 }  // namespace zidedova

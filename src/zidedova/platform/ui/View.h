@@ -88,6 +88,10 @@ public:
     void setTranslatesAutoresizingMaskIntoConstraints(bool value) { translatesAutoresizing_ = value; }
     const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
     void setAccessibilityIdentifier(std::string id) { accessibilityIdentifier_ = std::move(id); }
+    // The name a screen reader speaks for the view, in the person's language:
+    // what names a control that shows only a picture ("Close", "Back").
+    const std::optional<std::string>& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::optional<std::string> label) { accessibilityLabel_ = std::move(label); }
     Layer& layer() { return layer_; }
     const Layer& layer() const { return layer_; }
     SemanticContentAttribute semanticContentAttribute() const { return semanticContentAttribute_; }
@@ -204,6 +208,7 @@ private:
     unsigned autoresizingMask_ = autoresizingNone;
     bool translatesAutoresizing_ = true;
     std::string accessibilityIdentifier_;
+    std::optional<std::string> accessibilityLabel_;
     SemanticContentAttribute semanticContentAttribute_ = SemanticContentAttribute::unspecified;
     Layer layer_;
     std::optional<EdgeInsets> safeAreaInsets_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/AlertController.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/Button.h"
@@ -63,6 +64,14 @@ std::string radioMark(const RadioButton& radio) { return radio.isOn() ? "(•) "
 
 std::vector<std::string> rowParts(View& cell);
 
+bool showsRunningIndicator(View& v) {
+    if (!isShown(v)) return false;
+    if (auto* spinner = viewAs<ActivityIndicatorView>(v)) return spinner->isAnimating();
+    for (auto& child : readingChildren(v))
+        if (showsRunningIndicator(*child)) return true;
+    return false;
+}
+
 // The label read just before each control that names it.
 struct Reader {
     std::string out;
@@ -99,26 +108,42 @@ struct Reader {
         run.clear();
     }
 
+    // Only what a person can read or touch: a row with nothing to read (a
+    // spacer, a message left empty) is no row, a header with no text no
+    // heading, and a section with neither is not there. Sections are counted
+    // as a person sees them.
     void table(TableView& table, int indent) {
         line(indent, "Table");
+        int shownSections = 0;
         for (int s = 0; s < table.numberOfSections(); ++s) {
-            if (auto header = table.headerView(s); header && isShown(*header)) {
-                line(indent + 1, "Section " + std::to_string(s + 1) + ": " + joined(shownTexts(*header), " | "));
-            } else if (table.numberOfSections() > 1) {
-                line(indent + 1, "Section " + std::to_string(s + 1));
-            }
+            std::vector<std::string> heading;
+            if (auto header = table.headerView(s); header && isShown(*header)) heading = shownTexts(*header);
+            std::vector<std::string> rows;
             for (int r = 0; r < table.numberOfRows(s); ++r) {
                 auto cell = table.cellForRow({s, r});
                 if (!cell || !isShown(*cell)) continue;
-                std::string row = "- " + joined(rowParts(*cell), " | ");
+                auto parts = rowParts(*cell);
+                if (parts.empty()) {
+                    // A row still waiting for its content shows a spinner.
+                    if (showsRunningIndicator(*cell)) rows.push_back("- (loading)");
+                    continue;
+                }
+                std::string row = "- " + joined(parts, " | ");
                 if (cell->accessoryType() == TableViewCell::AccessoryType::checkmark) row += " ✓";
                 if (cell->isSelected()) row += " (selected)";
-                line(indent + 2, row);
+                rows.push_back(std::move(row));
             }
-            if (auto footer = table.footerView(s); footer && isShown(*footer)) {
-                auto texts = shownTexts(*footer);
-                if (!texts.empty()) line(indent + 1, "Footer: " + joined(texts, " | "));
+            std::vector<std::string> footer;
+            if (auto view = table.footerView(s); view && isShown(*view)) footer = shownTexts(*view);
+            if (heading.empty() && rows.empty() && footer.empty()) continue;
+            ++shownSections;
+            if (!heading.empty()) {
+                line(indent + 1, "Section " + std::to_string(shownSections) + ": " + joined(heading, " | "));
+            } else if (table.numberOfSections() > 1) {
+                line(indent + 1, "Section " + std::to_string(shownSections));
             }
+            for (auto& row : rows) line(indent + 2, row);
+            if (!footer.empty()) line(indent + 1, "Footer: " + joined(footer, " | "));
         }
     }
 
@@ -198,7 +223,8 @@ struct Reader {
             return;
         }
         if (auto* button = viewAs<Button>(v)) {
-            std::string title = buttonTitle(*button);
+            std::string title = accessibleName(*button);
+            // A button nobody named reads as what it shows, so that the gap is plain to see.
             if (title.empty() && button->currentImage() && button->currentImage()->name())
                 title = "image " + *button->currentImage()->name();
             if (title.empty() && !button->accessibilityIdentifier().empty())
@@ -349,13 +375,20 @@ std::optional<std::string> lastLabelIn(View& v) {
 bool takesLabelBefore(const View& v) {
     if (viewAs<TextField>(v) || viewAs<Switch>(v) || viewAs<SegmentedControl>(v) || viewAs<PickerView>(v)) return true;
     auto* button = viewAs<Button>(v);
-    return button && ownText(*button).empty();
+    return button && accessibleName(*button).empty();
 }
 
 }  // namespace
 
+std::string accessibleName(const View& view) {
+    auto own = ownText(view);
+    if (!own.empty() || viewAs<Label>(view)) return own;
+    const auto& spoken = view.accessibilityLabel();
+    return spoken ? *spoken : std::string();
+}
+
 std::string controlName(const View& control) {
-    auto own = ownText(control);
+    auto own = accessibleName(control);
     if (!own.empty()) return own;
     // The label read just before it, within its row or screen.
     for (const View* v = &control; v->superview() && !viewAs<TableViewCell>(*v); v = v->superview().get()) {

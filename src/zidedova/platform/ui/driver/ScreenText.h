@@ -16,11 +16,16 @@
 //       Section 1: Saved cards               a section's header texts
 //         - Visa | •••• 4242 ✓               row texts; ✓ checkmark, (selected)
 //         - (•) Card                         a row's radio button and its name
-//     [Pay] (disabled)                       a button
+//         - (loading)                        a row that shows only a spinner
+//     [Pay] (disabled)                       a button: its title, else the name
+//     [Close]                                a screen reader speaks for it
 //   Toast: Card saved
 //   Alert "Delete card?": It will be removed
 //     Actions: [Cancel] [Delete]
 //   Progress overlay: Paying…
+//
+// A row or header with nothing to read is left out, and so is a section with
+// neither; sections are counted as a person sees them.
 //
 // A web view reads as its page: title, texts, form fields (password inputs
 // as dots) and submit buttons, never its address.
@@ -75,11 +80,14 @@ ReadingChildren readingChildren(View& view);
 // What a person reads on a view itself: a label's text, a button's title, a
 // field's text (dots when secure) or else its placeholder. Empty for others.
 std::string ownText(const View& view);
+// What a screen reader speaks for a control: what it shows, else its
+// accessibility label (a button that shows only a picture). Empty for neither.
+std::string accessibleName(const View& view);
 // Every text shown below `view` (itself included), in reading order.
 std::vector<std::string> shownTexts(View& view);
-// What a person calls a control: its own text, else the label read just
-// before it in its row or screen (a radio button beside the method it
-// chooses). Empty when neither names it.
+// What a person calls a control: its accessible name, else the label read
+// just before it in its row or screen (a radio button beside the method it
+// chooses). Empty when nothing names it.
 std::string controlName(const View& control);
 
 }  // namespace zidedova::ui

@@ -31,7 +31,7 @@ std::string describe(const View& view) {
                        : viewAs<TableViewCell>(view)    ? "row"
                        : viewAs<Label>(view)            ? "label"
                                                         : "view";
-    std::string text = viewAs<TextField>(view) ? "" : ownText(view);
+    std::string text = viewAs<TextField>(view) ? "" : accessibleName(view);
     if (auto* field = viewAs<TextField>(view)) text = field->placeholder().value_or("");
     if (text.empty() && viewAs<RadioButton>(view)) text = controlName(view);
     if (auto* button = viewAs<Button>(view); button && text.empty() && button->currentImage())
@@ -43,19 +43,21 @@ std::string describe(const View& view) {
 // Controls named by the label read just before them (`own`: the view's ownText).
 bool takesLabel(const View& v, const std::string& own) {
     if (viewAs<TextField>(v) || viewAs<Switch>(v) || viewAs<SegmentedControl>(v) || viewAs<PickerView>(v)) return true;
-    return viewAs<Button>(v) && own.empty();
+    return viewAs<Button>(v) && own.empty() && !v.accessibilityLabel();
 }
 
 bool showsText(const View& v, const std::string& own, const std::string& text, const std::string& lastLabel) {
     if (!v.accessibilityIdentifier().empty() && v.accessibilityIdentifier() == text) return true;
+    // The name a screen reader speaks (a button that shows only a picture).
+    if (v.accessibilityLabel() && !text.empty() && *v.accessibilityLabel() == text) return true;
     if (auto* field = viewAs<TextField>(v)) {
         // Known by its placeholder, not by what was typed in it.
         if (field->placeholder() == text) return true;
         if (field->attributedPlaceholder() && field->attributedPlaceholder()->string == text) return true;
     } else {
         if (!own.empty() && own == text) return true;
-        // A button without a title is known by its picture.
-        if (auto* button = viewAs<Button>(v); button && own.empty()) {
+        // A button nobody named is known by its picture.
+        if (auto* button = viewAs<Button>(v); button && own.empty() && !v.accessibilityLabel()) {
             if (auto image = button->currentImage(); image && image->name() == text) return true;
         }
     }

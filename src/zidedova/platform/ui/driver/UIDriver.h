@@ -11,7 +11,8 @@
 //
 // Finding goes by what a person sees on the top screen (the key window's root
 // followed through what it presents):
-//   find<Button>("Pay")          a button by its title
+//   find<Button>("Pay")          a button by its title, or by the name a
+//                                screen reader speaks for it ("Close")
 //   find<TextField>("Email")     a field by its placeholder, or by the text of
 //                                the label just before it in reading order
 //   find<Switch>("Save card")    a switch, segmented control or picker by that label
