@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -49,9 +51,38 @@ const Json* findPlace(const Json& nodes, int64_t id) {
     return nullptr;
 }
 
+// The lookup entry of that code, at any level of the tree, else among the
+// flat lists of the newer lookups (their English and Arabic names as the
+// tree's first and second ones).
+std::optional<Json> placeByCode(const Json& lookups, const std::string& code) {
+    if (code.empty()) return std::nullopt;
+    std::optional<Json> found;
+    auto walk = [&](auto&& self, const Json& nodes) -> void {
+        if (!nodes.is_array()) return;
+        for (const auto& node : nodes) {
+            if (found) return;
+            if (textOf(node, "code") == code) {
+                found = node;
+                return;
+            }
+            for (const char* children : {"cityDataModels", "areaDataModels", "streetDataModels"})
+                if (node.contains(children)) self(self, node[children]);
+        }
+    };
+    walk(walk, arrayOf(lookups, "governorates"));
+    if (found) return found;
+    for (const char* list : {"regions", "areas", "districts"}) {
+        for (const auto& entry : arrayOf(lookups, list)) {
+            if (textOf(entry, "code") != code) continue;
+            return Json{{"namePrimaryLang", textOf(entry, "nameEn")}, {"nameSecondaryLang", textOf(entry, "nameAr")}};
+        }
+    }
+    return std::nullopt;
+}
+
 // A lookup node of the address form as the saved address carries it, with
-// the names of the place the id stands for.
-Json keyDetails(const Json& node, const Json& governorates = Json()) {
+// the names of the place its code (else its id) stands for.
+Json keyDetails(const Json& node, const Json& lookups = Json()) {
     Json out = Json::object();
     if (!node.is_object()) return out;
     auto id = textOf(node, "id");
@@ -62,11 +93,15 @@ Json keyDetails(const Json& node, const Json& governorates = Json()) {
         out["id"] = *number;
     for (const char* key : {"code", "namePrimaryLang", "nameSecondaryLang"})
         if (!textOf(node, key).empty()) out[key] = textOf(node, key);
-    if (auto id = integerOf(out, "id")) {
-        if (const Json* place = findPlace(governorates, *id)) {
-            for (const char* key : {"namePrimaryLang", "nameSecondaryLang"})
-                if (!out.contains(key) && !textOf(*place, key).empty()) out[key] = textOf(*place, key);
+    std::optional<Json> place = placeByCode(lookups, textOf(out, "code"));
+    if (!place) {
+        if (auto id = integerOf(out, "id")) {
+            if (const Json* byId = findPlace(arrayOf(lookups, "governorates"), *id)) place = *byId;
         }
+    }
+    if (place) {
+        for (const char* key : {"namePrimaryLang", "nameSecondaryLang"})
+            if (!out.contains(key) && !textOf(*place, key).empty()) out[key] = textOf(*place, key);
     }
     return out;
 }
@@ -348,7 +383,7 @@ SandboxReply SandboxPlatform::addresses(const std::string& method, const std::st
     }
     for (const char* key : {"area", "city", "governorate", "street"})
         if (body.contains(key) && body[key].is_object())
-            address[key] = keyDetails(body[key], arrayOf(data_.lookups, "governorates"));
+            address[key] = keyDetails(body[key], data_.lookups);
     address["default"] = isDefault;
     for (const char* key : {"receiverName", "receiverMobile"})
         if (hasKey(body, key)) address[key] = textOf(body, key);
@@ -403,12 +438,37 @@ SandboxReply SandboxPlatform::lookup(const std::string& path, const Query& query
     return errorReply(404, "NOT_FOUND", "No such lookup");
 }
 
+// As a maps service answers: the place nearest the position, in the
+// service's own names ("Cairo Governorate", "Abbas El-Akkad"), or no result
+// away from every place the sandbox knows.
 SandboxReply SandboxPlatform::geocode(const Query& query) {
     auto latlng = queryValue(query, "latlng");
     auto comma = latlng.find(',');
-    if (comma == std::string::npos)
-        return jsonReply(200, Json{{"results", Json::array()}, {"status", "INVALID_REQUEST"}});
-    return jsonReply(200, objectOf(data_.maps, "geocode"));
+    char* end = nullptr;
+    double latitude = comma == std::string::npos ? 0 : std::strtod(latlng.c_str(), &end);
+    bool valid = comma != std::string::npos && end == latlng.c_str() + comma;
+    double longitude = valid ? std::strtod(latlng.c_str() + comma + 1, &end) : 0;
+    valid = valid && end && *end == '\0' && comma + 1 < latlng.size();
+    if (!valid) return jsonReply(200, Json{{"results", Json::array()}, {"status", "INVALID_REQUEST"}});
+    const Json* nearest = nullptr;
+    double best = 0;
+    for (const auto& place : arrayOf(data_.maps, "geocode")) {
+        const auto& at = objectOf(place, "position");
+        auto lat = numberOf(at, "lat");
+        auto lng = numberOf(at, "lng");
+        if (!lat || !lng) continue;
+        // Degrees as kilometres near Cairo: close enough to find the nearest.
+        double dy = (*lat - latitude) * 111.0;
+        double dx = (*lng - longitude) * 96.0;
+        double distance = std::sqrt(dx * dx + dy * dy);
+        if (!nearest || distance < best) {
+            nearest = &place;
+            best = distance;
+        }
+    }
+    const double reach = numberOf(data_.maps, "geocodeReachKm").value_or(3.0);
+    if (!nearest || best > reach) return jsonReply(200, Json{{"results", Json::array()}, {"status", "ZERO_RESULTS"}});
+    return jsonReply(200, Json{{"results", Json::array({objectOf(*nearest, "result")})}, {"status", "OK"}});
 }
 
 SandboxReply SandboxPlatform::placeSearch(const Query& query) {

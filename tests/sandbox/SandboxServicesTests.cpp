@@ -404,11 +404,20 @@ TEST_F(SandboxServices, LoyaltyHistoryPagesAndVoucherPurchase) {
 }
 
 TEST_F(SandboxServices, MapsFindTheAddressOfAFixPlacesByNameAndWhereAPlaceLies) {
-    auto geocode = send("POST", "/maps/api/geocode/json?latlng=30.059600,31.337100&key=", "{}");
+    // The place nearest the position, in the service's own names; nothing far from every known place.
+    auto geocode = send("POST", "/maps/api/geocode/json?latlng=30.059000,31.337800&key=", "{}");
     ASSERT_TRUE(geocode);
     auto reply = nlohmann::json::parse(geocode->body);
     EXPECT_EQ(reply["results"][0]["formatted_address"],
-              "12 Abbas El Akkad, District 1, Nasr City, Cairo Governorate, Egypt");
+              "12 Abbas El-Akkad, District 1, Nasr City, Cairo Governorate 11765, Egypt");
+    auto dokki = send("POST", "/maps/api/geocode/json?latlng=30.038500,31.212300&key=", "{}");
+    ASSERT_TRUE(dokki);
+    EXPECT_EQ(nlohmann::json::parse(dokki->body)["results"][0]["place_id"], "sandbox-place-mesaha");
+    auto atSea = send("POST", "/maps/api/geocode/json?latlng=0.000000,0.000000&key=", "{}");
+    ASSERT_TRUE(atSea);
+    auto nothing = nlohmann::json::parse(atSea->body);
+    EXPECT_EQ(nothing["status"], "ZERO_RESULTS");
+    EXPECT_TRUE(nothing["results"].empty());
 
     auto places = send("POST",
                        "/maps/api/place/autocomplete/json?input=cairo%20tower&location=30.0,31.2&radius=500"

@@ -188,71 +188,136 @@ TEST_F(AddressBook, AnAddressWithoutIdIsNeverSentForRemoval) {
     closeAndExpectFreed();
 }
 
-TEST_F(AddressBook, AddingThroughTheFormReloadsTheListWithoutTellingTheHostTwice) {
-    serveGovernorates();
-    server.route("GET", kAddressesPath, FakeReply::json(200, R"([{"id":1,"receiverName":"Ali"}])"));
-    auto table = openBook();
-    ASSERT_ACCEPTED(ui.tap("Add a new address"));
-    settle();
-    auto form = std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController());
-    ASSERT_TRUE(form);
-    auto formTable = form->tableView.lock();
-    EXPECT_EQ(form->labelHeader.lock()->text(), "Add address");
-    choose(*formTable, "Governorate", "Cairo");
-    choose(*formTable, "City", "Nasr City");
-    choose(*formTable, "Area", "District 7");
-    choose(*formTable, "Street", "Abbas");
-    type(*formTable, "Building", "4");
-    ASSERT_ACCEPTED(ui.choose("Home"));
+// The names a person reads in each language: the tree's first names in
+// English, its second names in Arabic (an entry with one name shows it).
+struct LanguageCase {
+    const char* language;
+    std::string governorate, city, area, street;
+};
+const std::vector<LanguageCase> kLanguages{
+    {"en-gb", "Cairo", "Nasr City", "District 7", "Abbas"},
+    {"EN", "Cairo", "Nasr City", "District 7", "Abbas"},
+    {"ar-eg", "Al Qahira", "Madinet Nasr", "District 7", "Abbas"},
+};
 
-    server.route("POST", kAddressesPath, FakeReply::json(200, R"({"id":9,"receiverName":"Mona Adel"})"));
-    server.route("GET", kAddressesPath,
-                 FakeReply::json(200, R"([{"id":1,"receiverName":"Ali"},{"id":9,"receiverName":"Mona Adel"}])"));
-    std::weak_ptr<AddAddressViewController> weakForm = form;
-    form.reset();
-    ASSERT_ACCEPTED(ui.tap("Save address"));
-    settle();
-    EXPECT_TRUE(weakForm.expired());
-    EXPECT_EQ(server.requestCount("POST", kAddressesPath), 1u);
-    EXPECT_EQ(server.requestCount("GET", kAddressesPath), 2u);
-    EXPECT_EQ(rows(*table).size(), 2u);
-    ASSERT_EQ(successes.size(), 2u);  // the first list, then the saved address
-    EXPECT_EQ(std::any_cast<std::shared_ptr<AddressList>>(successes[1])->id, 9);
-    closeAndExpectFreed();
+// The book's Add opens the whole add form; a person picks every place from
+// the lists in the form's language and saves, in every language.
+TEST_F(AddressBook, AddingThroughTheFormWorksInEveryLanguage) {
+    serveGovernorates();
+    for (const auto& c : kLanguages) {
+        SCOPED_TRACE(c.language);
+        RazuzSDKConfigurationManager::shared().appLanguage = c.language;
+        successes.clear();
+        server.clearRequests();
+        server.route("GET", kAddressesPath, FakeReply::json(200, R"([{"id":1,"receiverName":"Ali"}])"));
+        auto table = openBook();
+        ASSERT_ACCEPTED(ui.tap(Localized::string("add_new_address")));
+        settle();
+        auto form = std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController());
+        ASSERT_TRUE(form);
+        auto formTable = form->tableView.lock();
+        EXPECT_EQ(form->labelHeader.lock()->text(), Localized::string("add_address_title"));
+        EXPECT_EQ(ui.cells(*formTable).size(), 12u);  // every field of the add form
+        EXPECT_EQ(options(openPicker(*formTable, Localized::string("governorate_title"))),
+                  (std::vector<std::string>{c.governorate, c.language == std::string("ar-eg") ? "Al Giza" : "Giza"}));
+        ASSERT_ACCEPTED(ui.tap("cross"));
+        choose(*formTable, Localized::string("governorate_title"), c.governorate);
+        EXPECT_EQ(valueOf(*formTable, Localized::string("governorate_title")), c.governorate);
+        choose(*formTable, Localized::string("city_title"), c.city);
+        choose(*formTable, Localized::string("area_title"), c.area);
+        choose(*formTable, Localized::string("street_name"), c.street);
+        type(*formTable, Localized::string("building_title"), "4");
+        type(*formTable, Localized::string("floor_title"), "3");
+        type(*formTable, Localized::string("apartent_title"), "7");
+        ASSERT_ACCEPTED(ui.choose(Localized::string("home_title")));
+
+        server.route("POST", kAddressesPath, FakeReply::json(200, R"({"id":9,"receiverName":"Mona Adel"})"));
+        server.route("GET", kAddressesPath,
+                     FakeReply::json(200, R"([{"id":1,"receiverName":"Ali"},{"id":9,"receiverName":"Mona Adel"}])"));
+        std::weak_ptr<AddAddressViewController> weakForm = form;
+        form.reset();
+        formTable.reset();
+        ASSERT_ACCEPTED(ui.tap(Localized::string("save_address")));
+        settle();
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front()->message.value_or(""));
+        EXPECT_TRUE(weakForm.expired());
+        ASSERT_EQ(server.requestCount("POST", kAddressesPath), 1u);
+        nlohmann::ordered_json body;
+        for (auto& sent : server.requests())
+            if (sent.method == "POST") body = sent.jsonBody();
+        EXPECT_EQ(body["governorate"]["code"], "CAI");
+        EXPECT_EQ(body["city"]["code"], "NC");
+        EXPECT_EQ(body["area"]["code"], "D7");
+        EXPECT_EQ(body["street"]["code"], "ABS");
+        EXPECT_EQ(body["address"], c.governorate + " $#!$ " + c.city + " $#!$ " + c.area + " $#!$ " + c.street +
+                                       " $#!$ 4 $#!$ 3 $#!$ 7 $#!$ ");
+        EXPECT_EQ(server.requestCount("GET", kAddressesPath), 2u);  // the book reloads
+        EXPECT_EQ(rows(*table).size(), 2u);
+        ASSERT_EQ(successes.size(), 2u);  // the first list, then the saved address
+        EXPECT_EQ(std::any_cast<std::shared_ptr<AddressList>>(successes[1])->id, 9);
+        table.reset();
+        closeAndExpectFreed();
+    }
 }
 
-TEST_F(AddressBook, EditingOpensTheFormFilledAndPutsTheChange) {
+// Editing shows the saved places in the form's language and the building,
+// floor and apartment the book's row reads; the change is put with the id.
+TEST_F(AddressBook, EditingShowsWhatTheBookShowsInEveryLanguage) {
     ShippingInfo::shared().handleGovernoratesReply(std::string(test::kGovernorates), nullptr);
-    server.route("GET", kAddressesPath, FakeReply::json(200, R"([{"id":5,"receiverName":"Ali","receiverMobile":"0101",
-        "governorate":{"code":"CAI","namePrimaryLang":"Cairo"},"city":{"code":"NC","namePrimaryLang":"Nasr City"},
-        "area":{"code":"D7","namePrimaryLang":"District 7"},"street":{"code":"ABS","namePrimaryLang":"Abbas"},
-        "addressType":{"code":"HOME"},"address":"Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 8"}])"));
-    auto table = openBook();
-    ASSERT_ACCEPTED(ui.tap(rowButton(*table, 0, "Edit address")));
-    settle();
-    auto form = std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController());
-    ASSERT_TRUE(form);
-    auto formTable = form->tableView.lock();
-    EXPECT_EQ(form->labelHeader.lock()->text(), "Edit address");
-    EXPECT_EQ(valueOf(*formTable, "Full name"), "Ali");
-    EXPECT_EQ(valueOf(*formTable, "Street"), "Abbas");
-    type(*formTable, "Landmark", "blue door");
+    for (const auto& c : kLanguages) {
+        SCOPED_TRACE(c.language);
+        RazuzSDKConfigurationManager::shared().appLanguage = c.language;
+        successes.clear();
+        server.clearRequests();
+        server.route("GET", kAddressesPath, FakeReply::json(200, R"([{"id":5,"receiverName":"Ali","receiverMobile":"0101",
+            "governorate":{"code":"CAI","namePrimaryLang":"Cairo","nameSecondaryLang":"Al Qahira"},
+            "city":{"code":"NC","namePrimaryLang":"Nasr City","nameSecondaryLang":"Madinet Nasr"},
+            "area":{"code":"D7","namePrimaryLang":"District 7"},"street":{"code":"ABS","namePrimaryLang":"Abbas"},
+            "addressType":{"code":"HOME"},
+            "address":"Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 4 $#!$ 3 $#!$ 7 $#!$ "}])"));
+        auto table = openBook();
+        ASSERT_EQ(rows(*table).size(), 1u);
+        EXPECT_NE(rows(*table)[0].find("Cairo , Nasr City , District 7 , Abbas , 4 , 3 , 7"), std::string::npos);
+        ASSERT_ACCEPTED(ui.tap(rowButton(*table, 0, Localized::string("edit_address"))));
+        settle();
+        auto form = std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController());
+        ASSERT_TRUE(form);
+        auto formTable = form->tableView.lock();
+        EXPECT_EQ(form->labelHeader.lock()->text(), Localized::string("edit_address"));
+        EXPECT_EQ(valueOf(*formTable, Localized::string("full_name")), "Ali");
+        std::vector<std::optional<std::string>> places;
+        for (const char* title : {"governorate_title", "city_title", "area_title", "street_name"})
+            places.push_back(valueOf(*formTable, Localized::string(title)));
+        EXPECT_EQ(places, (std::vector<std::optional<std::string>>{c.governorate, c.city, c.area, c.street}));
+        std::vector<std::optional<std::string>> parts;
+        for (const char* title : {"building_title", "floor_title", "apartent_title"})
+            parts.push_back(valueOf(*formTable, Localized::string(title)));
+        EXPECT_EQ(parts, (std::vector<std::optional<std::string>>{"4", "3", "7"}));
+        // The city can still be picked again: the row finds its entry whichever name it shows.
+        choose(*formTable, Localized::string("city_title"), c.city);
+        choose(*formTable, Localized::string("area_title"), c.area);
+        choose(*formTable, Localized::string("street_name"), c.street);
+        type(*formTable, Localized::string("landmark_notes"), "blue door");
 
-    server.route("PUT", kAddressesPath, FakeReply::json(200, R"({"id":5,"receiverName":"Ali"})"));
-    form.reset();
-    ASSERT_ACCEPTED(ui.tap("Save address"));
-    settle();
-    auto puts = server.requestCount("PUT", kAddressesPath);
-    ASSERT_EQ(puts, 1u);
-    for (auto& sent : server.requests()) {
-        if (sent.method != "PUT") continue;
-        EXPECT_EQ(sent.jsonBody()["id"], 5);
-        EXPECT_EQ(sent.jsonBody()["address"],
-                  "Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 8 $#!$  $#!$  $#!$ blue door");
+        server.route("PUT", kAddressesPath, FakeReply::json(200, R"({"id":5,"receiverName":"Ali"})"));
+        form.reset();
+        formTable.reset();
+        ASSERT_ACCEPTED(ui.tap(Localized::string("save_address")));
+        settle();
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front()->message.value_or(""));
+        ASSERT_EQ(server.requestCount("PUT", kAddressesPath), 1u);
+        for (auto& sent : server.requests()) {
+            if (sent.method != "PUT") continue;
+            EXPECT_EQ(sent.jsonBody()["id"], 5);
+            EXPECT_EQ(sent.jsonBody()["city"]["code"], "NC");
+            EXPECT_EQ(sent.jsonBody()["address"], c.governorate + " $#!$ " + c.city + " $#!$ " + c.area + " $#!$ " +
+                                                      c.street + " $#!$ 4 $#!$ 3 $#!$ 7 $#!$ blue door");
+        }
+        EXPECT_FALSE(book->presentedViewController());
+        EXPECT_EQ(successes.size(), 2u);
+        table.reset();
+        closeAndExpectFreed();
     }
-    EXPECT_FALSE(book->presentedViewController());
-    EXPECT_EQ(successes.size(), 2u);
-    closeAndExpectFreed();
 }
 
 }  // namespace

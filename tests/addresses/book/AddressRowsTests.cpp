@@ -80,7 +80,7 @@ TEST_F(AddressRows, ASelectableAddressShowsItsAreaAndCityAndItsMark) {
         picked.push_back(index);
     };
     cell->setup(row);
-    EXPECT_EQ(cell->titleLabel.lock()->text(), "Giza $#!$ Dokki");  // as stored
+    EXPECT_EQ(cell->titleLabel.lock()->text(), "Giza , Dokki");  // the separators shown as commas
     EXPECT_EQ(cell->streetLabel.lock()->text(), "Dokki Giza");
     EXPECT_ACCEPTED(ui.tap(firstButton(cell)));
     EXPECT_EQ(picked, (std::vector<int64_t>{2}));

@@ -247,9 +247,10 @@ TEST_F(AddressForm, ChoosingAPlaceClearsTheRowsBelowIt) {
 TEST_F(AddressForm, TheNewerLookupsChainRegionsAreasAndDistricts) {
     RazuzSDKConfigurationManager::shared().getAddressMode = GetAddressMode::newWay;
     SDKInitializeModel::shared().beId = "BE&1";
-    server.route("GET", "/be-api/regions", FakeReply::json(200, R"([{"id":4,"nameEn":"Cairo"},{"nameEn":"Giza"}])"));
-    auto areas = FakeReply::json(200, R"([{"id":40,"nameEn":"Maadi"}])");
-    auto districts = FakeReply::json(200, R"([{"id":400,"nameEn":"Degla"}])");
+    server.route("GET", "/be-api/regions",
+                 FakeReply::json(200, R"([{"id":4,"code":"CAI","nameEn":"Cairo","nameAr":"القاهرة"},{"nameEn":"Giza"}])"));
+    auto areas = FakeReply::json(200, R"([{"id":40,"code":"MAADI","nameEn":"Maadi","nameAr":"المعادي"}])");
+    auto districts = FakeReply::json(200, R"([{"id":400,"code":"DEGLA","nameEn":"Degla","nameAr":"دجلة"}])");
     for (std::string prefix : {"/", "//"}) {
         server.route("GET", prefix + "be-api/areas/4", areas);
         server.route("GET", prefix + "be-api/districts/40", districts);
@@ -278,11 +279,23 @@ TEST_F(AddressForm, TheNewerLookupsChainRegionsAreasAndDistricts) {
     EXPECT_FALSE(valueOf(*table, "Area"));
     EXPECT_EQ(valueOf(*table, "Governorate"), "Cairo");
 
-    // The street stays required and cannot be picked in this mode.
+    // This mode has no streets to pick: the person types the street, and the address saves.
     choose(*table, "Area", "Degla");
+    type(*table, "Street", "Road 9");
+    type(*table, "Building", "4");
+    chooseAddressType(*table, "Home");
+    server.route("POST", kAddressesPath, FakeReply::json(200, R"({"id":90,"receiverName":"Mona Adel"})"));
     save();
-    EXPECT_EQ(ui.lastToast(), "Choose a street.");
-    EXPECT_TRUE(callbacks.empty());
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(server.requestCount("POST", kAddressesPath), 1u);
+    auto body = server.requests().back().jsonBody();
+    EXPECT_EQ(body["governorate"], (nlohmann::ordered_json{{"id", "4"}, {"code", "CAI"}}));
+    EXPECT_EQ(body["city"], (nlohmann::ordered_json{{"id", "40"}, {"code", "MAADI"}}));
+    EXPECT_EQ(body["area"], (nlohmann::ordered_json{{"id", "400"}, {"code", "DEGLA"}}));
+    EXPECT_EQ(body["street"], (nlohmann::ordered_json{{"id", "0"}}));
+    EXPECT_EQ(body["address"], "Cairo $#!$ Maadi $#!$ Degla $#!$ Road 9 $#!$ 4 $#!$  $#!$  $#!$ ");
+    ASSERT_EQ(callbacks.size(), 1u);
+    EXPECT_EQ(callbacks[0]->id, 90);
     closeAndExpectFreed();
 
     // The regions stay for the life of the process: a second form asks for none.
@@ -436,40 +449,6 @@ TEST_F(AddressForm, TheShippingFormHandsTheAddressAndTheChosenCourierToTheChecko
     host->dismiss(false);
     closeAndExpectFreed();
     EXPECT_TRUE(weakCheckout.expired());
-}
-
-// Region, area and district records cannot make an address: a form that
-// passes its checks with them says so instead of doing nothing.
-TEST_F(AddressForm, AFormOfNewerLookupsIsRefusedWithAMessage) {
-    auto model = std::make_shared<AddAddressViewModel>();
-    std::vector<std::shared_ptr<RazuzError>> seen;
-    rx::DisposeBag bag;
-    bag.insert(model->error.subscribe([&](const std::shared_ptr<RazuzError>& e) { seen.push_back(e); }));
-    auto row = [](std::any code) {
-        return std::make_shared<TextInputCellViewModel>("t", "x", std::move(code), std::nullopt, true, true, false);
-    };
-    AddressFormRows rows;
-    rows.governorate = row(RegionModel{4, "R", std::nullopt, "Cairo"});
-    rows.city = row(AreaModel{40, "A", std::nullopt, "Maadi", std::nullopt});
-    rows.area = row(DistrictModel{400, "D", std::nullopt, "Degla", std::nullopt});
-    rows.name = row({});
-    rows.phoneNumber = row({});
-    rows.buildingFloorApartment = std::make_shared<MultipleTextInputCellViewModel>(
-        "b", "9", std::nullopt, true, "f", std::nullopt, std::nullopt, false, "a", std::nullopt, std::nullopt, false);
-    int completions = 0;
-    std::shared_ptr<AddressList> built;
-    model->validate(rows, -1, ControllerType::shippingAddressAnonymous, AddAddressMode::registerCustomer,
-                    [&](std::shared_ptr<AddressList> address) {
-                        ++completions;
-                        built = address;
-                    });
-    ui.drain();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0]->errorCode, 110);
-    EXPECT_EQ(seen[0]->message, "This address cannot be saved in this mode");
-    EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(built);
-    EXPECT_TRUE(server.requests().empty());
 }
 
 }  // namespace

@@ -16,12 +16,16 @@ using test::FakeReply;
 namespace {
 using test::kGeocodePath;
 
+// As a maps service answers: its own names for the places, the whole address
+// as the formatted one.
 const char* kPlace = R"({"results":[{"address_components":[
-    {"long_name":"Egypt","types":["country","political"]},
-    {"long_name":"Cairo","types":["administrative_area_level_1"]},
-    {"long_name":"Nasr City","types":["administrative_area_level_2"]},
-    {"long_name":"District 7","types":["sublocality_level_1","sublocality"]}],
-    "formatted_address":"Abbas"}]})";
+    {"long_name":"4","types":["street_number"]},
+    {"long_name":"Abbas","types":["route"]},
+    {"long_name":"District 7","types":["sublocality_level_1","sublocality","political"]},
+    {"long_name":"Nasr City","types":["administrative_area_level_2","political"]},
+    {"long_name":"Cairo Governorate","short_name":"Cairo","types":["administrative_area_level_1","political"]},
+    {"long_name":"Egypt","types":["country","political"]}],
+    "formatted_address":"4 Abbas, District 7, Nasr City, Cairo Governorate, Egypt"}]})";
 
 location::Location at(double latitude, double longitude) {
     location::Location fix;
@@ -95,6 +99,7 @@ TEST_F(Location, OnlyTheLastFixIsKeptAndItsPlaceFillsTheForm) {
     EXPECT_EQ(valueOf(*table, "City"), "Nasr City");
     EXPECT_EQ(valueOf(*table, "Area"), "District 7");
     EXPECT_EQ(valueOf(*table, "Street"), "Abbas");
+    EXPECT_EQ(ui.lastToast(), "Filled in from your location.");
 
     provider->deliver({at(31.0, 32.0)});  // updating stopped after the fix
     settle();
@@ -163,10 +168,12 @@ TEST_F(Location, GeocodeRepliesOfAnyShapeGiveAPlace) {
     std::vector<Case> cases{
         {"no results", R"({"results":[]})", {}},
         {"not an object", R"([1,2])", {}},
-        {"only a formatted address",
-         R"({"results":[{"formatted_address":"Tahrir Sq"}]})",
-         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "Tahrir Sq"}},
-        {"unknown types", R"({"results":[{"address_components":[{"long_name":"X","types":["route"]}]}]})", {}},
+        {"only a formatted address: no street", R"({"results":[{"formatted_address":"Tahrir Sq, Cairo"}]})", {}},
+        {"unknown types", R"({"results":[{"address_components":[{"long_name":"X","types":["premise"]}]}]})", {}},
+        {"the road is the street; a locality or neighbourhood stands in for a missing level",
+         R"({"results":[{"address_components":[{"long_name":"Baghdad","types":["route"]},
+            {"long_name":"Korba","types":["neighborhood"]},{"long_name":"Cairo","types":["locality"]}]}]})",
+         {std::nullopt, std::nullopt, "Cairo", "Korba", "Baghdad"}},
         {"later wins, one component fills two",
          R"({"results":[{"address_components":[{"long_name":"A","types":["country"]},{"long_name":"B","types":["country"]},
             {"long_name":"Giza","types":["administrative_area_level_2","sublocality_level_1"]},
@@ -190,6 +197,55 @@ TEST_F(Location, GeocodeRepliesOfAnyShapeGiveAPlace) {
     settle();
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(server.requests().empty());
+}
+
+// A person in either language: the rows take the entries the service's names
+// stand for, shown in the form's language, and the toast names the rows left
+// to pick; a position the lookups know nothing of fills nothing and says so.
+TEST_F(Location, TheFixFillsWhatMatchesAndTellsWhichRowsToPick) {
+    const char* partial = R"({"results":[{"address_components":[
+        {"long_name":"Unknown Lane","types":["route"]},
+        {"long_name":"District 7","types":["sublocality_level_1"]},
+        {"long_name":"Nasr City","types":["administrative_area_level_2"]},
+        {"long_name":"Cairo Governorate","types":["administrative_area_level_1"]}],
+        "formatted_address":"Unknown Lane, District 7, Nasr City, Cairo Governorate, Egypt"}],"status":"OK"})";
+    const char* elsewhere = R"({"results":[{"address_components":[
+        {"long_name":"Luxor Governorate","types":["administrative_area_level_1"]}]}],"status":"OK"})";
+    struct Case {
+        const char* language;
+        const char* reply;
+        std::vector<std::string> rows;  // governorate, city, area, street
+        std::string toast;
+    };
+    std::vector<Case> cases{
+        {"en-gb", partial, {"Cairo", "Nasr City", "District 7", ""},
+         "Filled in from your location. Choose from the lists: Street."},
+        {"ar-eg", partial, {"Al Qahira", "Madinet Nasr", "District 7", ""},
+         "تم ملء العنوان من موقعك. اختر من القوائم: الشارع."},
+        {"EN", elsewhere, {"", "", "", ""},
+         "We couldn't match your location to the places we deliver to. Choose the governorate, city, area and "
+         "street from the lists."},
+        {"ar-eg", R"({"results":[],"status":"ZERO_RESULTS"})", {"", "", "", ""},
+         "تعذّرت مطابقة موقعك مع الأماكن التي نوصّل إليها. اختر المحافظة والمدينة والمنطقة والشارع من القوائم."},
+    };
+    provider->status = AuthorizationStatus::authorizedWhenInUse;
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.toast);
+        RazuzSDKConfigurationManager::shared().appLanguage = c.language;
+        server.route("POST", kGeocodePath, FakeReply::json(200, c.reply));
+        form = openForm(ControllerType::addAddress);
+        ASSERT_ACCEPTED(ui.tap(Localized::string("current_location")));
+        provider->deliver({at(30.06, 31.34)});
+        settle();
+        auto table = form->tableView.lock();
+        std::vector<std::string> shown;
+        for (const char* title : {"governorate_title", "city_title", "area_title", "street_name"})
+            shown.push_back(valueOf(*table, Localized::string(title)).value_or(""));
+        EXPECT_EQ(shown, c.rows);
+        EXPECT_EQ(ui.lastToast(), c.toast);
+        table.reset();
+        closeForm();
+    }
 }
 
 }  // namespace

@@ -202,19 +202,27 @@ TEST_F(ShippingService, LookupAddressesCarryTheBusinessEntityEncodedOnce) {
     EXPECT_EQ(ShippingInfo::governoratesURL(), "");
 }
 
-TEST_F(ShippingService, RegionNamesFollowTheLanguageExactly) {
+// Arabic names for an Arabic launch whatever its region or case, English for
+// any other; an entry named in one language only shows that name.
+TEST_F(ShippingService, RegionNamesFollowTheLanguageOfTheLaunch) {
     ShippingInfo::shared().regions =
-        std::vector<RegionModel>{{1, "R1", "Al Qahira", "Cairo"}, {2, "R2", "Al Giza", "Giza"}};
+        std::vector<RegionModel>{{1, "R1", "Al Qahira", "Cairo"}, {2, "R2", std::nullopt, "Giza"}};
     struct Case {
         std::optional<std::string> language;
         std::string first;
+        std::string second;
     };
-    for (auto& c :
-         std::vector<Case>{{"ar-eg", "Al Qahira"}, {"AR-EG", "Cairo"}, {"en-gb", "Cairo"}, {std::nullopt, "Cairo"}}) {
+    for (auto& c : std::vector<Case>{{"ar-eg", "Al Qahira", "Giza"},
+                                     {"AR-EG", "Al Qahira", "Giza"},
+                                     {"ar", "Al Qahira", "Giza"},
+                                     {"en-gb", "Cairo", "Giza"},
+                                     {"EN", "Cairo", "Giza"},
+                                     {"arabic-ish", "Cairo", "Giza"}}) {
         RazuzSDKConfigurationManager::shared().appLanguage = c.language;
         auto names = ShippingInfo::shared().regionNames();
         ASSERT_EQ(names.size(), 2u);
         EXPECT_EQ(names[0], c.first) << c.language.value_or("<none>");
+        EXPECT_EQ(names[1], c.second) << c.language.value_or("<none>");
     }
 }
 
@@ -225,8 +233,14 @@ TEST_F(ShippingService, TreeNamesAndFindersUseTheCachedTree) {
     EXPECT_EQ(shipping.cityNames("Cairo"), (ShippingInfo::Names{"Nasr City"}));
     EXPECT_EQ(shipping.areaNames("Cairo", "Nasr City"), (ShippingInfo::Names{"District 7", "District 8"}));
     EXPECT_EQ(shipping.streetNames("Cairo", "Nasr City", "District 7"), (ShippingInfo::Names{"Abbas", "Makram"}));
-    EXPECT_TRUE(shipping.cityNames("Al Qahira").empty());  // the lists match the primary name only
     EXPECT_TRUE(shipping.streetNames("Cairo", "Nasr City", "District 8").empty());
+    // In Arabic the lists read the second names, and find a place by whichever name a row shows.
+    RazuzSDKConfigurationManager::shared().appLanguage = "ar-eg";
+    EXPECT_EQ(shipping.governorateNames(), (ShippingInfo::Names{"Al Qahira", "Al Giza"}));
+    EXPECT_EQ(shipping.cityNames("Al Qahira"), (ShippingInfo::Names{"Madinet Nasr"}));
+    EXPECT_EQ(shipping.areaNames("Al Qahira", "Madinet Nasr"), (ShippingInfo::Names{"District 7", "District 8"}));
+    EXPECT_EQ(shipping.cityNames("Cairo"), (ShippingInfo::Names{"Madinet Nasr"}));
+    RazuzSDKConfigurationManager::shared().appLanguage = std::nullopt;
 
     // A governorate record that is not the cached one but shares its secondary name finds the cached city.
     auto lookalike = std::make_shared<Governorate>(std::nullopt, std::nullopt, "Le Caire", "Al Qahira");

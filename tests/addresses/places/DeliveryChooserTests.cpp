@@ -103,6 +103,34 @@ TEST_F(DeliveryChooser, WithoutSavedAddressesOnlyTheMapRowIsOffered) {
     }
 }
 
+// Every row that shows a saved address shows its parts joined by commas, in
+// either language: the stored separators are never read out.
+TEST_F(DeliveryChooser, AddressRowsShowCommasNotTheStoredSeparators) {
+    server.route("GET", test::kAddressesPath, FakeReply::json(200, kThreeAddresses));
+    for (const char* language : {"en-gb", "ar-eg"}) {
+        SCOPED_TRACE(language);
+        RazuzSDKConfigurationManager::shared().appLanguage = language;
+        auto map = std::dynamic_pointer_cast<MapViewController>(
+            ui::Storyboard("Address").instantiateViewController("MapViewController"));
+        ASSERT_TRUE(map);
+        host->present(map, true);
+        settle();
+        ASSERT_ACCEPTED(ui.tap(Localized::string("delivery_location")));
+        settle();
+        auto shown = ui.screenText();
+        EXPECT_EQ(shown.find("$#!$"), std::string::npos) << shown;
+        for (const char* line : {"Cairo , Nasr City", "Giza , Dokki", "Alex , Smouha"})
+            EXPECT_NE(shown.find(line), std::string::npos) << line;
+        ASSERT_ACCEPTED(ui.tap("cross"));
+        settle();
+        std::weak_ptr<MapViewController> weakMap = map;
+        ASSERT_ACCEPTED(ui.tap(Localized::string("Cancel")));
+        map.reset();
+        settle();
+        EXPECT_TRUE(weakMap.expired());
+    }
+}
+
 TEST_F(DeliveryChooser, PickingAnAddressMarksItAndTellsTheOpenerWhileTheChooserStays) {
     server.route("GET", test::kAddressesPath, FakeReply::json(200, kThreeAddresses));
     std::vector<std::shared_ptr<AddressList>> picked, kept;
@@ -115,14 +143,14 @@ TEST_F(DeliveryChooser, PickingAnAddressMarksItAndTellsTheOpenerWhileTheChooserS
     settle();
     std::weak_ptr<SelectDeliveryLocationViewController> chooser = ui.top<SelectDeliveryLocationViewController>();
     ASSERT_FALSE(chooser.expired());
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Cairo $#!$ Nasr City / District 7 Nasr City / unselected_card",
-                                                "Giza $#!$ Dokki / Mesaha Dokki / unselected_card",
-                                                "Alex $#!$ Smouha / Smouha Alexandria / unselected_card", mapRow}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Cairo , Nasr City / District 7 Nasr City / unselected_card",
+                                                "Giza , Dokki / Mesaha Dokki / unselected_card",
+                                                "Alex , Smouha / Smouha Alexandria / unselected_card", mapRow}));
 
     pickAddress(1);
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Cairo $#!$ Nasr City / District 7 Nasr City / unselected_card",
-                                                "Giza $#!$ Dokki / Mesaha Dokki / selected_card",
-                                                "Alex $#!$ Smouha / Smouha Alexandria / unselected_card", mapRow}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Cairo , Nasr City / District 7 Nasr City / unselected_card",
+                                                "Giza , Dokki / Mesaha Dokki / selected_card",
+                                                "Alex , Smouha / Smouha Alexandria / unselected_card", mapRow}));
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_EQ(picked[0]->id, 2);
     EXPECT_TRUE(kept.empty());

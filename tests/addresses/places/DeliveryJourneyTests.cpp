@@ -23,9 +23,11 @@ TEST_F(DeliveryJourney, FromTheNearbyListThroughTheChooserAndTheMapToAChosenPosi
     server.route("GET", test::kPlaceDetailsPath,
                  FakeReply::json(200, R"({"result":{"geometry":{"location":{"lat":30.0596,"lng":31.3371}}}})"));
     server.route("POST", test::kGeocodePath, FakeReply::json(200, R"({"results":[{"address_components":[
-        {"long_name":"Cairo","types":["administrative_area_level_1"]},
+        {"long_name":"Abbas","types":["route"]},
+        {"long_name":"Cairo Governorate","types":["administrative_area_level_1"]},
         {"long_name":"Nasr City","types":["administrative_area_level_2"]},
-        {"long_name":"District 7","types":["sublocality_level_1"]}],"formatted_address":"Abbas"}]})"));
+        {"long_name":"District 7","types":["sublocality_level_1"]}],
+        "formatted_address":"Abbas, District 7, Nasr City, Cairo Governorate, Egypt"}]})"));
 
     std::weak_ptr<NearbyAddressViewController> nearby;
     std::weak_ptr<AddAddressViewController> form;

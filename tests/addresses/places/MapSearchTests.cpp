@@ -3,6 +3,8 @@
 // replies that change nothing, a chosen place found and handed back once, and
 // a device without location.
 
+#include <algorithm>
+
 #include "tests/addresses/places/PlacesFixture.h"
 #include "zidedova/addresses/map/MapViewController.h"
 #include "zidedova/addresses/map/PreferredLocationRows.h"
@@ -261,27 +263,48 @@ TEST_F(MapSearch, ALocationRefusalShowsTheSettingsAlertAndTheMapStays) {
     closeAndExpectFreed();
 }
 
-TEST_F(MapSearch, WithoutLocationOnTheDeviceTheMapSaysSoOnce) {
+// A device without location: told once, in the person's language, and the
+// search goes on without a position.
+TEST_F(MapSearch, WithoutLocationOnTheDeviceTheMapSaysSoOnceAndStillSearches) {
     location::LocationManager::setProvider(nullptr);
-    openMap();
-    const std::vector<std::string> told{Localized::string("location_not_available")};
-    EXPECT_FALSE(ui.alert());
-    EXPECT_EQ(ui.toasts(), told);
+    server.route("POST", test::kAutocompletePath,
+                 test::predictions({test::prediction("Cairo Tower", "Zamalek, Cairo", "tower")}));
+    for (const char* language : {"en-gb", "ar-eg"}) {
+        SCOPED_TRACE(language);
+        RazuzSDKConfigurationManager::shared().appLanguage = language;
+        server.clearRequests();
+        openMap();
+        const std::vector<std::string> told{Localized::string("location_not_available")};
+        EXPECT_FALSE(ui.alert());
+        EXPECT_EQ(ui.toasts(), told);
 
-    // The map appears again once the host's own screen over it goes: nothing more is said.
-    auto cover = std::make_shared<ui::ViewController>();
-    map->present(cover, false);
-    settle();
-    cover->dismiss(false);
-    cover.reset();
-    settle();
-    EXPECT_EQ(ui.topViewController(), map);
-    EXPECT_FALSE(ui.alert());
-    EXPECT_EQ(ui.toasts(), told);
-    // Searching needs a position: the person hears why there is none, not to change a setting.
-    ASSERT_ACCEPTED(ui.type(field, "C"));
-    EXPECT_EQ(ui.lastToast(), told.front());
-    closeAndExpectFreed();
+        // The map appears again once the host's own screen over it goes: nothing more is said.
+        auto cover = std::make_shared<ui::ViewController>();
+        map->present(cover, false);
+        settle();
+        cover->dismiss(false);
+        cover.reset();
+        settle();
+        EXPECT_EQ(ui.topViewController(), map);
+        EXPECT_FALSE(ui.alert());
+        EXPECT_EQ(ui.toasts(), told);
+
+        // Every keystroke searches, with no position to lean towards; nothing more is said.
+        ASSERT_ACCEPTED(ui.type(field, "Cairo"));
+        ASSERT_TRUE(ui.pump().runUntil([&] { return requestsTo(test::kAutocompletePath).size() == 5; }));
+        settle();
+        EXPECT_EQ(ui.toasts(), told);
+        std::vector<std::string> queries;
+        for (const auto& sent : requestsTo(test::kAutocompletePath)) queries.push_back(sent.query);
+        std::sort(queries.begin(), queries.end());  // the service may take them in any order
+        EXPECT_EQ(queries.back(), "input=Cairo&sensor=true&language=en&key=maps-key");
+        for (const auto& query : queries) EXPECT_EQ(query.find("location="), std::string::npos) << query;
+        EXPECT_EQ(results(), (std::vector<std::string>{"Cairo Tower / Zamalek, Cairo"}));
+        EXPECT_TRUE(resultsShown());
+        closeAndExpectFreed();
+        ui.advance(10);  // the toast goes
+        settle();
+    }
 }
 
 // The request itself, for texts a person may type and positions the map may hold.
@@ -292,11 +315,11 @@ TEST_F(MapSearch, TheSearchAddressCarriesTheTextAsOneValue) {
         std::optional<double> longitude;
         const char* query;
     };
-    const std::string rest = "&radius=500&sensor=true&language=en&key=maps-key";
+    const std::string rest = "&sensor=true&language=en&key=maps-key";
     std::vector<Case> cases{
-        {"Cairo Tower", 30.0444, 31.2357, "input=Cairo%20Tower&location=30.0444,31.2357"},
-        {"a&b=c#d+e?f/g", std::nullopt, std::nullopt, "input=a%26b%3Dc%23d%2Be%3Ff%2Fg&location=0.0,0.0"},
-        {"\xD9\x85\xD8\xB5\xD8\xB1", -33.5, 151.0, "input=%D9%85%D8%B5%D8%B1&location=-33.5,151.0"},
+        {"Cairo Tower", 30.0444, 31.2357, "input=Cairo%20Tower&location=30.0444,31.2357&radius=500"},
+        {"a&b=c#d+e?f/g", std::nullopt, std::nullopt, "input=a%26b%3Dc%23d%2Be%3Ff%2Fg"},  // no position: none sent
+        {"\xD9\x85\xD8\xB5\xD8\xB1", -33.5, 151.0, "input=%D9%85%D8%B5%D8%B1&location=-33.5,151.0&radius=500"},
     };
     auto model = std::make_shared<MapViewModel>();
     server.route("POST", test::kAutocompletePath, test::predictions({}));

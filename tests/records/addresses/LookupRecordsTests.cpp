@@ -59,7 +59,9 @@ TEST(GovernorateRecords, DecodeTheTreeByItsOwnKeys) {
     });
 }
 
-TEST(GovernorateRecords, DisplayNameFollowsTheLanguageExactly) {
+// Arabic names for an Arabic launch (any region or case), English for any
+// other; an entry named in one language only shows that name.
+TEST(GovernorateRecords, DisplayNameFollowsTheLanguageOfTheLaunch) {
     Street both(std::nullopt, std::nullopt, "Tahrir", "التحرير");
     Street primaryOnly(std::nullopt, std::nullopt, "Tahrir", std::nullopt);
     struct Case {
@@ -67,8 +69,8 @@ TEST(GovernorateRecords, DisplayNameFollowsTheLanguageExactly) {
         std::string both, primaryOnly;
     };
     const Case cases[] = {
-        {std::nullopt, "Tahrir", "Tahrir"}, {"EN", "Tahrir", "Tahrir"}, {"en", "التحرير", ""},
-        {"en-gb", "التحرير", ""},           {"ar-eg", "التحرير", ""},
+        {"EN", "Tahrir", "Tahrir"},  {"en", "Tahrir", "Tahrir"},  {"en-gb", "Tahrir", "Tahrir"},
+        {"ar-eg", "التحرير", "Tahrir"}, {"AR", "التحرير", "Tahrir"}, {"fr-FR", "Tahrir", "Tahrir"},
     };
     auto& configuration = RazuzSDKConfigurationManager::shared();
     const auto saved = configuration.appLanguage;
@@ -129,15 +131,12 @@ TEST(RegionRecords, DecodeFlatListsWithTheirParents) {
     });
 }
 
-TEST(RegionRecords, ArabicNameOnlyForArEg) {
+TEST(RegionRecords, ArabicNameForAnArabicLaunch) {
     RegionModel region{1, "R", "القاهرة", "Cairo"};
     RegionModel englishOnly{1, "R", std::nullopt, "Cairo"};
-    EXPECT_EQ(region.nameToDisplay("ar-eg"), "القاهرة");
-    EXPECT_FALSE(englishOnly.nameToDisplay("ar-eg"));  // no fallback to the other name
-    for (const auto& language : {std::optional<std::string>(), std::optional<std::string>("AR-EG"),
-                                 std::optional<std::string>("en-gb"), std::optional<std::string>("EN")}) {
-        EXPECT_EQ(region.nameToDisplay(language), "Cairo");
-    }
+    for (const char* arabic : {"ar-eg", "AR-EG", "ar"}) EXPECT_EQ(region.nameToDisplay(arabic), "القاهرة");
+    EXPECT_EQ(englishOnly.nameToDisplay("ar-eg"), "Cairo");  // the one name it has
+    for (const char* other : {"en-gb", "EN", "de"}) EXPECT_EQ(region.nameToDisplay(other), "Cairo");
 }
 
 TEST(CourierRecords, DecodeTheCourierList) {

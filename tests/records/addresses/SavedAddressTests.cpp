@@ -227,7 +227,7 @@ TEST(AddressRequest, BuildsTheWireBody) {
               R"("address":"Cairo $#!$ Nasr City $#!$ Zone 7 $#!$ Abbas $#!$ 5 $#!$ 2 $#!$ 9 $#!$ gate",)"
               R"("addressType":{"id":"1","code":"HOME"}})");
 
-    LanguageScope lowerCaseEnglish("en");  // not "EN": the secondary names
+    LanguageScope arabic("ar-eg");  // an Arabic launch: the secondary (Arabic) names
     auto bare = AddAddressParams::create(places.governorate, places.city, places.area, places.street, std::nullopt,
                                          std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false,
                                          std::nullopt, std::nullopt, -1);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "zidedova/addresses/form/PlaceNames.h"
 #include "zidedova/records/addresses/Governorate.h"
 #include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
 
@@ -29,6 +31,16 @@ const char* const kCityTitle = "city_title";
 const char* const kAreaTitle = "area_title";
 const char* const kStreetTitle = "street_name";
 
+// The newer lookups offer no streets: the person types the street there.
+std::shared_ptr<TextInputCellViewModel> streetRow(bool typed, std::optional<std::string> value, std::any code) {
+    if (typed) {
+        return std::make_shared<TextInputCellViewModel>(Localized::string(kStreetTitle), std::move(value),
+                                                        std::move(code), ui::KeyboardType::defaultType, true, false,
+                                                        false);
+    }
+    return pickerRow(kStreetTitle, std::move(value), std::move(code));
+}
+
 // The name a picked lookup shows in the configured language.
 template <class Node>
 std::optional<std::string> shownName(const std::shared_ptr<Node>& node) {
@@ -46,6 +58,8 @@ const std::shared_ptr<FetchLocationViewModel>& AddAddressController::locationVie
     if (!locationViewModel_) locationViewModel_ = FetchLocationViewModel::create();
     return locationViewModel_;
 }
+
+bool AddAddressController::typedStreet() const { return viewModel->getAddressMode == GetAddressMode::newWay; }
 
 void AddAddressController::getCurrentLocation() { locationViewModel()->fetchCurrentLocation(); }
 
@@ -77,7 +91,7 @@ void AddAddressController::makeCommonRows(bool filledFromLaunch) {
     governorateViewModel = pickerRow(kGovernorateTitle, "", {});
     cityViewModel = pickerRow(kCityTitle, "", {});
     areaViewModel = pickerRow(kAreaTitle, "", {});
-    streetViewModel = pickerRow(kStreetTitle, "", {});
+    streetViewModel = streetRow(typedStreet(), "", {});
     buildingFloorApartmentVM = std::make_shared<MultipleTextInputCellViewModel>(
         Localized::string("building_title"), "", ui::KeyboardType::defaultType, true, Localized::string("floor_title"),
         "", ui::KeyboardType::defaultType, false, Localized::string("apartent_title"), "",
@@ -129,7 +143,11 @@ void AddAddressController::editAddressSections(const AddressList& address) {
     governorateViewModel = partRow(kGovernorateTitle, address.governorate);
     cityViewModel = partRow(kCityTitle, address.city);
     areaViewModel = partRow(kAreaTitle, address.area);
-    streetViewModel = partRow(kStreetTitle, address.street);
+    // A typed street is known by its place in the line; a picked one by its entry.
+    auto streetShown = displayName(address.street);
+    if (streetShown.empty() && typedStreet()) streetShown = address.streetName();
+    streetViewModel =
+        streetRow(typedStreet(), streetShown, address.street ? std::any(*address.street) : std::any());
     buildingFloorApartmentVM->inputValueBuilding = address.building();
     buildingFloorApartmentVM->inputValueFloor = address.floor();
     buildingFloorApartmentVM->inputValueApartment = address.apartment();
@@ -195,6 +213,10 @@ void AddAddressController::replaceRow(std::shared_ptr<Row>& field, std::shared_p
 
 void AddAddressController::setPickerRow(std::shared_ptr<TextInputCellViewModel>& field, const std::string& titleKey,
                                         std::optional<std::string> value, std::any code) {
+    if (titleKey == kStreetTitle) {
+        replaceRow(field, streetRow(typedStreet(), std::move(value), std::move(code)));
+        return;
+    }
     replaceRow(field, pickerRow(titleKey, std::move(value), std::move(code)));
 }
 
@@ -293,12 +315,47 @@ void AddAddressController::updateMap(std::optional<double> latitude, std::option
 
 void AddAddressController::applyGeocodedPlace(const std::optional<PlacesModel>& place,
                                               const std::shared_ptr<RazuzError>& error) {
-    if (error) return;
-    setGovernorate(place ? place->state : std::nullopt);
-    setCity(place ? place->city : std::nullopt);
-    setArea(place ? place->area : std::nullopt);
-    setStreet(place ? place->street : std::nullopt);
+    // The maps service names places its own way: each row takes the entry of
+    // the lookups that the found name stands for, read as a person reads it,
+    // and the person is told which rows are still theirs to pick.
+    if (error || !place) {
+        showToast(Localized::string("location_not_matched"));
+        return;
+    }
+    std::vector<std::string> byHand;
+    auto pickByHand = [&byHand](const char* titleKey) { byHand.push_back(Localized::string(titleKey)); };
+    const auto& tree = ShippingInfo::shared().governorate;
+    auto governorate = placeNamedBy(tree, {place->state, place->city});
+    if (!governorate) {
+        showToast(Localized::string("location_not_matched"));
+        return;
+    }
+    setGovernorate(governorate->namePrimaryLang ? governorate->namePrimaryLang : governorate->nameSecondaryLang);
+    // A service may call the lookups' city its district, or the other way round.
+    auto city = placeNamedBy(governorate->cities, {place->city, place->area});
+    std::shared_ptr<Area> area;
+    std::shared_ptr<Street> street;
+    if (city) {
+        setCity(city->namePrimaryLang ? city->namePrimaryLang : city->nameSecondaryLang);
+        area = placeNamedBy(city->area, {place->area});
+        if (area) {
+            setArea(area->namePrimaryLang ? area->namePrimaryLang : area->nameSecondaryLang);
+            street = placeNamedBy(area->street, {place->street});
+            if (street) setStreet(street->namePrimaryLang ? street->namePrimaryLang : street->nameSecondaryLang);
+        }
+    }
+    if (!city) pickByHand(kCityTitle);
+    if (!area) pickByHand(kAreaTitle);
+    const bool streetRowListed = streetViewModel && streetViewModel->isPicker.value_or(false);
+    if (!street && streetRowListed) pickByHand(kStreetTitle);
     bindRowActions();
+    if (byHand.empty()) {
+        showToast(Localized::string("location_filled"));
+        return;
+    }
+    std::string fields;
+    for (const auto& name : byHand) fields += (fields.empty() ? "" : Localized::string("list_separator")) + name;
+    showToast(Localized::format("location_filled_pick_rest", {fields}));
 }
 
 void AddAddressController::bindRowActions() {

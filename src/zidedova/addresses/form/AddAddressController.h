@@ -83,6 +83,8 @@ private:
                       std::optional<std::string> value, std::any code);
     void resetRow(std::shared_ptr<TextInputCellViewModel>& field, const std::string& titleKey);
     void checkStreetsOfSelectedArea();
+    // Whether the street is typed (the newer lookups have none to pick).
+    bool typedStreet() const;
     void resolveSavedParts(const std::optional<std::string>& governorate, const std::optional<std::string>& city,
                            const std::optional<std::string>& area, const std::optional<std::string>& street);
 

@@ -1,6 +1,7 @@
 #include "zidedova/addresses/form/AddAddressViewModel.h"
 
 #include <cctype>
+#include <type_traits>
 
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
@@ -24,15 +25,58 @@ std::string textOf(const std::shared_ptr<TextInputCellViewModel>& row) {
     return row ? trimmed(row->inputValue) : std::string();
 }
 
-const std::any& codeOf(const std::shared_ptr<TextInputCellViewModel>& row) {
-    static const std::any none;
-    return row ? row->inputCode : none;
+template <class Node>
+std::shared_ptr<Node> placeNode(std::optional<int64_t> id, std::optional<std::string> code,
+                                std::optional<std::string> english, std::optional<std::string> arabic) {
+    auto node = std::make_shared<Node>(std::move(code), english, english, std::move(arabic));
+    node->id = id;
+    return node;
 }
 
-bool holdsTree(const AddressFormRows& rows) {
-    return lookupNode<Governorate>(codeOf(rows.governorate)) && lookupNode<City>(codeOf(rows.city)) &&
-           lookupNode<Area>(codeOf(rows.area));
+// The place a row stands for, as the address is built from: the lookup entry
+// picked from the tree; the saved part of an address being edited; or, in the
+// newer lookups, the region, area or district picked (English and Arabic names
+// as the tree's first and second names, code and id as they came).
+template <class Node, class Flat>
+std::shared_ptr<Node> placeOf(const std::shared_ptr<TextInputCellViewModel>& row) {
+    if (!row) return nullptr;
+    const auto& code = row->inputCode;
+    if (auto node = lookupNode<Node>(code)) return node;
+    if (auto saved = std::any_cast<KeyDetails>(&code)) {
+        return placeNode<Node>(saved->id, saved->code, saved->namePrimaryLang, saved->nameSecondaryLang);
+    }
+    if constexpr (!std::is_void_v<Flat>) {
+        if (auto picked = std::any_cast<Flat>(&code)) {
+            return placeNode<Node>(picked->id, picked->code, picked->nameEn, picked->nameAr);
+        }
+    }
+    return nullptr;
 }
+
+// The street, picked or (where there are none to pick) typed: a typed street
+// is the text as it stands, whatever the row held before.
+std::shared_ptr<Street> streetOf(const std::shared_ptr<TextInputCellViewModel>& row) {
+    if (!row) return nullptr;
+    if (row->isPicker.value_or(false)) return placeOf<Street, void>(row);
+    auto typed = textOf(row);
+    if (typed.empty()) return nullptr;
+    return placeNode<Street>(std::nullopt, std::nullopt, typed, typed);
+}
+
+struct Places {
+    std::shared_ptr<Governorate> governorate;
+    std::shared_ptr<City> city;
+    std::shared_ptr<Area> area;
+    std::shared_ptr<Street> street;
+    bool complete() const { return governorate && city && area; }
+};
+
+Places placesOf(const AddressFormRows& rows) {
+    return Places{placeOf<Governorate, RegionModel>(rows.governorate), placeOf<City, AreaModel>(rows.city),
+                  placeOf<Area, DistrictModel>(rows.area), streetOf(rows.street)};
+}
+
+std::any anyOf(const auto& node) { return node ? std::any(node) : std::any(); }
 
 }  // namespace
 
@@ -143,9 +187,9 @@ void AddAddressViewModel::validate(const AddressFormRows& rows, int64_t addressI
     if (v.phone.empty() && registered) return fail(AddressErrorMessages::emptyMobileNumber);
     if (v.addressType.empty() && addOrEdit) return fail(AddressErrorMessages::emptyAddressType);
 
-    // Regions, areas and districts cannot make an address: tell the customer
-    // instead of doing nothing.
-    if (!holdsTree(rows)) {
+    // A place the form holds no entry for (none was picked, none was saved)
+    // cannot make an address: tell the customer instead of doing nothing.
+    if (!placesOf(rows).complete()) {
         error.onNext(std::make_shared<RazuzError>(rawValue(ErrorCode::validationFailed),
                                                   Localized::string("This address cannot be saved in this mode"),
                                                   std::nullopt));
@@ -171,19 +215,20 @@ void AddAddressViewModel::validate(const AddressFormRows& rows, int64_t addressI
 
 std::shared_ptr<AddressList> AddAddressViewModel::makeLocalAddress(const AddressFormRows& rows,
                                                                    const FormValues& v) const {
-    if (!holdsTree(rows)) return nullptr;
-    return AddressList::create(std::nullopt, -100, codeOf(rows.governorate), codeOf(rows.city), codeOf(rows.area),
-                               codeOf(rows.street), std::nullopt, v.fullName, v.latitude, v.longitude, v.phone,
+    auto places = placesOf(rows);
+    if (!places.complete()) return nullptr;
+    return AddressList::create(std::nullopt, -100, anyOf(places.governorate), anyOf(places.city), anyOf(places.area),
+                               anyOf(places.street), std::nullopt, v.fullName, v.latitude, v.longitude, v.phone,
                                v.building, v.floor, v.apartment, v.landmark, v.addressType);
 }
 
 void AddAddressViewModel::saveAddress(const AddressFormRows& rows, const FormValues& v, int64_t addressId) {
-    if (!holdsTree(rows)) return;
-    std::any street;
-    if (lookupNode<Street>(codeOf(rows.street))) street = codeOf(rows.street);
+    auto places = placesOf(rows);
+    if (!places.complete()) return;
     isLoading.setValue(true);
     std::weak_ptr<AddAddressViewModel> weak = weak_from_this();
-    AddressInfo::shared().addAddress(codeOf(rows.governorate), codeOf(rows.city), codeOf(rows.area), street, v.building,
+    AddressInfo::shared().addAddress(anyOf(places.governorate), anyOf(places.city), anyOf(places.area),
+                                     anyOf(places.street), v.building,
                                      v.floor, v.apartment, v.landmark, v.fullName, v.phone, v.isDefault, v.addressType,
                                      std::to_string(v.addressTypeId), addressId,
                                      [weak](std::shared_ptr<AddressList> address, std::shared_ptr<RazuzError> error) {

@@ -1,6 +1,9 @@
 #include "zidedova/addresses/location/FetchLocationViewModel.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/platform/foundation/UserDefaults.h"
@@ -98,30 +101,46 @@ void FetchLocationViewModel::reverseGeocode(std::optional<double> latitude, std:
         });
 }
 
+// The first result's components by type. A service names the same level
+// differently from place to place, so each field has its usual type and then
+// the ones that stand in for it; the street is the road's own name (the
+// formatted address is the whole address, not a street).
 PlacesModel FetchLocationViewModel::parseGeocodeResult(const json::Json& reply) {
     PlacesModel place;
     const auto& results = json::memberOrNull(reply, "results");
     if (!results.is_array() || results.empty()) return place;
     const auto& first = results.front();
     const auto& components = json::memberOrNull(first, "address_components");
+    std::vector<std::pair<std::vector<std::string>, std::optional<std::string>>> named;
     if (components.is_array()) {
         for (const auto& component : components) {
             const auto& types = json::memberOrNull(component, "types");
             if (!types.is_array()) continue;
-            auto has = [&](const char* type) {
-                for (const auto& t : types)
-                    if (t.is_string() && t.get<std::string>() == type) return true;
-                return false;
-            };
-            auto name = textOf(json::memberOrNull(component, "long_name"));
-            if (has("country")) place.country = name;
-            if (has("administrative_area_level_1")) place.state = name;
-            if (has("administrative_area_level_2")) place.city = name;
-            if (has("sublocality_level_1")) place.area = name;
+            std::vector<std::string> typeNames;
+            for (const auto& t : types)
+                if (t.is_string()) typeNames.push_back(t.get<std::string>());
+            named.emplace_back(std::move(typeNames), textOf(json::memberOrNull(component, "long_name")));
         }
     }
-    const auto& formatted = json::memberOrNull(first, "formatted_address");
-    if (formatted.is_string()) place.street = formatted.get<std::string>();
+    // The name of the last component of the first of `types` that occurs.
+    auto byType = [&named](std::initializer_list<const char*> types) -> std::optional<std::string> {
+        for (const char* type : types) {
+            std::optional<std::string> found;
+            bool seen = false;
+            for (const auto& [typeNames, name] : named) {
+                if (std::find(typeNames.begin(), typeNames.end(), type) == typeNames.end()) continue;
+                found = name;
+                seen = true;
+            }
+            if (seen) return found;
+        }
+        return std::nullopt;
+    };
+    place.country = byType({"country"});
+    place.state = byType({"administrative_area_level_1"});
+    place.city = byType({"administrative_area_level_2", "locality"});
+    place.area = byType({"sublocality_level_1", "sublocality", "neighborhood"});
+    place.street = byType({"route"});
     return place;
 }
 

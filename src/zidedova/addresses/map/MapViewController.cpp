@@ -124,12 +124,17 @@ void MapViewController::finish(const LocationModel& chosen) {
 
 void MapViewController::textFieldDidChange(ui::TextField& field) {
     const auto& model = controller()->viewModel;
-    if (!model->currentLatitude || !model->currentLongitude) {
+    const bool positioned = model->currentLatitude && model->currentLongitude;
+    if (!positioned && location::LocationManager::hasProvider()) {
+        // Settings can give this device a position: ask for it first.
         field.resignFirstResponder();
-        // Settings can help only where the device has location at all.
-        showToast(Localized::string(location::LocationManager::hasProvider() ? "need_location_access_message"
-                                                                             : "location_not_available"));
+        showToast(Localized::string("need_location_access_message"));
         return;
+    }
+    if (!positioned && !toldLocationUnavailable_) {
+        // A device without location is told once; the search goes on without a position.
+        toldLocationUnavailable_ = true;
+        showToast(Localized::string("location_not_available"));
     }
     const std::string typed = field.textOrEmpty();
     const std::string text(foundation::trimmingWhitespaceAndNewlines(typed));

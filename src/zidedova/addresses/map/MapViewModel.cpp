@@ -27,11 +27,15 @@ std::string queryValue(std::string_view text) { return net::percentEncode(text, 
 std::string MapViewModel::placeSearchURL(const std::string& text, std::optional<double> latitude,
                                          std::optional<double> longitude) {
     const auto& settings = location::MapsServiceSettings::shared();
-    // Digits, point and comma only, whatever the locale.
-    const std::string position = foundation::doubleDescription(latitude.value_or(0)) + "," +
-                                 foundation::doubleDescription(longitude.value_or(0));
-    return settings.baseAddress + "/maps/api/place/autocomplete/json?input=" + queryValue(text) +
-           "&location=" + position + "&radius=500&sensor=true&language=en&key=" + queryValue(settings.key);
+    // Without a position the search is not bent towards one (0,0 lies at sea).
+    std::string near;
+    if (latitude && longitude) {
+        // Digits, point and comma only, whatever the locale.
+        near = "&location=" + foundation::doubleDescription(*latitude) + "," +
+               foundation::doubleDescription(*longitude) + "&radius=500";
+    }
+    return settings.baseAddress + "/maps/api/place/autocomplete/json?input=" + queryValue(text) + near +
+           "&sensor=true&language=en&key=" + queryValue(settings.key);
 }
 
 void MapViewModel::searchPlaces(const std::string& text, std::optional<double> latitude,

@@ -104,7 +104,8 @@ void SelectAddressTableViewCell::setup(const std::shared_ptr<RowViewModel>& row)
     auto model = std::dynamic_pointer_cast<SelectAddressCellViewModel>(row);
     if (!model) return;
     viewModel = model;
-    setText(titleLabel, model->address ? model->address->address.value_or("") : "");
+    // The stored line's separators are the record's, not words: shown as commas, as every address row shows it.
+    setText(titleLabel, model->address ? model->address->addressToDisplay() : "");
     setText(streetLabel, model->addressText());
     if (auto image = toggleImageView.lock()) image->setImage(model->selectionImage());
 }

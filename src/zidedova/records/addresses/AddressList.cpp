@@ -127,6 +127,7 @@ std::string AddressList::linePart(size_t index) const {
     return std::string(part);
 }
 
+std::string AddressList::streetName() const { return linePart(3); }
 std::string AddressList::building() const { return linePart(4); }
 std::string AddressList::floor() const { return linePart(5); }
 std::string AddressList::apartment() const { return linePart(6); }

@@ -15,9 +15,15 @@
 
 namespace zidedova {
 
-// The name a lookup entry shows: the primary-language name when the
-// application language is exactly "EN" (or unset), else the secondary one;
-// empty text when the chosen name is missing.
+// Whether places are named in Arabic: for a launch language that is Arabic
+// whatever its region or case ("ar-eg", "AR", "ar"), else in English; with no
+// launch language, as the texts, by the device's. So a screen reads one
+// language throughout, its texts and its places alike.
+bool placeNamesInArabic(const std::optional<std::string>& appLanguage);
+
+// The name a lookup entry shows: the secondary-language (Arabic) name when
+// places are named in Arabic, else the primary-language (English) one; the
+// other name when the chosen one is missing, empty text when both are.
 std::string lookupDisplayName(const std::optional<std::string>& namePrimaryLang,
                               const std::optional<std::string>& nameSecondaryLang,
                               const std::optional<std::string>& appLanguage);

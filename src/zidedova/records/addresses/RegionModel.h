@@ -9,15 +9,18 @@
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/json/KeyTable.h"
+#include "zidedova/records/addresses/Governorate.h"
 
 namespace zidedova {
 
-// The Arabic name when the application language is exactly "ar-eg", else the
-// English one; neither falls back to the other.
+// The Arabic name when places are named in Arabic (placeNamesInArabic), else
+// the English one; the other when the chosen one is missing.
 inline const std::optional<std::string>& arabicOrEnglishName(const std::optional<std::string>& nameAr,
                                                              const std::optional<std::string>& nameEn,
                                                              const std::optional<std::string>& appLanguage) {
-    return appLanguage == "ar-eg" ? nameAr : nameEn;
+    const bool arabic = placeNamesInArabic(appLanguage);
+    const auto& chosen = arabic ? nameAr : nameEn;
+    return chosen ? chosen : (arabic ? nameEn : nameAr);
 }
 
 struct RegionModel {

@@ -28,20 +28,31 @@ std::string serverAddress() { return RazuzSDKConfigurationManager::shared().getS
 // Two absent names are equal; an absent name never equals a present one.
 bool sameName(const std::optional<std::string>& a, const std::optional<std::string>& b) { return a == b; }
 
+// The names a person reads in the pickers: each entry's display name, the
+// same name the chosen row then shows.
 template <class Node>
-ShippingInfo::Names primaryNames(const std::optional<std::vector<std::shared_ptr<Node>>>& nodes) {
+ShippingInfo::Names shownNames(const std::optional<std::vector<std::shared_ptr<Node>>>& nodes) {
     ShippingInfo::Names names;
     if (!nodes) return names;
-    for (const auto& node : *nodes) names.push_back(node ? node->namePrimaryLang : std::nullopt);
+    const auto& language = RazuzSDKConfigurationManager::shared().appLanguage;
+    for (const auto& node : *nodes) {
+        if (!node) {
+            names.push_back(std::nullopt);
+            continue;
+        }
+        names.push_back(lookupDisplayName(node->namePrimaryLang, node->nameSecondaryLang, language));
+    }
     return names;
 }
 
+// The first entry a row's name stands for, whichever of its two names the row
+// shows. Two absent names are equal; an absent name never equals a present one.
 template <class Node>
-std::shared_ptr<Node> firstByPrimaryName(const std::optional<std::vector<std::shared_ptr<Node>>>& nodes,
-                                         const std::optional<std::string>& name) {
+std::shared_ptr<Node> firstNamed(const std::optional<std::vector<std::shared_ptr<Node>>>& nodes,
+                                 const std::optional<std::string>& name) {
     if (!nodes) return nullptr;
     for (const auto& node : *nodes) {
-        if (node && sameName(node->namePrimaryLang, name)) return node;
+        if (node && (sameName(node->namePrimaryLang, name) || (name && node->nameSecondaryLang == name))) return node;
     }
     return nullptr;
 }
@@ -205,27 +216,27 @@ void ShippingInfo::handleRegionsReply(const std::optional<std::string>& data,
     if (auto list = json::decodeText<std::vector<RegionModel>>(*data)) regions = std::move(list);
 }
 
-ShippingInfo::Names ShippingInfo::governorateNames() const { return primaryNames(governorate); }
+ShippingInfo::Names ShippingInfo::governorateNames() const { return shownNames(governorate); }
 
 ShippingInfo::Names ShippingInfo::cityNames(const std::optional<std::string>& governorateName) const {
-    auto gov = firstByPrimaryName(governorate, governorateName);
-    return gov ? primaryNames(gov->cities) : Names{};
+    auto gov = firstNamed(governorate, governorateName);
+    return gov ? shownNames(gov->cities) : Names{};
 }
 
 ShippingInfo::Names ShippingInfo::areaNames(const std::optional<std::string>& governorateName,
                                             const std::optional<std::string>& cityName) const {
-    auto gov = firstByPrimaryName(governorate, governorateName);
-    auto city = gov ? firstByPrimaryName(gov->cities, cityName) : nullptr;
-    return city ? primaryNames(city->area) : Names{};
+    auto gov = firstNamed(governorate, governorateName);
+    auto city = gov ? firstNamed(gov->cities, cityName) : nullptr;
+    return city ? shownNames(city->area) : Names{};
 }
 
 ShippingInfo::Names ShippingInfo::streetNames(const std::optional<std::string>& governorateName,
                                               const std::optional<std::string>& cityName,
                                               const std::optional<std::string>& areaName) const {
-    auto gov = firstByPrimaryName(governorate, governorateName);
-    auto city = gov ? firstByPrimaryName(gov->cities, cityName) : nullptr;
-    auto area = city ? firstByPrimaryName(city->area, areaName) : nullptr;
-    return area ? primaryNames(area->street) : Names{};
+    auto gov = firstNamed(governorate, governorateName);
+    auto city = gov ? firstNamed(gov->cities, cityName) : nullptr;
+    auto area = city ? firstNamed(city->area, areaName) : nullptr;
+    return area ? shownNames(area->street) : Names{};
 }
 
 ShippingInfo::Names ShippingInfo::regionNames() const { return displayNames(regions); }
