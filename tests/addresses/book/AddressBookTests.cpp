@@ -170,7 +170,7 @@ TEST_F(AddressBook, RemovingAnAddressAsksFirstAndSendsItsId) {
     settle();
     auto popUp = ui.top<DeletePopUpViewController>();
     ASSERT_TRUE(popUp);
-    ASSERT_ACCEPTED(ui.tap("Close"));
+    ASSERT_ACCEPTED(ui.tap(Localized::string("Close")));
     settle();
     EXPECT_EQ(server.requests().size(), 2u);
     closeAndExpectFreed();
@@ -220,7 +220,7 @@ TEST_F(AddressBook, AddingThroughTheFormWorksInEveryLanguage) {
         EXPECT_EQ(ui.cells(*formTable).size(), 12u);  // every field of the add form
         EXPECT_EQ(options(openPicker(*formTable, Localized::string("governorate_title"))),
                   (std::vector<std::string>{c.governorate, c.language == std::string("ar-eg") ? "Al Giza" : "Giza"}));
-        ASSERT_ACCEPTED(ui.tap("cross"));
+        ASSERT_ACCEPTED(ui.tap(Localized::string("Close")));
         choose(*formTable, Localized::string("governorate_title"), c.governorate);
         EXPECT_EQ(valueOf(*formTable, Localized::string("governorate_title")), c.governorate);
         choose(*formTable, Localized::string("city_title"), c.city);

@@ -29,6 +29,7 @@
 #include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/ui-kit/AddressScreens.h"
 #include "zidedova/ui-kit/PickerViewController.h"
+#include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/TextInputTableViewCell.h"
 
 namespace zidedova::test {
@@ -193,14 +194,14 @@ protected:
     void pick(const std::shared_ptr<PickerViewController>& picker, int row) {
         ASSERT_TRUE(picker);
         ASSERT_ACCEPTED(ui.spin(picker->picker.lock(), row));
-        ASSERT_ACCEPTED(ui.tap("Close"));
+        ASSERT_ACCEPTED(ui.tap(Localized::string("Close")));
     }
 
     void choose(ui::TableView& table, const std::string& title, const std::string& option) {
         auto picker = openPicker(table, title);
         ASSERT_TRUE(picker) << title;
         ASSERT_ACCEPTED(ui.spin(picker->picker.lock(), option));
-        ASSERT_ACCEPTED(ui.tap("Close"));
+        ASSERT_ACCEPTED(ui.tap(Localized::string("Close")));
     }
 
     void type(ui::TableView& table, const std::string& title, const std::string& text) {

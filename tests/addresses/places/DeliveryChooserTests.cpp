@@ -90,7 +90,7 @@ TEST_F(DeliveryChooser, WithoutSavedAddressesOnlyTheMapRowIsOffered) {
         ASSERT_EQ(requestsTo(test::kAddressesPath).size(), 1u);
         EXPECT_EQ(requestsTo(test::kAddressesPath)[0].header("Authorization"), "Bearer tok-abc");
 
-        ASSERT_ACCEPTED(ui.tap("Close"));
+        ASSERT_ACCEPTED(ui.tap(Localized::string("Close")));
         settle();
         EXPECT_EQ(ui.topViewController(), map);
         EXPECT_TRUE(chooser.expired());
@@ -121,7 +121,7 @@ TEST_F(DeliveryChooser, AddressRowsShowCommasNotTheStoredSeparators) {
         EXPECT_EQ(shown.find("$#!$"), std::string::npos) << shown;
         for (const char* line : {"Cairo , Nasr City", "Giza , Dokki", "Alex , Smouha"})
             EXPECT_NE(shown.find(line), std::string::npos) << line;
-        ASSERT_ACCEPTED(ui.tap("cross"));
+        ASSERT_ACCEPTED(ui.tap(Localized::string("Close")));
         settle();
         std::weak_ptr<MapViewController> weakMap = map;
         ASSERT_ACCEPTED(ui.tap(Localized::string("Cancel")));
