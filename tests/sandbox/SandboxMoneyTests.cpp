@@ -229,12 +229,13 @@ TEST_F(SandboxMoney, TheTotalAtConfirmIsWhatIsPaidForEveryMethodPlanDiscountAndD
         SCOPED_TRACE(c.name);
         open("order-money-" + std::to_string(++order), c.launch);
         c.choose();
+        const std::string tax = line("Tax");
         std::string shown = confirm();
         EXPECT_EQ(shown, c.total);
         EXPECT_EQ(paid(), shown);
         // The receipt's lines are the checkout's: the same tax, the same total.
         EXPECT_EQ(total(), shown);
-        if (c.launch.delivery) EXPECT_EQ(line("Tax"), "6.30 EGP");
+        EXPECT_EQ(line("Tax"), tax);
         ASSERT_ACCEPTED(ui.tap("Done"));
         settle();
     }
@@ -262,20 +263,45 @@ TEST_F(SandboxMoney, AnotherMethodClearsTheChosenPlanAndTheScreenSaysSo) {
     EXPECT_EQ(paid(), shown);
 }
 
-TEST_F(SandboxMoney, ACouponLeftWithBackIsNotChargedOnTheNextCheckout) {
-    open("order-back-1", {.savedCards = true, .allowVoucher = true});
-    chooseSavedCard();
-    ASSERT_ACCEPTED(ui.type("Voucher code", "SAVE10"));
-    ASSERT_ACCEPTED(ui.tap("Apply"));
-    settle();
-    EXPECT_EQ(total(), "619.81 EGP");
-    ASSERT_ACCEPTED(ui.tap("Back"));
-    settle();
+TEST_F(SandboxMoney, ACouponLeftBehindIsNotChargedOnTheNextCheckout) {
+    // Left with Back, or closed by the host.
+    const std::function<void()> leave[] = {[this] { ASSERT_ACCEPTED(ui.tap("Back")); },
+                                           [this] { host->dismiss(false); }};
+    int order = 0;
+    for (const auto& away : leave) {
+        open("order-left-" + std::to_string(++order), {.savedCards = true, .allowVoucher = true});
+        chooseSavedCard();
+        ASSERT_ACCEPTED(ui.type("Voucher code", "SAVE10"));
+        ASSERT_ACCEPTED(ui.tap("Apply"));
+        settle();
+        EXPECT_EQ(total(), "619.81 EGP");
+        away();
+        settle();
 
-    open("order-back-2", {.savedCards = true, .allowVoucher = true});
+        open("order-next-" + std::to_string(order), {.savedCards = true, .allowVoucher = true});
+        chooseSavedCard();
+        std::string shown = confirm();
+        EXPECT_EQ(shown, "629.81 EGP");
+        EXPECT_EQ(paid(), shown);
+        ASSERT_ACCEPTED(ui.tap("Done"));
+        settle();
+    }
+}
+
+TEST_F(SandboxMoney, PointsTypedJustBeforeConfirmShowTheirTotalBeforeAnythingIsCharged) {
+    open("order-points-late", {.savedCards = true});
     chooseSavedCard();
+    ASSERT_ACCEPTED(ui.type("Amount to redeem", "100"));
+    EXPECT_EQ(total(), "629.81 EGP");
+    ASSERT_ACCEPTED(ui.tap("Confirm Payment"));
+    ui.drain();
+    EXPECT_EQ(ui.lastToast(), "The total has changed. Check it, then tap Confirm Payment again.");
+    EXPECT_FALSE(ui.alert());
+    settle();
+    EXPECT_TRUE(completed.empty());
+
     std::string shown = confirm();
-    EXPECT_EQ(shown, "629.81 EGP");
+    EXPECT_EQ(shown, "529.81 EGP");
     EXPECT_EQ(paid(), shown);
 }
 

@@ -6,11 +6,14 @@
 
 #include "zidedova/checkout/payment-details/PaymentDetailsViewController.h"
 
+#include <cmath>
+
 #include <any>
 
 #include "zidedova/checkout/payment-details/PendingChargeOutcome.h"
 #include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/checkout/rows/PaymentBreakupRows.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
@@ -77,6 +80,14 @@ void forgetAppliedDiscounts() {
     loyalty.voucher = nullptr;
 }
 
+// The total line the table shows: the last line of its last section.
+std::optional<double> shownTotal(const std::vector<std::shared_ptr<SectionViewModel>>& sections) {
+    if (sections.empty() || !sections.back() || sections.back()->rowViewModels.empty()) return std::nullopt;
+    auto line = std::dynamic_pointer_cast<PaymentBreakupCellViewModel>(sections.back()->rowViewModels.back());
+    if (!line) return std::nullopt;
+    return line->price;
+}
+
 void closeComponent() {
     forgetAppliedDiscounts();
     if (auto base = FrameworkHelper::shared().baseController.lock()) base->dismiss(true);
@@ -121,6 +132,9 @@ void PaymentDetailsViewController::setDeliveryAddress(std::shared_ptr<AddressLis
 
 void PaymentDetailsViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    // A checkout starts with nothing applied, also when the one before was
+    // closed by the host rather than left through its own buttons.
+    forgetAppliedDiscounts();
     setupStyle();
     setupHeader();
     registerCells();
@@ -227,9 +241,17 @@ bool PaymentDetailsViewController::isThreeDSecurePageShown() const {
 void PaymentDetailsViewController::confirmPaymentButtonAction() {
     // The issuer's page is over the checkout: the payment it belongs to is not over yet.
     if (isThreeDSecurePageShown()) return;
-    view()->endEditing(true);
     auto& ctl = controller();
     auto viewModel = ctl.viewModel;
+    view()->endEditing(true);
+    // An entry that ends only now (points to redeem, a transfer's amount) may
+    // change the total: the person sees the new one and confirms it, rather
+    // than pay an amount the screen did not show.
+    if (totalOnScreen_ &&
+        std::abs(viewModel->getTotalAmount() - viewModel->discount.value() - *totalOnScreen_) >= 0.005) {
+        showToast(Localized::string("total_changed_confirm_again"));
+        return;
+    }
     ShippingInfo::shared().selectedCourier = viewModel->courier;
 
     const auto& method = viewModel->selectedPaymentMethod;
@@ -326,6 +348,7 @@ void PaymentDetailsViewController::bindScreenState() {
         auto color = base ? base->backgroundColor() : std::nullopt;
         self->controller().viewModel->cellBackgroundColor = color.value_or(ui::Color::clear());
         if (auto table = self->tableView.lock()) table->reloadData();
+        self->totalOnScreen_ = shownTotal(self->controller().viewModel->sectionViewModels.value());
     });
     bindLoading(*viewModel);
     disposeBag.insert(viewModel->error.observeOn(main).subscribe([weak](const std::shared_ptr<RazuzError>& error) {

@@ -114,6 +114,8 @@ private:
 
     std::shared_ptr<PaymentDetailsController> controller_;
     std::weak_ptr<ThreeDSecureView> threeDSecurePage_;
+    // The total line the table showed when it was last reloaded.
+    std::optional<double> totalOnScreen_;
 };
 
 }  // namespace zidedova
