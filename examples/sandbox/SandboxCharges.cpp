@@ -159,8 +159,12 @@ std::variant<SandboxPlatform::ChargeAmounts, SandboxReply> SandboxPlatform::char
         return mismatch("AMOUNT_MISMATCH", "The charge's amount " + amountText(amounts.order) +
                                                " is not the sum of its items, " + amountText(itemsTotal));
 
-    // Money in whole cents, as the fee line shows it.
-    amounts.fees = std::strtod(amountText(feesFor(merchant, offeredMethodCode(body), amounts.order)).c_str(), nullptr);
+    // Money in whole cents, as the fee line shows it. A transfer into a
+    // beneficiary's wallet pays the fee its host sets at launch, which the
+    // charge does not carry: the sandbox takes none.
+    if (!hasKey(body, "customProperties"))
+        amounts.fees =
+            std::strtod(amountText(feesFor(merchant, offeredMethodCode(body), amounts.order)).c_str(), nullptr);
 
     // A bank installment plan must be one the bank offers for this amount.
     if (textOf(body, "paymentMethod") == "CARD") {

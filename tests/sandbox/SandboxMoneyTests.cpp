@@ -35,6 +35,9 @@ struct Launch {
     bool savedCards = false;  // a registered customer who pays with a saved card
     bool allowVoucher = false;
     bool delivery = false;  // delivered to the customer's saved address
+    // The person acts as soon as the methods are shown, while the screen may
+    // still be finishing its own work; otherwise once everything has arrived.
+    bool actAtOnce = false;
 };
 
 class SandboxMoney : public SandboxTest {
@@ -80,7 +83,9 @@ protected:
             server->baseURL(), "en-gb", "EGP", false, false, [](std::optional<RazuzSDKStatusCode>) {},
             [](std::shared_ptr<RazuzError>) {}, [this](std::shared_ptr<RazuzError> error) { errors.push_back(error); },
             [this](std::any value) { completed.push_back(value); }, [](std::any) {});
-        settle();
+        if (!options.actAtOnce) return settle();
+        ASSERT_TRUE(ui.pump().runUntil(
+            [this] { return !ui.progressVisible() && ui.screenText().find("Pay at an outlet") != std::string::npos; }));
     }
 
     // Pumps until nothing waits on the platform.
@@ -175,7 +180,7 @@ TEST_F(SandboxMoney, TheTotalAtConfirmIsWhatIsPaidForEveryMethodPlanDiscountAndD
         settle();
     };
     const Case cases[] = {
-        {"typed card, its tier's fee", {}, typedCard, "629.81 EGP"},
+        {"typed card at once, its tier's fee", {.actAtOnce = true}, typedCard, "629.81 EGP"},
         {"wallet notification, the wallet's own fee",
          {},
          [&] {
