@@ -209,6 +209,10 @@ SandboxReply SandboxPlatform::route(const SandboxRequest& request) {
         if (method == "POST" && id.size() > challenge.size() &&
             id.compare(id.size() - challenge.size(), challenge.size(), challenge) == 0)
             return threeDSChallenge(id.substr(0, id.size() - challenge.size()));
+        const std::string sendCode = "/send-code";
+        if (method == "POST" && id.size() > sendCode.size() &&
+            id.compare(id.size() - sendCode.size(), sendCode.size(), sendCode) == 0)
+            return threeDSSendCode(id.substr(0, id.size() - sendCode.size()));
         if (method == "GET") return threeDSPage(id);
         if (method == "POST") return threeDSSubmit(id, request.body);
     }

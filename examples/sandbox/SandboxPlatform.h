@@ -114,6 +114,8 @@ private:
     SandboxReply threeDSPage(const std::string& id);
     SandboxReply threeDSSubmit(const std::string& id, const std::string& form);
     SandboxReply threeDSChallenge(const std::string& id);
+    // What the challenge page's script asks of the bank once it is shown.
+    SandboxReply threeDSSendCode(const std::string& id);
     SandboxReply threeDSAutoPost(const std::string& id, const ThreeDSSession& session) const;
     // The last scripted page: it sends the browser on to `location` by script.
     static SandboxReply threeDSReturnPage(const std::string& location);

@@ -1,8 +1,8 @@
 // The 3-D Secure pages of the sandbox's bank as issuers serve them: a first
 // page of hidden fields that posts itself on load (with a button for a
-// browser without scripts), a challenge page whose script checks the code
-// before it lets the form go, and a last page that moves on to the shop's
-// return address with `location.replace`.
+// browser without scripts), a challenge page that its script builds after
+// asking the bank's server to send the code, and a last page that moves on
+// to the shop's return address with `location.replace`.
 #include <cstdio>
 
 #include "examples/sandbox/SandboxHelpers.h"
@@ -70,23 +70,78 @@ SandboxReply SandboxPlatform::threeDSChallenge(const std::string& id) {
                            ? "Pay " + amountText(session.amount) + " " + session.currency +
                                  " with the card ending in " + session.lastFourDigits
                            : "Save the card ending in " + session.lastFourDigits;
-    std::string page = pageHead + std::string("<body>\n<h1>Sandbox bank: 3-D Secure</h1>\n<p>") + htmlEscape(what) +
-                       "</p>\n<p>Enter the one-time code sent to your phone.</p>\n"
-                       "<p id=\"problem\" style=\"display: none\">The code has six digits.</p>\n"
-                       "<form id=\"challenge\" method=\"post\" action=\"/sandbox/3ds/" +
-                       htmlEscape(id) + "\">\n" + hidden("session", id) +
-                       "<label>One-time code <input type=\"text\" name=\"otp\" autocomplete=\"one-time-code\" "
-                       "maxlength=\"6\"></label>\n"
-                       "<button type=\"submit\">Submit</button>\n</form>\n"
-                       "<script>\n"
-                       "document.getElementById('challenge').addEventListener('submit', function (event) {\n"
-                       "  var code = this.elements.otp.value.replace(/\\s+/g, '');\n"
-                       "  var ok = /^[0-9]{6}$/.test(code);\n"
-                       "  document.getElementById('problem').style.display = ok ? 'none' : 'block';\n"
-                       "  if (!ok) event.preventDefault();\n"
-                       "});\n"
+    // Built by script, as issuers' challenges are: the page asks its server
+    // to send the code, then builds the form, counts the code's life down
+    // and lets the button go only for six digits.
+    std::string page = pageHead + std::string("<body>\n<h1>Sandbox bank: 3-D Secure</h1>\n<div id=\"challenge\">") +
+                       "<p>Sending a one-time code to your phone…</p></div>\n<script>\n(function () {\n"
+                       "  var session = " +
+                       scriptString(id) + ", what = " + scriptString(what) +
+                       ";\n"
+                       "  var base = '/sandbox/3ds/' + encodeURIComponent(session);\n"
+                       "  var root = document.getElementById('challenge'), timer;\n"
+                       "  function make(tag, attributes, text) {\n"
+                       "    var e = document.createElement(tag);\n"
+                       "    for (var name in attributes) e.setAttribute(name, attributes[name]);\n"
+                       "    if (text) e.textContent = text;\n"
+                       "    return e;\n"
+                       "  }\n"
+                       "  function show(sent) {\n"
+                       "    root.innerHTML = '';\n"
+                       "    root.appendChild(make('p', {}, what));\n"
+                       "    var note = root.appendChild(make('p', {id: 'sent'}, 'Enter the one-time code sent to your phone.'));\n"
+                       "    var form = make('form', {method: 'post', action: base});\n"
+                       "    form.appendChild(make('input', {type: 'hidden', name: 'session', value: session}));\n"
+                       "    var label = form.appendChild(make('label', {}, 'One-time code '));\n"
+                       "    var code = label.appendChild(make('input', {type: 'text', name: 'otp', inputmode: 'numeric',\n"
+                       "                                                autocomplete: 'one-time-code', maxlength: '6'}));\n"
+                       "    var submit = form.appendChild(make('button', {type: 'submit'}, 'Submit'));\n"
+                       "    submit.disabled = true;\n"
+                       "    root.appendChild(form);\n"
+                       "    var expiry = root.appendChild(make('p', {id: 'expiry'}));\n"
+                       "    var resend = root.appendChild(make('button', {type: 'button'}, 'Send a new code'));\n"
+                       "    var left = sent.expiresIn;\n"
+                       "    function tick() {\n"
+                       "      expiry.textContent = left > 0 ? 'The code expires in ' + Math.floor(left / 60) + ':' +\n"
+                       "                                      ('0' + left % 60).slice(-2) + '.' : 'The code has expired.';\n"
+                       "      if (left <= 0) { clearInterval(timer); timer = null; submit.disabled = true; }\n"
+                       "      left -= 1;\n"
+                       "    }\n"
+                       "    tick();\n"
+                       "    timer = setInterval(tick, 1000);\n"
+                       "    code.addEventListener('input', function () {\n"
+                       "      submit.disabled = left < 0 || !/^[0-9]{6}$/.test(code.value.replace(/\\s+/g, ''));\n"
+                       "    });\n"
+                       "    form.addEventListener('submit', function (event) {\n"
+                       "      if (submit.disabled) { event.preventDefault(); return; }\n"
+                       "      clearInterval(timer);\n"
+                       "      submit.disabled = true;\n"
+                       "    });\n"
+                       "    resend.addEventListener('click', function () {\n"
+                       "      var again = new XMLHttpRequest();\n"
+                       "      again.open('POST', base + '/send-code');\n"
+                       "      again.onload = function () {\n"
+                       "        left = JSON.parse(again.responseText).expiresIn;\n"
+                       "        note.textContent = 'A new code was sent to your phone.';\n"
+                       "        if (timer === null) { tick(); timer = setInterval(tick, 1000); }\n"
+                       "      };\n"
+                       "      again.send();\n"
+                       "    });\n"
+                       "  }\n"
+                       "  fetch(base + '/send-code', {method: 'POST'})\n"
+                       "    .then(function (reply) { if (!reply.ok) throw new Error('status ' + reply.status); return reply.json(); })\n"
+                       "    .then(show, function () { root.textContent = 'The bank could not send a code. Please try again later.'; });\n"
+                       "})();\n"
                        "</script>\n</body></html>\n";
     return htmlReply(200, page);
+}
+
+SandboxReply SandboxPlatform::threeDSSendCode(const std::string& id) {
+    auto found = sessions_.find(id);
+    if (found == sessions_.end() || found->second.finished)
+        return jsonReply(404, Json{{"statusDescription", "This authentication has ended."}});
+    // The sandbox's code is always the same (its README says which): nothing is sent.
+    return jsonReply(200, Json{{"channel", "SMS"}, {"expiresIn", 300}});
 }
 
 SandboxReply SandboxPlatform::threeDSReturnPage(const std::string& location) {

@@ -33,6 +33,64 @@ const char* const challengePage = R"html(<html><head><title>3-D Secure</title></
   return ok;
 }</script></body></html>)html";
 
+// A challenge as issuers build it today: the page asks its server to send
+// the code, builds the form once the answer is in, counts the code's life
+// down, lets the button go only for six digits, checks the code with its
+// server and sends the result to the shop in a form it makes for that.
+const char* const builtChallengePage = R"html(<html><head><title>3-D Secure</title></head><body>
+<div id="root"><p>Loading…</p></div>
+<script>
+(function () {
+  var root = document.getElementById('root'), seconds = 300, timer;
+  function make(tag, attributes, text) {
+    var e = document.createElement(tag);
+    for (var name in attributes) e.setAttribute(name, attributes[name]);
+    if (text) e.appendChild(document.createTextNode(text));
+    return e;
+  }
+  var ask = new XMLHttpRequest();
+  ask.open('POST', '/acs/send-code');
+  ask.setRequestHeader('Content-Type', 'application/json');
+  ask.onload = function () {
+    var sent = JSON.parse(ask.responseText);
+    root.innerHTML = '<p class="sent">A code was sent to <b>' + sent.phone + '</b>.</p>';
+    var form = make('form', {id: 'otpForm'});
+    var field = make('input', {name: 'otp', autocomplete: 'one-time-code', inputmode: 'numeric', maxlength: '6'});
+    var label = make('label', {}, 'One-time code ');
+    label.appendChild(field);
+    var button = make('button', {type: 'submit'}, 'Submit');
+    button.disabled = true;
+    var expiry = make('p', {id: 'expiry'});
+    form.appendChild(label);
+    form.appendChild(button);
+    root.appendChild(form);
+    root.appendChild(expiry);
+    field.addEventListener('input', function () { button.disabled = !/^[0-9]{6}$/.test(field.value); });
+    timer = setInterval(function () {
+      seconds -= 1;
+      expiry.textContent = 'The code expires in ' + Math.floor(seconds / 60) + ':' + ('0' + seconds % 60).slice(-2);
+      if (seconds <= 0) { clearInterval(timer); button.disabled = true; }
+    }, 1000);
+    form.addEventListener('submit', function (event) {
+      event.preventDefault();
+      clearInterval(timer);
+      button.disabled = true;
+      expiry.textContent = 'Checking the code…';
+      fetch('/acs/verify', {method: 'POST', headers: {'Content-Type': 'application/json'},
+                            body: JSON.stringify({md: sent.md, otp: field.value})})
+        .then(function (reply) { return reply.json(); })
+        .then(function (result) {
+          var back = make('form', {method: 'post', action: result.termUrl});
+          back.appendChild(make('input', {type: 'hidden', name: 'PaRes', value: result.pares}));
+          document.body.appendChild(back);
+          back.submit();
+        });
+    });
+  };
+  ask.send(JSON.stringify({md: 'md-7'}));
+})();
+</script></body></html>)html";
+
 std::string lastPage(const std::string& script) {
     return "<html><body><p>Returning to the shop…</p><script>" + script + "</script></body></html>";
 }
@@ -117,6 +175,50 @@ TEST_F(IssuerPages, APersonPassesTheScriptedPagesAndTheReturnReportsTheCharge) {
     ASSERT_TRUE(outcome.charge);
     EXPECT_EQ(outcome.charge->statusCode, 200);
     EXPECT_EQ(outcome.charge->referenceNumber, "R-9");
+    ui.advance(0.3);
+    ui.drain();
+    EXPECT_TRUE(overlay.expired());
+}
+
+TEST_F(IssuerPages, APersonPassesAChallengeThePageBuildsAndSendsByScript) {
+    server.route("GET", "/acs/start", FakeReply::text(200, autoPostPage));
+    server.route("POST", "/acs/challenge", FakeReply::text(200, builtChallengePage));
+    server.route("POST", "/acs/send-code", FakeReply::json(200, R"({"phone":"•••• 4321","md":"md-7"})"));
+    server.route("POST", "/acs/verify",
+                 FakeReply::json(200, R"({"termUrl":")" + server.baseURL() + R"(merchant/term","pares":"eJzz+PaRes"})"));
+    server.route("POST", "/merchant/term",
+                 FakeReply{302, {{"Location", kReturnURL + "?statusCode=200&statusDescription=Paid&referenceNumber=R-7"}},
+                           ""});
+    Outcome outcome;
+    auto overlay = open("/acs/start", outcome);
+    std::shared_ptr<ui::WebView> web;
+    waitUntil([&] {
+        web = ui.webView();
+        return web && !web->isLoading() && ui.screenText().find("Field \"One-time code\"") != std::string::npos;
+    });
+    EXPECT_EQ(server.requests().back().jsonBody(), nlohmann::ordered_json::parse(R"({"md":"md-7"})"));
+    auto screen = ui.screenText();
+    EXPECT_NE(screen.find("A code was sent to\n    •••• 4321\n"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Loading"), std::string::npos) << screen;
+    EXPECT_REFUSED_BECAUSE(ui.submitWebForm(web, "Submit"), "button \"Submit\" is disabled");
+
+    ui.advance(2);
+    ui.drain();
+    EXPECT_NE(ui.screenText().find("The code expires in 4:58"), std::string::npos) << ui.screenText();
+    EXPECT_ACCEPTED(ui.fillWebForm(web, {{"One-time code", "12345"}}));
+    EXPECT_REFUSED_BECAUSE(ui.submitWebForm(web, "Submit"), "button \"Submit\" is disabled");
+    EXPECT_ACCEPTED(ui.fillWebForm(web, {{"One-time code", "123456"}}));
+    EXPECT_ACCEPTED(ui.submitWebForm(web, "Submit"));
+    waitUntil([&] { return !outcome.order.empty(); });
+
+    EXPECT_EQ(server.requestCount("POST", "/acs/verify"), 1u);
+    for (const auto& r : server.requests()) {
+        if (r.path == "/acs/verify") EXPECT_EQ(r.jsonBody(), nlohmann::ordered_json::parse(R"({"md":"md-7","otp":"123456"})"));
+        if (r.path == "/merchant/term") EXPECT_EQ(r.body, "PaRes=eJzz%2BPaRes");
+    }
+    EXPECT_EQ(outcome.order, std::vector<std::string>{"charge"});
+    ASSERT_TRUE(outcome.charge);
+    EXPECT_EQ(outcome.charge->referenceNumber, "R-7");
     ui.advance(0.3);
     ui.drain();
     EXPECT_TRUE(overlay.expired());

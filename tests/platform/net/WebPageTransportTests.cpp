@@ -55,7 +55,10 @@ TEST_F(WebPageTransport, PagesAndScriptsUseTheHostsCAFileReplyLimitAndTimeout) {
     test::FakePlatformServer server(identity);
     server.route("GET", "/acs",
                  FakeReply::text(200, "<p id=out>waiting</p><script src=\"/acs.js\"></script>"
-                                      "<script src=\"/big.js\"></script>"));
+                                      "<script src=\"/big.js\"></script><p id=asked></p><script>"
+                                      "fetch('/big.json').then(function () {}, function (e) {"
+                                      " document.getElementById('asked').textContent = e.message; });</script>"));
+    server.route("GET", "/big.json", FakeReply::json(200, "[\"" + std::string(4000, 'x') + "\"]"));
     server.route("GET", "/acs.js",
                  FakeReply::text(200, "document.getElementById('out').textContent = 'scripted';", "text/javascript"));
     server.route("GET", "/big.js", FakeReply::text(200, "//" + std::string(4000, 'x'), "text/javascript"));
@@ -71,7 +74,10 @@ TEST_F(WebPageTransport, PagesAndScriptsUseTheHostsCAFileReplyLimitAndTimeout) {
     std::shared_ptr<ui::WebView> web;
     EXPECT_EQ(load(server.baseURL() + "acs", &web), "finished");
     ASSERT_TRUE(web->document());
-    EXPECT_EQ(web->document()->texts, std::vector<std::string>{"scripted"}) << "its script came over the same TLS";
+    ASSERT_TRUE(pump.runUntil([&] { return web->document()->texts.size() == 2; }, 10));
+    EXPECT_EQ(web->document()->texts.at(0), "scripted") << "its script came over the same TLS";
+    EXPECT_NE(web->document()->texts.at(1).find("larger than the limit of 1000 bytes"), std::string::npos)
+        << "so did its request, held to the same limit: " << web->document()->texts.at(1);
     ASSERT_EQ(web->page()->consoleMessages().size(), 1u);
     EXPECT_NE(web->page()->consoleMessages()[0].find("larger than the limit of 1000 bytes"), std::string::npos)
         << web->page()->consoleMessages()[0];

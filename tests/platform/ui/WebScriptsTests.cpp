@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,9 +153,12 @@ TEST(WebScripts, APageOutsideItsBoundsOrTheModelFailsClearlyAndTheDriverSaysWhy)
          "var s = 'x'; while (s.length < (1 << 20)) s += s; for (;;) document.forms[0].setAttribute('data-x', s);",
          "needed more than 8 MB of memory", true},
         {"throws", "throw new Error('issuer down');", "the page's script failed: Error: issuer down", false},
-        {"missing member", "var f = document.createElement('form');",
-         "the page needs document.createElement, which this web view does not offer", false},
-        {"missing global", "var x = new XMLHttpRequest();", "the page needs XMLHttpRequest", false},
+        {"missing member", "var r = document.createRange();",
+         "the page needs document.createRange, which this web view does not offer", false},
+        {"missing global", "var x = new WebSocket('wss://issuer.example/');", "the page needs WebSocket", false},
+        {"storage", "localStorage.setItem('otp', '1');", "the page needs localStorage", false},
+        {"a synchronous request", "var x = new XMLHttpRequest(); x.open('GET', '/x', false);",
+         "the page needs a synchronous XMLHttpRequest", false},
         {"unsupported selector", "document.querySelector('input:first-child').value = 1;",
          "the page needs querySelector(\"input:first-child\")", false},
     };
@@ -191,7 +195,8 @@ TEST(WebScripts, ScriptsReachNothingButThePageAndLogNoSecrets) {
         "/probe", R"html(<form onsubmit="console.log('code', this.otp.value, 'card 5123456789012346'); return false">
 <label>Code <input name="otp" autocomplete="one-time-code"></label><input type="submit" value="Go"></form>
 <p id="out"></p><script>
-var names = ['require', 'XMLHttpRequest', 'fetch', 'WebSocket', 'Duktape', 'process', 'H', 'localStorage', 'importScripts'];
+var names = ['require', 'WebSocket', 'EventSource', 'Duktape', 'process', 'H', 'localStorage', 'sessionStorage',
+             'indexedDB', 'importScripts'];
 var seen = [];
 for (var i = 0; i < names.length; i++) if (typeof this[names[i]] !== 'undefined') seen.push(names[i]);
 document.getElementById('out').textContent = 'reachable: ' + seen.join(',');
@@ -263,4 +268,167 @@ document.onclick = function (e) { log('document hears ' + e.target.type); };
     EXPECT_EQ(evaluate("document.body.style.color = 'red'; document.body.style.webkitTouchCallout + ' ' + "
                        "document.body.getAttribute('style') + ' ' + String(document.body.style)"),
               "none -webkit-touch-callout: none; color: red [object Object]");
+}
+
+TEST(WebScripts, APageBuiltByScriptIsWhatThePersonReadsFillsAndSends) {
+    ScriptPageFixture f;
+    f.server.route("POST", "/verify", test::FakeReply::text(200, "<p>Verified</p>"));
+    ASSERT_TRUE(f.open("/built", R"html(<body><div id="app"><p class="old">Loading…</p></div><script>
+var app = document.getElementById('app');
+app.removeChild(app.firstElementChild);
+var form = document.createElement('form');
+form.method = 'post';
+form.action = '/verify';
+form.innerHTML = '<input type="hidden" name="session" value="s&amp;1"><p class="hint">Six digits</p>';
+var label = document.createElement('label');
+label.appendChild(document.createTextNode('Code '));
+var code = document.createElement('input');
+code.name = 'otp';
+code.autocomplete = 'one-time-code';
+code.maxLength = 6;
+label.appendChild(code);
+form.insertBefore(label, form.querySelector('.hint'));
+var send = document.createElement('button');
+send.textContent = 'Confirm';
+send.disabled = true;
+send.classList.add('primary', 'wide');
+send.classList.remove('wide');
+form.appendChild(send);
+var note = document.createElement('p');
+note.id = 'note';
+note.style.display = 'none';
+form.appendChild(note);
+app.appendChild(form);
+code.addEventListener('input', function () { send.disabled = !/^[0-9]{6}$/.test(code.value); });
+form.addEventListener('submit', function () { note.textContent = 'Sending'; note.style.display = ''; });
+var problems = [];
+try { form.appendChild(app); } catch (e) { problems.push(e.message.split(':')[0]); }
+try { document.createElement('a b'); } catch (e) { problems.push(e.message.split(':')[0]); }
+var deep = document.createElement('div'), root = deep;
+try { for (var i = 0; i < 300; i++) { var d = document.createElement('div'); deep.appendChild(d); deep = d; } }
+catch (e) { problems.push(e.message.split(':')[0]); }
+document.body.appendChild(document.createElement('p')).textContent =
+    problems.join(', ') + ' | ' + send.className + ' | ' +
+    document.forms.length + ' ' + (form.elements.otp === code) + ' ' + code.isConnected + ' ' + root.isConnected + ' | ' + label.outerHTML;
+</script></body>)html"));
+
+    auto screen = f.ui.screenText();
+    EXPECT_EQ(screen.find("Loading"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Field \"Code\": \n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("[Confirm] (disabled)"), std::string::npos) << screen;
+    EXPECT_EQ(f.texts(), (std::vector<std::string>{
+                             "Six digits", "HierarchyRequestError, InvalidCharacterError, HierarchyRequestError | "
+                                           "primary | 1 true true false | <label>Code <input name=\"otp\" "
+                                           "autocomplete=\"one-time-code\" maxlength=\"6\"></label>"}));
+    EXPECT_REFUSED_BECAUSE(f.ui.submitWebForm(f.web, "Confirm"), "button \"Confirm\" is disabled");
+
+    EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"Code", "123456"}}));
+    EXPECT_NE(f.ui.screenText().find("Field \"Code\": ••••••\n"), std::string::npos) << f.ui.screenText();
+    EXPECT_ACCEPTED(f.ui.submitWebForm(f.web, "Confirm"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.server.requests().back().body, "session=s%261&otp=123456");
+    EXPECT_EQ(f.texts(), std::vector<std::string>{"Verified"});
+}
+
+TEST(WebScripts, RequestsFromScriptReachThePagesOwnServerOnly) {
+    struct Case {
+        const char* name;
+        std::string script;  // ends by calling show(text)
+        std::string shown;
+        size_t reached;  // requests the server had for /api/data
+    };
+    ScriptPageFixture f;
+    std::string other = "http://localhost:" + std::to_string(f.server.port()) + "/api/data";
+    f.server.route("POST", "/api/data", test::FakeReply{201, {{"Content-Type", "application/json"}, {"X-Step", "2"}},
+                                                        R"({"sent":true})"});
+    f.server.route("GET", "/api/data", test::FakeReply::json(200, R"({"digits":6})"));
+    const std::vector<Case> cases{
+        {"fetch, then its JSON",
+         "fetch('data', {method: 'POST', headers: {'Content-Type': 'application/json', 'X-Page': 'acs', Cookie: 'a=1'},"
+         " body: JSON.stringify({code: 'x'})}).then(function (r) { return r.json().then(function (j) {"
+         " show(r.status + ' ' + r.ok + ' ' + r.headers.get('x-step') + ' ' + j.sent); }); });",
+         "201 true 2 true", 1},
+        {"XMLHttpRequest",
+         "var x = new XMLHttpRequest(); x.open('GET', '/api/data?n=1'); x.responseType = 'json';"
+         " x.onreadystatechange = function () { if (x.readyState === 4) show(x.status + ' ' + x.response.digits + ' ' +"
+         " x.getResponseHeader('Content-Type')); }; x.send();",
+         "200 6 application/json", 1},
+        {"fetch to another origin",
+         "fetch('" + other + "').then(function () { show('reached'); }, function (e) { show(e.name + ': ' + e.message); });",
+         "TypeError: Failed to fetch: the page's request to another server was refused", 0},
+        {"XMLHttpRequest to another origin",
+         "var x = new XMLHttpRequest(); x.open('POST', '" + other + "');"
+         " x.addEventListener('error', function () { show('error ' + x.status); }); x.send('otp=1');",
+         "error 0", 0},
+        {"a scheme of its own", "fetch('file:///etc/passwd').catch(function (e) { show(e.message); });",
+         "Failed to fetch: the page's request to another server was refused", 0},
+        {"a header line in a header", "fetch('data', {method: 'POST', headers: {'X-A': 'b\\r\\nHost: evil'}})"
+         ".catch(function (e) { show(e.name); });", "TypeError", 0},
+        {"promises in order", "var seen = []; Promise.resolve(1).then(function (v) { seen.push(v); return v + 1; })"
+         ".then(function (v) { seen.push(v); show(seen.join(' ')); }); seen.push(0);", "0 1 2", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t before = f.server.requestCount("POST", "/api/data") + f.server.requestCount("GET", "/api/data");
+        ASSERT_TRUE(f.open("/api/page", "<p id=out>waiting</p><script>function show(t) {"
+                                        " document.getElementById('out').textContent = t; }\n" +
+                                            c.script + "</script>"));
+        EXPECT_TRUE(f.ui.pump().runUntil([&] { return f.texts() != std::vector<std::string>{"waiting"}; }, 5));
+        EXPECT_EQ(f.texts(), std::vector<std::string>{c.shown});
+        size_t after = f.server.requestCount("POST", "/api/data") + f.server.requestCount("GET", "/api/data");
+        EXPECT_EQ(after - before, c.reached);
+    }
+    auto posted = f.server.requests();
+    auto sent = std::find_if(posted.begin(), posted.end(), [](auto& r) { return r.method == "POST"; });
+    ASSERT_NE(sent, posted.end());
+    EXPECT_EQ(sent->body, R"({"code":"x"})");
+    EXPECT_EQ(sent->header("X-Page"), "acs");
+    EXPECT_EQ(sent->header("Cookie"), std::nullopt) << "a header the browser owns is dropped";
+}
+
+TEST(WebScripts, AddressesAScriptGoesToResolveAsInABrowser) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::vector<std::string> events;
+        std::string href;  // location.href afterwards, under the server
+    };
+    ScriptPageFixture f;
+    std::string upper = "HTTP://" + f.server.baseURL().substr(std::string("http://").size());
+    f.server.route("GET", "/dir/next", test::FakeReply::text(200, "<p>next</p>"));
+    f.server.route("GET", "/up", test::FakeReply::text(200, "<p>up</p>"));
+    const std::vector<Case> cases{
+        {"a part of the page", "location.href = '#top'", {}, "dir/page?q=1#top"},
+        {"the hash", "location.hash = 'end'", {}, "dir/page?q=1#end"},
+        {"an empty address reloads",
+         "location.href = ''",
+         {"policy GET /dir/page?q=1", "start /dir/page?q=1", "commit /dir/page?q=1", "finish /dir/page?q=1"},
+         "dir/page?q=1"},
+        {"an upper-case scheme",
+         "location.href = '" + upper + "dir/next'",
+         {"policy GET /dir/next", "start /dir/next", "commit /dir/next", "finish /dir/next"},
+         "dir/next"},
+        {"dot segments", "location.assign(' ../up ')", {"policy GET /up", "start /up", "commit /up", "finish /up"}, "up"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(f.open("/dir/page", "<p>page</p>"));
+        f.web->load(URLRequest{f.server.baseURL() + "dir/page?q=1"});
+        ASSERT_TRUE(f.settled());
+        f.log->events.clear();
+        std::optional<std::string> href;
+        bool answered = false;
+        f.web->evaluateJavaScript(c.script + "; location.href", [&](std::optional<std::string> v, auto) {
+            href = v;
+            answered = true;
+        });
+        ASSERT_TRUE(f.ui.pump().runUntil([&] { return answered; }, 5));
+        ASSERT_TRUE(f.settled());
+        if (c.events.empty()) {
+            EXPECT_EQ(href, f.server.baseURL() + c.href);
+        } else {
+            EXPECT_EQ(f.web->url(), f.server.baseURL() + c.href);
+        }
+        EXPECT_EQ(f.log->events, c.events);
+    }
 }

@@ -76,9 +76,24 @@ TEST(WebView, ARefusedHopIsNeverFetchedAndFailuresEndTheLoad) {
     EXPECT_EQ(log->events.back(), "fail -1002");
     EXPECT_FALSE(web->isLoading());
 
-    EXPECT_EQ(HTTPWebEngine::resolve("https://h/a/b?q", "c"), "https://h/a/c");
-    EXPECT_EQ(HTTPWebEngine::resolve("https://h/a/b", "//other/x"), "https://other/x");
-    EXPECT_EQ(HTTPWebEngine::resolve("https://h/a/b", "/x"), "https://h/x");
+}
+
+TEST(WebView, AddressesResolveAgainstThePageAsInABrowser) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"c", "https://h/a/c"},
+        {"//Other/x", "https://other/x"},
+        {"/x", "https://h/x"},
+        {"?r=2", "https://h/a/b?r=2"},
+        {"#top", "https://h/a/b?q#top"},
+        {"", "https://h/a/b?q"},
+        {"../../../x/./y", "https://h/x/y"},
+        {" c\n ", "https://h/a/c"},
+        {"HTTPS://Shop.Example:8443/Return?A=1", "https://shop.example:8443/Return?A=1"},
+        {"Http://u:P@H/", "http://u:P@h/"},
+        {"about:blank", "about:blank"},
+    };
+    for (const auto& [location, expected] : cases)
+        EXPECT_EQ(HTTPWebEngine::resolve("https://H/a/b?q#frag", location), expected) << location;
 }
 
 TEST(WebView, ATestCanDriveNavigationsByHand) {

@@ -323,6 +323,12 @@ int WebDOM::add(WebNode node, int parent) {
 }
 
 WebDOM WebDOM::parse(const std::string& html, bool scripting) {
+    WebDOM dom = read(html, scripting, false);
+    dom.parsed_ = dom.nodes_.size();
+    return dom;
+}
+
+WebDOM WebDOM::read(const std::string& html, bool scripting, bool fragment) {
     WebDOM dom;
     dom.scripting_ = scripting;
     WebNode root;
@@ -405,7 +411,7 @@ WebDOM WebDOM::parse(const std::string& html, bool scripting) {
     }
     flush();
     // Browsers give every page a body, which scripts take for granted.
-    if (!dom.firstElement("body") && dom.nodes_.size() < maximumNodes) {
+    if (!fragment && !dom.firstElement("body") && dom.nodes_.size() < maximumNodes) {
         WebNode body;
         body.tag = "body";
         dom.add(std::move(body), 0);
@@ -493,6 +499,10 @@ std::string WebDOM::textContent(int id) const {
 }
 
 void WebDOM::setTextContent(int id, const std::string& text) {
+    if (id > 0 && static_cast<size_t>(id) < nodes_.size() && node(id).kind == WebNode::Kind::text) {
+        nodes_[static_cast<size_t>(id)].text = text;
+        return;
+    }
     if (!isElement(id)) return;
     auto& children = nodes_[static_cast<size_t>(id)].children;
     if (children.size() == 1 && node(children[0]).kind == WebNode::Kind::text && !text.empty()) {
@@ -507,6 +517,173 @@ void WebDOM::setTextContent(int id, const std::string& text) {
     node.kind = WebNode::Kind::text;
     node.text = text;
     add(std::move(node), id);
+}
+
+int WebDOM::make(WebNode node) {
+    if (nodes_.size() >= maximumNodes) return -1;
+    return add(std::move(node), -1);
+}
+
+int WebDOM::createElement(const std::string& tag) {
+    WebNode node;
+    node.tag = domLower(tag);
+    return make(std::move(node));
+}
+
+int WebDOM::createText(const std::string& text) {
+    WebNode node;
+    node.kind = WebNode::Kind::text;
+    node.text = text;
+    return make(std::move(node));
+}
+
+int WebDOM::createFragment() { return createElement("#document-fragment"); }
+
+size_t WebDOM::depth(int id) const {
+    size_t d = 0;
+    for (int up = node(id).parent; up >= 0; up = node(up).parent) ++d;
+    return d;
+}
+
+size_t WebDOM::height(int id) const {
+    // Levels below `id`, walked without recursion.
+    size_t most = 0;
+    std::vector<std::pair<int, size_t>> stack{{id, 0}};
+    while (!stack.empty()) {
+        auto [n, level] = stack.back();
+        stack.pop_back();
+        most = std::max(most, level);
+        for (int child : node(n).children) stack.emplace_back(child, level + 1);
+    }
+    return most;
+}
+
+std::optional<std::string> WebDOM::insertionRefusal(int parent, int child, int before) const {
+    auto valid = [&](int id) { return id >= 0 && static_cast<size_t>(id) < nodes_.size(); };
+    if (!valid(parent) || node(parent).kind == WebNode::Kind::text || !valid(child) || child == 0)
+        return "the node cannot be inserted there";
+    if (before >= 0 && (!valid(before) || node(before).parent != parent))
+        return "the node to insert before is not a child of this node";
+    for (int up = parent; up >= 0; up = node(up).parent)
+        if (up == child) return "a node cannot be inserted into itself";
+    // A fragment brings its children, not itself.
+    size_t below = isFragment(child) ? height(child) : height(child) + 1;
+    if (depth(parent) + below > maximumDepth + 1)
+        return "the page would nest deeper than " + std::to_string(maximumDepth) + " levels";
+    return std::nullopt;
+}
+
+void WebDOM::detach(int child) {
+    if (child <= 0 || static_cast<size_t>(child) >= nodes_.size()) return;
+    int parent = node(child).parent;
+    if (parent < 0) return;
+    auto& siblings = nodes_[static_cast<size_t>(parent)].children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
+    nodes_[static_cast<size_t>(child)].parent = -1;
+}
+
+bool WebDOM::insert(int parent, int child, int before) {
+    if (insertionRefusal(parent, child, before)) return false;
+    if (before == child) {
+        // Before itself: where it already stands.
+        const auto& siblings = node(parent).children;
+        auto at = std::find(siblings.begin(), siblings.end(), child);
+        before = at + 1 == siblings.end() ? -1 : *(at + 1);
+    }
+    std::vector<int> moved{child};
+    if (isFragment(child)) moved = node(child).children;
+    for (int m : moved) detach(m);
+    auto& children = nodes_[static_cast<size_t>(parent)].children;
+    auto at = before >= 0 ? std::find(children.begin(), children.end(), before) : children.end();
+    if (before < 0) {
+        // While a script runs during reading, what it appends comes before
+        // what the reader has not reached yet, as in a browser.
+        at = std::find_if(children.begin(), children.end(),
+                          [&](int c) { return static_cast<size_t>(c) < parsed_ && !isRead(c); });
+    }
+    children.insert(at, moved.begin(), moved.end());
+    for (int m : moved) nodes_[static_cast<size_t>(m)].parent = parent;
+    return true;
+}
+
+namespace {
+
+std::string escapedMarkup(const std::string& text, bool attribute) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += attribute ? "<" : "&lt;"; break;
+            case '>': out += attribute ? ">" : "&gt;"; break;
+            case '"': out += attribute ? "&quot;" : "\""; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string WebDOM::markup(int id, bool outer) const {
+    std::string out;
+    if (id < 0 || static_cast<size_t>(id) >= nodes_.size()) return out;
+    // Each node is opened, then its children, then closed; depth is bounded, so is this walk.
+    struct Step {
+        int id;
+        bool close;
+    };
+    std::vector<Step> stack;
+    auto pushChildren = [&](int n) {
+        const auto& children = node(n).children;
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (isRead(*it)) stack.push_back({*it, false});
+    };
+    if (outer && isElement(id) && !isFragment(id))
+        stack.push_back({id, false});
+    else
+        pushChildren(id);
+    while (!stack.empty()) {
+        auto step = stack.back();
+        stack.pop_back();
+        const auto& n = node(step.id);
+        if (step.close) {
+            out += "</" + n.tag + ">";
+            continue;
+        }
+        if (n.kind == WebNode::Kind::text) {
+            int parent = n.parent;
+            bool raw = parent >= 0 && (node(parent).tag == "script" || node(parent).tag == "style" ||
+                                       node(parent).tag == "xmp" || (scripting_ && node(parent).tag == "noscript"));
+            out += raw ? n.text : escapedMarkup(n.text, false);
+            continue;
+        }
+        out += "<" + n.tag;
+        for (const auto& [name, value] : n.attributes) out += " " + name + "=\"" + escapedMarkup(value, true) + "\"";
+        out += ">";
+        if (isVoid(n.tag)) continue;
+        stack.push_back({step.id, true});
+        pushChildren(step.id);
+    }
+    return out;
+}
+
+bool WebDOM::setMarkup(int id, const std::string& html) {
+    if (!isElement(id)) return false;
+    WebDOM fragment = read(html, scripting_, true);
+    size_t added = fragment.nodes_.size() - 1;
+    if (nodes_.size() + added > maximumNodes || depth(id) + fragment.height(0) > maximumDepth + 1) return false;
+    for (int child : std::vector<int>(node(id).children)) detach(child);
+    // The fragment's nodes keep their order; its root becomes `id`.
+    int base = static_cast<int>(nodes_.size()) - 1;
+    auto mapped = [&](int n) { return n == 0 ? id : n + base; };
+    for (size_t i = 1; i < fragment.nodes_.size(); ++i) {
+        WebNode n = std::move(fragment.nodes_[i]);
+        n.parent = mapped(n.parent);
+        for (auto& c : n.children) c = mapped(c);
+        nodes_.push_back(std::move(n));
+    }
+    for (int child : fragment.nodes_[0].children) nodes_[static_cast<size_t>(id)].children.push_back(mapped(child));
+    return true;
 }
 
 std::string WebDOM::styleProperty(int id, const std::string& name) const {
@@ -752,50 +929,68 @@ WebViewDocument WebDOM::viewDocument() const {
         if (target && !target->empty() && !labelsFor.count(*target)) labelsFor[*target] = labelText(label);
     }
 
+    auto readInput = [&](int e) -> std::optional<WebFormInput> {
+        const auto& tag = node(e).tag;
+        if (tag != "input" && tag != "button") return std::nullopt;
+        WebFormInput input;
+        input.element = e;
+        input.type = domLower(attribute(e, "type").value_or(tag == "button" ? "submit" : "text"));
+        if (input.type.empty()) input.type = tag == "button" ? "submit" : "text";
+        if (input.type != "hidden" && !isShown(e)) return std::nullopt;
+        input.name = attribute(e, "name").value_or("");
+        input.value = value(e);
+        input.placeholder = attribute(e, "placeholder").value_or("");
+        input.id = attribute(e, "id").value_or("");
+        input.autocomplete = domLower(attribute(e, "autocomplete").value_or(""));
+        input.disabled = hasAttribute(e, "disabled");
+        input.readOnly = hasAttribute(e, "readonly");
+        if (auto v = attribute(e, "maxlength")) {
+            bool digits = !v->empty() && v->size() < 9;
+            for (char c : *v) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+            if (digits) input.maxLength = std::stoul(*v);
+        }
+        if (tag == "button") {
+            input.label = collapsed(textContent(e));
+        } else if (input.isSubmit()) {
+            input.label = input.value.empty() ? "Submit" : input.value;
+        } else {
+            for (int up = node(e).parent; up > 0; up = node(up).parent) {
+                if (isElement(up, "label")) {
+                    input.label = labelText(up);
+                    break;
+                }
+            }
+            if (input.label.empty() && !input.id.empty()) {
+                if (auto found = labelsFor.find(input.id); found != labelsFor.end()) input.label = found->second;
+            }
+        }
+        return input;
+    };
+
     for (int f : forms()) {
         WebForm form;
         form.element = f;
         form.action = attribute(f, "action").value_or("");
         form.method = domLower(attribute(f, "method").value_or(""));
         if (form.method != "post") form.method = "get";
-        for (int e : formElements(f)) {
-            const auto& tag = node(e).tag;
-            if (tag != "input" && tag != "button") continue;
-            WebFormInput input;
-            input.element = e;
-            input.type = domLower(attribute(e, "type").value_or(tag == "button" ? "submit" : "text"));
-            if (input.type.empty()) input.type = tag == "button" ? "submit" : "text";
-            if (input.type != "hidden" && !isShown(e)) continue;
-            input.name = attribute(e, "name").value_or("");
-            input.value = value(e);
-            input.placeholder = attribute(e, "placeholder").value_or("");
-            input.id = attribute(e, "id").value_or("");
-            input.autocomplete = domLower(attribute(e, "autocomplete").value_or(""));
-            input.disabled = hasAttribute(e, "disabled");
-            input.readOnly = hasAttribute(e, "readonly");
-            if (auto v = attribute(e, "maxlength")) {
-                bool digits = !v->empty() && v->size() < 9;
-                for (char c : *v) digits = digits && std::isdigit(static_cast<unsigned char>(c));
-                if (digits) input.maxLength = std::stoul(*v);
-            }
-            if (tag == "button") {
-                input.label = collapsed(textContent(e));
-            } else if (input.isSubmit()) {
-                input.label = input.value.empty() ? "Submit" : input.value;
-            } else {
-                for (int up = node(e).parent; up > 0; up = node(up).parent) {
-                    if (isElement(up, "label")) {
-                        input.label = labelText(up);
-                        break;
-                    }
-                }
-                if (input.label.empty() && !input.id.empty()) {
-                    if (auto found = labelsFor.find(input.id); found != labelsFor.end()) input.label = found->second;
-                }
-            }
-            form.inputs.push_back(std::move(input));
-        }
+        for (int e : formElements(f))
+            if (auto input = readInput(e)) form.inputs.push_back(std::move(*input));
         doc.forms.push_back(std::move(form));
+    }
+    // Fields and buttons outside every form, which a page's scripts read and
+    // send themselves: one group after the forms, with no form behind it.
+    if (scripting_) {
+        WebForm loose;
+        // Parents come before their children in document order: one pass marks what is inside a form.
+        std::vector<bool> inForm(nodes_.size());
+        for (int e : elements()) {
+            int parent = node(e).parent;
+            inForm[static_cast<size_t>(e)] = parent > 0 && (isElement(parent, "form") || inForm[static_cast<size_t>(parent)]);
+            if (inForm[static_cast<size_t>(e)]) continue;
+            auto input = readInput(e);
+            if (input && input->type != "hidden") loose.inputs.push_back(std::move(*input));
+        }
+        if (!loose.inputs.empty()) doc.forms.push_back(std::move(loose));
     }
     return doc;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // A page's element tree, as small as the pages a web view shows need: the
 // elements with their attributes and texts, the current values of form
-// fields, simple selectors, and what a form sends. The HTML reader is
-// tolerant (an unmatched end tag is ignored, a missing one implied) and
-// bounded (nesting depth and node count), since pages come from outside.
+// fields, simple selectors, what a form sends, and the nodes scripts make
+// and move. The HTML reader is tolerant (an unmatched end tag is ignored, a
+// missing one implied) and bounded (nesting depth and node count), since
+// pages come from outside; what scripts build is held to the same bounds.
 
 #include <cstddef>
 #include <optional>
@@ -41,10 +42,34 @@ public:
     bool isElement(int id, const char* tag) const;
 
     // While a script runs during reading, it sees only the nodes read before
-    // it (ids below the limit); afterwards everything.
+    // it (ids below the limit) and those scripts made; afterwards everything.
     void setReadLimit(size_t limit) { readLimit_ = limit; }
     size_t readLimit() const { return readLimit_ < nodes_.size() ? readLimit_ : nodes_.size(); }
-    bool isRead(int id) const { return id >= 0 && static_cast<size_t>(id) < readLimit(); }
+    bool isRead(int id) const {
+        return id >= 0 && (static_cast<size_t>(id) < readLimit() ||
+                           (static_cast<size_t>(id) >= parsed_ && static_cast<size_t>(id) < nodes_.size()));
+    }
+
+    // Nodes a script makes, outside the document until inserted; -1 once
+    // the page holds maximumNodes. A fragment's children move with it.
+    int createElement(const std::string& tag);
+    int createText(const std::string& text);
+    int createFragment();
+    bool isFragment(int id) const { return isElement(id, "#document-fragment"); }
+    // Why inserting `child` into `parent` before `before` (-1: at the end)
+    // cannot be done (it would hold itself, or nest deeper than the bound), else nothing.
+    std::optional<std::string> insertionRefusal(int parent, int child, int before) const;
+    // Moves `child` there from wherever it was; false, changing nothing, when refused.
+    bool insert(int parent, int child, int before);
+    // Takes `child` out of its parent; it stays usable, outside the document.
+    void detach(int child);
+    // The markup of what is below `id` (with `id` itself when `outer`).
+    std::string markup(int id, bool outer) const;
+    // Replaces what is below `id` with `html` read as markup (its scripts
+    // never run); false, changing nothing, when it would go over the bounds.
+    bool setMarkup(int id, const std::string& html);
+    // How deep `id` is below the document (the document 0, a detached node 0 below its top).
+    size_t depth(int id) const;
 
     std::optional<std::string> attribute(int id, const std::string& name) const;
     void setAttribute(int id, const std::string& name, const std::string& value);
@@ -57,7 +82,7 @@ public:
     void setValue(int id, std::string value);
     // The texts below `id`, joined as they stand.
     std::string textContent(int id) const;
-    // Replaces what is below `id` with one text.
+    // Replaces what is below `id` with one text (a text node's own text).
     void setTextContent(int id, const std::string& text);
     // One declaration of the element's inline style ("display"), as written.
     std::string styleProperty(int id, const std::string& name) const;
@@ -98,10 +123,14 @@ public:
     WebViewDocument viewDocument() const;
 
 private:
+    static WebDOM read(const std::string& html, bool scripting, bool fragment);
     int add(WebNode node, int parent);
+    int make(WebNode node);
+    size_t height(int id) const;
     const std::string* findAttribute(int id, std::string_view name) const;
     std::vector<WebNode> nodes_;
     size_t readLimit_ = static_cast<size_t>(-1);
+    size_t parsed_ = 0;  // nodes the reader made; those after are scripts'
     bool scripting_ = false;
 };
 

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/net/Session.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
+#include "zidedova/platform/ui/WebRequestSettings.h"
 #include "zidedova/platform/ui/WebView.h"
 
 namespace zidedova::ui {
@@ -308,6 +310,47 @@ void WebPage::consoleMessage(const std::string& level, const std::string& text) 
         }
     }
     console_.push_back(level + ": " + maskedDigits(line));
+}
+
+// Sent as the view's pages are (the host's CA file, reply limit and timeout);
+// the answer reaches the scripts from the main queue, as the session delivers it.
+void WebPage::request(int id, const std::string& method, const std::string& url,
+                      const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body) {
+    // A page no longer shown asks nothing more of its server.
+    auto web = std::static_pointer_cast<WebView>(webView_.lock());
+    if (!web || web->page().get() != this) return;
+    net::Request http;
+    http.url = url;
+    static const std::pair<const char*, net::HTTPMethod> methods[] = {
+        {"GET", net::HTTPMethod::get},     {"HEAD", net::HTTPMethod::head},   {"POST", net::HTTPMethod::post},
+        {"PUT", net::HTTPMethod::put},     {"PATCH", net::HTTPMethod::patch}, {"DELETE", net::HTTPMethod::delete_}};
+    for (const auto& [name, value] : methods)
+        if (method == name) http.method = value;
+    for (const auto& [name, value] : headers) http.headers.append(name, value);
+    if (http.method != net::HTTPMethod::get && http.method != net::HTTPMethod::head) http.body = body;
+    http.timeoutInterval = timeoutOf(*web);
+    applyWebRequestSettings(http);
+    std::weak_ptr<WebPage> weak = weak_from_this();
+    net::Session::shared()
+        .start(std::move(http),
+               [weak, id](net::Response response) {
+                   auto self = weak.lock();
+                   if (!self || !self->scripts_) return;
+                   WebPageScripts::Reply reply;
+                   if (response.error) {
+                       reply.failure = response.error->description.empty() ? std::string("the request failed")
+                                                                           : response.error->description;
+                   } else {
+                       reply.status = response.response ? response.response->statusCode : 0;
+                       if (response.response)
+                           for (const auto& header : response.response->headers)
+                               reply.headers.emplace_back(header.name, header.value);
+                       reply.body = std::move(response.data).value_or("");
+                   }
+                   self->scripts_->reply(id, reply);
+                   self->refresh();
+               })
+        .detach();
 }
 
 }  // namespace zidedova::ui

@@ -68,6 +68,8 @@ private:
     void submitForm(int form, std::optional<int> submitter) override;
     void setTimer(int id, double seconds) override;
     void consoleMessage(const std::string& level, const std::string& text) override;
+    void request(int id, const std::string& method, const std::string& url,
+                 const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body) override;
 
     // A navigation a script asked for, sent on the next turn of the main
     // queue; a later one before then replaces it, as in a browser.

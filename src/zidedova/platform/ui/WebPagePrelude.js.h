@@ -1,9 +1,9 @@
 #pragma once
 // The page's script world, written in the script language itself over the
-// host's small native object H (element ids, attributes, values, navigation,
-// timers). Evaluated once per page; it returns the control object the web
-// view calls for events, timers and a person's presses. Page scripts never
-// see H nor the control object.
+// host's small native object H (node ids, attributes, values, navigation,
+// timers, requests). Evaluated once per page; it returns the control object
+// the web view calls for events, timers, replies and a person's presses.
+// Page scripts never see H nor the control object.
 
 namespace zidedova::ui {
 
@@ -74,9 +74,11 @@ function el(id) {
     if (id === null || id === undefined || id < 0) return null;
     if (id === DOCUMENT) return document;
     if (!wrappers[id]) {
-        var target = Object.create(Element);
+        var kind = H.kind(id);
+        if (kind !== 1 && kind !== 3) return null;
+        var target = Object.create(kind === 3 ? TextNode : Element);
         Object.defineProperty(target, '__id', { value: id });
-        var tag = H.tag(id);
+        var tag = kind === 3 ? '#text' : H.tag(id);
         wrappers[id] = guard(target, function () { return tag; },
             tag === 'form' ? function (k) {
                 var found = H.query('formNamed', k, id);
@@ -106,12 +108,146 @@ function flag(name) {
     };
 }
 
-var Element = {};
+function numberAttr(name, none) {
+    return {
+        get: function () { var v = parseInt(H.attr(this.__id, name), 10); return isNaN(v) ? none : v; },
+        set: function (v) { H.setAttr(this.__id, name, String(Math.floor(Number(v)))); },
+        enumerable: true, configurable: true
+    };
+}
+
+// What elements and texts share: their place in the tree.
+var Node = {};
+function siblingOf(id, step, elementsOnly) {
+    var p = H.parent(id);
+    if (p < 0) return null;
+    var all = elementsOnly ? H.children(p) : H.nodes(p);
+    for (var i = 0; i < all.length; i++) if (all[i] === id) return el(all[i + step]);
+    return null;
+}
+function nodeId(x) {
+    if (typeof x === 'string') return H.create('text', x);
+    var id = idOf(x);
+    if (id <= 0) throw new TypeError('the argument is not a node');
+    return id;
+}
+function insertNode(parent, child, before) {
+    var why = H.insert(parent, child, before);
+    if (why !== null) throw new Error('HierarchyRequestError: ' + why);
+}
+Object.defineProperties(Node, {
+    parentNode: { get: function () { return el(H.parent(this.__id)); } },
+    parentElement: { get: function () { var p = H.parent(this.__id); return p > 0 ? el(p) : null; } },
+    childNodes: { get: function () { return list(H.nodes(this.__id)); } },
+    firstChild: { get: function () { return el(H.nodes(this.__id)[0]); } },
+    lastChild: { get: function () { var all = H.nodes(this.__id); return el(all[all.length - 1]); } },
+    nextSibling: { get: function () { return siblingOf(this.__id, 1, false); } },
+    previousSibling: { get: function () { return siblingOf(this.__id, -1, false); } },
+    nextElementSibling: { get: function () { return siblingOf(this.__id, 1, true); } },
+    previousElementSibling: { get: function () { return siblingOf(this.__id, -1, true); } },
+    isConnected: {
+        get: function () { var p = this.__id; while (p > 0) p = H.parent(p); return p === DOCUMENT; }
+    },
+    ownerDocument: { get: function () { return document; } }
+});
+Node.appendChild = function (c) { insertNode(this.__id, nodeId(c), -1); return c; };
+Node.insertBefore = function (c, ref) {
+    var before = ref === null || ref === undefined ? -1 : idOf(ref);
+    if (ref !== null && ref !== undefined && before <= 0) throw new TypeError('the argument is not a node');
+    insertNode(this.__id, nodeId(c), before);
+    return c;
+};
+Node.removeChild = function (c) {
+    var id = nodeId(c);
+    if (H.parent(id) !== this.__id) throw new Error('NotFoundError: the node is not a child of this node');
+    H.detach(id);
+    return c;
+};
+Node.replaceChild = function (n, old) {
+    this.insertBefore(n, old);
+    return this.removeChild(old);
+};
+Node.remove = function () { H.detach(this.__id); };
+Node.append = function () { for (var i = 0; i < arguments.length; i++) insertNode(this.__id, nodeId(arguments[i]), -1); };
+Node.prepend = function () {
+    var first = H.nodes(this.__id)[0];
+    for (var i = 0; i < arguments.length; i++) insertNode(this.__id, nodeId(arguments[i]), first === undefined ? -1 : first);
+};
+Node.hasChildNodes = function () { return H.nodes(this.__id).length > 0; };
+Node.contains = function (n) {
+    var id = idOf(n);
+    while (id > 0 && id !== this.__id) id = H.parent(id);
+    return id === this.__id;
+};
+Node.addEventListener = function (t, f) { listen(this.__id, t, f); };
+Node.removeEventListener = function (t, f) { unlisten(this.__id, t, f); };
+
+var TextNode = Object.create(Node);
+Object.defineProperties(TextNode, {
+    nodeType: { value: 3 },
+    nodeName: { value: '#text' },
+    data: { get: function () { return H.text(this.__id); }, set: function (v) { H.setText(this.__id, String(v)); } },
+    nodeValue: { get: function () { return H.text(this.__id); }, set: function (v) { H.setText(this.__id, String(v)); } },
+    textContent: { get: function () { return H.text(this.__id); }, set: function (v) { H.setText(this.__id, String(v)); } },
+    length: { get: function () { return H.text(this.__id).length; } }
+});
+TextNode.toString = function () { return '[object Text]'; };
+
+function ClassList(id) { Object.defineProperty(this, 'owner', { value: id }); }
+function classTokens(id) {
+    var c = H.attr(id, 'class');
+    return c ? c.split(/\s+/).filter(function (x) { return x.length > 0; }) : [];
+}
+function setClassTokens(id, all) { H.setAttr(id, 'class', all.join(' ')); }
+ClassList.prototype.contains = function (c) { return classTokens(this.owner).indexOf(String(c)) >= 0; };
+ClassList.prototype.add = function () {
+    var all = classTokens(this.owner);
+    for (var i = 0; i < arguments.length; i++) if (all.indexOf(String(arguments[i])) < 0) all.push(String(arguments[i]));
+    setClassTokens(this.owner, all);
+};
+ClassList.prototype.remove = function () {
+    var gone = Array.prototype.map.call(arguments, String);
+    setClassTokens(this.owner, classTokens(this.owner).filter(function (c) { return gone.indexOf(c) < 0; }));
+};
+ClassList.prototype.toggle = function (c, force) {
+    var has = this.contains(c), want = force === undefined ? !has : !!force;
+    if (want && !has) this.add(c);
+    if (!want && has) this.remove(c);
+    return want;
+};
+ClassList.prototype.replace = function (a, b) {
+    if (!this.contains(a)) return false;
+    setClassTokens(this.owner, classTokens(this.owner).map(function (c) { return c === String(a) ? String(b) : c; }));
+    return true;
+};
+ClassList.prototype.item = function (i) { var all = classTokens(this.owner); return i < all.length ? all[i] : null; };
+ClassList.prototype.toString = function () { return classTokens(this.owner).join(' '); };
+Object.defineProperty(ClassList.prototype, 'length', { get: function () { return classTokens(this.owner).length; } });
+Object.defineProperty(ClassList.prototype, 'value', { get: function () { return this.toString(); } });
+
+function dataName(k) { return 'data-' + String(k).replace(/[A-Z]/g, function (c) { return '-' + c.toLowerCase(); }); }
+
+var Element = Object.create(Node);
 Object.defineProperties(Element, {
     id: attr('id'), name: attr('name'), className: attr('class'), action: attr('action'),
     method: attr('method'), href: attr('href'), src: attr('src'), placeholder: attr('placeholder'),
     disabled: flag('disabled'), checked: flag('checked'), readOnly: flag('readonly'), hidden: flag('hidden'),
-    required: flag('required'), selected: flag('selected'),
+    required: flag('required'), selected: flag('selected'), multiple: flag('multiple'), autofocus: flag('autofocus'),
+    noValidate: flag('novalidate'), autocomplete: attr('autocomplete'), inputMode: attr('inputmode'),
+    pattern: attr('pattern'), title: attr('title'), htmlFor: attr('for'), lang: attr('lang'), dir: attr('dir'),
+    alt: attr('alt'), target: attr('target'), rel: attr('rel'), enctype: attr('enctype'), role: attr('role'),
+    maxLength: numberAttr('maxlength', -1), minLength: numberAttr('minlength', -1), size: numberAttr('size', 20),
+    tabIndex: numberAttr('tabindex', 0),
+    classList: { get: function () { return new ClassList(this.__id); } },
+    dataset: {
+        get: function () {
+            var id = this.__id;
+            return new Proxy({}, {
+                get: function (t, k) { return typeof k === 'string' ? (H.attr(id, dataName(k)) === null ? undefined : H.attr(id, dataName(k))) : undefined; },
+                set: function (t, k, v) { if (typeof k === 'string') H.setAttr(id, dataName(k), String(v)); return true; }
+            });
+        }
+    },
     type: {
         get: function () {
             var t = H.attr(this.__id, 'type'), tag = H.tag(this.__id);
@@ -137,21 +273,17 @@ Object.defineProperties(Element, {
         set: function (v) { H.setText(this.__id, String(v)); }
     },
     innerHTML: {
-        get: function () { return H.text(this.__id); },
-        set: function (v) {
-            v = String(v);
-            if (v.indexOf('<') >= 0) { H.missing('innerHTML with markup'); throw new TypeError('innerHTML with markup'); }
-            H.setText(this.__id, v);
-        }
+        get: function () { return H.markup(this.__id, false); },
+        set: function (v) { H.setMarkup(this.__id, String(v)); }
     },
+    outerHTML: { get: function () { return H.markup(this.__id, true); } },
     form: { get: function () { return el(H.form(this.__id)); } },
     elements: { get: function () { return namedList(H.query('formElements', '', this.__id)); } },
     length: { get: function () { return H.tag(this.__id) === 'form' ? H.query('formElements', '', this.__id).length : undefined; } },
-    parentNode: { get: function () { return el(H.parent(this.__id)); } },
-    parentElement: { get: function () { var p = H.parent(this.__id); return p > 0 ? el(p) : null; } },
     children: { get: function () { return list(H.children(this.__id)); } },
     firstElementChild: { get: function () { return el(H.children(this.__id)[0]); } },
-    ownerDocument: { get: function () { return document; } },
+    lastElementChild: { get: function () { var all = H.children(this.__id); return el(all[all.length - 1]); } },
+    childElementCount: { get: function () { return H.children(this.__id).length; } },
     style: {
         get: function () {
             var id = this.__id;
@@ -182,8 +314,20 @@ Element.getElementsByTagName = function (t) { return list(H.query('tag', String(
 Element.getElementsByClassName = function (c) { return list(H.query('class', String(c), this.__id)); };
 Element.querySelector = function (s) { return el(select(String(s), this.__id)[0]); };
 Element.querySelectorAll = function (s) { return list(select(String(s), this.__id)); };
-Element.addEventListener = function (t, f) { listen(this.__id, t, f); };
-Element.removeEventListener = function (t, f) { unlisten(this.__id, t, f); };
+Element.insertAdjacentHTML = function (where, html) {
+    var fragment = H.create('fragment', '');
+    H.setMarkup(fragment, String(html));
+    var parent = H.parent(this.__id);
+    switch (String(where).toLowerCase()) {
+        case 'beforebegin': if (parent >= 0) insertNode(parent, fragment, this.__id); break;
+        case 'afterbegin': var first = H.nodes(this.__id)[0]; insertNode(this.__id, fragment, first === undefined ? -1 : first); break;
+        case 'beforeend': insertNode(this.__id, fragment, -1); break;
+        case 'afterend':
+            if (parent >= 0) { var next = siblingOf(this.__id, 1, false); insertNode(parent, fragment, next ? idOf(next) : -1); }
+            break;
+        default: throw new SyntaxError('insertAdjacentHTML: ' + where);
+    }
+};
 Element.focus = Element.blur = Element.select = function () {};
 Element.submit = function () { if (H.tag(this.__id) === 'form') H.submit(this.__id, -1); };
 Element.requestSubmit = function (submitter) { if (H.tag(this.__id) === 'form') requestSubmit(this.__id, idOf(submitter)); };
@@ -291,6 +435,13 @@ var documentTarget = {
     querySelectorAll: function (s) { return list(select(String(s), DOCUMENT)); },
     addEventListener: function (t, f) { listen(DOCUMENT, t, f); },
     removeEventListener: function (t, f) { unlisten(DOCUMENT, t, f); },
+    createElement: function (t) {
+        t = String(t);
+        if (!/^[A-Za-z][A-Za-z0-9-]*$/.test(t)) throw new Error('InvalidCharacterError: ' + t);
+        return el(H.create('element', t));
+    },
+    createTextNode: function (t) { return el(H.create('text', String(t))); },
+    createDocumentFragment: function () { return el(H.create('fragment', '')); },
     nodeType: 9,
     referrer: '',
     cookie: ''
@@ -307,7 +458,7 @@ Object.defineProperties(documentTarget, {
     },
     readyState: { get: function () { return readyState; }, enumerable: true },
     URL: { get: function () { return H.href(); }, enumerable: true },
-    location: { get: function () { return location; }, set: function (v) { H.navigate(String(v), false); }, enumerable: true },
+    location: { get: function () { return location; }, set: function (v) { go(v, false); }, enumerable: true },
     defaultView: { get: function () { return global; }, enumerable: true }
 });
 var document = guard(documentTarget, function () { return 'document'; }, function (k) {
@@ -315,27 +466,47 @@ var document = guard(documentTarget, function () { return 'document'; }, functio
     return found.length ? el(found[0]) : undefined;
 });
 
+// A move to another part of the same page ("#top") loads nothing, as in a
+// browser: the address keeps the new fragment, which only scripts read.
+var fragment = null;
+function withoutFragment(u) { var cut = u.indexOf('#'); return cut < 0 ? u : u.slice(0, cut); }
+function currentHref() { return fragment === null ? H.href() : withoutFragment(H.href()) + fragment; }
+function go(u, replace) {
+    u = String(u);
+    var target = H.resolve(u), hash = target.indexOf('#');
+    if (hash >= 0 && target.slice(0, hash) === withoutFragment(H.href())) {
+        var before = currentHref();
+        fragment = target.slice(hash);
+        if (currentHref() !== before) timerCall(function () { dispatch('hashchange', WINDOW, false); });
+        return;
+    }
+    H.navigate(u, replace);
+}
 function part(re, index) {
-    return function () { var m = re.exec(H.href()); return m && m[index] ? m[index] : ''; };
+    return function () { var m = re.exec(currentHref()); return m && m[index] ? m[index] : ''; };
 }
 var urlPattern = /^([a-zA-Z][a-zA-Z0-9+.-]*:)(?:\/\/(([^\/?#:]*)(?::(\d+))?))?([^?#]*)(\?[^#]*)?(#.*)?$/;
 var locationTarget = {
-    assign: function (u) { H.navigate(String(u), false); },
-    replace: function (u) { H.navigate(String(u), true); },
-    reload: function () { H.navigate(H.href(), true); },
-    toString: function () { return H.href(); }
+    assign: function (u) { go(u, false); },
+    replace: function (u) { go(u, true); },
+    reload: function () { H.navigate(withoutFragment(H.href()), true); },
+    toString: function () { return currentHref(); }
 };
 Object.defineProperties(locationTarget, {
-    href: { get: function () { return H.href(); }, set: function (v) { H.navigate(String(v), false); }, enumerable: true },
+    href: { get: function () { return currentHref(); }, set: function (v) { go(v, false); }, enumerable: true },
     protocol: { get: part(urlPattern, 1), enumerable: true },
     host: { get: part(urlPattern, 2), enumerable: true },
     hostname: { get: part(urlPattern, 3), enumerable: true },
     port: { get: part(urlPattern, 4), enumerable: true },
     pathname: { get: part(urlPattern, 5), enumerable: true },
     search: { get: part(urlPattern, 6), enumerable: true },
-    hash: { get: part(urlPattern, 7), enumerable: true },
+    hash: {
+        get: part(urlPattern, 7),
+        set: function (v) { v = String(v); go(v.charAt(0) === '#' ? v : '#' + v, false); },
+        enumerable: true
+    },
     origin: {
-        get: function () { var m = urlPattern.exec(H.href()); return m ? m[1] + '//' + (m[2] || '') : 'null'; },
+        get: function () { var m = urlPattern.exec(currentHref()); return m ? m[1] + '//' + (m[2] || '') : 'null'; },
         enumerable: true
     }
 });
@@ -358,7 +529,7 @@ defineGlobal('top', global);
 defineGlobal('parent', global);
 defineGlobal('document', document);
 Object.defineProperty(global, 'location', {
-    get: function () { return location; }, set: function (v) { H.navigate(String(v), false); }, enumerable: true
+    get: function () { return location; }, set: function (v) { go(v, false); }, enumerable: true
 });
 global.console = { log: log('log'), info: log('info'), warn: log('warn'), error: log('error'), debug: log('debug') };
 global.navigator = {
@@ -374,23 +545,361 @@ global.setTimeout = function (f, ms) {
     return id;
 };
 global.clearTimeout = function (id) { delete timers[id]; };
+global.setInterval = function (f, ms) {
+    var args = Array.prototype.slice.call(arguments, 2);
+    var id = nextTimer++, every = Math.max(Number(ms) || 0, 4);
+    var run = typeof f === 'function' ? function () { f.apply(global, args); } : new Function(String(f));
+    // Armed again before it runs, so that clearInterval inside it holds.
+    var tick = function () { timers[id] = tick; H.timer(id, every); run(); };
+    timers[id] = tick;
+    H.timer(id, every);
+    return id;
+};
+global.clearInterval = global.clearTimeout;
+// Work of the bridge's own on a later turn (a refused request's failure, a hash change).
+function timerCall(f) {
+    var id = nextTimer++;
+    timers[id] = f;
+    H.timer(id, 0);
+}
+
+// Jobs of settled promises, run before the page hears anything else.
+var jobs = [];
+function later(f) { jobs.push(f); }
+function runJobs() {
+    while (jobs.length) {
+        var batch = jobs;
+        jobs = [];
+        for (var i = 0; i < batch.length; i++) {
+            try { batch[i](); } catch (e) { H.error(e); }
+        }
+    }
+}
+global.queueMicrotask = function (f) { later(function () { f(); }); };
+
+// The engine has no promises: a small one, as pages use them (then, catch,
+// finally, resolve, reject, all, race).
+function Promise(executor) {
+    if (!(this instanceof Promise)) throw new TypeError('Promise needs new');
+    if (typeof executor !== 'function') throw new TypeError('Promise needs a function');
+    var self = this, done = false;
+    Object.defineProperty(this, '__state', { value: 0, writable: true });
+    Object.defineProperty(this, '__value', { value: undefined, writable: true });
+    Object.defineProperty(this, '__waiting', { value: [], writable: true });
+    try {
+        executor(function (v) { if (!done) { done = true; settle(self, 1, v); } },
+                 function (e) { if (!done) { done = true; settle(self, 2, e); } });
+    } catch (e) {
+        if (!done) { done = true; settle(self, 2, e); }
+    }
+}
+function settle(p, state, value) {
+    if (state === 1 && value === p) return settle(p, 2, new TypeError('a promise cannot settle with itself'));
+    if (state === 1 && value !== null && (typeof value === 'object' || typeof value === 'function')) {
+        var then;
+        try { then = value.then; } catch (e) { return settle(p, 2, e); }
+        if (typeof then === 'function') {
+            var called = false;
+            try {
+                then.call(value, function (v) { if (!called) { called = true; settle(p, 1, v); } },
+                          function (e) { if (!called) { called = true; settle(p, 2, e); } });
+            } catch (e) {
+                if (!called) { called = true; settle(p, 2, e); }
+            }
+            return;
+        }
+    }
+    p.__state = state;
+    p.__value = value;
+    var waiting = p.__waiting;
+    p.__waiting = null;
+    for (var i = 0; i < waiting.length; i++) react(p, waiting[i]);
+}
+function react(p, w) {
+    later(function () {
+        var f = p.__state === 1 ? w.fulfilled : w.rejected;
+        if (typeof f !== 'function') return (p.__state === 1 ? w.resolve : w.reject)(p.__value);
+        var r;
+        try { r = f(p.__value); } catch (e) { return w.reject(e); }
+        w.resolve(r);
+    });
+}
+Promise.prototype.then = function (fulfilled, rejected) {
+    var p = this;
+    return new Promise(function (resolve, reject) {
+        var w = { fulfilled: fulfilled, rejected: rejected, resolve: resolve, reject: reject };
+        if (p.__state === 0) p.__waiting.push(w); else react(p, w);
+    });
+};
+Promise.prototype['catch'] = function (rejected) { return this.then(undefined, rejected); };
+Promise.prototype['finally'] = function (f) {
+    return this.then(function (v) { return Promise.resolve(f()).then(function () { return v; }); },
+                     function (e) { return Promise.resolve(f()).then(function () { throw e; }); });
+};
+Promise.resolve = function (v) { return v instanceof Promise ? v : new Promise(function (resolve) { resolve(v); }); };
+Promise.reject = function (e) { return new Promise(function (resolve, reject) { reject(e); }); };
+Promise.all = function (items) {
+    return new Promise(function (resolve, reject) {
+        var out = [], left = items.length;
+        if (left === 0) return resolve(out);
+        Array.prototype.forEach.call(items, function (item, i) {
+            Promise.resolve(item).then(function (v) { out[i] = v; if (--left === 0) resolve(out); }, reject);
+        });
+    });
+};
+Promise.race = function (items) {
+    return new Promise(function (resolve, reject) {
+        Array.prototype.forEach.call(items, function (item) { Promise.resolve(item).then(resolve, reject); });
+    });
+};
+if (typeof global.Promise !== 'function') global.Promise = Promise;
+
+// Requests to the page's own server. The host refuses any other; a refused
+// request fails a turn later, as a network failure does in a browser.
+var requests = {};
+function startRequest(method, url, headers, body, done) {
+    var r = H.request(method, String(url), headers, body === undefined || body === null ? '' : String(body));
+    if (typeof r === 'number') {
+        requests[r] = done;
+        return;
+    }
+    H.log('error', r);
+    timerCall(function () { done({ status: 0, headers: [], body: '', error: r }); });
+}
+
+function URLSearchParams(init) {
+    Object.defineProperty(this, '__pairs', { value: [] });
+    var pairs = this.__pairs;
+    if (typeof init === 'string') {
+        init.replace(/^\?/, '').split('&').forEach(function (item) {
+            if (!item) return;
+            var at = item.indexOf('='), decode = function (x) { return decodeURIComponent(x.replace(/\+/g, ' ')); };
+            pairs.push(at < 0 ? [decode(item), ''] : [decode(item.slice(0, at)), decode(item.slice(at + 1))]);
+        });
+    } else if (init && typeof init === 'object') {
+        for (var k in init) if (Object.prototype.hasOwnProperty.call(init, k)) pairs.push([k, String(init[k])]);
+    }
+}
+function formEncode(x) {
+    return encodeURIComponent(x).replace(/%20/g, '+').replace(/[!'()~]/g, function (c) {
+        return '%' + c.charCodeAt(0).toString(16).toUpperCase();
+    });
+}
+URLSearchParams.prototype.append = function (k, v) { this.__pairs.push([String(k), String(v)]); };
+URLSearchParams.prototype.set = function (k, v) { this['delete'](k); this.append(k, v); };
+URLSearchParams.prototype['delete'] = function (k) {
+    for (var i = this.__pairs.length - 1; i >= 0; i--) if (this.__pairs[i][0] === String(k)) this.__pairs.splice(i, 1);
+};
+URLSearchParams.prototype.get = function (k) {
+    for (var i = 0; i < this.__pairs.length; i++) if (this.__pairs[i][0] === String(k)) return this.__pairs[i][1];
+    return null;
+};
+URLSearchParams.prototype.has = function (k) { return this.get(k) !== null; };
+URLSearchParams.prototype.toString = function () {
+    return this.__pairs.map(function (p) { return formEncode(p[0]) + '=' + formEncode(p[1]); }).join('&');
+};
+global.URLSearchParams = URLSearchParams;
+
+function Headers(init) {
+    Object.defineProperty(this, '__pairs', { value: [] });
+    if (init instanceof Headers) init = init.__pairs;
+    if (Array.isArray(init)) {
+        for (var i = 0; i < init.length; i++) this.append(init[i][0], init[i][1]);
+    } else if (init && typeof init === 'object') {
+        for (var k in init) if (Object.prototype.hasOwnProperty.call(init, k)) this.append(k, init[k]);
+    }
+}
+Headers.prototype.append = function (k, v) { this.__pairs.push([String(k), String(v)]); };
+Headers.prototype['delete'] = function (k) {
+    k = String(k).toLowerCase();
+    for (var i = this.__pairs.length - 1; i >= 0; i--) if (this.__pairs[i][0].toLowerCase() === k) this.__pairs.splice(i, 1);
+};
+Headers.prototype.set = function (k, v) { this['delete'](k); this.append(k, v); };
+Headers.prototype.get = function (k) {
+    k = String(k).toLowerCase();
+    var found = this.__pairs.filter(function (p) { return p[0].toLowerCase() === k; }).map(function (p) { return p[1]; });
+    return found.length ? found.join(', ') : null;
+};
+Headers.prototype.has = function (k) { return this.get(k) !== null; };
+Headers.prototype.forEach = function (f, thisArg) {
+    var self = this;
+    this.__pairs.forEach(function (p) { f.call(thisArg, p[1], p[0].toLowerCase(), self); });
+};
+global.Headers = Headers;
+
+function statusText(status) {
+    var texts = { 200: 'OK', 201: 'Created', 204: 'No Content', 400: 'Bad Request', 401: 'Unauthorized',
+                  403: 'Forbidden', 404: 'Not Found', 409: 'Conflict', 500: 'Internal Server Error' };
+    return texts[status] || '';
+}
+function Response(reply, url) {
+    this.status = reply.status;
+    this.ok = reply.status >= 200 && reply.status < 300;
+    this.statusText = statusText(reply.status);
+    this.url = url;
+    this.redirected = false;
+    this.headers = new Headers(reply.headers);
+    Object.defineProperty(this, '__body', { value: reply.body });
+    this.bodyUsed = false;
+}
+Response.prototype.text = function () { this.bodyUsed = true; return Promise.resolve(this.__body); };
+Response.prototype.json = function () {
+    var body = this.__body;
+    this.bodyUsed = true;
+    return new Promise(function (resolve) { resolve(JSON.parse(body)); });
+};
+global.Response = Response;
+
+// With a body and no type, a browser says what the body is.
+function bodyOf(body, headers) {
+    if (body instanceof URLSearchParams) {
+        if (!headers.has('Content-Type')) headers.set('Content-Type', 'application/x-www-form-urlencoded;charset=UTF-8');
+        return body.toString();
+    }
+    if (body === undefined || body === null) return '';
+    if (!headers.has('Content-Type')) headers.set('Content-Type', 'text/plain;charset=UTF-8');
+    return String(body);
+}
+
+global.fetch = function (input, init) {
+    init = init || {};
+    var url = typeof input === 'string' ? input : input && input.url ? input.url : String(input);
+    var method = String(init.method || 'GET').toUpperCase();
+    var headers = new Headers(init.headers);
+    var body = method === 'GET' || method === 'HEAD' ? '' : bodyOf(init.body, headers);
+    if (!headers.has('Accept')) headers.set('Accept', '*/*');
+    return new Promise(function (resolve, reject) {
+        var target = H.resolve(String(url));
+        startRequest(method, url, headers.__pairs, body, function (reply) {
+            if (reply.error !== null && reply.error !== undefined) reject(new TypeError('Failed to fetch: ' + reply.error));
+            else resolve(new Response(reply, target));
+        });
+    });
+};
+
+function XMLHttpRequest() {
+    Object.defineProperty(this, '__call', { value: { headers: new Headers(), listeners: {} } });
+    this.readyState = 0;
+    this.status = 0;
+    this.statusText = '';
+    this.responseText = '';
+    this.response = '';
+    this.responseType = '';
+    this.responseURL = '';
+    this.timeout = 0;
+    this.withCredentials = false;
+}
+XMLHttpRequest.UNSENT = 0; XMLHttpRequest.OPENED = 1; XMLHttpRequest.HEADERS_RECEIVED = 2;
+XMLHttpRequest.LOADING = 3; XMLHttpRequest.DONE = 4;
+XMLHttpRequest.prototype.UNSENT = 0; XMLHttpRequest.prototype.OPENED = 1;
+XMLHttpRequest.prototype.HEADERS_RECEIVED = 2; XMLHttpRequest.prototype.LOADING = 3; XMLHttpRequest.prototype.DONE = 4;
+function xhrEvent(xhr, type) {
+    var event = new Event(type, xhr);
+    var h = xhr['on' + type];
+    if (typeof h === 'function') invoke(h, xhr, event);
+    var all = (xhr.__call.listeners[type] || []).slice();
+    for (var i = 0; i < all.length; i++) invoke(all[i], xhr, event);
+}
+XMLHttpRequest.prototype.open = function (method, url, async) {
+    if (async === false) { H.missing('a synchronous XMLHttpRequest'); throw new TypeError('synchronous XMLHttpRequest'); }
+    var call = this.__call;
+    call.method = String(method).toUpperCase();
+    call.url = String(url);
+    call.headers = new Headers();
+    call.sent = false;
+    call.generation = (call.generation || 0) + 1;
+    this.readyState = 1;
+    xhrEvent(this, 'readystatechange');
+};
+XMLHttpRequest.prototype.setRequestHeader = function (k, v) {
+    if (this.readyState !== 1 || this.__call.sent) throw new Error('InvalidStateError: the request is not open');
+    this.__call.headers.append(k, v);
+};
+XMLHttpRequest.prototype.addEventListener = function (t, f) {
+    if (typeof f !== 'function' && !(f && typeof f.handleEvent === 'function')) return;
+    (this.__call.listeners[t] = this.__call.listeners[t] || []).push(f);
+};
+XMLHttpRequest.prototype.removeEventListener = function (t, f) {
+    var all = this.__call.listeners[t] || [];
+    for (var i = 0; i < all.length; i++) if (all[i] === f) { all.splice(i, 1); return; }
+};
+XMLHttpRequest.prototype.send = function (body) {
+    var xhr = this, call = this.__call;
+    if (this.readyState !== 1 || call.sent) throw new Error('InvalidStateError: the request is not open');
+    call.sent = true;
+    var generation = call.generation;
+    var payload = call.method === 'GET' || call.method === 'HEAD' ? '' : bodyOf(body, call.headers);
+    if (!call.headers.has('Accept')) call.headers.set('Accept', '*/*');
+    var target = H.resolve(call.url);
+    startRequest(call.method, call.url, call.headers.__pairs, payload, function (reply) {
+        if (call.generation !== generation) return;  // aborted or opened again
+        call.sent = false;
+        xhr.readyState = 4;
+        if (reply.error !== null && reply.error !== undefined) {
+            xhrEvent(xhr, 'readystatechange');
+            xhrEvent(xhr, 'error');
+            xhrEvent(xhr, 'loadend');
+            return;
+        }
+        call.reply = new Headers(reply.headers);
+        xhr.status = reply.status;
+        xhr.statusText = statusText(reply.status);
+        xhr.responseURL = target;
+        xhr.responseText = reply.body;
+        if (xhr.responseType === 'json') {
+            try { xhr.response = JSON.parse(reply.body); } catch (e) { xhr.response = null; }
+        } else {
+            xhr.response = reply.body;
+        }
+        xhrEvent(xhr, 'readystatechange');
+        xhrEvent(xhr, 'load');
+        xhrEvent(xhr, 'loadend');
+    });
+};
+XMLHttpRequest.prototype.abort = function () {
+    var call = this.__call;
+    call.generation = (call.generation || 0) + 1;
+    if (call.sent) {
+        call.sent = false;
+        this.readyState = 0;
+        xhrEvent(this, 'abort');
+        xhrEvent(this, 'loadend');
+    }
+};
+XMLHttpRequest.prototype.getResponseHeader = function (k) { return this.__call.reply ? this.__call.reply.get(k) : null; };
+XMLHttpRequest.prototype.getAllResponseHeaders = function () {
+    if (!this.__call.reply) return '';
+    return this.__call.reply.__pairs.map(function (p) { return p[0].toLowerCase() + ': ' + p[1] + '\r\n'; }).join('');
+};
+global.XMLHttpRequest = XMLHttpRequest;
 global.addEventListener = function (t, f) { listen(WINDOW, t, f); };
 global.removeEventListener = function (t, f) { unlisten(WINDOW, t, f); };
 delete global.Duktape;
 
+// Every call from the view ends with the jobs it settled.
 return {
-    dispatch: function (type, id) { dispatch(type, id, id !== WINDOW); },
-    load: function () { dispatch('load', WINDOW, false); },
+    dispatch: function (type, id) { dispatch(type, id, id !== WINDOW); runJobs(); },
+    load: function () { dispatch('load', WINDOW, false); runJobs(); },
     timer: function (id) {
         var f = timers[id];
         delete timers[id];
-        if (f) f();
+        if (f) {
+            try { f(); } finally { runJobs(); }
+        }
     },
-    press: press,
+    press: function (id) { press(id); runJobs(); },
     typed: function (id, last) {
         dispatch('input', id, true);
         if (last) dispatch('change', id, true);
+        runJobs();
     },
+    reply: function (id, status, headers, body, error) {
+        var done = requests[id];
+        delete requests[id];
+        if (done) done({ status: status, headers: headers, body: body, error: error });
+        runJobs();
+    },
+    jobs: runJobs,
     setReadyState: function (s) { readyState = s; }
 };
 }))js";

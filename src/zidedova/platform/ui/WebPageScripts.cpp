@@ -1,12 +1,18 @@
 #include "zidedova/platform/ui/WebPageScripts.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <set>
 
 #include "duktape.h"
+#include "zidedova/platform/net/HTTPTypes.h"
+#include "zidedova/platform/net/URL.h"
+#include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/WebPagePrelude.js.h"
 
 namespace zidedova::ui {
@@ -20,6 +26,8 @@ struct WebPageScripts::State {
     bool refused = false;  // an allocation went over the limit during this run
     std::chrono::steady_clock::time_point deadline{};
     std::optional<std::string> missing;  // the last thing a script looked for and did not find
+    std::set<int> requests;              // under way
+    int nextRequest = 1;
 };
 
 namespace {
@@ -118,6 +126,53 @@ std::string described(const std::string& raw, const std::optional<std::string>& 
         return "the page needs " + *missing + ", which this web view does not offer";
     if (raw.rfind("SyntaxError", 0) == 0) return "the page's script is not understood here (" + raw + ")";
     return "the page's script failed: " + raw;
+}
+
+// "scheme://host:port" of a web address, lower case, the port always
+// written; nothing for another scheme, no host, or a user name in it.
+std::optional<std::string> originOf(const std::string& url) {
+    auto parts = net::URLComponents::fromString(url);
+    if (!parts || !parts->scheme || !parts->percentEncodedAuthority) return std::nullopt;
+    std::string scheme = *parts->scheme;
+    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https") return std::nullopt;
+    const std::string& authority = *parts->percentEncodedAuthority;
+    if (authority.find('@') != std::string::npos) return std::nullopt;
+    std::string host = authority, port;
+    auto close = authority.rfind(']');
+    auto colon = authority.rfind(':');
+    if (colon != std::string::npos && (close == std::string::npos || colon > close)) {
+        host = authority.substr(0, colon);
+        port = authority.substr(colon + 1);
+    }
+    for (auto& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (host.empty()) return std::nullopt;
+    if (port.empty()) port = scheme == "https" ? "443" : "80";
+    return scheme + "://" + host + ":" + port;
+}
+
+// Headers the browser sets itself, which a page may not (they are dropped, as a browser does).
+bool isForbiddenHeader(std::string_view name) {
+    static const char* const forbidden[] = {
+        "accept-charset", "accept-encoding", "access-control-request-headers", "access-control-request-method",
+        "connection",     "content-length",  "cookie",                         "cookie2",
+        "date",           "dnt",             "expect",                         "host",
+        "keep-alive",     "origin",          "referer",                        "te",
+        "trailer",        "transfer-encoding", "upgrade",                      "via",
+        "authorization"};
+    for (const char* f : forbidden)
+        if (net::equalsIgnoringCase(name, f)) return true;
+    auto starts = [&](std::string_view prefix) {
+        return name.size() >= prefix.size() && net::equalsIgnoringCase(name.substr(0, prefix.size()), prefix);
+    };
+    return starts("proxy-") || starts("sec-");
+}
+
+bool isToken(std::string_view name) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (!(std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr) || c == 0) return false;
+    return true;
 }
 
 }  // namespace
@@ -285,6 +340,121 @@ struct Natives {
         page(ctx).host_.consoleMessage(argText(ctx, 0), argText(ctx, 1));
         return 0;
     }
+    static duk_ret_t kind(duk_context* ctx) {
+        int id = argId(ctx, 0);
+        auto& d = dom(ctx);
+        int k = 0;
+        if (id >= 0 && static_cast<size_t>(id) < d.size()) {
+            auto nodeKind = d.node(id).kind;
+            k = nodeKind == WebNode::Kind::element ? 1 : nodeKind == WebNode::Kind::text ? 3 : 9;
+        }
+        duk_push_int(ctx, k);
+        return 1;
+    }
+    // A new node: "element" (its tag), "text" (its text) or "fragment".
+    static duk_ret_t create(duk_context* ctx) {
+        auto what = argText(ctx, 0), text = argText(ctx, 1);
+        written(ctx, sizeof(WebNode) + text.size());
+        auto& d = dom(ctx);
+        int id = what == "element" ? d.createElement(text) : what == "text" ? d.createText(text) : d.createFragment();
+        if (id < 0)
+            duk_error(ctx, DUK_ERR_RANGE_ERROR, "the page would hold more than %d nodes",
+                      static_cast<int>(WebDOM::maximumNodes));
+        duk_push_int(ctx, id);
+        return 1;
+    }
+    // Why the insertion cannot be done, or null once done.
+    static duk_ret_t insert(duk_context* ctx) {
+        int parent = argId(ctx, 0), child = argId(ctx, 1), before = argId(ctx, 2);
+        auto& d = dom(ctx);
+        if (auto refusal = d.insertionRefusal(parent, child, before)) {
+            pushText(ctx, *refusal);
+            return 1;
+        }
+        d.insert(parent, child, before);
+        duk_push_null(ctx);
+        return 1;
+    }
+    static duk_ret_t detach(duk_context* ctx) {
+        dom(ctx).detach(argId(ctx, 0));
+        return 0;
+    }
+    // Every child node (elements and texts) a script may see.
+    static duk_ret_t nodes(duk_context* ctx) {
+        int id = argId(ctx, 0);
+        auto& d = dom(ctx);
+        std::vector<int> out;
+        if (id >= 0 && static_cast<size_t>(id) < d.size())
+            for (int child : d.node(id).children)
+                if (d.isRead(child)) out.push_back(child);
+        pushIds(ctx, out);
+        return 1;
+    }
+    static duk_ret_t markup(duk_context* ctx) {
+        pushText(ctx, dom(ctx).markup(argId(ctx, 0), duk_get_boolean_default(ctx, 1, 0) != 0));
+        return 1;
+    }
+    static duk_ret_t setMarkup(duk_context* ctx) {
+        auto html = argText(ctx, 1);
+        auto& d = dom(ctx);
+        size_t before = d.size();
+        // Counted before it is read, and what it made after.
+        written(ctx, html.size());
+        if (!d.setMarkup(argId(ctx, 0), html))
+            duk_error(ctx, DUK_ERR_RANGE_ERROR, "the markup would take the page over %d nodes or %d levels",
+                      static_cast<int>(WebDOM::maximumNodes), static_cast<int>(WebDOM::maximumDepth));
+        written(ctx, (d.size() - before) * sizeof(WebNode));
+        return 0;
+    }
+    static duk_ret_t resolve(duk_context* ctx) {
+        pushText(ctx, HTTPWebEngine::resolve(page(ctx).host_.pageURL(), argText(ctx, 0)));
+        return 1;
+    }
+    // A request to the page's own server: its id, or why it is refused
+    // (the page hears that as a network failure).
+    static duk_ret_t request(duk_context* ctx) {
+        auto& state = stateOf(ctx);
+        auto& host = page(ctx).host_;
+        auto method = argText(ctx, 0);
+        for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        static const char* const methods[] = {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE"};
+        if (std::none_of(std::begin(methods), std::end(methods), [&](const char* m) { return method == m; }))
+            duk_error(ctx, DUK_ERR_TYPE_ERROR, "the request method is not allowed");
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (duk_is_array(ctx, 2)) {
+            auto count = duk_get_length(ctx, 2);
+            for (duk_uarridx_t i = 0; i < count; ++i) {
+                duk_get_prop_index(ctx, 2, i);
+                duk_get_prop_index(ctx, -1, 0);
+                duk_get_prop_index(ctx, -2, 1);
+                auto name = argText(ctx, -2), value = argText(ctx, -1);
+                duk_pop_3(ctx);
+                if (!isToken(name) || value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+                    duk_error(ctx, DUK_ERR_TYPE_ERROR, "a request header is not valid");
+                written(ctx, name.size() + value.size());
+                if (!isForbiddenHeader(name)) headers.emplace_back(std::move(name), std::move(value));
+            }
+        }
+        auto body = argText(ctx, 3);
+        if (method == "GET" || method == "HEAD") body.clear();
+        written(ctx, body.size());
+        auto pageURL = host.pageURL();
+        auto url = HTTPWebEngine::resolve(pageURL, argText(ctx, 1));
+        auto origin = originOf(url);
+        if (!origin || origin != originOf(pageURL)) {
+            pushText(ctx, "the page's request to another server was refused");
+            return 1;
+        }
+        if (state.requests.size() >= WebPageScripts::maximumRequests) {
+            pushText(ctx, "the page has too many requests under way");
+            return 1;
+        }
+        int id = state.nextRequest++;
+        state.requests.insert(id);
+        host.request(id, method, url, headers, body);
+        duk_push_int(ctx, id);
+        return 1;
+    }
     static duk_ret_t missing(duk_context* ctx) {
         stateOf(ctx).missing = argText(ctx, 0);
         return 0;
@@ -359,7 +529,12 @@ WebPageScripts::WebPageScripts(WebDOM& dom, Host& host, WebScriptLimits limits)
         {"navigate", Natives::navigate, 2}, {"href", Natives::href, 0},
         {"timer", Natives::timer, 2},       {"log", Natives::log, 2},
         {"missing", Natives::missing, 1},   {"error", Natives::error, 1},
-        {"hooks", Natives::hooks, 0},       {nullptr, nullptr, 0}};
+        {"hooks", Natives::hooks, 0},       {"kind", Natives::kind, 1},
+        {"create", Natives::create, 2},     {"insert", Natives::insert, 3},
+        {"detach", Natives::detach, 1},     {"nodes", Natives::nodes, 1},
+        {"markup", Natives::markup, 2},     {"setMarkup", Natives::setMarkup, 2},
+        {"resolve", Natives::resolve, 1},   {"request", Natives::request, 4},
+        {nullptr, nullptr, 0}};
     enter();
     // The prelude is the bridge's own code: a loaded machine must not fail the page for it.
     state_->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -420,13 +595,18 @@ bool WebPageScripts::run(const std::string& source, const std::string& name) {
         fail(std::string(text, length));
     }
     duk_set_top(ctx, 0);
+    // What the script's promises settled runs now, within the same bound, as a browser runs it before anything else.
+    if (!stopped_) {
+        prepare("jobs", false);
+        finish(0);
+    }
     return ok;
 }
 
 // prepare(method), the arguments pushed, then finish(count) calls control[method].
-void WebPageScripts::prepare(const char* method) {
+void WebPageScripts::prepare(const char* method, bool fresh) {
     auto* ctx = state_->ctx;
-    enter();
+    if (fresh) enter();
     duk_push_heap_stash(ctx);
     duk_get_prop_string(ctx, -1, "control");
     duk_get_prop_string(ctx, -1, method);
@@ -485,6 +665,49 @@ void WebPageScripts::typed(int element, bool last) {
     duk_push_int(state_->ctx, element);
     duk_push_boolean(state_->ctx, last);
     finish(2);
+}
+
+void WebPageScripts::reply(int id, const Reply& reply) {
+    if (!state_->requests.erase(id) || stopped_ || !state_->ctx) return;
+    auto* ctx = state_->ctx;
+    enter();
+    struct Call {
+        int id;
+        const Reply* reply;
+    } call{id, &reply};
+    // The body may be as large as the reply limit: it is pushed inside a
+    // protected call, where running out of the heap is the page's failure.
+    auto deliver = [](duk_context* ctx, void* udata) -> duk_ret_t {
+        const auto& c = *static_cast<const Call*>(udata);
+        duk_push_heap_stash(ctx);
+        duk_get_prop_string(ctx, -1, "control");
+        duk_get_prop_string(ctx, -1, "reply");
+        duk_swap_top(ctx, -2);
+        duk_push_int(ctx, c.id);
+        duk_push_int(ctx, c.reply->status);
+        duk_idx_t headers = duk_push_array(ctx);
+        for (size_t i = 0; i < c.reply->headers.size(); ++i) {
+            duk_idx_t pair = duk_push_array(ctx);
+            pushText(ctx, c.reply->headers[i].first);
+            duk_put_prop_index(ctx, pair, 0);
+            pushText(ctx, c.reply->headers[i].second);
+            duk_put_prop_index(ctx, pair, 1);
+            duk_put_prop_index(ctx, headers, static_cast<duk_uarridx_t>(i));
+        }
+        pushText(ctx, c.reply->body);
+        if (c.reply->failure)
+            pushText(ctx, *c.reply->failure);
+        else
+            duk_push_null(ctx);
+        duk_call_method(ctx, 5);
+        return 0;
+    };
+    if (duk_safe_call(ctx, deliver, &call, 0, 1) != DUK_EXEC_SUCCESS) {
+        duk_size_t length = 0;
+        const char* text = duk_safe_to_lstring(ctx, -1, &length);
+        fail(std::string(text, length));
+    }
+    duk_set_top(ctx, 0);
 }
 
 std::optional<std::string> WebPageScripts::evaluate(const std::string& script) {

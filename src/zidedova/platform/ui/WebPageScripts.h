@@ -1,16 +1,18 @@
 #pragma once
 // The scripts of one page: an embedded JavaScript engine whose only world is
 // the page's element tree (WebDOM) and the few host calls a page makes
-// (navigate, send a form, timers, console). Each run of script code is
-// bounded in time and the engine's heap in bytes; a run that goes over stops
-// every script of the page for good. Scripts reach no file, no socket and
-// nothing of the component: the engine has no such built-ins and the page's
-// host offers none.
+// (navigate, send a form, timers, console, a request to the page's own
+// server). Each run of script code is bounded in time and the engine's heap
+// in bytes; a run that goes over stops every script of the page for good.
+// Scripts reach no file, no storage, no other server and nothing of the
+// component: the engine has no such built-ins and the page's host offers none.
 
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "zidedova/platform/ui/WebDOM.h"
 
@@ -32,7 +34,25 @@ public:
         virtual void submitForm(int form, std::optional<int> submitter) = 0;
         virtual void setTimer(int id, double seconds) = 0;
         virtual void consoleMessage(const std::string& level, const std::string& text) = 0;
+        // A request of the page's scripts (fetch, XMLHttpRequest), already
+        // checked here: to the page's own origin, an allowed method (upper
+        // case), headers a page may set, no body for GET and HEAD. Its
+        // answer comes back through reply(id, …) on a later turn of the main
+        // queue, never within this call.
+        virtual void request(int id, const std::string& method, const std::string& url,
+                             const std::vector<std::pair<std::string, std::string>>& headers,
+                             const std::string& body) = 0;
     };
+
+    // What came back for a request: a status, headers and body, or why it failed.
+    struct Reply {
+        int status = 0;
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string body;
+        std::optional<std::string> failure;
+    };
+    // Requests a page may have under way at once; more are refused.
+    static constexpr size_t maximumRequests = 8;
 
     WebPageScripts(WebDOM& dom, Host& host, WebScriptLimits limits = {});
     ~WebPageScripts();
@@ -51,6 +71,8 @@ public:
     void press(int element);
     // A person typed into a field: its input and change events.
     void typed(int element, bool last);
+    // The answer to the host's request `id`; nothing for an id not under way.
+    void reply(int id, const Reply& reply);
     // The value of `script`, as text; none for undefined and null, or when it
     // failed (evaluationError() then says why). A failure here is not the page's.
     std::optional<std::string> evaluate(const std::string& script);
@@ -64,7 +86,8 @@ public:
     struct State;
 
 private:
-    void prepare(const char* method);
+    // `fresh`: a run of its own with its own bound, else part of the run before it.
+    void prepare(const char* method, bool fresh = true);
     bool finish(int nargs);
     void enter();
     // A failed run: a stop when it went over its bounds, else the page's error
