@@ -35,6 +35,67 @@ std::string hidden(const std::string& name, const std::string& value) {
     return "<input type=\"hidden\" name=\"" + htmlEscape(name) + "\" value=\"" + htmlEscape(value) + "\">\n";
 }
 
+// The challenge page's script, after the lines that set `session` and `what`.
+const char* const challengeScript = R"js((function () {
+  var base = '/sandbox/3ds/' + encodeURIComponent(session);
+  var root = document.getElementById('challenge'), timer = null;
+  function make(tag, attributes, text) {
+    var e = document.createElement(tag);
+    for (var name in attributes) e.setAttribute(name, attributes[name]);
+    if (text) e.textContent = text;
+    return e;
+  }
+  function show(sent) {
+    root.innerHTML = '';
+    root.appendChild(make('p', {}, what));
+    var note = root.appendChild(make('p', {id: 'sent'}, 'Enter the one-time code sent to your phone.'));
+    var form = make('form', {method: 'post', action: base});
+    form.appendChild(make('input', {type: 'hidden', name: 'session', value: session}));
+    var label = form.appendChild(make('label', {}, 'One-time code '));
+    var code = label.appendChild(make('input', {type: 'text', name: 'otp', inputmode: 'numeric',
+                                                autocomplete: 'one-time-code', maxlength: '6'}));
+    var submit = form.appendChild(make('button', {type: 'submit'}, 'Submit'));
+    submit.disabled = true;
+    root.appendChild(form);
+    var expiry = root.appendChild(make('p', {id: 'expiry'}));
+    var resend = root.appendChild(make('button', {type: 'button'}, 'Send a new code'));
+    var left = sent.expiresIn;
+    function tick() {
+      expiry.textContent = left > 0 ? 'The code expires in ' + Math.floor(left / 60) + ':' +
+                                      ('0' + left % 60).slice(-2) + '.' : 'The code has expired.';
+      if (left <= 0) { clearInterval(timer); timer = null; submit.disabled = true; }
+      left -= 1;
+    }
+    tick();
+    timer = setInterval(tick, 1000);
+    code.addEventListener('input', function () {
+      submit.disabled = left < 0 || !/^[0-9]{6}$/.test(code.value.replace(/\s+/g, ''));
+    });
+    form.addEventListener('submit', function (event) {
+      if (submit.disabled) { event.preventDefault(); return; }
+      clearInterval(timer);
+      submit.disabled = true;
+    });
+    resend.addEventListener('click', function () {
+      var again = new XMLHttpRequest();
+      again.open('POST', base + '/send-code');
+      again.onload = function () {
+        left = JSON.parse(again.responseText).expiresIn;
+        note.textContent = 'A new code was sent to your phone.';
+        if (timer === null) { tick(); timer = setInterval(tick, 1000); }
+      };
+      again.send();
+    });
+  }
+  fetch(base + '/send-code', {method: 'POST'})
+    .then(function (reply) {
+      if (!reply.ok) throw new Error('status ' + reply.status);
+      return reply.json();
+    })
+    .then(show, function () { root.textContent = 'The bank could not send a code. Please try again later.'; });
+})();
+)js";
+
 }  // namespace
 
 bool SandboxPlatform::scriptedPagesFor(const Json& merchant, const std::string& cardNumber) const {
@@ -73,65 +134,11 @@ SandboxReply SandboxPlatform::threeDSChallenge(const std::string& id) {
     // Built by script, as issuers' challenges are: the page asks its server
     // to send the code, then builds the form, counts the code's life down
     // and lets the button go only for six digits.
-    std::string page = pageHead + std::string("<body>\n<h1>Sandbox bank: 3-D Secure</h1>\n<div id=\"challenge\">") +
-                       "<p>Sending a one-time code to your phone…</p></div>\n<script>\n(function () {\n"
-                       "  var session = " +
-                       scriptString(id) + ", what = " + scriptString(what) +
-                       ";\n"
-                       "  var base = '/sandbox/3ds/' + encodeURIComponent(session);\n"
-                       "  var root = document.getElementById('challenge'), timer;\n"
-                       "  function make(tag, attributes, text) {\n"
-                       "    var e = document.createElement(tag);\n"
-                       "    for (var name in attributes) e.setAttribute(name, attributes[name]);\n"
-                       "    if (text) e.textContent = text;\n"
-                       "    return e;\n"
-                       "  }\n"
-                       "  function show(sent) {\n"
-                       "    root.innerHTML = '';\n"
-                       "    root.appendChild(make('p', {}, what));\n"
-                       "    var note = root.appendChild(make('p', {id: 'sent'}, 'Enter the one-time code sent to your phone.'));\n"
-                       "    var form = make('form', {method: 'post', action: base});\n"
-                       "    form.appendChild(make('input', {type: 'hidden', name: 'session', value: session}));\n"
-                       "    var label = form.appendChild(make('label', {}, 'One-time code '));\n"
-                       "    var code = label.appendChild(make('input', {type: 'text', name: 'otp', inputmode: 'numeric',\n"
-                       "                                                autocomplete: 'one-time-code', maxlength: '6'}));\n"
-                       "    var submit = form.appendChild(make('button', {type: 'submit'}, 'Submit'));\n"
-                       "    submit.disabled = true;\n"
-                       "    root.appendChild(form);\n"
-                       "    var expiry = root.appendChild(make('p', {id: 'expiry'}));\n"
-                       "    var resend = root.appendChild(make('button', {type: 'button'}, 'Send a new code'));\n"
-                       "    var left = sent.expiresIn;\n"
-                       "    function tick() {\n"
-                       "      expiry.textContent = left > 0 ? 'The code expires in ' + Math.floor(left / 60) + ':' +\n"
-                       "                                      ('0' + left % 60).slice(-2) + '.' : 'The code has expired.';\n"
-                       "      if (left <= 0) { clearInterval(timer); timer = null; submit.disabled = true; }\n"
-                       "      left -= 1;\n"
-                       "    }\n"
-                       "    tick();\n"
-                       "    timer = setInterval(tick, 1000);\n"
-                       "    code.addEventListener('input', function () {\n"
-                       "      submit.disabled = left < 0 || !/^[0-9]{6}$/.test(code.value.replace(/\\s+/g, ''));\n"
-                       "    });\n"
-                       "    form.addEventListener('submit', function (event) {\n"
-                       "      if (submit.disabled) { event.preventDefault(); return; }\n"
-                       "      clearInterval(timer);\n"
-                       "      submit.disabled = true;\n"
-                       "    });\n"
-                       "    resend.addEventListener('click', function () {\n"
-                       "      var again = new XMLHttpRequest();\n"
-                       "      again.open('POST', base + '/send-code');\n"
-                       "      again.onload = function () {\n"
-                       "        left = JSON.parse(again.responseText).expiresIn;\n"
-                       "        note.textContent = 'A new code was sent to your phone.';\n"
-                       "        if (timer === null) { tick(); timer = setInterval(tick, 1000); }\n"
-                       "      };\n"
-                       "      again.send();\n"
-                       "    });\n"
-                       "  }\n"
-                       "  fetch(base + '/send-code', {method: 'POST'})\n"
-                       "    .then(function (reply) { if (!reply.ok) throw new Error('status ' + reply.status); return reply.json(); })\n"
-                       "    .then(show, function () { root.textContent = 'The bank could not send a code. Please try again later.'; });\n"
-                       "})();\n"
+    std::string page = std::string(pageHead) +
+                       "<body>\n<h1>Sandbox bank: 3-D Secure</h1>\n"
+                       "<div id=\"challenge\"><p>Sending a one-time code to your phone…</p></div>\n<script>\n"
+                       "var session = " +
+                       scriptString(id) + ", what = " + scriptString(what) + ";\n" + challengeScript +
                        "</script>\n</body></html>\n";
     return htmlReply(200, page);
 }

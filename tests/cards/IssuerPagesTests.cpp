@@ -184,11 +184,12 @@ TEST_F(IssuerPages, APersonPassesAChallengeThePageBuildsAndSendsByScript) {
     server.route("GET", "/acs/start", FakeReply::text(200, autoPostPage));
     server.route("POST", "/acs/challenge", FakeReply::text(200, builtChallengePage));
     server.route("POST", "/acs/send-code", FakeReply::json(200, R"({"phone":"•••• 4321","md":"md-7"})"));
-    server.route("POST", "/acs/verify",
-                 FakeReply::json(200, R"({"termUrl":")" + server.baseURL() + R"(merchant/term","pares":"eJzz+PaRes"})"));
-    server.route("POST", "/merchant/term",
-                 FakeReply{302, {{"Location", kReturnURL + "?statusCode=200&statusDescription=Paid&referenceNumber=R-7"}},
-                           ""});
+    server.route(
+        "POST", "/acs/verify",
+        FakeReply::json(200, R"({"termUrl":")" + server.baseURL() + R"(merchant/term","pares":"eJzz+PaRes"})"));
+    server.route(
+        "POST", "/merchant/term",
+        FakeReply{302, {{"Location", kReturnURL + "?statusCode=200&statusDescription=Paid&referenceNumber=R-7"}}, ""});
     Outcome outcome;
     auto overlay = open("/acs/start", outcome);
     std::shared_ptr<ui::WebView> web;
@@ -213,7 +214,8 @@ TEST_F(IssuerPages, APersonPassesAChallengeThePageBuildsAndSendsByScript) {
 
     EXPECT_EQ(server.requestCount("POST", "/acs/verify"), 1u);
     for (const auto& r : server.requests()) {
-        if (r.path == "/acs/verify") EXPECT_EQ(r.jsonBody(), nlohmann::ordered_json::parse(R"({"md":"md-7","otp":"123456"})"));
+        if (r.path == "/acs/verify")
+            EXPECT_EQ(r.jsonBody(), nlohmann::ordered_json::parse(R"({"md":"md-7","otp":"123456"})"));
         if (r.path == "/merchant/term") EXPECT_EQ(r.body, "PaRes=eJzz%2BPaRes");
     }
     EXPECT_EQ(outcome.order, std::vector<std::string>{"charge"});

@@ -54,10 +54,11 @@ TEST_F(WebPageTransport, PagesAndScriptsUseTheHostsCAFileReplyLimitAndTimeout) {
     auto identity = test::makeSelfSignedIdentity("IP:127.0.0.1");
     test::FakePlatformServer server(identity);
     server.route("GET", "/acs",
-                 FakeReply::text(200, "<p id=out>waiting</p><script src=\"/acs.js\"></script>"
-                                      "<script src=\"/big.js\"></script><p id=asked></p><script>"
-                                      "fetch('/big.json').then(function () {}, function (e) {"
-                                      " document.getElementById('asked').textContent = e.message; });</script>"));
+                 FakeReply::text(200,
+                                 "<p id=out>waiting</p><script src=\"/acs.js\"></script>"
+                                 "<script src=\"/big.js\"></script><p id=asked></p><script>"
+                                 "fetch('/big.json').then(function () {}, function (e) {"
+                                 " document.getElementById('asked').textContent = e.message; });</script>"));
     server.route("GET", "/big.json", FakeReply::json(200, "[\"" + std::string(4000, 'x') + "\"]"));
     server.route("GET", "/acs.js",
                  FakeReply::text(200, "document.getElementById('out').textContent = 'scripted';", "text/javascript"));

@@ -316,10 +316,11 @@ document.body.appendChild(document.createElement('p')).textContent =
     EXPECT_EQ(screen.find("Loading"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Field \"Code\": \n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("[Confirm] (disabled)"), std::string::npos) << screen;
-    EXPECT_EQ(f.texts(), (std::vector<std::string>{
-                             "Six digits", "HierarchyRequestError, InvalidCharacterError, HierarchyRequestError | "
-                                           "primary | 1 true true false | <label>Code <input name=\"otp\" "
-                                           "autocomplete=\"one-time-code\" maxlength=\"6\"></label>"}));
+    EXPECT_EQ(f.texts(),
+              (std::vector<std::string>{"Six digits",
+                                        "HierarchyRequestError, InvalidCharacterError, HierarchyRequestError | "
+                                        "primary | 1 true true false | <label>Code <input name=\"otp\" "
+                                        "autocomplete=\"one-time-code\" maxlength=\"6\"></label>"}));
     EXPECT_REFUSED_BECAUSE(f.ui.submitWebForm(f.web, "Confirm"), "button \"Confirm\" is disabled");
 
     EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"Code", "123456"}}));
@@ -339,8 +340,8 @@ TEST(WebScripts, RequestsFromScriptReachThePagesOwnServerOnly) {
     };
     ScriptPageFixture f;
     std::string other = "http://localhost:" + std::to_string(f.server.port()) + "/api/data";
-    f.server.route("POST", "/api/data", test::FakeReply{201, {{"Content-Type", "application/json"}, {"X-Step", "2"}},
-                                                        R"({"sent":true})"});
+    f.server.route("POST", "/api/data",
+                   test::FakeReply{201, {{"Content-Type", "application/json"}, {"X-Step", "2"}}, R"({"sent":true})"});
     f.server.route("GET", "/api/data", test::FakeReply::json(200, R"({"digits":6})"));
     const std::vector<Case> cases{
         {"fetch, then its JSON",
@@ -354,25 +355,32 @@ TEST(WebScripts, RequestsFromScriptReachThePagesOwnServerOnly) {
          " x.getResponseHeader('Content-Type')); }; x.send();",
          "200 6 application/json", 1},
         {"fetch to another origin",
-         "fetch('" + other + "').then(function () { show('reached'); }, function (e) { show(e.name + ': ' + e.message); });",
+         "fetch('" + other +
+             "').then(function () { show('reached'); }, function (e) { show(e.name + ': ' + e.message); });",
          "TypeError: Failed to fetch: the page's request to another server was refused", 0},
         {"XMLHttpRequest to another origin",
-         "var x = new XMLHttpRequest(); x.open('POST', '" + other + "');"
-         " x.addEventListener('error', function () { show('error ' + x.status); }); x.send('otp=1');",
+         "var x = new XMLHttpRequest(); x.open('POST', '" + other +
+             "');"
+             " x.addEventListener('error', function () { show('error ' + x.status); }); x.send('otp=1');",
          "error 0", 0},
         {"a scheme of its own", "fetch('file:///etc/passwd').catch(function (e) { show(e.message); });",
          "Failed to fetch: the page's request to another server was refused", 0},
-        {"a header line in a header", "fetch('data', {method: 'POST', headers: {'X-A': 'b\\r\\nHost: evil'}})"
-         ".catch(function (e) { show(e.name); });", "TypeError", 0},
-        {"promises in order", "var seen = []; Promise.resolve(1).then(function (v) { seen.push(v); return v + 1; })"
-         ".then(function (v) { seen.push(v); show(seen.join(' ')); }); seen.push(0);", "0 1 2", 0},
+        {"a header line in a header",
+         "fetch('data', {method: 'POST', headers: {'X-A': 'b\\r\\nHost: evil'}})"
+         ".catch(function (e) { show(e.name); });",
+         "TypeError", 0},
+        {"promises in order",
+         "var seen = []; Promise.resolve(1).then(function (v) { seen.push(v); return v + 1; })"
+         ".then(function (v) { seen.push(v); show(seen.join(' ')); }); seen.push(0);",
+         "0 1 2", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         size_t before = f.server.requestCount("POST", "/api/data") + f.server.requestCount("GET", "/api/data");
-        ASSERT_TRUE(f.open("/api/page", "<p id=out>waiting</p><script>function show(t) {"
-                                        " document.getElementById('out').textContent = t; }\n" +
-                                            c.script + "</script>"));
+        ASSERT_TRUE(f.open("/api/page",
+                           "<p id=out>waiting</p><script>function show(t) {"
+                           " document.getElementById('out').textContent = t; }\n" +
+                               c.script + "</script>"));
         EXPECT_TRUE(f.ui.pump().runUntil([&] { return f.texts() != std::vector<std::string>{"waiting"}; }, 5));
         EXPECT_EQ(f.texts(), std::vector<std::string>{c.shown});
         size_t after = f.server.requestCount("POST", "/api/data") + f.server.requestCount("GET", "/api/data");
@@ -408,7 +416,10 @@ TEST(WebScripts, AddressesAScriptGoesToResolveAsInABrowser) {
          "location.href = '" + upper + "dir/next'",
          {"policy GET /dir/next", "start /dir/next", "commit /dir/next", "finish /dir/next"},
          "dir/next"},
-        {"dot segments", "location.assign(' ../up ')", {"policy GET /up", "start /up", "commit /up", "finish /up"}, "up"},
+        {"dot segments",
+         "location.assign(' ../up ')",
+         {"policy GET /up", "start /up", "commit /up", "finish /up"},
+         "up"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -75,7 +75,6 @@ TEST(WebView, ARefusedHopIsNeverFetchedAndFailuresEndTheLoad) {
     ui.drain();
     EXPECT_EQ(log->events.back(), "fail -1002");
     EXPECT_FALSE(web->isLoading());
-
 }
 
 TEST(WebView, AddressesResolveAgainstThePageAsInABrowser) {

@@ -154,7 +154,8 @@ std::string HTTPWebEngine::resolve(const std::string& base, const std::string& a
     }
     const std::string& path = out.percentEncodedPath;
     auto slash = path.rfind('/');
-    std::string directory = slash == std::string::npos ? (out.percentEncodedAuthority ? "/" : "") : path.substr(0, slash + 1);
+    std::string directory =
+        slash == std::string::npos ? (out.percentEncodedAuthority ? "/" : "") : path.substr(0, slash + 1);
     out.percentEncodedPath = withoutDotSegments(directory + relative->percentEncodedPath);
     return out.string();
 }

@@ -612,11 +612,20 @@ std::string escapedMarkup(const std::string& text, bool attribute) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += attribute ? "<" : "&lt;"; break;
-            case '>': out += attribute ? ">" : "&gt;"; break;
-            case '"': out += attribute ? "&quot;" : "\""; break;
-            default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += attribute ? "<" : "&lt;";
+            break;
+        case '>':
+            out += attribute ? ">" : "&gt;";
+            break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -985,7 +994,8 @@ WebViewDocument WebDOM::viewDocument() const {
         std::vector<bool> inForm(nodes_.size());
         for (int e : elements()) {
             int parent = node(e).parent;
-            inForm[static_cast<size_t>(e)] = parent > 0 && (isElement(parent, "form") || inForm[static_cast<size_t>(parent)]);
+            inForm[static_cast<size_t>(e)] =
+                parent > 0 && (isElement(parent, "form") || inForm[static_cast<size_t>(parent)]);
             if (inForm[static_cast<size_t>(e)]) continue;
             auto input = readInput(e);
             if (input && input->type != "hidden") loose.inputs.push_back(std::move(*input));

@@ -322,8 +322,8 @@ void WebPage::request(int id, const std::string& method, const std::string& url,
     net::Request http;
     http.url = url;
     static const std::pair<const char*, net::HTTPMethod> methods[] = {
-        {"GET", net::HTTPMethod::get},     {"HEAD", net::HTTPMethod::head},   {"POST", net::HTTPMethod::post},
-        {"PUT", net::HTTPMethod::put},     {"PATCH", net::HTTPMethod::patch}, {"DELETE", net::HTTPMethod::delete_}};
+        {"GET", net::HTTPMethod::get}, {"HEAD", net::HTTPMethod::head},   {"POST", net::HTTPMethod::post},
+        {"PUT", net::HTTPMethod::put}, {"PATCH", net::HTTPMethod::patch}, {"DELETE", net::HTTPMethod::delete_}};
     for (const auto& [name, value] : methods)
         if (method == name) http.method = value;
     for (const auto& [name, value] : headers) http.headers.append(name, value);

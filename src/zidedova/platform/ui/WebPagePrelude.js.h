@@ -474,7 +474,8 @@ function currentHref() { return fragment === null ? H.href() : withoutFragment(H
 function go(u, replace) {
     u = String(u);
     var target = H.resolve(u), hash = target.indexOf('#');
-    if (hash >= 0 && target.slice(0, hash) === withoutFragment(H.href())) {
+    // The page's own address as resolving writes it: without its fragment.
+    if (hash >= 0 && target.slice(0, hash) === H.resolve('')) {
         var before = currentHref();
         fragment = target.slice(hash);
         if (currentHref() !== before) timerCall(function () { dispatch('hashchange', WINDOW, false); });

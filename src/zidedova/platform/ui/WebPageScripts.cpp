@@ -153,13 +153,27 @@ std::optional<std::string> originOf(const std::string& url) {
 
 // Headers the browser sets itself, which a page may not (they are dropped, as a browser does).
 bool isForbiddenHeader(std::string_view name) {
-    static const char* const forbidden[] = {
-        "accept-charset", "accept-encoding", "access-control-request-headers", "access-control-request-method",
-        "connection",     "content-length",  "cookie",                         "cookie2",
-        "date",           "dnt",             "expect",                         "host",
-        "keep-alive",     "origin",          "referer",                        "te",
-        "trailer",        "transfer-encoding", "upgrade",                      "via",
-        "authorization"};
+    static const char* const forbidden[] = {"accept-charset",
+                                            "accept-encoding",
+                                            "access-control-request-headers",
+                                            "access-control-request-method",
+                                            "connection",
+                                            "content-length",
+                                            "cookie",
+                                            "cookie2",
+                                            "date",
+                                            "dnt",
+                                            "expect",
+                                            "host",
+                                            "keep-alive",
+                                            "origin",
+                                            "referer",
+                                            "te",
+                                            "trailer",
+                                            "transfer-encoding",
+                                            "upgrade",
+                                            "via",
+                                            "authorization"};
     for (const char* f : forbidden)
         if (net::equalsIgnoringCase(name, f)) return true;
     auto starts = [&](std::string_view prefix) {
@@ -518,23 +532,37 @@ WebPageScripts::WebPageScripts(WebDOM& dom, Host& host, WebScriptLimits limits)
         return;
     }
     auto* ctx = state_->ctx;
-    static const duk_function_list_entry natives[] = {
-        {"tag", Natives::tag, 1},           {"attr", Natives::attr, 2},
-        {"setAttr", Natives::setAttr, 3},   {"value", Natives::value, 1},
-        {"setValue", Natives::setValue, 2}, {"text", Natives::text, 1},
-        {"setText", Natives::setText, 2},   {"style", Natives::style, 2},
-        {"setStyle", Natives::setStyle, 3}, {"parent", Natives::parent, 1},
-        {"children", Natives::children, 1}, {"form", Natives::form, 1},
-        {"query", Natives::query, 3},       {"submit", Natives::submit, 2},
-        {"navigate", Natives::navigate, 2}, {"href", Natives::href, 0},
-        {"timer", Natives::timer, 2},       {"log", Natives::log, 2},
-        {"missing", Natives::missing, 1},   {"error", Natives::error, 1},
-        {"hooks", Natives::hooks, 0},       {"kind", Natives::kind, 1},
-        {"create", Natives::create, 2},     {"insert", Natives::insert, 3},
-        {"detach", Natives::detach, 1},     {"nodes", Natives::nodes, 1},
-        {"markup", Natives::markup, 2},     {"setMarkup", Natives::setMarkup, 2},
-        {"resolve", Natives::resolve, 1},   {"request", Natives::request, 4},
-        {nullptr, nullptr, 0}};
+    static const duk_function_list_entry natives[] = {{"tag", Natives::tag, 1},
+                                                      {"attr", Natives::attr, 2},
+                                                      {"setAttr", Natives::setAttr, 3},
+                                                      {"value", Natives::value, 1},
+                                                      {"setValue", Natives::setValue, 2},
+                                                      {"text", Natives::text, 1},
+                                                      {"setText", Natives::setText, 2},
+                                                      {"style", Natives::style, 2},
+                                                      {"setStyle", Natives::setStyle, 3},
+                                                      {"parent", Natives::parent, 1},
+                                                      {"children", Natives::children, 1},
+                                                      {"form", Natives::form, 1},
+                                                      {"query", Natives::query, 3},
+                                                      {"submit", Natives::submit, 2},
+                                                      {"navigate", Natives::navigate, 2},
+                                                      {"href", Natives::href, 0},
+                                                      {"timer", Natives::timer, 2},
+                                                      {"log", Natives::log, 2},
+                                                      {"missing", Natives::missing, 1},
+                                                      {"error", Natives::error, 1},
+                                                      {"hooks", Natives::hooks, 0},
+                                                      {"kind", Natives::kind, 1},
+                                                      {"create", Natives::create, 2},
+                                                      {"insert", Natives::insert, 3},
+                                                      {"detach", Natives::detach, 1},
+                                                      {"nodes", Natives::nodes, 1},
+                                                      {"markup", Natives::markup, 2},
+                                                      {"setMarkup", Natives::setMarkup, 2},
+                                                      {"resolve", Natives::resolve, 1},
+                                                      {"request", Natives::request, 4},
+                                                      {nullptr, nullptr, 0}};
     enter();
     // The prelude is the bridge's own code: a loaded machine must not fail the page for it.
     state_->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
