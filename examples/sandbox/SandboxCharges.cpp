@@ -567,7 +567,7 @@ SandboxReply SandboxPlatform::savedCards(const Query& query) {
     Json cards = Json::array();
     for (const auto& card : arrayOf(*customer, "savedCards")) {
         Json shown = Json::object();
-        for (const char* key : {"brand", "creationDate", "lastFourDigits", "token"})
+        for (const char* key : {"brand", "cardExpiryMonth", "cardExpiryYear", "creationDate", "lastFourDigits", "token"})
             if (card.contains(key)) shown[key] = card[key];
         cards.push_back(shown);
     }
@@ -590,6 +590,8 @@ SandboxReply SandboxPlatform::saveCard(const Json& body) {
         if (hasKey(*test, "threeDS") && !boolOf(*test, "threeDS")) requires3DS = false;
     }
     Json card{{"brand", brandOf(number)},
+              {"cardExpiryMonth", textOf(body, "expiryMonth")},
+              {"cardExpiryYear", textOf(body, "expiryYear")},
               {"creationDate", nowMilliseconds()},
               {"lastFourDigits", lastFour(number)},
               {"token", newToken("tok_")}};

@@ -115,7 +115,7 @@ TEST(ScreenReading, RowsAndHeadingsWithNothingToReadAreNotShownAsSuch) {
         {"Saved cards", {{"Visa"}, {""}}},  // a spacer after the card
         {"", {{""}}},                       // an empty heading over a spacer: nothing at all
         {std::nullopt, {{"", true}}},       // a row still loading
-        {std::nullopt, {{"Total"}}},
+        {std::nullopt, {{"Pay the \nfull\namount"}, {"Total"}}},
     };
     ui.show(panel);
     EXPECT_EQ(ui.screenText(),
@@ -128,6 +128,7 @@ TEST(ScreenReading, RowsAndHeadingsWithNothingToReadAreNotShownAsSuch) {
               "    Section 2\n"
               "      - (loading)\n"
               "    Section 3\n"
+              "      - Pay the full amount\n"  // a text on several lines reads as one
               "      - Total\n");
 
     // A heading with text over empty rows stays: there is something to read.

@@ -30,6 +30,24 @@ namespace {
 
 std::string pad(int indent) { return std::string(static_cast<size_t>(indent) * 2, ' '); }
 
+// A text laid out on several lines reads as one: each line break is a blank
+// (none beside a blank already there), so every rendered line stays one line.
+std::string oneLine(const std::string& text) {
+    if (text.find_first_of("\r\n") == std::string::npos) return text;
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r') {
+            out += c;
+            continue;
+        }
+        const bool blankBefore = !out.empty() && out.back() == ' ';
+        const bool blankAfter = i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\n' || text[i + 1] == '\r');
+        if (!blankBefore && !blankAfter && !out.empty()) out += ' ';
+    }
+    return out;
+}
+
 std::string joined(const std::vector<std::string>& texts, const char* separator) {
     std::string out;
     for (const auto& t : texts) {
@@ -77,7 +95,7 @@ struct Reader {
     std::string out;
     std::string lastLabel;
 
-    void line(int indent, const std::string& text) { out += pad(indent) + text + "\n"; }
+    void line(int indent, const std::string& text) { out += pad(indent) + oneLine(text) + "\n"; }
 
     // A label names only the one control after it.
     std::string named(const char* kind) {
@@ -432,7 +450,7 @@ std::string screenText() {
             std::string head = "Alert";
             if (alert->title()) head += " \"" + *alert->title() + "\"";
             if (alert->message()) head += ": " + *alert->message();
-            out += head + "\n";
+            out += oneLine(head) + "\n";
             for (auto& field : alert->textFields()) out += viewText(*field, 1);
             std::vector<std::string> actions;
             for (auto& action : alert->actions())
@@ -459,7 +477,7 @@ std::string screenText() {
     for (auto& view : window->subviews()) {
         if (view->owningViewController() || !isShown(*view)) continue;
         auto texts = shownTexts(*view);
-        if (!texts.empty()) out += "Toast: " + joined(texts, " | ") + "\n";
+        if (!texts.empty()) out += "Toast: " + oneLine(joined(texts, " | ")) + "\n";
     }
     if (ProgressHUD::isVisible()) {
         out += "Progress overlay";
