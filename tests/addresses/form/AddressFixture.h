@@ -28,6 +28,7 @@
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/ui-kit/AddressScreens.h"
+#include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/PickerViewController.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/TextInputTableViewCell.h"
