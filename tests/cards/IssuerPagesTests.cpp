@@ -214,9 +214,12 @@ TEST_F(IssuerPages, APersonPassesAChallengeThePageBuildsAndSendsByScript) {
 
     EXPECT_EQ(server.requestCount("POST", "/acs/verify"), 1u);
     for (const auto& r : server.requests()) {
-        if (r.path == "/acs/verify")
+        if (r.path == "/acs/verify") {
             EXPECT_EQ(r.jsonBody(), nlohmann::ordered_json::parse(R"({"md":"md-7","otp":"123456"})"));
-        if (r.path == "/merchant/term") EXPECT_EQ(r.body, "PaRes=eJzz%2BPaRes");
+        }
+        if (r.path == "/merchant/term") {
+            EXPECT_EQ(r.body, "PaRes=eJzz%2BPaRes");
+        }
     }
     EXPECT_EQ(outcome.order, std::vector<std::string>{"charge"});
     ASSERT_TRUE(outcome.charge);

@@ -227,7 +227,9 @@ TEST(TextParser, ReadsAnObjectOfManyKeys) {
     size_t i = 0;
     for (auto it = value->begin(); it != value->end(); ++it, ++i) {
         ASSERT_EQ(it.key(), "key" + std::to_string(i));
-        if (i != 7) ASSERT_EQ(*it, i);
+        if (i != 7) {
+            ASSERT_EQ(*it, i);
+        }
     }
     EXPECT_EQ((*value)["key7"], "last");
 }
