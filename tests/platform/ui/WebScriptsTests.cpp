@@ -302,6 +302,8 @@ app.appendChild(form);
 code.addEventListener('input', function () { send.disabled = !/^[0-9]{6}$/.test(code.value); });
 form.addEventListener('submit', function () { note.textContent = 'Sending'; note.style.display = ''; });
 var problems = [];
+document.addEventListener('built', function (e) { problems.push('heard ' + e.detail + ' ' + (e instanceof Event)); });
+document.body.dispatchEvent(new CustomEvent('built', {bubbles: true, detail: 7}));
 try { form.appendChild(app); } catch (e) { problems.push(e.message.split(':')[0]); }
 try { document.createElement('a b'); } catch (e) { problems.push(e.message.split(':')[0]); }
 var deep = document.createElement('div'), root = deep;
@@ -316,11 +318,11 @@ document.body.appendChild(document.createElement('p')).textContent =
     EXPECT_EQ(screen.find("Loading"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Field \"Code\": \n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("[Confirm] (disabled)"), std::string::npos) << screen;
-    EXPECT_EQ(f.texts(),
-              (std::vector<std::string>{"Six digits",
-                                        "HierarchyRequestError, InvalidCharacterError, HierarchyRequestError | "
-                                        "primary | 1 true true false | <label>Code <input name=\"otp\" "
-                                        "autocomplete=\"one-time-code\" maxlength=\"6\"></label>"}));
+    EXPECT_EQ(f.texts(), (std::vector<std::string>{"Six digits",
+                                                   "heard 7 true, HierarchyRequestError, InvalidCharacterError, "
+                                                   "HierarchyRequestError | "
+                                                   "primary | 1 true true false | <label>Code <input name=\"otp\" "
+                                                   "autocomplete=\"one-time-code\" maxlength=\"6\"></label>"}));
     EXPECT_REFUSED_BECAUSE(f.ui.submitWebForm(f.web, "Confirm"), "button \"Confirm\" is disabled");
 
     EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"Code", "123456"}}));
@@ -369,6 +371,13 @@ TEST(WebScripts, RequestsFromScriptReachThePagesOwnServerOnly) {
          "fetch('data', {method: 'POST', headers: {'X-A': 'b\\r\\nHost: evil'}})"
          ".catch(function (e) { show(e.name); });",
          "TypeError", 0},
+        {"a form's fields as multipart",
+         "var form = document.createElement('form'); form.innerHTML = '<input name=otp value=12><input name=gone "
+         "disabled>';"
+         " var data = new FormData(form); data.append('note', atob(btoa('a\"b')));"
+         " fetch('data', {method: 'POST', body: data}).then(function (r) { show(r.status + ' ' + data.getAll('otp')); "
+         "});",
+         "201 12", 1},
         {"promises in order",
          "var seen = []; Promise.resolve(1).then(function (v) { seen.push(v); return v + 1; })"
          ".then(function (v) { seen.push(v); show(seen.join(' ')); }); seen.push(0);",
@@ -392,6 +401,10 @@ TEST(WebScripts, RequestsFromScriptReachThePagesOwnServerOnly) {
     EXPECT_EQ(sent->body, R"({"code":"x"})");
     EXPECT_EQ(sent->header("X-Page"), "acs");
     EXPECT_EQ(sent->header("Cookie"), std::nullopt) << "a header the browser owns is dropped";
+    // The test server reads a multipart body into its parts: what it kept is the type and its boundary.
+    EXPECT_TRUE(std::any_of(posted.begin(), posted.end(), [](auto& r) {
+        return r.header("Content-Type").value_or("").rfind("multipart/form-data; boundary=----", 0) == 0;
+    }));
 }
 
 TEST(WebScripts, AddressesAScriptGoesToResolveAsInABrowser) {

@@ -393,16 +393,18 @@ function invoke(f, thisObject, event) {
 }
 
 // Dispatches along the target and its ancestors up to the window; true unless prevented.
-function dispatch(type, id, bubbles) {
+// `given`: an event the page made and dispatches itself.
+function dispatch(type, id, bubbles, given) {
     // The window is no wrapper: its on… properties are looked at here.
-    if (!wanted[type] && typeof global['on' + type] !== 'function') return true;
+    if (!wanted[type] && typeof global['on' + type] !== 'function') return !(given && given.defaultPrevented);
     var path = [id];
     if (id > 0 && bubbles) {
         for (var p = H.parent(id); p > 0; p = H.parent(p)) path.push(p);
         path.push(DOCUMENT);
     }
     if (bubbles || id === DOCUMENT) path.push(WINDOW);
-    var event = new Event(type, id === WINDOW ? global : el(id));
+    var event = given || new Event(type, id === WINDOW ? global : el(id));
+    if (given) event.target = id === WINDOW ? global : el(id);
     for (var i = 0; i < path.length && !event.stopped; i++) {
         var node = path[i], thisObject = node === WINDOW ? global : el(node);
         event.currentTarget = thisObject;
@@ -413,6 +415,22 @@ function dispatch(type, id, bubbles) {
     }
     return !event.defaultPrevented;
 }
+
+// Events a page makes: new Event(type, {bubbles, cancelable}), new CustomEvent(type, {detail}).
+function PageEvent(type, init) {
+    if (arguments.length < 1) throw new TypeError('an event needs a type');
+    init = init || {};
+    Event.call(this, String(type), null);
+    this.bubbles = !!init.bubbles;
+    this.cancelable = !!init.cancelable;
+    this.detail = init.detail === undefined ? null : init.detail;
+}
+PageEvent.prototype = Event.prototype;
+function dispatchGiven(id, event) {
+    if (!(event instanceof Event)) throw new TypeError('dispatchEvent needs an event');
+    return dispatch(event.type, id, event.bubbles && id !== WINDOW, event);
+}
+Node.dispatchEvent = function (event) { return dispatchGiven(this.__id, event); };
 
 function requestSubmit(form, submitter) {
     if (dispatch('submit', form, true)) H.submit(form, submitter);
@@ -442,6 +460,7 @@ var documentTarget = {
     },
     createTextNode: function (t) { return el(H.create('text', String(t))); },
     createDocumentFragment: function () { return el(H.create('fragment', '')); },
+    dispatchEvent: function (event) { return dispatchGiven(DOCUMENT, event); },
     nodeType: 9,
     referrer: '',
     cookie: ''
@@ -677,6 +696,8 @@ function URLSearchParams(init) {
             var at = item.indexOf('='), decode = function (x) { return decodeURIComponent(x.replace(/\+/g, ' ')); };
             pairs.push(at < 0 ? [decode(item), ''] : [decode(item.slice(0, at)), decode(item.slice(at + 1))]);
         });
+    } else if (init instanceof FormData) {
+        for (var i = 0; i < init.__pairs.length; i++) pairs.push(init.__pairs[i].slice());
     } else if (init && typeof init === 'object') {
         for (var k in init) if (Object.prototype.hasOwnProperty.call(init, k)) pairs.push([k, String(init[k])]);
     }
@@ -700,6 +721,29 @@ URLSearchParams.prototype.toString = function () {
     return this.__pairs.map(function (p) { return formEncode(p[0]) + '=' + formEncode(p[1]); }).join('&');
 };
 global.URLSearchParams = URLSearchParams;
+
+// A form's fields as it would send them, or pairs a page adds; sent as multipart/form-data.
+function FormData(form) {
+    Object.defineProperty(this, '__pairs', { value: [] });
+    if (form === undefined) return;
+    var id = idOf(form);
+    if (id <= 0 || H.tag(id) !== 'form') throw new TypeError('FormData takes a form');
+    var pairs = H.formData(id);
+    for (var i = 0; i < pairs.length; i++) this.__pairs.push(pairs[i]);
+}
+FormData.prototype.append = URLSearchParams.prototype.append;
+FormData.prototype.set = URLSearchParams.prototype.set;
+FormData.prototype['delete'] = URLSearchParams.prototype['delete'];
+FormData.prototype.get = URLSearchParams.prototype.get;
+FormData.prototype.has = URLSearchParams.prototype.has;
+FormData.prototype.getAll = function (k) {
+    return this.__pairs.filter(function (p) { return p[0] === String(k); }).map(function (p) { return p[1]; });
+};
+FormData.prototype.forEach = function (f, thisArg) {
+    var self = this;
+    this.__pairs.forEach(function (p) { f.call(thisArg, p[1], p[0], self); });
+};
+global.FormData = FormData;
 
 function Headers(init) {
     Object.defineProperty(this, '__pairs', { value: [] });
@@ -753,6 +797,14 @@ global.Response = Response;
 
 // With a body and no type, a browser says what the body is.
 function bodyOf(body, headers) {
+    if (body instanceof FormData) {
+        var boundary = '----ZidedOvaFormBoundary' + Math.floor(Math.random() * 1e16).toString(36);
+        var quoted = function (x) { return x.replace(/"/g, '%22').replace(/\r/g, '%0D').replace(/\n/g, '%0A'); };
+        headers.set('Content-Type', 'multipart/form-data; boundary=' + boundary);
+        return body.__pairs.map(function (p) {
+            return '--' + boundary + '\r\nContent-Disposition: form-data; name="' + quoted(p[0]) + '"\r\n\r\n' + p[1] + '\r\n';
+        }).join('') + '--' + boundary + '--\r\n';
+    }
     if (body instanceof URLSearchParams) {
         if (!headers.has('Content-Type')) headers.set('Content-Type', 'application/x-www-form-urlencoded;charset=UTF-8');
         return body.toString();
@@ -874,6 +926,39 @@ XMLHttpRequest.prototype.getAllResponseHeaders = function () {
 };
 global.XMLHttpRequest = XMLHttpRequest;
 global.addEventListener = function (t, f) { listen(WINDOW, t, f); };
+global.dispatchEvent = function (event) { return dispatchGiven(WINDOW, event); };
+global.Event = PageEvent;
+global.CustomEvent = PageEvent;
+
+var base64Digits = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
+global.btoa = function (text) {
+    text = String(text);
+    var out = '';
+    for (var i = 0; i < text.length; i += 3) {
+        var a = text.charCodeAt(i), b = text.charCodeAt(i + 1), c = text.charCodeAt(i + 2);
+        if (a > 255 || b > 255 || c > 255) throw new Error('InvalidCharacterError: btoa takes Latin-1 text');
+        var n = (a << 16) | ((b || 0) << 8) | (c || 0);
+        out += base64Digits.charAt(n >> 18) + base64Digits.charAt((n >> 12) & 63) +
+            (i + 1 < text.length ? base64Digits.charAt((n >> 6) & 63) : '=') +
+            (i + 2 < text.length ? base64Digits.charAt(n & 63) : '=');
+    }
+    return out;
+};
+global.atob = function (text) {
+    text = String(text).replace(/[\t\n\f\r ]/g, '');
+    if (text.length % 4 === 0) text = text.replace(/==?$/, '');
+    if (text.length % 4 === 1 || /[^A-Za-z0-9+\/]/.test(text)) throw new Error('InvalidCharacterError: not base64');
+    var out = '', bits = 0, count = 0;
+    for (var i = 0; i < text.length; i++) {
+        bits = (bits << 6) | base64Digits.indexOf(text.charAt(i));
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out += String.fromCharCode((bits >> count) & 255);
+        }
+    }
+    return out;
+};
 global.removeEventListener = function (t, f) { unlisten(WINDOW, t, f); };
 delete global.Duktape;
 

@@ -420,6 +420,20 @@ struct Natives {
         written(ctx, (d.size() - before) * sizeof(WebNode));
         return 0;
     }
+    // The name/value pairs the form would send.
+    static duk_ret_t formData(duk_context* ctx) {
+        auto pairs = dom(ctx).formData(argId(ctx, 0), std::nullopt);
+        duk_idx_t array = duk_push_array(ctx);
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            duk_idx_t pair = duk_push_array(ctx);
+            pushText(ctx, pairs[i].first);
+            duk_put_prop_index(ctx, pair, 0);
+            pushText(ctx, pairs[i].second);
+            duk_put_prop_index(ctx, pair, 1);
+            duk_put_prop_index(ctx, array, static_cast<duk_uarridx_t>(i));
+        }
+        return 1;
+    }
     static duk_ret_t resolve(duk_context* ctx) {
         pushText(ctx, HTTPWebEngine::resolve(page(ctx).host_.pageURL(), argText(ctx, 0)));
         return 1;
@@ -532,37 +546,23 @@ WebPageScripts::WebPageScripts(WebDOM& dom, Host& host, WebScriptLimits limits)
         return;
     }
     auto* ctx = state_->ctx;
-    static const duk_function_list_entry natives[] = {{"tag", Natives::tag, 1},
-                                                      {"attr", Natives::attr, 2},
-                                                      {"setAttr", Natives::setAttr, 3},
-                                                      {"value", Natives::value, 1},
-                                                      {"setValue", Natives::setValue, 2},
-                                                      {"text", Natives::text, 1},
-                                                      {"setText", Natives::setText, 2},
-                                                      {"style", Natives::style, 2},
-                                                      {"setStyle", Natives::setStyle, 3},
-                                                      {"parent", Natives::parent, 1},
-                                                      {"children", Natives::children, 1},
-                                                      {"form", Natives::form, 1},
-                                                      {"query", Natives::query, 3},
-                                                      {"submit", Natives::submit, 2},
-                                                      {"navigate", Natives::navigate, 2},
-                                                      {"href", Natives::href, 0},
-                                                      {"timer", Natives::timer, 2},
-                                                      {"log", Natives::log, 2},
-                                                      {"missing", Natives::missing, 1},
-                                                      {"error", Natives::error, 1},
-                                                      {"hooks", Natives::hooks, 0},
-                                                      {"kind", Natives::kind, 1},
-                                                      {"create", Natives::create, 2},
-                                                      {"insert", Natives::insert, 3},
-                                                      {"detach", Natives::detach, 1},
-                                                      {"nodes", Natives::nodes, 1},
-                                                      {"markup", Natives::markup, 2},
-                                                      {"setMarkup", Natives::setMarkup, 2},
-                                                      {"resolve", Natives::resolve, 1},
-                                                      {"request", Natives::request, 4},
-                                                      {nullptr, nullptr, 0}};
+    static const duk_function_list_entry natives[] = {
+        {"tag", Natives::tag, 1},           {"attr", Natives::attr, 2},
+        {"setAttr", Natives::setAttr, 3},   {"value", Natives::value, 1},
+        {"setValue", Natives::setValue, 2}, {"text", Natives::text, 1},
+        {"setText", Natives::setText, 2},   {"style", Natives::style, 2},
+        {"setStyle", Natives::setStyle, 3}, {"parent", Natives::parent, 1},
+        {"children", Natives::children, 1}, {"form", Natives::form, 1},
+        {"query", Natives::query, 3},       {"submit", Natives::submit, 2},
+        {"navigate", Natives::navigate, 2}, {"href", Natives::href, 0},
+        {"timer", Natives::timer, 2},       {"log", Natives::log, 2},
+        {"missing", Natives::missing, 1},   {"error", Natives::error, 1},
+        {"hooks", Natives::hooks, 0},       {"kind", Natives::kind, 1},
+        {"create", Natives::create, 2},     {"insert", Natives::insert, 3},
+        {"detach", Natives::detach, 1},     {"nodes", Natives::nodes, 1},
+        {"markup", Natives::markup, 2},     {"setMarkup", Natives::setMarkup, 2},
+        {"resolve", Natives::resolve, 1},   {"request", Natives::request, 4},
+        {"formData", Natives::formData, 1}, {nullptr, nullptr, 0}};
     enter();
     // The prelude is the bridge's own code: a loaded machine must not fail the page for it.
     state_->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
