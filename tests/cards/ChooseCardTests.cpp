@@ -65,7 +65,8 @@ protected:
 
     ui::ActResult tapSelect(const std::string& rowText) {
         auto row = ui.findRow({rowText});
-        return ui.tap(ui.find<ui::Button>("select_card", row.cell));
+        // The row's button, by the name a screen reader speaks for it.
+        return ui.tap(ui.find<ui::Button>("Choose this card", row.cell));
     }
 };
 

@@ -289,7 +289,13 @@ TEST_F(SandboxServices, SavedCardsAreListedSavedThroughThreeDSAndDeleted) {
     EXPECT_EQ(sandbox::queryValue(query, "lastFourDigits"), "0008");
     auto token = sandbox::queryValue(query, "token");
     ASSERT_FALSE(token.empty());
-    EXPECT_EQ(fetch<CardDetails>("GET", listPath())->cards->size(), 3u);
+    auto listed = fetch<CardDetails>("GET", listPath());
+    ASSERT_TRUE(listed && listed->cards);
+    ASSERT_EQ(listed->cards->size(), 3u);
+    // Listed with its expiry, as every saved card is.
+    EXPECT_EQ(listed->cards->back().cardExpiryMonth, "11");
+    EXPECT_EQ(listed->cards->back().cardExpiryYear, "29");
+    EXPECT_EQ((*listed->cards)[0].cardExpiryYear, "29");
 
     // Deleting needs its own signature over the token.
     auto deletePath = [&](const std::string& signature) {
@@ -383,24 +389,51 @@ TEST_F(SandboxServices, LoyaltyHistoryPagesAndVoucherPurchase) {
     EXPECT_EQ(second->loyaltyTransactionModels->size(), 2u);
     EXPECT_EQ(first->resultCount, 12);
 
-    auto offers = fetch<std::vector<ProgramVouchersModel>>("GET", pathOf(makeProgramVouchersURL()));
-    ASSERT_TRUE(offers && !offers->empty());
-    const auto& offer = offers->front();
-
+    // Every transaction is worth its points at the rate the customer's account shows.
     auto info = loyalty();
-    ASSERT_TRUE(info);
-    CreateVoucherModel purchase(offer.loyaltyProgram->id, offer.id, 50, std::string(test::kCustomerMobile),
-                                std::string(test::kMerchantCode), info->loyaltyAccount());
-    auto bought = fetch<VoucherSubmitionResponse>("POST", "/zidedova-api/api/merchant/promo/vouchers/buy",
-                                                  json::encodeValue(purchase).dump());
-    ASSERT_TRUE(bought);
-    EXPECT_EQ(bought->statusCode, 200);
-    EXPECT_FALSE(bought->pmtInfoValDataModel.discountInfo.promoCode.empty());
+    ASSERT_TRUE(info && info->loyaltyAccount());
+    const auto account = *info->loyaltyAccount();
+    const double rate = std::stod(account.monetaryValue.value_or("0")) / account.balance.value_or(1);
+    EXPECT_DOUBLE_EQ(rate, 0.1);
+    for (const auto* page : {&*first, &*second}) {
+        for (const auto& transaction : *page->loyaltyTransactionModels) {
+            SCOPED_TRACE(transaction.id.value_or(0));
+            EXPECT_NEAR(transaction.amount.value_or(-1), transaction.points.value_or(0) * rate, 1e-9);
+        }
+    }
+
+    // Each offer is of a kind the tiles word: an amount to spend, or a discount.
+    auto offers = fetch<std::vector<ProgramVouchersModel>>("GET", pathOf(makeProgramVouchersURL()));
+    ASSERT_TRUE(offers && offers->size() == 3u);
+    for (const auto& offer : *offers) {
+        const auto type = offer.gift->giftType.value_or("");
+        EXPECT_TRUE(type == "PURCHASE_VOUCHER" || type == "DISCOUNT") << type;
+    }
+    auto buy = [&](const ProgramVouchersModel& offer) {
+        CreateVoucherModel purchase(offer.loyaltyProgram->id, offer.id, offer.gift->customerPrice,
+                                    std::string(test::kCustomerMobile), std::string(test::kMerchantCode),
+                                    loyalty()->loyaltyAccount());
+        return fetch<VoucherSubmitionResponse>("POST", "/zidedova-api/api/merchant/promo/vouchers/buy",
+                                               json::encodeValue(purchase).dump());
+    };
+    // An amount voucher is worth its amount; a percentage one its percentage, whatever it cost.
+    auto amount = buy(offers->front());
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->statusCode, 200);
+    EXPECT_FALSE(amount->pmtInfoValDataModel.discountInfo.promoCode.empty());
+    EXPECT_EQ(amount->pmtInfoValDataModel.discountInfo.discountAmount, 50);
+    const auto& percentageOffer = offers->back();
+    ASSERT_EQ(percentageOffer.gift->discountType, "PERCENTAGE");
+    auto percentage = buy(percentageOffer);
+    ASSERT_TRUE(percentage);
+    EXPECT_EQ(percentage->pmtInfoValDataModel.discountInfo.discountAmount, 10);
 
     auto vouchers = fetch<CustomerVouchersHistoryModel>("GET", pathOf(makeCustomerVouchersURL(0)));
     ASSERT_TRUE(vouchers);
-    EXPECT_EQ(vouchers->totalElements, 3);
-    EXPECT_EQ(loyalty()->loyaltyAccount()->balance, 4500.0);
+    EXPECT_EQ(vouchers->totalElements, 4);
+    EXPECT_EQ(vouchers->vouchers->front().discountAmount, 10.0);
+    EXPECT_EQ(vouchers->vouchers->front().discountType, "PERCENTAGE");
+    EXPECT_EQ(loyalty()->loyaltyAccount()->balance, 4300.0);
 }
 
 TEST_F(SandboxServices, MapsFindTheAddressOfAFixPlacesByNameAndWhereAPlaceLies) {
