@@ -23,7 +23,6 @@
 // Settings: server, language, currency, request timeout, reply limit, CA file; the maps
 // service; where fixes come from; where the resources are; where the
 // component's console lines go.
-#include "zidedova/core/BaseApiManager.h"  // setRequestTimeout
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/foundation/Console.h"

@@ -1,10 +1,17 @@
 // A host built against the installed package only: it serves a small
 // platform on loopback, opens the address book and the points screen through
 // the public route, reads them through the UI driver, and checks that each
-// presentation's outcomes reach its own callbacks, once, and no one else's.
+// presentation's outcomes reach its own callbacks, once, and no one else's,
+// and that every text was found (no key shown).
+//
+//   install_check PREFIX            the resources the package finds itself (in PREFIX)
+//   install_check --resources DIR   the host's own folder (setFrameworkPath);
+//                                   one without resources refuses the route
 #include <ZidedOvaSDK.h>
 #include <ZidedOvaSDKDriver.h>
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <httplib.h>
 #include <string>
 #include <thread>
@@ -45,11 +52,25 @@ struct Outcomes {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace zidedova;
-    foundation::Bundle::setFrameworkPath(INSTALLED_RESOURCES_DIR);
+    std::string ownResources, prefix;
+    if (argc == 3 && std::string(argv[1]) == "--resources")
+        ownResources = argv[2];
+    else if (argc == 2)
+        prefix = argv[1];
+    if (!ownResources.empty()) foundation::Bundle::setFrameworkPath(ownResources);
+    const bool resourcesThere = std::filesystem::exists(ownResources.empty() ? "." : ownResources);
+    const std::string found = foundation::Bundle::framework().bundlePath();
+    std::printf("install check: resources from %s\n", found.c_str());
+    if (!ownResources.empty())
+        check(found == ownResources, "the host's resources folder did not win");
+    else
+        check(found == prefix + "/share/ZidedOvaSDK/resources", "the package did not find its own resources");
 
     httplib::Server platform;
+    std::atomic<int> requests{0};
+    platform.set_logger([&](const httplib::Request&, const httplib::Response&) { ++requests; });
     platform.Get("/zidedova-api/api/customers/addresses", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"([{"id":1,"isDefault":true,"receiverName":"Ali","address":"Cairo $#!$ Nasr City"},
                             {"id":2,"receiverName":"Badr","address":"Giza $#!$ Dokki"}])",
@@ -80,6 +101,23 @@ int main() {
     auto launch = std::make_shared<RazuzLaunchModel>(customer, std::make_shared<LaunchMerchantModel>("M1", "R1", "key"),
                                                      std::nullopt, std::nullopt);
 
+    if (!resourcesThere) {
+        // Nothing would read right: the route refuses, shows nothing and sends nothing.
+        std::shared_ptr<RazuzError> refusal;
+        HostScreenCallbacks callbacks;
+        callbacks.onError = [&](std::shared_ptr<RazuzError> error) { refusal = error; };
+        check(!presentScreen(host, HostScreens::addressBook, false, launch, server, "en-gb", "EGP", callbacks),
+              "the address book was presented without resources");
+        queue.runUntil([] { return false; }, 0.2);
+        check(refusal && refusal->errorCode == 202, "no launch without resources was refused with 202");
+        check(!host->presentedViewController(), "something was presented without resources");
+        check(requests == 0, "a request was sent without resources");
+        platform.stop();
+        serving.join();
+        if (failures == 0) std::printf("ZidedOvaSDK %s: without resources nothing opens\n", sdkVersion());
+        return failures == 0 ? 0 : 1;
+    }
+
     Outcomes book;
     check(presentScreen(host, HostScreens::addressBook, false, launch, server, "en-gb", "EGP", book.callbacks()) !=
               nullptr,
@@ -108,6 +146,9 @@ int main() {
 
     platform.stop();
     serving.join();
+    auto missing = foundation::MissingTexts::take();
+    check(missing.empty(), "a screen showed keys in place of texts");
+    if (!missing.empty()) std::fprintf(stderr, "%s", foundation::MissingTexts::describe(missing).c_str());
     if (failures == 0) std::printf("ZidedOvaSDK %s: the host screens open from the installed package\n", sdkVersion());
     return failures == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/foundation/Locale.h"
@@ -47,13 +48,21 @@ void RazuzSDKConfigurationManager::loadConfigurations(std::optional<std::string>
     for (auto it = list->begin(); it != list->end(); ++it) configurationsDictionary[it.key()] = anyValue(it.value());
 }
 
+void RazuzSDKConfigurationManager::setRequestTimeout(double seconds) { BaseApiManager::setRequestTimeout(seconds); }
+
+double RazuzSDKConfigurationManager::requestTimeout() const { return BaseApiManager::requestTimeout(); }
+
 std::string RazuzSDKConfigurationManager::getServerAddress() const {
     const auto& configuration = shared();
+    return resolveServerAddress(configuration.serverAddress, configuration.configurationsDictionary);
+}
+
+std::string RazuzSDKConfigurationManager::resolveServerAddress(const std::optional<std::string>& launchAddress,
+                                                               const std::map<std::string, std::any>& configurations) {
     std::string address;
-    if (configuration.serverAddress) {
-        address = *configuration.serverAddress;
-    } else if (auto it = configuration.configurationsDictionary.find("serverAddress");
-               it != configuration.configurationsDictionary.end()) {
+    if (launchAddress) {
+        address = *launchAddress;
+    } else if (auto it = configurations.find("serverAddress"); it != configurations.end()) {
         if (const auto* text = std::any_cast<std::string>(&it->second)) address = *text;
     }
     // Paths are appended directly; without the separator "https://host" would

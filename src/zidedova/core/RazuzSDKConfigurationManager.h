@@ -36,6 +36,12 @@ public:
     // system's, for a server whose certificate comes from the host's own CA.
     // Certificates are always verified, host names included.
     std::optional<std::string> certificateAuthorityFile;
+    // Seconds each request may take, 300 unless set; one setting for the
+    // whole process, whichever instance sets it. A value that is not a
+    // positive number of seconds is refused (the previous one stays), a very
+    // large one capped; either is said on the console.
+    void setRequestTimeout(double seconds);
+    double requestTimeout() const;
 
     // Stores `address` on the shared instance, sets the progress overlay's
     // black mask and reads "Configuration" into this instance.
@@ -44,6 +50,9 @@ public:
     // The launch address, else the property list's "serverAddress", else "".
     // A non-empty address always ends with "/" so that paths can be appended.
     std::string getServerAddress() const;
+    // The same rule for a launch address and property-list entries given here.
+    static std::string resolveServerAddress(const std::optional<std::string>& launchAddress,
+                                            const std::map<std::string, std::any>& configurations);
     // The launch language, else "EN".
     std::string getAppLanguage() const;
     // The language of the component's texts: the launch language without its

@@ -1,6 +1,8 @@
 #include "zidedova/platform/foundation/Bundle.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <link.h>
 #include <vector>
 
 #include "zidedova/platform/foundation/Files.h"
@@ -22,27 +24,101 @@ bool isRegularFile(const std::string& path) {
     return fs::is_regular_file(path, error);
 }
 
-std::string defaultFrameworkPath() {
+struct FrameworkPaths {
+    std::mutex mutex;
+    std::string host;
+    std::string package;
+};
+
+FrameworkPaths& frameworkPaths() {
+    static FrameworkPaths paths;
+    return paths;
+}
+
+bool isDirectory(const fs::path& path) {
     std::error_code error;
-#ifdef ZIDEDOVA_INSTALL_RESOURCES_DIR
-    if (fs::is_directory(ZIDEDOVA_INSTALL_RESOURCES_DIR, error)) return ZIDEDOVA_INSTALL_RESOURCES_DIR;
+    return fs::is_directory(path, error);
+}
+
+// The file of the loaded object (the library, or the program a static
+// library is part of) that holds this function.
+fs::path fileHoldingThisCode() {
+    struct Search {
+        uintptr_t address;
+        std::optional<std::string> name;
+    } search{reinterpret_cast<uintptr_t>(&fileHoldingThisCode), std::nullopt};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* search = static_cast<Search*>(data);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const auto& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD) continue;
+                uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                if (search->address < start || search->address - start >= segment.p_memsz) continue;
+                search->name = info->dlpi_name ? info->dlpi_name : "";
+                return 1;
+            }
+            return 0;
+        },
+        &search);
+    if (!search.name) return {};
+    std::error_code error;
+    // The main program has no name in the list; the kernel knows its file.
+    fs::path file = search.name->empty() ? fs::read_symlink("/proc/self/exe", error) : fs::path(*search.name);
+    if (error || file.empty()) return {};
+    auto resolved = fs::weakly_canonical(fs::absolute(file, error), error);
+    return error ? fs::path() : resolved;
+}
+
+std::string besideThisLibrary() {
+#ifdef ZIDEDOVA_RESOURCES_FROM_LIBDIR
+    auto file = fileHoldingThisCode();
+    if (file.empty()) return {};
+    auto directory = (file.parent_path() / ZIDEDOVA_RESOURCES_FROM_LIBDIR).lexically_normal();
+    if (isDirectory(directory)) return directory.string();
 #endif
-#ifdef ZIDEDOVA_BUILD_RESOURCES_DIR
-    return ZIDEDOVA_BUILD_RESOURCES_DIR;
-#else
     return {};
-#endif
+}
+
+std::string resolvedFrameworkPath() {
+    auto& paths = frameworkPaths();
+    std::string host, package;
+    {
+        std::lock_guard lock(paths.mutex);
+        host = paths.host;
+        package = paths.package;
+    }
+    // The host's choice; else where the library lies (when it is a file of
+    // its own); else what the package's build files handed over.
+    if (!host.empty()) return host;
+    if (auto beside = besideThisLibrary(); !beside.empty()) return beside;
+    if (!package.empty() && isDirectory(package)) return package;
+    return {};
 }
 
 }  // namespace
 
 Bundle& Bundle::framework() {
-    static Bundle bundle(defaultFrameworkPath());
+    static Bundle bundle(resolvedFrameworkPath());
     return bundle;
 }
 
 void Bundle::setFrameworkPath(std::string path) {
-    framework().setPath(path.empty() ? defaultFrameworkPath() : std::move(path));
+    {
+        auto& paths = frameworkPaths();
+        std::lock_guard lock(paths.mutex);
+        paths.host = std::move(path);
+    }
+    framework().setPath(resolvedFrameworkPath());
+}
+
+void Bundle::setPackageResourcesPath(std::string path) {
+    {
+        auto& paths = frameworkPaths();
+        std::lock_guard lock(paths.mutex);
+        paths.package = std::move(path);
+    }
+    framework().setPath(resolvedFrameworkPath());
 }
 
 Bundle& Bundle::main() {

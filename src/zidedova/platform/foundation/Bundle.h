@@ -19,10 +19,20 @@ namespace zidedova::foundation {
 
 class Bundle {
 public:
-    // The component's resources directory: the path a host set, else the
-    // installed resources directory when it exists, else the source tree's.
+    // The component's resources directory, the first of:
+    //  - the path a host set with setFrameworkPath (an empty path unsets it);
+    //  - the package's resources beside the library file that holds this code
+    //    (a shared library, wherever its prefix was installed or moved to);
+    //  - the path the package's build files handed to the program that links
+    //    it (a static library; see setPackageResourcesPath);
+    //  - none: nothing is found, and the launches refuse to start.
     static Bundle& framework();
     static void setFrameworkPath(std::string path);
+    // Called before main by a source that find_package(ZidedOvaSDK) (or this
+    // build tree) adds to the programs linking the library, with the
+    // resources directory it computed from its own location. Hosts call
+    // setFrameworkPath instead.
+    static void setPackageResourcesPath(std::string path);
 
     // The host's own resources directory; with none set it finds nothing.
     static Bundle& main();

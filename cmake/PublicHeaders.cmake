@@ -1,0 +1,27 @@
+# The headers a host reaches from the public headers: those the project's own
+# includes ("zidedova/…") lead to, followed from `roots` (paths under
+# `source_dir`). Only these are installed. Editing any of them configures
+# again, so that a header newly included is installed too.
+function(zidedova_reached_headers out_var source_dir)
+  set(pending ${ARGN})
+  set(reached "")
+  while(pending)
+    list(POP_FRONT pending header)
+    if(header IN_LIST reached)
+      continue()
+    endif()
+    if(NOT EXISTS "${source_dir}/${header}")
+      message(FATAL_ERROR "A public header includes ${header}, which is not in ${source_dir}")
+    endif()
+    list(APPEND reached "${header}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source_dir}/${header}")
+    file(STRINGS "${source_dir}/${header}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]zidedova/")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<](zidedova/[^\">]+)[\">].*$" "\\1" included "${line}")
+      if(NOT included IN_LIST reached)
+        list(APPEND pending "${included}")
+      endif()
+    endforeach()
+  endwhile()
+  set(${out_var} "${reached}" PARENT_SCOPE)
+endfunction()
