@@ -236,6 +236,10 @@ TEST_F(HostScreenRoute, WhatCannotBeShownIsRefusedWithAReason) {
         int64_t code;
     };
     for (const auto& c : {Case{"an unknown scene", HostScreen{"Address", "NoSuchViewController"}, 204},
+                          // The component's other screens exist, but only their launches open them.
+                          Case{"the checkout", HostScreen{"Merchant", "PaymentDetailsViewController"}, 204},
+                          Case{"the receipt", HostScreen{"Merchant", "PaymentReceiptViewController"}, 204},
+                          Case{"the card form", HostScreen{"CardDetails", "AddCardViewController"}, 204},
                           Case{"the QR code without its charge", HostScreens::qrCode, 203}}) {
         SCOPED_TRACE(c.what);
         ScreenOutcomes outcomes;

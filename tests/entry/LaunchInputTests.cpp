@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/TempDirectory.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/HostScreens.h"
 #include "zidedova/entry/LaunchChecks.h"
+#include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/records/launch/LaunchMerchantModel.h"
 
 using namespace zidedova;
@@ -21,25 +25,33 @@ using namespace zidedova::test;
 
 namespace {
 
+enum class HostScreenState { none, inWindow, offScreen };
+
 struct BadInput {
     const char* what;
-    bool withHost;
+    HostScreenState screen;
     std::optional<std::string> address;
     int64_t code;
+    const char* message;             // what the host reads, in part
+    const char* frameworkPath = "";  // the host's resources folder, when not the component's own
 };
 
 const BadInput kBadInputs[] = {
-    {"no host screen", false, "http://127.0.0.1:1/", 204},
-    {"no address at all", true, std::nullopt, 203},
-    {"empty address", true, "", 203},
-    {"a file address", true, "file:///etc/", 203},
-    {"an ftp address", true, "ftp://example.com/", 203},
-    {"no scheme", true, "example.com/", 203},
-    {"a relative path", true, "new/", 203},
-    {"spaces", true, "http://exa mple.com/", 203},
-    {"CR LF", true, "http://example.com/\r\nX-Injected: 1", 203},
-    {"no host", true, "https:///path/", 203},
-    {"user information", true, "https://pay.example.com@elsewhere.example/", 203},
+    {"no host screen", HostScreenState::none, "http://127.0.0.1:1/", 204, "No host screen"},
+    {"a host screen in no window", HostScreenState::offScreen, "http://127.0.0.1:1/", 204, "not in a window"},
+    {"resources not found", HostScreenState::inWindow, "http://127.0.0.1:1/", 202, "resources were not found",
+     "/nonexistent/zidedova-resources"},
+    {"no address at all", HostScreenState::inWindow, std::nullopt, 203, "No server address is set"},
+    {"empty address", HostScreenState::inWindow, "", 203, "No server address is set"},
+    {"a file address", HostScreenState::inWindow, "file:///etc/", 203, "not an absolute http"},
+    {"an ftp address", HostScreenState::inWindow, "ftp://example.com/", 203, "not an absolute http"},
+    {"no scheme", HostScreenState::inWindow, "example.com/", 203, "not an absolute http"},
+    {"a relative path", HostScreenState::inWindow, "new/", 203, "not an absolute http"},
+    {"spaces", HostScreenState::inWindow, "http://exa mple.com/", 203, "not an absolute http"},
+    {"CR LF", HostScreenState::inWindow, "http://example.com/\r\nX-Injected: 1", 203, "not an absolute http"},
+    {"no host", HostScreenState::inWindow, "https:///path/", 203, "not an absolute http"},
+    {"user information", HostScreenState::inWindow, "https://pay.example.com@elsewhere.example/", 203,
+     "not an absolute http"},
 };
 
 }  // namespace
@@ -51,7 +63,7 @@ TEST(LaunchChecks, AcceptsOnlyAbsoluteHttpAddressesWithAHost) {
                              "http://[::1]:9/", "https://pay.example.com/?x=1"})
         EXPECT_TRUE(isUsableServerAddress(good)) << good;
     for (const auto& bad : kBadInputs) {
-        if (!bad.address || !bad.withHost) continue;  // the screen case has a fine address
+        if (!bad.address || bad.code != 203) continue;  // the others have a fine address
         EXPECT_FALSE(isUsableServerAddress(*bad.address)) << bad.what;
     }
     EXPECT_FALSE(isUsableServerAddress("http://[::1/"));
@@ -65,7 +77,12 @@ TEST_F(LaunchInputs, EveryLaunchEndsWithOneErrorAndShowsAndChangesNothing) {
         SCOPED_TRACE(input.what);
         configuration.serverAddress = "https://before.example/";
         configuration.appLanguage = "before";
-        auto on = input.withHost ? host : nullptr;
+        auto offScreen = std::make_shared<ui::ViewController>();
+        offScreen->loadViewIfNeeded();
+        auto on = input.screen == HostScreenState::none        ? nullptr
+                  : input.screen == HostScreenState::offScreen ? offScreen
+                                                               : host;
+        foundation::Bundle::setFrameworkPath(input.frameworkPath);
 
         CheckoutCallbacks checkout, wallet;
         helper.launchAnonymousSDK(on, true, false, std::nullopt, nullptr, nullptr, input.address, "en-gb", "EGP", true,
@@ -84,6 +101,7 @@ TEST_F(LaunchInputs, EveryLaunchEndsWithOneErrorAndShowsAndChangesNothing) {
         route.onError = screenErrors.block();
         EXPECT_FALSE(presentScreen(on, HostScreens::addressBook, false, nullptr, input.address, "en-gb", "EGP", route));
         ui.drain();
+        foundation::Bundle::setFrameworkPath("");
 
         for (auto* callbacks : {&checkout, &wallet}) {
             ASSERT_EQ(callbacks->preCompletion.count(), 1u);
@@ -93,9 +111,11 @@ TEST_F(LaunchInputs, EveryLaunchEndsWithOneErrorAndShowsAndChangesNothing) {
         for (auto* errors : {&tokenizer.error, &manager.error, &screenErrors}) {
             ASSERT_EQ(errors->count(), 1u);
             EXPECT_EQ(errors->calls[0]->errorCode, input.code);
-            EXPECT_FALSE(errors->calls[0]->message.value_or("").empty());
+            EXPECT_NE(errors->calls[0]->message.value_or("").find(input.message), std::string::npos)
+                << errors->calls[0]->message.value_or("");
         }
         EXPECT_FALSE(host->presentedViewController());
+        EXPECT_FALSE(offScreen->presentedViewController());
         EXPECT_EQ(configuration.serverAddress, "https://before.example/");
         EXPECT_EQ(configuration.appLanguage, "before");
     }
@@ -129,4 +149,55 @@ TEST_F(LaunchInputs, AStatusCheckSendsNothingToAnAddressThatIsNotThePlatforms) {
         EXPECT_EQ(results.count(), 0u);
     }
     EXPECT_TRUE(server.requests().empty());
+}
+
+// A host's own resources folder (setFrameworkPath): the component's texts, and
+// a property list naming the platform the host's launches use when they give
+// no address.
+TEST_F(LaunchInputs, ALaunchWithoutAnAddressUsesTheOneLoadedFromTheConfiguration) {
+    FakePlatformServer server;
+    const std::string addresses = "/zidedova-api/api/customers/addresses";
+    server.route("GET", addresses, FakeReply::json(200, "[]"));
+    TempDirectory resources;
+    for (const char* language : {"Base.lproj", "en.lproj"})
+        std::filesystem::copy(std::filesystem::path(foundation::Bundle::framework().bundlePath()) / language,
+                              std::filesystem::path(resources.path()) / language,
+                              std::filesystem::copy_options::recursive);
+    resources.write("Configuration.plist",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                    "<key>serverAddress</key><string>" +
+                        server.baseURL() + "</string></dict></plist>\n");
+    foundation::Bundle::setFrameworkPath(resources.path());
+
+    Recorder<std::shared_ptr<RazuzError>> errors;
+    Recorder<std::vector<std::shared_ptr<AddressList>>> lists;
+    HostScreenCallbacks route;
+    route.onError = errors.block();
+    route.onAddresses = lists.block();
+    // Nothing loaded yet: no address at all.
+    EXPECT_FALSE(presentScreen(host, HostScreens::addressBook, false, nullptr, std::nullopt, "en-gb", "EGP", route));
+    ASSERT_EQ(errors.count(), 1u);
+    EXPECT_EQ(errors.calls[0]->errorCode, 203);
+    EXPECT_EQ(errors.calls[0]->message.value_or("").rfind("No server address is set", 0), 0u);
+
+    RazuzSDKConfigurationManager::shared().loadConfigurations(std::nullopt);
+    EXPECT_TRUE(presentScreen(host, HostScreens::addressBook, false, nullptr, std::nullopt, "en-gb", "EGP", route));
+    ASSERT_TRUE(ui.pump().runUntil([&] { return lists.count() == 1; }, 10));
+    EXPECT_EQ(server.requestCount("GET", addresses), 1u);
+    host->dismiss(false);
+    ui.drain();
+
+    CheckoutCallbacks checkout;
+    FrameworkHelper::shared().launchAnonymousSDK(host, true, false, std::nullopt, nullptr, nullptr, std::nullopt,
+                                                 "en-gb", "EGP", false, false, checkout.completion.block(),
+                                                 checkout.preCompletion.block(), checkout.error.block(),
+                                                 checkout.paymentCompleted.block(), checkout.success.block());
+    ASSERT_EQ(checkout.completion.count(), 1u);
+    EXPECT_EQ(checkout.completion.calls[0], RazuzSDKStatusCode::success);
+    EXPECT_EQ(checkout.total(), 1u);
+    EXPECT_EQ(RazuzSDKConfigurationManager::shared().getServerAddress(), server.baseURL());
+    host->dismiss(false);
+    ui.drain();
+    EXPECT_EQ(errors.count(), 1u);
+    foundation::Bundle::setFrameworkPath("");
 }

@@ -113,10 +113,12 @@ TEST(SharedStateRegistryTest, ARegistrationUnderTheSameNameReplacesTheEarlierOne
 TEST_F(SharedStateReset, TheEntryObjectHoldsTheHostsScreenWeakly) {
     auto other = std::make_shared<ui::ViewController>();
     std::weak_ptr<ui::ViewController> weakOther = other;
+    host->present(other, false);  // a screen of the host's own, on screen
     CardCallbacks callbacks;
     FrameworkHelper::shared().launchCardManager(other, nullptr, "http://127.0.0.1:1/", "en-gb", "EGP", false,
                                                 callbacks.error.block(), nullptr, callbacks.dismiss());
     EXPECT_EQ(FrameworkHelper::shared().baseController.lock(), other);
+    host->dismiss(false);
     other.reset();
     ui.drain();
     EXPECT_TRUE(weakOther.expired());

@@ -284,8 +284,8 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
 void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> merchant, std::string orderRefNum,
                                          ErrorBlock errorBlock, ValueBlock onSuccessHandler) {
     // Nothing is sent to an address that is not the platform's.
-    if (!isUsableServerAddress(RazuzSDKConfigurationManager::shared().getServerAddress())) {
-        if (errorBlock) errorBlock(unusableServerAddressError());
+    if (auto address = RazuzSDKConfigurationManager::shared().getServerAddress(); !isUsableServerAddress(address)) {
+        if (errorBlock) errorBlock(unusableServerAddressError(address));
         return;
     }
     SDKInitializeModel::shared().merchant = std::move(merchant);

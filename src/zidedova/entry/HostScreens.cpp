@@ -21,6 +21,17 @@ namespace {
 
 using Addresses = std::vector<std::shared_ptr<AddressList>>;
 
+// The route opens the screens a host presents itself, never the component's
+// others (the checkout, the receipt, the card screens), whose launches set
+// them up and report their outcomes.
+bool isHostScreen(const HostScreen& screen) {
+    for (const auto* known :
+         {&HostScreens::addressBook, &HostScreens::nearbyAddresses, &HostScreens::map, &HostScreens::deliveryLocation,
+          &HostScreens::myPoints, &HostScreens::createVoucher, &HostScreens::qrCode, &HostScreens::cart})
+        if (known->storyboard == screen.storyboard && known->identifier == screen.identifier) return true;
+    return false;
+}
+
 void refuse(const HostScreenCallbacks& callbacks, int64_t code, std::string message) {
     if (callbacks.onError) callbacks.onError(std::make_shared<RazuzError>(code, std::move(message), std::nullopt));
 }
@@ -58,7 +69,7 @@ std::shared_ptr<ui::ViewController> presentScreen(std::shared_ptr<ui::ViewContro
         if (callbacks.onError) callbacks.onError(refused);
         return nullptr;
     }
-    if (!ui::Storyboard::hasScene(screen.storyboard, screen.identifier)) {
+    if (!isHostScreen(screen) || !ui::Storyboard::hasScene(screen.storyboard, screen.identifier)) {
         refuse(callbacks, rawValue(RazuzSDKStatusCode::contollerNotFound), "Requested Controller Not Found");
         return nullptr;
     }

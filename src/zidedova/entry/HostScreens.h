@@ -34,7 +34,7 @@ struct HostScreen {
     std::string identifier;
 };
 
-// The screens a host presents itself.
+// The screens a host presents itself; presentScreen opens these alone.
 namespace HostScreens {
 inline const HostScreen addressBook{"Address", "AddressListViewController"};
 inline const HostScreen nearbyAddresses{"Address", "NearbyAddressViewController"};
@@ -66,10 +66,13 @@ struct HostScreenCallbacks {
 };
 
 // Presents `screen` over `on`, animated, and returns it; returns null after
-// telling `onError` why not: 204 when there is no host screen or the
-// component has no such screen, 203 when the server address (the launch's,
-// else the "Configuration" property list's) is not an absolute http or https
-// address, or when the QR-code screen is opened without its charge.
+// telling `onError` why not, with nothing presented and nothing sent: 204
+// when there is no host screen, it is not in a window, or `screen` is not
+// one of HostScreens; 202 when the component's resources were not found; 203
+// when the server address (the launch's, else the "Configuration" property
+// list's once loadConfigurations read it) is not an absolute http or https
+// address or there is none, or when the QR-code screen is opened without its
+// charge.
 //
 // `isMock` makes the cart read the sample cart. `walletCharge` is the wallet
 // charge whose code the QR-code screen shows. The nearby addresses hand the

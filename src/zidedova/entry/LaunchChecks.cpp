@@ -1,10 +1,15 @@
 #include "zidedova/entry/LaunchChecks.h"
 
+#include <filesystem>
+
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
+#include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/net/HTTPTypes.h"
 #include "zidedova/platform/net/URL.h"
+#include "zidedova/platform/ui/View.h"
 #include "zidedova/platform/ui/ViewController.h"
+#include "zidedova/platform/ui/Window.h"
 
 namespace zidedova {
 
@@ -21,24 +26,56 @@ bool isUsableServerAddress(std::string_view address) {
 }
 
 std::string serverAddressAfterLaunch(const std::optional<std::string>& baseURL) {
-    if (baseURL) return *baseURL;
-    const auto& entries = RazuzSDKConfigurationManager::shared().configurationsDictionary;
-    if (auto it = entries.find("serverAddress"); it != entries.end())
-        if (const auto* text = std::any_cast<std::string>(&it->second)) return *text;
-    return "";
+    // The launch stores its address as it is (none included); every request
+    // then asks the configuration for the address to use.
+    return RazuzSDKConfigurationManager::resolveServerAddress(
+        baseURL, RazuzSDKConfigurationManager::shared().configurationsDictionary);
 }
 
-std::shared_ptr<RazuzError> unusableServerAddressError() {
+std::shared_ptr<RazuzError> unusableServerAddressError(const std::string& address) {
     return std::make_shared<RazuzError>(rawValue(RazuzSDKStatusCode::paramterMissing),
-                                        "The server address is not an absolute http or https address", std::nullopt);
+                                        address.empty()
+                                            ? "No server address is set: give the launch a base address, or call "
+                                              "loadConfigurations so that Configuration.plist's is used"
+                                            : "The server address is not an absolute http or https address",
+                                        std::nullopt);
 }
+
+namespace {
+
+// A host screen shows what it presents only while it is on screen.
+bool isInAWindow(const ui::ViewController& screen) {
+    auto view = screen.viewIfLoaded();
+    return view && view->window();
+}
+
+// The strings tables every language falls back to; without them every text would show as its key.
+bool componentResourcesFound() {
+    auto directory = foundation::Bundle::framework().bundlePath();
+    if (directory.empty()) return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(directory) / "Base.lproj" / "Target.strings", error);
+}
+
+}  // namespace
 
 std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewController>& on,
                                              const std::optional<std::string>& baseURL) {
     if (!on)
         return std::make_shared<RazuzError>(rawValue(RazuzSDKStatusCode::contollerNotFound),
                                             "No host screen to present from", std::nullopt);
-    if (!isUsableServerAddress(serverAddressAfterLaunch(baseURL))) return unusableServerAddressError();
+    if (!isInAWindow(*on))
+        return std::make_shared<RazuzError>(rawValue(RazuzSDKStatusCode::contollerNotFound),
+                                            "The host screen is not in a window: nothing presented from it would show",
+                                            std::nullopt);
+    if (!componentResourcesFound())
+        return std::make_shared<RazuzError>(
+            rawValue(RazuzSDKStatusCode::sdkNotIntitalized),
+            "The component's resources were not found: install them with the library, or give their folder to "
+            "Bundle::setFrameworkPath",
+            std::nullopt);
+    auto address = serverAddressAfterLaunch(baseURL);
+    if (!isUsableServerAddress(address)) return unusableServerAddressError(address);
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What every launch and the host-screen route check before anything is shown
-// or sent: a screen to present from, and a server address the component can
-// talk to.
+// or sent: a screen in a window to present from, the component's resources,
+// and a server address the component can talk to.
 
 #include <memory>
 #include <optional>
@@ -21,14 +21,17 @@ namespace zidedova {
 bool isUsableServerAddress(std::string_view address);
 
 // The address the component would use after a launch given `baseURL`: the
-// launch's address, else the "Configuration" property list's.
+// launch's address, else the "serverAddress" of the "Configuration" property
+// list that loadConfigurations read, else none ("").
 std::string serverAddressAfterLaunch(const std::optional<std::string>& baseURL);
 
-// 203: the server address is not one the component sends to.
-std::shared_ptr<RazuzError> unusableServerAddressError();
+// 203: `address` is not one the component sends to, or there is none.
+std::shared_ptr<RazuzError> unusableServerAddressError(const std::string& address);
 
 // Null when the launch can go ahead; else the error the host hears: 204 when
-// there is no screen to present from, 203 when the server address is unusable.
+// there is no screen to present from or it is not in a window (nothing would
+// show), 202 when the component's resources were not found, 203 when the
+// server address is unusable or none is set.
 std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewController>& on,
                                              const std::optional<std::string>& baseURL);
 
