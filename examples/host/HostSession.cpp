@@ -145,7 +145,8 @@ void HostSession::begin(const std::string& scenario) {
     }
     lastScreen_.clear();
     // A toast of the scenario before may still be fading out.
-    toastsBefore_ = driver_.toasts();
+    toastsBefore_.clear();
+    for (auto& [view, text] : toastsOnScreen()) toastsBefore_.push_back(view);
     deadline_ = seconds() + settings_.scenarioSeconds;
     say("══ " + scenario + " ══");
 }
@@ -208,6 +209,18 @@ std::string HostSession::received(const std::string& name, const std::string& wh
     showScreen();
     print("  ⇒ host callback " + line + "\n");
     return line;
+}
+
+std::vector<std::pair<std::shared_ptr<ui::View>, std::string>> HostSession::toastsOnScreen() const {
+    std::vector<std::pair<std::shared_ptr<ui::View>, std::string>> shown;
+    if (!window_) return shown;
+    for (const auto& view : window_->subviews()) {
+        // A screen's own view belongs to its controller; what else lies on the window is a toast.
+        if (view->owningViewController()) continue;
+        auto texts = ui::shownTexts(*view);
+        if (!texts.empty()) shown.emplace_back(view, texts.back());
+    }
+    return shown;
 }
 
 bool HostSession::receivedFrom(const std::string& name) const {
@@ -282,9 +295,11 @@ void HostSession::waitUntil(const std::function<bool()>& done, const std::string
         // The component reported a failure, to the host or to the person: waiting
         // on would only run out the clock.
         if (!firstError_.empty()) throw ScenarioFailed("waiting for " + what + ", the host heard " + firstError_);
-        for (const auto& toast : driver_.toasts()) {
-            if (std::find(toastsBefore_.begin(), toastsBefore_.end(), toast) == toastsBefore_.end())
-                throw ScenarioFailed("waiting for " + what + ", the screen said \"" + toast + "\"");
+        for (const auto& [view, toast] : toastsOnScreen()) {
+            bool before =
+                std::any_of(toastsBefore_.begin(), toastsBefore_.end(),
+                            [&view = view](const std::weak_ptr<ui::View>& old) { return old.lock() == view; });
+            if (!before) throw ScenarioFailed("waiting for " + what + ", the screen said \"" + toast + "\"");
         }
         if (seconds() > deadline_)
             throw ScenarioFailed("timed out after " + secondsText(settings_.scenarioSeconds) + " s waiting for " +

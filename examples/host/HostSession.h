@@ -115,6 +115,8 @@ public:
 
 private:
     void print(const std::string& text);
+    // The toasts on screen: the views put on the window itself, with their words.
+    std::vector<std::pair<std::shared_ptr<ui::View>, std::string>> toastsOnScreen() const;
     std::string received(const std::string& name, const std::string& what);
 
     HostSettings settings_;
@@ -125,8 +127,11 @@ private:
     std::string lastScreen_;
     std::vector<std::string> received_;
     std::vector<std::string> receivedNames_;
-    std::string firstError_;                 // the first error callback of the scenario, as printed
-    std::vector<std::string> toastsBefore_;  // shown when the scenario began
+    std::string firstError_;  // the first error callback of the scenario, as printed
+    // Toasts still on screen when the scenario began. Each is told apart by
+    // the view that shows it, not by its words: the scenario before may have
+    // left a toast that says what this one's first failure says.
+    std::vector<std::weak_ptr<ui::View>> toastsBefore_;
     double deadline_ = 0;
     std::string scenario_;
     std::vector<std::pair<std::string, std::string>> secrets_;  // kind, text

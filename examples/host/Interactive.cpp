@@ -108,25 +108,43 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
     return out;
 }
 
+void printCommands(std::ostream& out) {
+    out << "Commands (first a scenario to open, by its number or name; then on its screens):\n"
+           "  NUMBER   tap the numbered choice (a button, a row, a field to type into, an alert's answer)\n"
+           "  TEXT     type TEXT into the field chosen last\n"
+           "  =TEXT    type TEXT as it stands (digits, or the word help)\n"
+           "  b        go back (the screen's back or close button)\n"
+           "  (empty)  wait for the screen to change\n"
+           "  help, ?  these commands\n"
+           "  q        quit\n";
+}
+
+bool isHelp(const std::string& line) { return line == "help" || line == "?"; }
+
 }  // namespace
 
 int runInteractive(HostSession& s, std::istream& in) {
     auto& out = std::cout;
-    out << "What would you like to open?\n";
     const auto& all = scenarios();
-    for (size_t i = 0; i < all.size(); ++i)
-        out << "  " << i + 1 << ") " << all[i].name << ": " << all[i].summary << "\n";
     std::string line;
-    out << "> " << std::flush;
-    if (!std::getline(in, line)) return 0;
     size_t pick = 0;
-    try {
-        pick = std::stoul(line);
-    } catch (...) {
-    }
-    if (pick < 1 || pick > all.size()) {
-        out << "Nothing opened.\n";
-        return 1;
+    while (true) {
+        out << "What would you like to open? (a number; help for the commands, q to quit)\n";
+        for (size_t i = 0; i < all.size(); ++i)
+            out << "  " << i + 1 << ") " << all[i].name << ": " << all[i].summary << "\n";
+        out << "> " << std::flush;
+        if (!std::getline(in, line) || line == "q") return 0;
+        if (isHelp(line)) {
+            printCommands(out);
+            continue;
+        }
+        pick = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (line == all[i].name) pick = i + 1;
+        if (!pick && !line.empty() && line.size() < 6 && line.find_first_not_of("0123456789") == std::string::npos)
+            pick = std::stoul(line);
+        if (pick >= 1 && pick <= all.size()) break;
+        out << "No such choice.\n";
     }
     s.begin(all[pick - 1].name);
     all[pick - 1].launch(s);
@@ -144,10 +162,14 @@ int runInteractive(HostSession& s, std::istream& in) {
         for (size_t i = 0; i < options.size(); ++i) out << "  " << i + 1 << ") " << redacted(options[i].label) << "\n";
         if (focused) out << "Typing into \"" << focused->placeholder().value_or("field") << "\".\n";
         if (webField) out << "Typing into the page's \"" << webFieldName << "\".\n";
-        out << "number = tap, text = type (=text types it as it stands), b = back, empty = wait, q = quit\n> "
+        out << "number = tap, text = type (=text types it as it stands), b = back, empty = wait, help, q = quit\n> "
             << std::flush;
         if (!std::getline(in, line) || line == "q") break;
         if (line.empty()) continue;
+        if (isHelp(line)) {
+            printCommands(out);
+            continue;
+        }
         ui::ActResult result = ui::ActResult::accepted();
         bool numeric = line.size() < 6 && line.find_first_not_of("0123456789") == std::string::npos;
         size_t n = numeric ? std::stoul(line) : 0;

@@ -4,7 +4,8 @@
 # and checks each scenario's outcome in the host's table both times: the
 # scenarios leave the platform's data usable for the next run. With --tls the
 # sandbox serves TLS with a certificate from a CA made here on the spot, which
-# the host trusts through --ca-file.
+# the host trusts through --ca-file; a last run without it checks that each
+# scenario fails on the untrusted certificate at once.
 # Usage: check-all.sh SANDBOX_PROGRAM HOST_PROGRAM DATA_DIR [--tls]
 set -euo pipefail
 sandbox=$1 host=$2 data=$3 tls=${4:-}
@@ -88,5 +89,21 @@ for run in 1 2; do
   fi
   [ "$status" -eq 0 ] || { echo "run $run: host --all failed (exit $status)"; failed=1; }
 done
+if [ "$tls" = --tls ]; then
+  # Without the CA the host trusts nothing the sandbox says: each scenario
+  # fails on the error it hears or reads, one after another, although each
+  # toast says what the one before it said; none waits out its bound.
+  out="$work/untrusted.txt"
+  "$host" --server "$server" --timeout 20 --pay card --pay card-saved --pay wallet --pay reference \
+    --pay address-book >"$out" 2>&1 || true
+  echo "── without --ca-file against $server ──"
+  sed -n '/^scenario /,$p' "$out"
+  for name in card card-saved wallet reference address-book; do
+    if ! grep -Eq "^$name +FAILED: .*(certificate|heard)" "$out" || grep -Eq "^$name +FAILED: timed out" "$out"; then
+      echo "without the CA: scenario $name did not fail at once on the untrusted certificate"
+      failed=1
+    fi
+  done
+fi
 [ "$failed" -eq 0 ] || exit 1
 echo "host --all, twice against one $scheme sandbox (in English, then in Arabic): every scenario succeeded"

@@ -3,7 +3,7 @@
 //
 //   zidedova-host --server URL [--pay SCENARIO | --all | --interactive]
 //                 [--merchant CODE] [--secure-key KEY] [--ca-file PEM]
-//                 [--timeout SECONDS] [--quiet]
+//                 [--language LANG] [--timeout SECONDS] [--quiet]
 //
 // The merchant code and secure key are the host's settings: from the flags,
 // else ZIDEDOVA_MERCHANT_CODE and ZIDEDOVA_SECURE_KEY, else the sandbox's
@@ -30,7 +30,18 @@ namespace {
 void usage(std::ostream& out) {
     out << "usage: zidedova-host --server URL [--pay SCENARIO | --all | --interactive]\n"
            "                     [--merchant CODE] [--secure-key KEY] [--ca-file PEM]\n"
-           "                     [--timeout SECONDS] [--quiet]\n"
+           "                     [--language LANG] [--timeout SECONDS] [--quiet]\n"
+           "  --server URL       the platform's address (the sandbox's, for one)\n"
+           "  --pay SCENARIO     run one scenario (again for more); card when none is given\n"
+           "  --all              run every scenario, then a table scenario -> outcome\n"
+           "  --interactive      act on the screens yourself (type help at its prompt)\n"
+           "  --merchant CODE    the merchant code (ZIDEDOVA_MERCHANT_CODE; the sandbox's by default)\n"
+           "  --secure-key KEY   the merchant's secure key (ZIDEDOVA_SECURE_KEY; the sandbox's by default)\n"
+           "  --ca-file PEM      trust the CAs in PEM for the server (a private CA, a TLS proxy)\n"
+           "  --language LANG    the component's language: en-gb (default), ar-eg\n"
+           "  --timeout SECONDS  the time bound of one scenario (30 by default; decimals allowed)\n"
+           "  --quiet            print only each scenario's outcome\n"
+           "  --help             this text\n"
            "scenarios:\n";
     for (auto& s : scenarios()) out << "  " << s.name << ": " << s.summary << "\n";
 }
