@@ -13,12 +13,12 @@ std::string serviceTypeText(const std::string& code) {
     const auto known = fromRawValue<ServiceTypeCode>(code);
     if (!known) return code;
     switch (*known) {
-        case ServiceTypeCode::delivery:
-            return Localized::string("service_type_delivery");
-        case ServiceTypeCode::pickup:
-            return Localized::string("service_type_pickup");
-        case ServiceTypeCode::dineIn:
-            return Localized::string("service_type_dining_in");
+    case ServiceTypeCode::delivery:
+        return Localized::string("service_type_delivery");
+    case ServiceTypeCode::pickup:
+        return Localized::string("service_type_pickup");
+    case ServiceTypeCode::dineIn:
+        return Localized::string("service_type_dining_in");
     }
     return code;
 }

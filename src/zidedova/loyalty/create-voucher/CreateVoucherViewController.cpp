@@ -3,8 +3,8 @@
 #include <typeinfo>
 
 #include "zidedova/core/FrameworkHelper.h"
-#include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/core/RazuzError.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/loyalty/LoyaltyScenes.h"
 #include "zidedova/loyalty/LoyaltyTexts.h"
 #include "zidedova/loyalty/create-voucher/CreateVoucherController.h"
@@ -140,8 +140,7 @@ namespace {
 // percentage offer, else an amount in the configured currency.
 std::string boughtValueText(const std::optional<ProgramVouchersModel>& offer, int64_t amount) {
     const Gift* gift = offer && offer->gift ? &*offer->gift : nullptr;
-    if (gift && gift->giftType == "DISCOUNT" && gift->discountType == "PERCENTAGE")
-        return std::to_string(amount) + "%";
+    if (gift && gift->giftType == "DISCOUNT" && gift->discountType == "PERCENTAGE") return std::to_string(amount) + "%";
     return std::to_string(amount) + " " + configuredCurrency();
 }
 
@@ -156,8 +155,8 @@ void CreateVoucherViewController::showCreatedVoucherPopUp(const PmtInfoValDataMo
     std::string name;
     if (const auto& customer = SDKInitializeModel::shared().customer) name = customer->customerName.value_or("");
     const auto& code = data.discountInfo.promoCode;
-    const auto body = Localized::format(
-        "created_voucher_body", {name, boughtValueText(offerBought_, data.discountInfo.discountAmount), code});
+    const auto body = Localized::format("created_voucher_body",
+                                        {name, boughtValueText(offerBought_, data.discountInfo.discountAmount), code});
     CreateVoucherPopUpViewController::present(shared_from_this(), Localized::string("Offer Value"), date, body,
                                               Localized::string("Copy Code"), [code] {
                                                   ui::Pasteboard::general().setString(code);

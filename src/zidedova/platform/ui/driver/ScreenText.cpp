@@ -42,7 +42,8 @@ std::string oneLine(const std::string& text) {
             continue;
         }
         const bool blankBefore = !out.empty() && out.back() == ' ';
-        const bool blankAfter = i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\n' || text[i + 1] == '\r');
+        const bool blankAfter =
+            i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\n' || text[i + 1] == '\r');
         if (!blankBefore && !blankAfter && !out.empty()) out += ' ';
     }
     return out;
