@@ -52,6 +52,7 @@ std::optional<std::string> replacingCharacters(std::string_view text, Range rang
 
 std::vector<std::string> characters(std::string_view text) {
     std::vector<std::string> out;
+    out.reserve(text.size());  // at most one character per byte: made once, never moved
     for (size_t i = 0; i < text.size();) {
         size_t n = sequenceLength(static_cast<unsigned char>(text[i]));
         if (i + n > text.size()) n = text.size() - i;
