@@ -159,6 +159,19 @@ using bench::median;
 
 double cpuSeconds(clockid_t clock) { return bench::seconds(clock); }
 
+// This process's user and system time so far (all its threads), and its
+// page faults.
+struct Usage {
+    double user = 0, system = 0;
+    long faults = 0;
+};
+Usage usage() {
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return {seconds(self.ru_utime), seconds(self.ru_stime), self.ru_minflt + self.ru_majflt};
+}
+
 // The CPU time of this process's child processes other than the sandbox:
 // those still running, read from their own clocks, and those already waited
 // for. A page process that ends within a flow moves from the first to the
@@ -187,6 +200,9 @@ double childrenCpuSeconds() {
 
 struct Figures {
     std::vector<double> component, componentMainThread, componentChildren, floor, componentWall, floorWall;
+    // Sums over the run's flows, from the kernel's split of this process's time.
+    double componentUser = 0, componentSystem = 0, floorUser = 0, floorSystem = 0;
+    long componentFaults = 0, floorFaults = 0;
     size_t flows = 0, requests = 0, floorRequests = 0, connectionsUsed = 0, connectionsOpened = 0;
 };
 // By flow, in the order they ran.
@@ -278,9 +294,15 @@ bool componentCheckout(ui::UIDriver& driver, const std::shared_ptr<ui::ViewContr
         return stuck("the payment methods");
     auto row = driver.findRow({"Card"});
     if (!driver.tap(driver.find<ui::Button>("selectPaymentMethod", row.cell))) return false;
-    if (!waitUntil([&] { return !driver.findAll<ui::TextField>("Card number").empty(); }))
+    // What the person has found by looking is used as it is, not looked for again.
+    std::shared_ptr<ui::TextField> cardNumber;
+    if (!waitUntil([&] {
+            auto found = driver.findAll<ui::TextField>("Card number");
+            if (!found.empty()) cardNumber = found.front();
+            return cardNumber != nullptr;
+        }))
         return stuck("the card form");
-    driver.type("Card number", kCard);
+    driver.type(cardNumber, kCard);
     driver.type("MM/YY", "1230");
     driver.type("CVV", "123");
     if (!driver.tap("Confirm Payment")) return false;
@@ -294,9 +316,15 @@ bool componentCheckout(ui::UIDriver& driver, const std::shared_ptr<ui::ViewContr
     driver.fillWebForm(web, {{"otp", "123456"}});
     driver.submitWebForm(web);
     web.reset();
-    auto receiptShown = [&] { return completed && !driver.findAll<ui::Button>("Done").empty(); };
+    std::shared_ptr<ui::Button> done;
+    auto receiptShown = [&] {
+        if (!completed) return false;
+        auto found = driver.findAll<ui::Button>("Done");
+        if (!found.empty()) done = found.front();
+        return done != nullptr;
+    };
     if (!waitUntil([&] { return failed || receiptShown(); }) || failed) return stuck("the receipt");
-    driver.tap("Done");
+    driver.tap(done);
     bool ok = waitUntil([&] { return succeeded || failed; }) && succeeded;
     queue.runUntilIdle();
     return ok && !host->presentedViewController();
@@ -472,6 +500,7 @@ void BM_Flow(benchmark::State& state, const char* name, ComponentFlow componentF
     floorRequests = 0;
     for (auto _ : state) {
         auto portsBefore = clientPortsTo(sandbox().port);
+        auto timesBefore = usage();
         double children = childrenCpuSeconds(), wall = cpuSeconds(CLOCK_MONOTONIC);
         double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), main = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         bool ok = componentFlow(driver, host);
@@ -480,12 +509,21 @@ void BM_Flow(benchmark::State& state, const char* name, ComponentFlow componentF
         double component = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
         double componentWall = cpuSeconds(CLOCK_MONOTONIC) - wall;
         double childProcesses = childrenCpuSeconds() - children;
+        auto timesAfter = usage();
+        figures.componentUser += timesAfter.user - timesBefore.user;
+        figures.componentSystem += timesAfter.system - timesBefore.system;
+        figures.componentFaults += timesAfter.faults - timesBefore.faults;
         auto portsAfter = clientPortsTo(sandbox().port);
+        timesBefore = usage();
         wall = cpuSeconds(CLOCK_MONOTONIC);
         process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         ok = ok && floorFlow(curl, floorRequests);
         double floor = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
         double floorWall = cpuSeconds(CLOCK_MONOTONIC) - wall;
+        timesAfter = usage();
+        figures.floorUser += timesAfter.user - timesBefore.user;
+        figures.floorSystem += timesAfter.system - timesBefore.system;
+        figures.floorFaults += timesAfter.faults - timesBefore.faults;
         if (!ok) {
             anyFailed = true;
             state.SkipWithError("a flow did not finish");
@@ -560,6 +598,8 @@ int main(int argc, char** argv) {
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     for (const auto& name : names) {
         std::vector<double> component, mainThread, otherThreads, children, floor, cpuRatios, wallRatios;
+        double componentUser = 0, componentSystem = 0, floorUser = 0, floorSystem = 0;
+        long componentFaults = 0, floorFaults = 0;
         size_t flows = 0, requests = 0, floorRequests = 0, connectionsUsed = 0, connectionsOpened = 0, runs = 0;
         for (const auto& [runName, figures] : results) {
             if (runName != name || figures.flows == 0) continue;
@@ -577,6 +617,12 @@ int main(int argc, char** argv) {
             cpuRatios.push_back(f > 0 ? c / f : 0);
             double fw = median(figures.floorWall);
             wallRatios.push_back(fw > 0 ? median(figures.componentWall) / fw : 0);
+            componentUser += figures.componentUser;
+            componentSystem += figures.componentSystem;
+            floorUser += figures.floorUser;
+            floorSystem += figures.floorSystem;
+            componentFaults += figures.componentFaults;
+            floorFaults += figures.floorFaults;
             flows += figures.flows;
             requests += figures.requests;
             floorRequests += figures.floorRequests;
@@ -610,6 +656,14 @@ int main(int argc, char** argv) {
                     median(cpuRatios), spread(cpuRatios).c_str());
         std::printf("%s flow: component / floor, wall time: %.2fx (runs %s)\n", n, median(wallRatios),
                     spread(wallRatios).c_str());
+        // The kernel splits a process's time into user and system by sampling:
+        // good over many flows only, so these are means over all of them.
+        auto mean = [flows](double total) { return flows ? total / static_cast<double>(flows) * 1000 : 0.0; };
+        std::printf("%s flow: user / system CPU, means: component %.3f / %.3f ms, floor %.3f / %.3f ms "
+                    "(this process's threads only)\n",
+                    n, mean(componentUser), mean(componentSystem), mean(floorUser), mean(floorSystem));
+        std::printf("%s flow: page faults per flow: component %.1f, floor %.1f\n", n,
+                    mean(static_cast<double>(componentFaults)) / 1000, mean(static_cast<double>(floorFaults)) / 1000);
         std::printf("%s flow: requests per flow: %.2f (floor: %.2f)\n", n, perFlow(requests),
                     perFlow(floorRequests));
         std::printf("%s flow: TCP connections used per flow: %.2f (goal: one, reused)\n", n,
