@@ -247,7 +247,7 @@ bool componentTokenizer(ui::UIDriver& driver, const std::shared_ptr<ui::ViewCont
     if (!driver.tap("Add Card")) return false;
     std::shared_ptr<ui::WebView> web;
     if (!waitUntil([&] {
-            web = driver.webView();
+            if (!web) web = driver.webView();  // found once, then watched
             return failed || (web && !web->isLoading() && web->document() && !web->document()->forms.empty());
         }) ||
         failed)
@@ -308,7 +308,7 @@ bool componentCheckout(ui::UIDriver& driver, const std::shared_ptr<ui::ViewContr
     if (!driver.tap("Confirm Payment")) return false;
     std::shared_ptr<ui::WebView> web;
     if (!waitUntil([&] {
-            web = driver.webView();
+            if (!web) web = driver.webView();  // found once, then watched
             return failed || (web && !web->isLoading() && web->document() && !web->document()->forms.empty());
         }) ||
         failed)
