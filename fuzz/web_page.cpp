@@ -1,8 +1,10 @@
 // Pages with scripts: the HTML reader, the element tree's queries and form
-// data, and the script bridge running the page's scripts, events, timers, a
-// person's typing and presses against it, within tight bounds.
+// data, and the script bridge running the page's scripts, events, timers,
+// replies to its requests, a person's typing and presses against it, within
+// tight bounds.
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "fuzz/FuzzInput.h"
 #include "zidedova/platform/ui/WebDOM.h"
@@ -25,12 +27,20 @@ public:
         timers[id] = seconds;
     }
     void consoleMessage(const std::string&, const std::string&) override { ++calls; }
+    // Checked before it gets here: the page's own origin only.
+    std::vector<int> requests;
+    void request(int id, const std::string&, const std::string& url,
+                 const std::vector<std::pair<std::string, std::string>>&, const std::string&) override {
+        if (url.rfind("https://acs.example/", 0) != 0) std::abort();
+        requests.push_back(id);
+    }
 };
 
 void checkDocument(const WebDOM& dom) {
     auto doc = dom.viewDocument();
     for (const auto& form : doc.forms) {
-        if (!dom.isElement(form.element, "form")) std::abort();
+        // The fields outside every form come last, with no form behind them.
+        if (!dom.isElement(form.element, "form") && (form.element != -1 || &form != &doc.forms.back())) std::abort();
         for (const auto& input : form.inputs)
             if (!dom.isElement(input.element)) std::abort();
         (void)dom.formData(form.element, std::nullopt);
@@ -64,10 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scripts.documentEvent("DOMContentLoaded");
     scripts.setReadyState("complete");
     scripts.documentEvent("load");
-    for (int round = 0; round < 3 && !host.timers.empty(); ++round) {
+    for (int round = 0; round < 3 && (!host.timers.empty() || !host.requests.empty()); ++round) {
         auto due = std::move(host.timers);
         host.timers.clear();
         for (auto& [id, seconds] : due) scripts.fireTimer(id);
+        auto asked = std::move(host.requests);
+        host.requests.clear();
+        for (int id : asked)
+            scripts.reply(id, WebPageScripts::Reply{200, {{"Content-Type", "application/json"}}, typed, {}});
     }
     for (int element : dom.byTag("input")) {
         dom.setValue(element, typed);
