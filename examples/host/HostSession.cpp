@@ -322,6 +322,19 @@ void HostSession::waitForText(const std::string& english) {
         "\"" + text + "\" on the screen");
 }
 
+void HostSession::waitForToast(const std::string& english) {
+    const std::string text = words(english);
+    std::shared_ptr<ui::View> seen;
+    waitUntil(
+        [&] {
+            for (auto& [view, toast] : toastsOnScreen())
+                if (toast == text) seen = view;
+            return seen != nullptr;
+        },
+        "the toast \"" + text + "\"");
+    toastsBefore_.push_back(seen);
+}
+
 void HostSession::settleFor(double secondsToWait) {
     auto until = seconds() + secondsToWait;
     waitUntil([&] { return seconds() >= until; }, "the screen to settle");

@@ -89,6 +89,9 @@ public:
     // Waits for the top screen to show `text` (a label, a button's title, a
     // field's placeholder or a row's text).
     void waitForText(const std::string& text);
+    // Waits for a toast the person is meant to read; it no longer counts as a
+    // failure while it fades.
+    void waitForToast(const std::string& text);
     // Waits until nothing arrives for a moment (replies, animations).
     void settleFor(double seconds);
     // Prints the screen when it changed since it was last printed.

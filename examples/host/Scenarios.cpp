@@ -90,7 +90,29 @@ std::string manageCards(HostSession& s) {
     return "one card added with 3-D Secure, then removed";
 }
 
-void openAddressBook(HostSession& s) { presentScreen(s, HostScreens::addressBook); }
+// The device the person holds: location allowed, standing in Nasr City, a
+// place the sandbox's maps service knows.
+class DeviceInNasrCity : public location::LocationProvider {
+public:
+    bool locationServicesEnabled() const override { return true; }
+    location::AuthorizationStatus authorizationStatus() const override {
+        return location::AuthorizationStatus::authorizedWhenInUse;
+    }
+    void startUpdatingLocation(location::LocationManager& manager) override {
+        location::Location here;
+        here.coordinate = {30.0594, 31.3375};
+        manager.deliverLocations({here});
+    }
+};
+
+void openAddressBook(HostSession& s) {
+    // The host's maps service is the sandbox's (no key needed there).
+    std::string maps = s.settings().server;
+    if (!maps.empty() && maps.back() == '/') maps.pop_back();
+    location::MapsServiceSettings::shared().baseAddress = maps;
+    location::LocationManager::setProvider(std::make_shared<DeviceInNasrCity>());
+    presentScreen(s, HostScreens::addressBook);
+}
 
 // Taps the `index`-th of the buttons titled `title` on the top screen.
 void tapNth(HostSession& s, const std::string& title, size_t index, const std::string& what) {
@@ -105,22 +127,48 @@ size_t count(HostSession& s, const std::string& buttonTitle) {
     return s.driver().findAll<ui::Button>(buttonTitle).size();
 }
 
-// Lists the addresses and looks at the first one in the form, leaving it as
-// it was: the book keeps its addresses, so the scenario can run any number of
-// times against one platform.
+// Adds an address from the book: the current location fills the places, the
+// person types the rest and saves; the new address opens in the form as the
+// book shows it, and is removed again, so the book keeps its addresses and the
+// scenario can run any number of times against one platform.
 std::string addressBook(HostSession& s) {
     s.waitUntil([&] { return s.receivedFrom("onAddresses") && count(s, s.words(shown::kEditAddress)) >= 1; },
                 "the saved addresses");
-    size_t listed = count(s, s.words(shown::kRemove));
-    tapNth(s, s.words(shown::kEditAddress), 0, "on the first address");
-    s.waitForText(s.words(shown::kSaveAddress));
     s.settleFor(0.3);
+    const size_t listed = count(s, s.words(shown::kRemove));
+    s.tap(shown::kAddNewAddress);
+    s.waitForText(shown::kCurrentLocation);
+    s.tap(shown::kCurrentLocation);
+    s.waitForToast(shown::kFilledFromLocation);
+    s.type(shown::kBuilding, "9");
+    s.type(shown::kFloor, "2");
+    s.type(shown::kApartment, "5");
+    s.act("choose \"" + s.words(shown::kHome) + "\"", [&] { return s.driver().choose(s.words(shown::kHome)); });
+    s.tap(shown::kSaveAddress);
+    s.waitUntil([&] { return s.receivedFrom("onAddress") && count(s, s.words(shown::kRemove)) == listed + 1; },
+                "the new address in the book");
+
+    // Not a default address: it comes last. The form shows what the row reads.
+    tapNth(s, s.words(shown::kEditAddress), listed, "on the new address");
+    s.waitForText(shown::kSaveAddress);
+    s.settleFor(0.3);
+    for (const auto& [label, typed] : std::vector<std::pair<std::string, std::string>>{
+             {shown::kBuilding, "9"}, {shown::kFloor, "2"}, {shown::kApartment, "5"}}) {
+        auto field = s.driver().findAll<ui::TextField>(s.words(label));
+        if (field.empty() || field.front()->text() != typed)
+            throw ScenarioFailed("the form does not show " + s.words(label) + " " + typed + " as the book does");
+    }
     s.tap(shown::kBack);
     s.waitUntil([&] { return s.driver().findAll<ui::Button>(s.words(shown::kSaveAddress)).empty(); },
                 "the form to close");
+    tapNth(s, s.words(shown::kRemove), listed, "on the new address");
+    s.waitForText(shown::kDeleteAddress);
+    s.tap(shown::kRemove);
+    s.waitUntil([&] { return count(s, s.words(shown::kRemove)) == listed; }, "the new address to go");
     s.tap(shown::kBack);
     s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen(); }, "the address book to close");
-    return std::to_string(listed) + " addresses listed, the first one opened in the form";
+    return std::to_string(listed) +
+           " addresses listed; one added from the current location, shown in the form as listed, then removed";
 }
 
 void openMyPoints(HostSession& s) { presentScreen(s, HostScreens::myPoints); }
@@ -176,7 +224,8 @@ const std::vector<Scenario>& scenarios() {
         std::vector<Scenario> others{
             {"tokenize", "save a card through the card tokenizer, with 3-D Secure", launchTokenizer, tokenize},
             {"manage-cards", "saved cards: add one with 3-D Secure, then remove it", launchCardManager, manageCards},
-            {"address-book", "the address book: the addresses, one opened in the form", openAddressBook, addressBook},
+            {"address-book", "the address book: add one from the current location, open it in the form, remove it",
+             openAddressBook, addressBook},
             {"my-points", "loyalty points, their history and vouchers", openMyPoints, myPoints},
             {"create-voucher", "buy a voucher with loyalty points from the points screen", openMyPoints, createVoucher},
         };

@@ -24,5 +24,12 @@ inline constexpr const char* kDeleteAddress = "Delete address";
 inline constexpr const char* kDeleteCard = "Delete card";
 inline constexpr const char* kEditAddress = "Edit address";
 inline constexpr const char* kSaveAddress = "Save address";
+inline constexpr const char* kAddNewAddress = "Add a new address";
+inline constexpr const char* kCurrentLocation = "Use my current location";
+inline constexpr const char* kFilledFromLocation = "Filled in from your location.";
+inline constexpr const char* kBuilding = "Building*";
+inline constexpr const char* kFloor = "Floor";
+inline constexpr const char* kApartment = "Apartment";
+inline constexpr const char* kHome = "Home";
 
 }  // namespace zidedova::host::shown

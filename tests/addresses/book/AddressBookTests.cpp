@@ -19,7 +19,7 @@ namespace {
 using test::kAddressesPath;
 
 const char* kBook = R"([
-  {"id":1,"isDefault":false,"receiverName":"Ali","receiverMobile":"0101","address":"Cairo $#!$ Nasr City $#!$ 5"},
+  {"id":1,"isDefault":false,"receiverName":"Ali","receiverMobile":"0101","address":"Cairo $#!$ Nasr City $#!$ 5 $#!$  $#!$ "},
   {"id":2,"isDefault":true,"receiverName":"Badr","address":"Giza $#!$ Dokki"},
   {"id":3,"receiverName":"Camilia"},
   {"id":4,"isDefault":true,"default":true,"receiverName":"Dina"}
@@ -95,8 +95,8 @@ TEST_F(AddressBook, TheLoadedListShowsDefaultAddressesFirstAndGoesToTheHost) {
     auto table = openBook();
     ASSERT_TRUE(table);
     EXPECT_EQ(rows(*table),
-              (std::vector<std::string>{"Address 0 / Badr / Giza , Dokki", "Default address / Dina / ",
-                                        "Address 2 / Ali / Cairo , Nasr City , 5", "Address 3 / Camilia / "}));
+              (std::vector<std::string>{"Address 0 / Badr / Giza, Dokki", "Default address / Dina / ",
+                                        "Address 2 / Ali / Cairo, Nasr City, 5", "Address 3 / Camilia / "}));
     // One edit control per row, the word underlined on it.
     const std::string edit = Localized::string("edit_address");
     for (const auto& texts : ui.rowTexts(*table)) {
@@ -277,7 +277,10 @@ TEST_F(AddressBook, EditingShowsWhatTheBookShowsInEveryLanguage) {
             "address":"Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 4 $#!$ 3 $#!$ 7 $#!$ "}])"));
         auto table = openBook();
         ASSERT_EQ(rows(*table).size(), 1u);
-        EXPECT_NE(rows(*table)[0].find("Cairo , Nasr City , District 7 , Abbas , 4 , 3 , 7"), std::string::npos);
+        const std::string comma = Localized::string("list_separator");
+        EXPECT_NE(rows(*table)[0].find("Cairo" + comma + "Nasr City" + comma + "District 7" + comma + "Abbas" + comma +
+                                       "4" + comma + "3" + comma + "7"),
+                  std::string::npos);
         ASSERT_ACCEPTED(ui.tap(rowButton(*table, 0, Localized::string("edit_address"))));
         settle();
         auto form = std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController());

@@ -80,7 +80,7 @@ TEST_F(AddressRows, ASelectableAddressShowsItsAreaAndCityAndItsMark) {
         picked.push_back(index);
     };
     cell->setup(row);
-    EXPECT_EQ(cell->titleLabel.lock()->text(), "Giza , Dokki");  // the separators shown as commas
+    EXPECT_EQ(cell->titleLabel.lock()->text(), "Giza, Dokki");  // the separators shown as commas
     EXPECT_EQ(cell->streetLabel.lock()->text(), "Dokki Giza");
     EXPECT_ACCEPTED(ui.tap(firstButton(cell)));
     EXPECT_EQ(picked, (std::vector<int64_t>{2}));
@@ -105,7 +105,7 @@ TEST_F(AddressRows, ANearbyAddressCardShowsTheAddressAndHandsItOn) {
     EXPECT_EQ(cell->addressTypeLabel.lock()->text(), "Address 2");
     EXPECT_EQ(cell->userNameLabel.lock()->text(), "");
     EXPECT_EQ(cell->userPhoneNumberLabel.lock()->text(), "0100");
-    EXPECT_EQ(cell->addressLabel.lock()->text(), "Cairo , Maadi");
+    EXPECT_EQ(cell->addressLabel.lock()->text(), "Cairo, Maadi");
     EXPECT_EQ(imageName(cell->selectAddressButton.lock()->image(ui::ControlState::normal)), "selected_card");
     ASSERT_ACCEPTED(ui.tap(cell->selectAddressButton.lock()));
     ASSERT_EQ(picked.size(), 1u);

@@ -119,7 +119,8 @@ TEST_F(DeliveryChooser, AddressRowsShowCommasNotTheStoredSeparators) {
         settle();
         auto shown = ui.screenText();
         EXPECT_EQ(shown.find("$#!$"), std::string::npos) << shown;
-        for (const char* line : {"Cairo , Nasr City", "Giza , Dokki", "Alex , Smouha"})
+        const std::string comma = Localized::string("list_separator");  // the language's own comma
+        for (auto line : {"Cairo" + comma + "Nasr City", "Giza" + comma + "Dokki", "Alex" + comma + "Smouha"})
             EXPECT_NE(shown.find(line), std::string::npos) << line;
         ASSERT_ACCEPTED(ui.tap(Localized::string("Close")));
         settle();
@@ -143,14 +144,14 @@ TEST_F(DeliveryChooser, PickingAnAddressMarksItAndTellsTheOpenerWhileTheChooserS
     settle();
     std::weak_ptr<SelectDeliveryLocationViewController> chooser = ui.top<SelectDeliveryLocationViewController>();
     ASSERT_FALSE(chooser.expired());
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Cairo , Nasr City / District 7 Nasr City / unselected_card",
-                                                "Giza , Dokki / Mesaha Dokki / unselected_card",
-                                                "Alex , Smouha / Smouha Alexandria / unselected_card", mapRow}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Cairo, Nasr City / District 7 Nasr City / unselected_card",
+                                                "Giza, Dokki / Mesaha Dokki / unselected_card",
+                                                "Alex, Smouha / Smouha Alexandria / unselected_card", mapRow}));
 
     pickAddress(1);
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Cairo , Nasr City / District 7 Nasr City / unselected_card",
-                                                "Giza , Dokki / Mesaha Dokki / selected_card",
-                                                "Alex , Smouha / Smouha Alexandria / unselected_card", mapRow}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Cairo, Nasr City / District 7 Nasr City / unselected_card",
+                                                "Giza, Dokki / Mesaha Dokki / selected_card",
+                                                "Alex, Smouha / Smouha Alexandria / unselected_card", mapRow}));
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_EQ(picked[0]->id, 2);
     EXPECT_TRUE(kept.empty());

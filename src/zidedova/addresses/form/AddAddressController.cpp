@@ -322,9 +322,25 @@ void AddAddressController::applyGeocodedPlace(const std::optional<PlacesModel>& 
         showToast(Localized::string("location_not_matched"));
         return;
     }
+    const auto& tree = ShippingInfo::shared().governorate;
+    if ((!tree || tree->empty()) && !typedStreet()) {
+        // The lookups are still on their way: the place waits for them (the
+        // latest one, should the person ask twice).
+        const bool waiting = pendingPlace_.has_value();
+        pendingPlace_ = place;
+        if (waiting) return;
+        std::weak_ptr<AddAddressController> weak = weak_from_this();
+        viewModel->disposable.insert(viewModel->governoratesLoaded.subscribe([weak](bool) {
+            auto self = weak.lock();
+            if (!self || !self->pendingPlace_) return;
+            auto pending = std::move(self->pendingPlace_);
+            self->pendingPlace_.reset();
+            self->applyGeocodedPlace(pending, nullptr);
+        }));
+        return;
+    }
     std::vector<std::string> byHand;
     auto pickByHand = [&byHand](const char* titleKey) { byHand.push_back(Localized::string(titleKey)); };
-    const auto& tree = ShippingInfo::shared().governorate;
     auto governorate = placeNamedBy(tree, {place->state, place->city});
     if (!governorate) {
         showToast(Localized::string("location_not_matched"));

@@ -89,6 +89,8 @@ private:
                            const std::optional<std::string>& area, const std::optional<std::string>& street);
 
     std::shared_ptr<FetchLocationViewModel> locationViewModel_;
+    // A geocoded place that arrived before the lookups it is matched against.
+    std::optional<PlacesModel> pendingPlace_;
 };
 
 }  // namespace zidedova

@@ -1,5 +1,8 @@
 #include "zidedova/addresses/rows/AddressRows.h"
 
+#include <string_view>
+
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -28,6 +31,22 @@ std::shared_ptr<ui::Image> selectionMark(bool selected) {
 
 using ui::setText;
 }  // namespace
+
+std::string shownAddressLine(const std::shared_ptr<AddressList>& address) {
+    if (!address || !address->address) return "";
+    const std::string_view line = *address->address;
+    const std::string_view mark = "$#!$";
+    std::string shown;
+    size_t start = 0;
+    while (start <= line.size()) {
+        size_t end = line.find(mark, start);
+        if (end == std::string_view::npos) end = line.size();
+        auto part = foundation::trimmingWhitespaceAndNewlines(line.substr(start, end - start));
+        if (!part.empty()) shown += (shown.empty() ? "" : Localized::string("list_separator")) + std::string(part);
+        start = end + mark.size();
+    }
+    return shown;
+}
 
 std::string AddressDetailCellViewModel::addressTitle() const {
     if (address && address->isDefaultAddress.value_or(false)) return Localized::string("default_address");
@@ -70,7 +89,7 @@ void AddressDetailTableViewCell::setup(const std::shared_ptr<RowViewModel>& row)
     setText(addressTypeLabel, model->addressTitle());
     setText(userNameLabel, address ? address->receiverName.value_or("") : "");
     setText(userPhoneNumberLabel, address ? address->receiverMobile.value_or("") : "");
-    setText(addressLabel, address ? address->addressToDisplay() : "");
+    setText(addressLabel, shownAddressLine(address));
 }
 
 void AddressDetailTableViewCell::editAddress() {
@@ -104,8 +123,7 @@ void SelectAddressTableViewCell::setup(const std::shared_ptr<RowViewModel>& row)
     auto model = std::dynamic_pointer_cast<SelectAddressCellViewModel>(row);
     if (!model) return;
     viewModel = model;
-    // The stored line's separators are the record's, not words: shown as commas, as every address row shows it.
-    setText(titleLabel, model->address ? model->address->addressToDisplay() : "");
+    setText(titleLabel, shownAddressLine(model->address));
     setText(streetLabel, model->addressText());
     if (auto image = toggleImageView.lock()) image->setImage(model->selectionImage());
 }
@@ -153,7 +171,7 @@ void NearbyAddressDetailTableViewCell::setupWith(const std::shared_ptr<RowViewMo
     setText(addressTypeLabel, model->titleText());
     setText(userNameLabel, address ? address->receiverName.value_or("") : "");
     setText(userPhoneNumberLabel, address ? address->receiverMobile.value_or("") : "");
-    setText(addressLabel, address ? address->addressToDisplay() : "");
+    setText(addressLabel, shownAddressLine(address));
     if (auto button = selectAddressButton.lock()) button->setImage(model->selectionImage(), ui::ControlState::normal);
 }
 
