@@ -229,21 +229,23 @@ TEST(WebScripts, ScriptsFromTheirAddressRunInOrderBeforeTheLoadFinishes) {
 TEST(WebScripts, HandlersHearAPersonHoweverThePageSetsThemAndAPlainPageStillAnswersTheHost) {
     ScriptPageFixture f;
     ASSERT_TRUE(f.open("/handlers", R"html(<form onsubmit="return false">
-<input name="a" oninput="log('attribute:' + this.value)"><input name="b"><input name="c">
+<input name="a" oninput="log('attribute:' + this.value)"><input name="b"><input name="c"><span id="more"></span>
 <input type="submit" value="Go"></form><p id="out"></p><script>
 var seen = [];
 function log(x) { seen.push(x); document.getElementById('out').textContent = seen.join(' '); }
 document.getElementsByName('b')[0].oninput = function () { if (this.value.length === 2) log('property:' + this.value); };
 document.getElementsByName('c')[0].setAttribute('onchange', "log('set attribute:' + this.value)");
 window.onload = function () { log('loaded'); };
+document.getElementById('more').innerHTML = '<input name="d" onchange="log(\'markup:\' + this.value)">';
 document.onclick = function (e) { log('document hears ' + e.target.type); };
 </script>)html"));
     // The driver clears a field before it types, as a person replacing its text.
-    EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"a", "12"}, {"b", "34"}, {"c", "5"}}));
+    EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"a", "12"}, {"b", "34"}, {"c", "5"}, {"d", "6"}}));
     EXPECT_ACCEPTED(f.ui.submitWebForm(f.web, "Go"));
     EXPECT_EQ(f.texts(),
               std::vector<std::string>{
-                  "loaded attribute: attribute:1 attribute:12 property:34 set attribute:5 document hears submit"});
+                  "loaded attribute: attribute:1 attribute:12 property:34 set attribute:5 markup:6 document hears "
+                  "submit"});
 
     // A page without scripts starts no engine until the host evaluates something on it.
     ASSERT_TRUE(f.open("/plain", "<title>Plain</title><p>Nothing to run</p>"));
@@ -299,6 +301,7 @@ note.id = 'note';
 note.style.display = 'none';
 form.appendChild(note);
 app.appendChild(form);
+app.insertAdjacentHTML('beforeend', '<button type="button" onclick="this.textContent = \'Pressed\'">Press</button>');
 code.addEventListener('input', function () { send.disabled = !/^[0-9]{6}$/.test(code.value); });
 form.addEventListener('submit', function () { note.textContent = 'Sending'; note.style.display = ''; });
 var problems = [];
@@ -324,6 +327,8 @@ document.body.appendChild(document.createElement('p')).textContent =
                                                    "primary | 1 true true false | <label>Code <input name=\"otp\" "
                                                    "autocomplete=\"one-time-code\" maxlength=\"6\"></label>"}));
     EXPECT_REFUSED_BECAUSE(f.ui.submitWebForm(f.web, "Confirm"), "button \"Confirm\" is disabled");
+    EXPECT_ACCEPTED(f.ui.submitWebForm(f.web, "Press"));
+    EXPECT_NE(f.ui.screenText().find("[Pressed]"), std::string::npos) << f.ui.screenText();
 
     EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"Code", "123456"}}));
     EXPECT_NE(f.ui.screenText().find("Field \"Code\": ••••••\n"), std::string::npos) << f.ui.screenText();

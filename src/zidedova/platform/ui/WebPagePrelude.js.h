@@ -108,6 +108,10 @@ function flag(name) {
     };
 }
 
+// Markup in place of what is below `id`; its on… attributes are wanted from now on.
+function setMarkup(id, html) {
+    H.setMarkup(id, html).forEach(function (type) { wanted[type] = true; });
+}
 function numberAttr(name, none) {
     return {
         get: function () { var v = parseInt(H.attr(this.__id, name), 10); return isNaN(v) ? none : v; },
@@ -274,7 +278,7 @@ Object.defineProperties(Element, {
     },
     innerHTML: {
         get: function () { return H.markup(this.__id, false); },
-        set: function (v) { H.setMarkup(this.__id, String(v)); }
+        set: function (v) { setMarkup(this.__id, String(v)); }
     },
     outerHTML: { get: function () { return H.markup(this.__id, true); } },
     form: { get: function () { return el(H.form(this.__id)); } },
@@ -316,7 +320,7 @@ Element.querySelector = function (s) { return el(select(String(s), this.__id)[0]
 Element.querySelectorAll = function (s) { return list(select(String(s), this.__id)); };
 Element.insertAdjacentHTML = function (where, html) {
     var fragment = H.create('fragment', '');
-    H.setMarkup(fragment, String(html));
+    setMarkup(fragment, String(html));
     var parent = H.parent(this.__id);
     switch (String(where).toLowerCase()) {
         case 'beforebegin': if (parent >= 0) insertNode(parent, fragment, this.__id); break;

@@ -408,6 +408,7 @@ struct Natives {
         pushText(ctx, dom(ctx).markup(argId(ctx, 0), duk_get_boolean_default(ctx, 1, 0) != 0));
         return 1;
     }
+    // Returns the event types the new markup's handlers want.
     static duk_ret_t setMarkup(duk_context* ctx) {
         auto html = argText(ctx, 1);
         auto& d = dom(ctx);
@@ -418,7 +419,16 @@ struct Natives {
             duk_error(ctx, DUK_ERR_RANGE_ERROR, "the markup would take the page over %d nodes or %d levels",
                       static_cast<int>(WebDOM::maximumNodes), static_cast<int>(WebDOM::maximumDepth));
         written(ctx, (d.size() - before) * sizeof(WebNode));
-        return 0;
+        // The event types its on… attributes handle, which the page now wants dispatched.
+        duk_idx_t types = duk_push_array(ctx);
+        duk_uarridx_t count = 0;
+        for (size_t id = before; id < d.size(); ++id)
+            for (const auto& [name, value] : d.node(static_cast<int>(id)).attributes)
+                if (name.size() > 2 && name.compare(0, 2, "on") == 0) {
+                    pushText(ctx, name.substr(2));
+                    duk_put_prop_index(ctx, types, count++);
+                }
+        return 1;
     }
     // The name/value pairs the form would send.
     static duk_ret_t formData(duk_context* ctx) {
