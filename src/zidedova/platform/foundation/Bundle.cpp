@@ -40,6 +40,7 @@ bool isDirectory(const fs::path& path) {
     return fs::is_directory(path, error);
 }
 
+#ifdef ZIDEDOVA_RESOURCES_FROM_LIBDIR
 // The file of the loaded object (the library, or the program a static
 // library is part of) that holds this function.
 fs::path fileHoldingThisCode() {
@@ -71,14 +72,15 @@ fs::path fileHoldingThisCode() {
 }
 
 std::string besideThisLibrary() {
-#ifdef ZIDEDOVA_RESOURCES_FROM_LIBDIR
     auto file = fileHoldingThisCode();
     if (file.empty()) return {};
     auto directory = (file.parent_path() / ZIDEDOVA_RESOURCES_FROM_LIBDIR).lexically_normal();
-    if (isDirectory(directory)) return directory.string();
-#endif
-    return {};
+    return isDirectory(directory) ? directory.string() : std::string();
 }
+#else
+// Built without an install layout (the fuzz targets): only the paths handed over count.
+std::string besideThisLibrary() { return {}; }
+#endif
 
 std::string resolvedFrameworkPath() {
     auto& paths = frameworkPaths();
