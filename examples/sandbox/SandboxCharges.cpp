@@ -469,7 +469,8 @@ SandboxReply SandboxPlatform::accountCharge(const Json& merchant, const Json& bo
                             {"transactionStatus",
                              {{"id", 3}, {"code", "REDEEMED"}, {"nameAr", "مستبدلة"}, {"nameEn", "Redeemed"}}},
                             {"transactionDate", now},
-                            {"amount", amount},
+                            // What the points were worth, as every line of the history reads.
+                            {"amount", -cents(points * pointValue)},
                             {"points", -points},
                             {"redemptionDate", now}});
     } else {
@@ -498,7 +499,8 @@ void SandboxPlatform::redeemPoints(const Redemption& redemption) {
                         {"transactionStatus",
                          {{"id", 3}, {"code", "REDEEMED"}, {"nameAr", "مستبدلة"}, {"nameEn", "Redeemed"}}},
                         {"transactionDate", now},
-                        {"amount", redemption.orderAmount},
+                        // What the points were worth, as every line of the history reads.
+                        {"amount", -redemption.money},
                         {"points", -redemption.points},
                         {"redemptionDate", now}});
 }

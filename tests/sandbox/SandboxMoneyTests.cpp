@@ -308,6 +308,15 @@ TEST_F(SandboxMoney, PointsTypedJustBeforeConfirmShowTheirTotalBeforeAnythingIsC
     std::string shown = confirm();
     EXPECT_EQ(shown, "529.81 EGP");
     EXPECT_EQ(paid(), shown);
+
+    // The history's newest line is the redemption: 1000 points, worth the 100 EGP they took off.
+    auto history = await<std::optional<CustomerPointsHistoryModel>>(
+        [](auto done) { LoyaltyInfo::shared().getCustomerPoints(0, done); });
+    ASSERT_TRUE(history.record && history.record->loyaltyTransactionModels);
+    ASSERT_FALSE(history.record->loyaltyTransactionModels->empty());
+    const auto& newest = history.record->loyaltyTransactionModels->front();
+    EXPECT_EQ(newest.points, -1000.0);
+    EXPECT_EQ(newest.amount, -100.0);
 }
 
 TEST_F(SandboxMoney, TheSandboxRefusesAChargeWhosePartsAreNotItsOwn) {
