@@ -187,6 +187,12 @@ while (true) {}
     f.ui.advance(1);
     f.ui.drain();
     EXPECT_TRUE(f.log->events.empty());
+
+    // What a reply sets off is held to the same bound.
+    f.server.route("GET", "/answer", test::FakeReply::json(200, "{}"));
+    ASSERT_TRUE(f.open("/asks", "<script>fetch('/answer').then(function () { for (;;) {} });</script>"));
+    ASSERT_TRUE(f.ui.pump().runUntil([&] { return f.web->page()->scriptsStopped().has_value(); }, 10));
+    EXPECT_NE(f.web->page()->scriptsStopped()->find("ran longer than 0.3 s"), std::string::npos);
 }
 
 TEST(WebScripts, ScriptsReachNothingButThePageAndLogNoSecrets) {
