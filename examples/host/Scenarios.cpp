@@ -64,10 +64,18 @@ std::string manageCards(HostSession& s) {
     const std::string added = "xxxx-" + std::string(kPlainFormThreeDSCard).substr(12);
     s.waitForText("Add New Card");
     s.settleFor(0.3);  // the saved cards arrive
+    const size_t rowsBefore = s.driver().cells(*s.driver().table()).size();
     s.tap("Add New Card");
     addCard(s, kPlainFormThreeDSCard);
     s.passThreeDSecure(kOneTimeCode);
     s.waitUntil([&] { return s.receivedFrom("onAddedNewCard"); }, "the new card");
+    // The new card is in the list at once.
+    s.waitUntil(
+        [&] {
+            auto table = s.driver().table();
+            return table && s.driver().cells(*table).size() == rowsBefore + 1 && lastRowShowing(s, added);
+        },
+        "the new card in the list");
     // The person leaves and comes back: the list is the platform's, read once.
     s.waitUntil(
         [&] { return !s.driver().findAll<ui::Button>(s.words("Back")).empty() && !s.driver().progressVisible(); },

@@ -263,6 +263,27 @@ TEST_F(SavedCards, ACardAddedFromTheManagerReachesTheHostThenTheList) {
     screen->onAddNewCard = nullptr;
 }
 
+TEST_F(SavedCards, ACardAddedWithThreeDSecureShowsInTheListAtOnce) {
+    server.route("GET", kCardTokenPath,
+                 FakeReply::json(200, cardsReply(R"([{"token":"t1","lastFourDigits":"1111"}])")));
+    server.route("GET", "/issuer/acs",
+                 FakeReply{302, {{"Location", kReturnURL + "?statusCode=200&token=T7&lastFourDigits=0008"}}, ""});
+    server.route("POST", kCardTokenPath,
+                 FakeReply::json(200, R"({"nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer/acs"}})"));
+    ManagerCallbacks callbacks;
+    auto screen = launchManager(callbacks);
+    waitForRows(*screen, 1);
+    ASSERT_ACCEPTED(ui.tap("Add New Card"));
+    addCardAsACustomer();
+    // Back on the list, the person sees the card at once, without leaving and coming back.
+    waitUntil([&] { return callbacks.addedCards.count() > 0 && ui.topViewController() == screen; });
+    EXPECT_EQ(screen->tableView.lock()->numberOfRows(0), 2);
+    waitForRows(*screen, 2);
+    EXPECT_EQ(tokensShown(*screen), (std::vector<std::string>{"t1", "T7"}));
+    EXPECT_NE(ui.screenText().find("xxxx-0008"), std::string::npos) << ui.screenText();
+    EXPECT_EQ(server.requestCount("GET", kCardTokenPath), 1u);
+}
+
 TEST_F(SavedCards, AFailedThreeDSecureCheckOnACardAddedFromTheManagerReachesTheHost) {
     server.route("GET", kCardTokenPath, FakeReply::json(200, cardsReply("[]")));
     server.route(

@@ -246,11 +246,13 @@ TEST_F(ThreeDSecure, ANavigationFailureBeforeAnyOutcomeIsTheOutcome) {
         ASSERT_EQ(outcomes.order, std::vector<std::string>{"error"});
         EXPECT_TRUE(outcomes.errors.calls[0]->errorCode);
         EXPECT_NE(outcomes.errors.calls[0]->errorCode, 0);
-        EXPECT_FALSE(outcomes.errors.calls[0]->message.value_or("").empty());
+        // The person reads the component's words for it, not the transport's.
+        EXPECT_EQ(outcomes.errors.calls[0]->message, "The server refused the connection.");
+        EXPECT_EQ(outcomes.errors.calls[0]->networkError, NetworkError::ConnectionRefused);
         expectClosedAndFreed(overlay);
         EXPECT_EQ(outcomes.total(), 1u);
     }
-    // By hand: the code and description travel as they are; later steps change nothing.
+    // By hand: the code travels as it is, the engine's own text does not; later steps change nothing.
     auto engine = useManualEngine();
     Outcomes outcomes;
     auto overlay = open("https://issuer.example/acs", outcomes);
@@ -260,7 +262,7 @@ TEST_F(ThreeDSecure, ANavigationFailureBeforeAnyOutcomeIsTheOutcome) {
     EXPECT_TRUE(engine->navigate(kReturnURL + "?statusCode=200"));
     ASSERT_EQ(outcomes.order, std::vector<std::string>{"error"});
     EXPECT_EQ(outcomes.errors.calls[0]->errorCode, -1);
-    EXPECT_EQ(outcomes.errors.calls[0]->message, "The Internet connection appears to be offline.");
+    EXPECT_EQ(outcomes.errors.calls[0]->message, "The card issuer's page could not be shown.");
     expectClosedAndFreed(overlay);
 }
 

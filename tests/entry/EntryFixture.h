@@ -34,7 +34,14 @@ public:
     std::optional<bool> appearedAnimated;
 };
 
-class StandInPaymentDetails : public StandInScreen, public PaymentDetailsScreen {};
+// Has what a payment needs as soon as it is shown.
+class StandInPaymentDetails : public StandInScreen, public PaymentDetailsScreen {
+public:
+    void viewDidAppear(bool animated) override {
+        StandInScreen::viewDidAppear(animated);
+        if (onReady) onReady();
+    }
+};
 
 class StandInAddCard : public StandInScreen, public AddCardScreen {
 public:

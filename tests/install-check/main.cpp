@@ -138,8 +138,9 @@ int main(int argc, char** argv) {
                    10);
     queue.runUntil([] { return false; }, 0.2);
     check(driver.screenText().find("900") != std::string::npos, "the points screen does not show the balance");
-    check(points.errors + points.lists + points.addresses + points.vouchers == 0,
-          "the points screen reported something");
+    // Its points history fails (above): the host hears that, once, and nothing else.
+    check(points.errors == 1 && points.lists + points.addresses + points.vouchers == 0,
+          "the points screen did not report its failed history alone");
     check(book.errors == 0 && book.lists == 1, "the address book's callbacks heard the points screen");
     host->dismiss(false);
     queue.runUntil([] { return false; }, 0.2);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <httplib.h>
+#include <stdexcept>
 #include <zlib.h>
 
 namespace zidedova::test {
@@ -105,6 +106,7 @@ struct FakePlatformServer::Impl {
     mutable std::mutex mutex;
     std::condition_variable stopped;
     bool stopping = false;
+    bool holding = false;  // requests wait unanswered until the platform goes on
     std::map<std::pair<std::string, std::string>, Responder> routes;
     std::vector<RecordedRequest> requests;
     std::atomic<size_t> connections{0};
@@ -136,8 +138,11 @@ struct FakePlatformServer::Impl {
 
         Responder responder;
         {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
             requests.push_back(recorded);
+            // A held platform has the request and answers it once it goes on,
+            // with the routes as they are then.
+            stopped.wait(lock, [this] { return !holding || stopping; });
             auto it = routes.find({recorded.method, recorded.path});
             if (it != routes.end()) responder = it->second;
         }
@@ -260,7 +265,11 @@ void FakePlatformServer::start() {
     impl->server.Patch(".*", handler);
     impl->server.Delete(".*", handler);
     impl->server.Options(".*", handler);
-    port_ = impl->server.bind_to_any_port("127.0.0.1");
+    if (port_ == 0) {
+        port_ = impl->server.bind_to_any_port("127.0.0.1");
+    } else if (!impl->server.bind_to_port("127.0.0.1", port_)) {
+        throw std::runtime_error("the fake server could not listen on its port again");
+    }
     impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
     // stop() only reaches a server that is already running.
     while (!impl->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -286,7 +295,10 @@ void FakePlatformServer::start() {
     impl->connections = 0;  // the probe's connection is not the test's
 }
 
-FakePlatformServer::~FakePlatformServer() {
+FakePlatformServer::~FakePlatformServer() { stop(); }
+
+void FakePlatformServer::stop() {
+    if (!impl_->server.is_running() && !impl_->thread.joinable()) return;
     {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
@@ -295,6 +307,33 @@ FakePlatformServer::~FakePlatformServer() {
     impl_->server.stop();
     shutDownAcceptedSockets(port_);
     if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+void FakePlatformServer::restart() {
+    if (tls_) throw std::logic_error("only a plain fake server restarts");
+    stop();
+    // A new listener on the same port, with the routes and the requests so far.
+    auto next = std::make_unique<Impl>(std::make_unique<httplib::Server>());
+    {
+        std::lock_guard lock(impl_->mutex);
+        next->routes = impl_->routes;
+        next->requests = impl_->requests;
+    }
+    impl_ = std::move(next);
+    start();
+}
+
+void FakePlatformServer::hold() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->holding = true;
+}
+
+void FakePlatformServer::goOn() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->holding = false;
+    }
+    impl_->stopped.notify_all();
 }
 
 std::string FakePlatformServer::baseURL() const {

@@ -115,6 +115,16 @@ public:
     // Forgets the recorded requests (routes stay).
     void clearRequests();
 
+    // The platform goes down: nothing listens on the port (a connection is
+    // refused) until restart(), which listens on the same port again with the
+    // same routes and recorded requests. Plain HTTP servers only.
+    void stop();
+    void restart();
+    // The platform stalls: each request is recorded as it arrives and waits
+    // unanswered until goOn(), then gets the reply its route gives at that time.
+    void hold();
+    void goOn();
+
     struct Impl;
 
 private:

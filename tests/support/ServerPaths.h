@@ -7,6 +7,8 @@ namespace zidedova::test {
 
 inline const std::string kMerchantPath = "/zidedova-api/api/merchant/info";
 inline const std::string kChargePath = "/zidedova-api/api/payments/charge";
+inline const std::string kInitPaymentPath = "/zidedova-api/api/payments/init";
+inline const std::string kCheckPaymentPath = "/zidedova-api/api/mobile-wallet/check-payment";
 inline const std::string kCouponPath = "/zidedova-api/api/merchant/promo/coupons/validate";
 inline const std::string kCardsPath = "/zidedova-api/api/cards/cardToken";
 inline const std::string kCouriersPath = "/zidedova-api/api/couriers/";

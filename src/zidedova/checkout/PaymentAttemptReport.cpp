@@ -5,8 +5,8 @@
 namespace zidedova {
 
 void PaymentAttemptReport::error(const std::shared_ptr<RazuzError>& error) {
-    if (errorSent_) return;
-    errorSent_ = true;
+    if (settled_) return;
+    settled_ = true;
     FrameworkHelper::shared().error.onNext(error);
 }
 
@@ -17,8 +17,8 @@ void PaymentAttemptReport::paymentCompleted(const std::any& value) {
 }
 
 void PaymentAttemptReport::success(const std::any& value) {
-    if (successSent_) return;
-    successSent_ = true;
+    if (settled_) return;
+    settled_ = true;
     FrameworkHelper::shared().success.onNext(value);
 }
 

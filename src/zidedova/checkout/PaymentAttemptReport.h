@@ -2,8 +2,10 @@
 // What one payment attempt has told the host. The checkout, its 3-D Secure
 // page and the receipt all report through it, so each of the host's three
 // callbacks hears of an attempt at most once, whatever the person taps
-// afterwards (back or done on the receipt, verify again, the page's close).
-// A new attempt starts with each charge sent. Main thread only.
+// afterwards (back or done on the receipt, verify again, the page's close),
+// and the attempt ends in one final outcome: once `error` or `success` has
+// been told, the other is not. A new attempt starts with each charge sent.
+// Main thread only.
 
 #include <any>
 #include <memory>
@@ -18,10 +20,12 @@ public:
     void paymentCompleted(const std::any& value);
     void success(const std::any& value);
 
+    // Whether the host has heard the attempt's final outcome.
+    bool isSettled() const { return settled_; }
+
 private:
-    bool errorSent_ = false;
     bool completedSent_ = false;
-    bool successSent_ = false;
+    bool settled_ = false;
 };
 
 }  // namespace zidedova

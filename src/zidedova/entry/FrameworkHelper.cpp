@@ -219,8 +219,15 @@ std::vector<rx::Disposable> FrameworkHelper::openPaymentDetails(bool avlMode, Co
     if (screen) {
         screen->avlMode = avlMode;
         screen->anonymousMode = !avlMode;
+        // The checkout is up once it has loaded what a payment needs; a failure
+        // to load is the launch's, heard at once (the person may still try again).
+        screen->onReady = [completionBlock] {
+            if (completionBlock) completionBlock(RazuzSDKStatusCode::success);
+        };
+        screen->onLoadFailed = [onPreCompletionHandler, errorBlock](std::shared_ptr<RazuzError> failure) {
+            reportRefusedLaunch(failure, onPreCompletionHandler, errorBlock);
+        };
         if (auto base = baseController.lock()) base->present(controller, true);
-        if (completionBlock) completionBlock(RazuzSDKStatusCode::success);
     } else if (onPreCompletionHandler) {
         onPreCompletionHandler(std::make_shared<RazuzError>(rawValue(RazuzSDKStatusCode::contollerNotFound),
                                                             "Requested Controller Not Found", std::nullopt));

@@ -20,6 +20,14 @@ public:
     // Always opposite: the beneficiary-wallet checkout, or the ordinary one.
     bool avlMode = false;
     bool anonymousMode = false;
+
+    // Told once, when the checkout has what it needs to take a payment (the
+    // merchant's data and, with a launch signature, the payment's start).
+    std::function<void()> onReady;
+    // Told once, at the first failure to load that; the person is asked
+    // whether to try again or leave. Without it the failure goes to the
+    // framework's error stream.
+    std::function<void(std::shared_ptr<RazuzError>)> onLoadFailed;
 };
 
 // The add-card screen ("CardDetails" / "AddCardViewController").

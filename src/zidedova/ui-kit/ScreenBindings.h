@@ -1,11 +1,12 @@
 #pragma once
 // What the screens do with their view model's loading flag and errors: the
-// progress overlay follows the flag; an error shows its message and reaches
-// the host's error callback.
+// progress overlay follows the flag; an error shows its text in the person's
+// language and reaches the host's error callback.
 
 #include <memory>
 #include <string>
 
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/platform/rx/PublishSubject.h"
@@ -27,7 +28,7 @@ void bindLoadingAndErrors(Model& model, Bag& disposeBag) {
     bindLoading(model);
     disposeBag.insert(
         model.error.observeOn(rx::MainScheduler::instance()).subscribe([](const std::shared_ptr<RazuzError>& error) {
-            showToast(error && error->message ? *error->message : std::string());
+            showToast(failureText(error));
             FrameworkHelper::shared().error.onNext(error);
         }));
 }

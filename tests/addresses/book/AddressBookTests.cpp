@@ -122,7 +122,7 @@ TEST_F(AddressBook, AFailedLoadIsShownAndReachesTheHost) {
         std::optional<std::string> toast;
     };
     for (auto& c : std::vector<Case>{{R"({"statusDescription":"Session expired"})", "Session expired"},
-                                     {R"({"statusCode":401})", "Response could not be parsed"}}) {
+                                     {R"({"statusCode":401})", "The server's reply could not be read."}}) {
         SCOPED_TRACE(c.reply);
         errors.clear();
         server.route("GET", kAddressesPath, FakeReply::json(401, c.reply));

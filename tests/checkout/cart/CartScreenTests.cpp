@@ -191,16 +191,18 @@ TEST_F(CartScreen, AnEmptyCartShowsItsHeaderAndASummaryOfNothing) {
 TEST_F(CartScreen, ACartThatCannotBeHadIsToldToTheCustomerAndTheHost) {
     struct Case {
         bool mock;
-        const char* message;
+        const char* message;  // what the host gets
+        const char* shown;    // what the person reads
     };
     // The sample cart is missing from the bundle; the live source has no cart to give.
-    for (const auto& c : {Case{true, "Response could not be parsed"}, Case{false, "Cart details are not available"}}) {
+    for (const auto& c : {Case{true, "Response could not be parsed", "The server's reply could not be read."},
+                          Case{false, "Cart details are not available", "Cart details are not available"}}) {
         SDKInitializeModel::shared().isMock = c.mock;
         hostErrors.clear();
         auto screen = open();
         ASSERT_TRUE(screen);
         EXPECT_FALSE(ui.progressVisible()) << c.message;
-        EXPECT_EQ(ui.lastToast(), c.message);
+        EXPECT_EQ(ui.lastToast(), c.shown);
         ASSERT_EQ(hostErrors.size(), 1u) << c.message;
         EXPECT_EQ(hostErrors[0]->message, c.message);
         EXPECT_EQ(screen->tableView.lock()->numberOfRows(0), 0);

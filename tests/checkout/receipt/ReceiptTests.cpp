@@ -15,6 +15,7 @@
 
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/ServerPaths.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
@@ -46,7 +47,6 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 using Reply = std::shared_ptr<PaymentChargeResponse>;
 
-const std::string kCheckPaymentPath = "/zidedova-api/api/mobile-wallet/check-payment";
 constexpr ui::Color kRed = ui::Color::rgba(1, 0, 0);
 
 // The checkout under the receipt; the receipt only needs something to be
@@ -75,11 +75,6 @@ Reply charge(std::optional<std::string> method, std::optional<std::string> refer
 Reply anyCharge(const std::any& value) {
     const auto* reply = std::any_cast<Reply>(&value);
     return reply ? *reply : nullptr;
-}
-
-std::shared_ptr<RazuzError> anyError(const std::any& value) {
-    const auto* error = std::any_cast<std::shared_ptr<RazuzError>>(&value);
-    return error ? *error : nullptr;
 }
 
 class Receipt : public ::testing::Test {
@@ -430,18 +425,18 @@ TEST_F(Receipt, VerifyingAWalletRequestFollowsTheServersLatestAnswer) {
     EXPECT_EQ(anyCharge(callbacks.success.calls[0]), reply);
 }
 
-TEST_F(Receipt, AFailedVerificationReachesTheHostTwiceAndKeepsTheRequest) {
+TEST_F(Receipt, AFailedVerificationIsNoOutcomeForTheHostAndKeepsTheRequest) {
     struct Case {
         const char* name;
         FakeReply reply;
         size_t attempts;
-        std::string message;
+        std::string shown;
     };
     const std::vector<Case> cases{
         {"refused", FakeReply::json(200, R"({"statusCode":400,"statusDescription":"Payment not found"})"), 1,
          "Payment not found"},
-        // Asked three times, then given up.
-        {"unreadable", FakeReply::json(200, "<html>"), 3, "Response could not be parsed"},
+        // Asked three times, then given up; the person reads the component's words.
+        {"unreadable", FakeReply::json(200, "<html>"), 3, "The server's reply could not be read."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,18 +448,19 @@ TEST_F(Receipt, AFailedVerificationReachesTheHostTwiceAndKeepsTheRequest) {
         ASSERT_TRUE(receipt);
 
         EXPECT_ACCEPTED(ui.tap("Verify Payment"));
-        waitUntil([&] { return callbacks.error.count() + callbacks.paymentCompleted.count() == 2; });
-        EXPECT_EQ(server.requestCount("POST", kCheckPaymentPath), c.attempts);
-        EXPECT_FALSE(ui.progressVisible());
-        EXPECT_EQ(ui.lastToast(), c.message);
-        ASSERT_EQ(callbacks.error.count(), 1u);
-        ASSERT_EQ(callbacks.paymentCompleted.count(), 1u);
-        EXPECT_EQ(callbacks.error.calls[0]->message, c.message);
-        EXPECT_EQ(anyError(callbacks.paymentCompleted.calls[0]), callbacks.error.calls[0]);
+        waitUntil(
+            [&] { return server.requestCount("POST", kCheckPaymentPath) == c.attempts && !ui.progressVisible(); });
+        settle();
+        EXPECT_EQ(ui.lastToast(), c.shown);
+        // The person may check again: the host hears nothing yet.
+        EXPECT_EQ(callbacks.error.count(), 0u);
+        EXPECT_EQ(callbacks.paymentCompleted.count(), 0u);
         EXPECT_EQ(callbacks.success.count(), 0u);
         EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"We haven't received your wallet payment yet."});
         EXPECT_FALSE(ui.find<ui::Button>("Verify Payment")->isHidden());
         finishWith("Done", receipt);
+        EXPECT_EQ(callbacks.error.count(), 0u);
+        EXPECT_EQ(callbacks.success.count(), 1u);
     }
 }
 

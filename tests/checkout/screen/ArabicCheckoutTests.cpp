@@ -29,5 +29,31 @@ TEST_F(ArabicCheckout, ReadsRightToLeftAndTellsWhatIsMissingInArabic) {
     EXPECT_TRUE(sent("POST", test::kChargePath).empty());
 }
 
+TEST_F(ArabicCheckout, AConnectionLostDuringThreeDSecureReadsInArabicOnTheReceipt) {
+    // The issuer's page is on a server that refuses the connection.
+    server.route(
+        "POST", test::kChargePath,
+        test::FakeReply::json(200, R"({"statusCode":200,"nextAction":{"redirectUrl":"http://127.0.0.1:1/acs"}})"));
+    test::LaunchOptions options;
+    options.language = "ar-eg";
+    options.skipReceipt = false;
+    options.enable3Ds = true;
+    launch(options);
+    chooseMethod("Card");
+    EXPECT_ACCEPTED(ui.type("رقم البطاقة", "4111 1111 1111 1111"));
+    EXPECT_ACCEPTED(ui.type("شهر/سنة", "1230"));
+    EXPECT_ACCEPTED(ui.type("رمز CVV", "123"));
+    EXPECT_ACCEPTED(ui.tap("إتمام الدفع"));
+    ASSERT_TRUE(ui.pump().runUntil([&] { return !callbacks.errors.empty(); }));
+    ui.advance(1);
+    ui.drain();
+    // The component's words in the person's language, never the transport's English.
+    auto rows = ui.rowTexts();
+    ASSERT_EQ(rows.size(), 2u) << ui.screenText();
+    EXPECT_EQ(rows[1], std::vector<std::string>{"عملية غير ناجحة رفض الخادم الاتصال."});
+    EXPECT_EQ(callbacks.errors.at(0)->networkError, NetworkError::ConnectionRefused);
+    EXPECT_EQ(ui.screenText().find("Connection refused"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zidedova

@@ -101,13 +101,20 @@ TEST_F(CardPayment, AuthenticationFailureOrAnotherStatusReachesTheErrorCallbackO
     }
 }
 
-TEST_F(CardPayment, ClosingTheIssuersPageTellsNobodyAndTheCustomerCanPayAgain) {
+TEST_F(CardPayment, ClosingTheIssuersPageOfAnUnpaidOrderTellsNobodyAndTheCustomerCanPayAgain) {
     auto engine = payIntoChallenge({.skipReceipt = true, .enable3Ds = true});
+    server.route(
+        "POST", kCheckPaymentPath,
+        FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No payment was made for this order"})"));
     auto toastsBefore = ui.toasts().size();
     EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close")));
     ui.advance(1);
-    ui.drain();
+    waitForServer();
     EXPECT_FALSE(ui.webView());
+    // Whether the order was paid meanwhile is asked once, by its merchant reference.
+    auto checks = sent("POST", kCheckPaymentPath);
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0].jsonBody().value("orderRefNo", ""), "R1");
     EXPECT_EQ(ui.toasts().size(), toastsBefore);
     EXPECT_TRUE(callbacks.order.empty());
     ASSERT_TRUE(checkoutShown());

@@ -57,6 +57,9 @@ struct HostCallbacks {
     std::vector<std::any> completed;
     std::vector<std::any> successes;
     int preCompletions = 0;
+    std::vector<std::shared_ptr<RazuzError>> preCompletionErrors;
+    // The launch's completion, with the status it reported each time.
+    std::vector<std::optional<RazuzSDKStatusCode>> completions;
 
     void record(const std::string& what) {
         EXPECT_TRUE(dispatch::MainQueue::main().isMainThread());
@@ -110,8 +113,11 @@ protected:
     void launch(const LaunchOptions& options = {}, std::shared_ptr<RazuzLaunchModel> model = nullptr) {
         if (!model) model = launchModel(options);
         auto& helper = FrameworkHelper::shared();
-        auto completion = [](std::optional<RazuzSDKStatusCode>) {};
-        auto preCompletion = [this](std::shared_ptr<RazuzError>) { callbacks.preCompletions++; };
+        auto completion = [this](std::optional<RazuzSDKStatusCode> status) { callbacks.completions.push_back(status); };
+        auto preCompletion = [this](std::shared_ptr<RazuzError> error) {
+            callbacks.preCompletions++;
+            callbacks.preCompletionErrors.push_back(error);
+        };
         auto error = [this](std::shared_ptr<RazuzError> error) {
             callbacks.record("error");
             callbacks.errors.push_back(error);

@@ -8,8 +8,6 @@ using namespace zidedova::test;
 
 namespace {
 
-const std::string kWalletCheckPath = "/zidedova-api/api/mobile-wallet/check-payment";
-
 class OutcomeOnce : public CheckoutScreenTest {
 protected:
     // Pays by typed card into the issuer's page.
@@ -98,15 +96,16 @@ TEST_F(OutcomeOnce, WhileTheIssuersPageIsUpTheCheckoutUnderItTakesNoTouch) {
     // own close tells nobody.
     EXPECT_ACCEPTED(ui.tap("Close"));
     settle();
+    waitForServer();  // whether the order was paid meanwhile: it was not
     EXPECT_FALSE(ui.webView());
     EXPECT_ACCEPTED(ui.tapRow({"Wallet"}));
     EXPECT_TRUE(callbacks.order.empty());
 }
 
-TEST_F(OutcomeOnce, AWalletRequestVerifiedAgainAndAgainStillEndsInOneOfEachCallback) {
+TEST_F(OutcomeOnce, AWalletRequestVerifiedAgainAndAgainEndsInOneFinalOutcome) {
     server.route("POST", kChargePath,
                  FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-1","paymentMethod":"MWALLET"})"));
-    server.route("POST", kWalletCheckPath,
+    server.route("POST", kCheckPaymentPath,
                  FakeReply::json(200, R"({"statusCode":400,"statusDescription":"Not paid"})"));
     launch({.skipReceipt = false});
     chooseMethod("Wallet");
@@ -123,8 +122,8 @@ TEST_F(OutcomeOnce, AWalletRequestVerifiedAgainAndAgainStillEndsInOneOfEachCallb
     }
     EXPECT_ACCEPTED(ui.tap("Done"));
     settle();
-    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error", "success"}));
+    // A check that says "not yet" is no outcome: the host keeps the one Done gives.
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
     EXPECT_EQ(chargeIn(callbacks.completed.at(0))->referenceNumber, "R2P-1");
-    EXPECT_EQ(callbacks.errors.at(0)->message, "Not paid");
     EXPECT_FALSE(host->presentedViewController());
 }

@@ -85,18 +85,3 @@ TEST_F(ReceiptPath, AFailedAuthenticationShowsTheFailureOnTheReceipt) {
     shown.reset();
     finishWithDone();
 }
-
-TEST_F(ReceiptPath, AFailedStartShowsItsMessageAndTheFailureReceipt) {
-    server.route("GET", kMerchantPath, FakeReply::json(500, R"({"statusDescription":"Merchant unavailable"})"));
-    launch({.skipReceipt = false});
-    ui.advance(1);
-    ui.drain();
-    auto toasts = ui.toasts();
-    EXPECT_TRUE(std::find(toasts.begin(), toasts.end(), "Merchant unavailable") != toasts.end());
-    auto shown = receipt();
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->controller().viewModel->failedTransactionError->message, "Merchant unavailable");
-    EXPECT_TRUE(callbacks.order.empty());
-    shown.reset();
-    finishWithDone();
-}

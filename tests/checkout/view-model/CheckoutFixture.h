@@ -95,6 +95,8 @@ public:
         logOn(vm->payByLoyaltyResponse, "loyalty");
         subscriptions.push_back(
             vm->error.subscribe([this](const auto& e) { log.push_back("error:" + e->message.value_or("")); }));
+        subscriptions.push_back(
+            vm->loadError.subscribe([this](const auto& e) { log.push_back("loadError:" + e->message.value_or("")); }));
         subscriptions.push_back(vm->promoCodeResponse.subscribe([this](const auto&) { log.push_back("coupon"); }));
         subscriptions.push_back(FrameworkHelper::shared().paymentCompleted.subscribe([this](const std::any& value) {
             auto error = std::any_cast<std::shared_ptr<RazuzError>>(&value);

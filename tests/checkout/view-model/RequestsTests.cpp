@@ -183,7 +183,7 @@ TEST_F(CheckoutRequests, MerchantReplyDecidesInstallmentsBeforeTheScreenSeesIt) 
     vm->handleMerchantInfoResponse(nullptr, std::make_shared<RazuzError>(104, "Could not connect", std::nullopt));
     vm->handleMerchantInfoResponse(nullptr, nullptr);
     EXPECT_EQ(vm->merchant.value(), before);
-    EXPECT_EQ(log, std::vector<std::string>{"error:Could not connect"});
+    EXPECT_EQ(log, std::vector<std::string>{"loadError:Could not connect"});
 }
 
 TEST_F(CheckoutRequests, CustomerInfoComesFromTheCacheOrTheServer) {
@@ -233,7 +233,7 @@ TEST_F(CheckoutRequests, CourierAndInitialisationReplies) {
     vm->handleInitPaymentResponse("ok", nullptr);
     EXPECT_FALSE(vm->isLoading.value());
     vm->handleInitPaymentResponse(std::nullopt, std::make_shared<RazuzError>(400, "Bad signature", std::nullopt));
-    EXPECT_EQ(log, (std::vector<std::string>{"error:No couriers", "error:Bad signature"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"error:No couriers", "loadError:Bad signature"}));
 }
 
 }  // namespace

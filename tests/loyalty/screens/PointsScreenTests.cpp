@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/loyalty/screens/LoyaltyScreensFixture.h"
+#include "zidedova/entry/HostScreens.h"
 #include "zidedova/loyalty/LoyaltyViewModel.h"
 #include "zidedova/loyalty/my-points/MyPointsNewViewController.h"
 #include "zidedova/loyalty/my-points/PointsTableViewCell.h"
@@ -10,6 +13,10 @@
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/TableView.h"
+#include "zidedova/records/launch/LaunchCustomerModel.h"
+#include "zidedova/records/launch/LaunchMerchantModel.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/ui-kit/DesignableView.h"
 #include "zidedova/ui-kit/Localized.h"
 
@@ -108,10 +115,12 @@ TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFai
         waitFor([&] { return !screen->viewModel()->isPointsFetchInProgress; });
         settle();
         EXPECT_EQ(pageRequests(test::kPoints, 1), 1u);
-        // The page failed: what was loaded stays, and no toast shows.
+        // The page failed: what was loaded stays, and the person and the host hear why.
         EXPECT_EQ(table->numberOfRows(0), 25);
         EXPECT_EQ(text(pointsRow(*table, 9)->referenceNumber), "# 10");
-        EXPECT_TRUE(ui.toasts().empty());
+        EXPECT_EQ(ui.toasts(), std::vector<std::string>{"Try later"});
+        ASSERT_EQ(hostErrors.size(), 1u);
+        EXPECT_EQ(hostErrors[0]->message, "Try later");
 
         ui.prefetchRows(*table, {ui::IndexPath{0, 10}});
         waitFor([&] { return text(pointsRow(*table, 10)->referenceNumber) == "# 11"; });
@@ -275,6 +284,65 @@ TEST_F(PointsScreen, ArabicNamesWhenTheLanguageIsArabic) {
         RazuzSDKConfigurationManager::shared().appLanguage = language;
         EXPECT_EQ(row.transactionStatusName(), status) << language.value_or("none");
         EXPECT_EQ(row.branchName(), branch) << language.value_or("none");
+    }
+}
+
+TEST_F(PointsScreen, AHistoryThatCannotBeLoadedIsToldToThePersonAndTheHostNotShownAsEmpty) {
+    struct Case {
+        const char* name;
+        std::string language;
+        FakeReply history;  // both histories
+        bool platformDown;
+        std::string shown;
+    };
+    const std::vector<Case> cases{
+        {"wrong merchant", "en-gb",
+         FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No merchant has this code"})"), false,
+         "No merchant has this code"},
+        {"no loyalty profile", "en-gb",
+         FakeReply::json(400, R"({"statusCode":400,"statusDescription":"The customer has no loyalty profile"})"), false,
+         "The customer has no loyalty profile"},
+        {"platform down, in Arabic", "ar-eg", FakeReply::empty(200), true, "رفض الخادم الاتصال."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("GET", test::kAuthDataPath, FakeReply::json(200, test::customerInfoJson(10, "1.0", 0).dump()));
+        server.route("GET", test::kPoints, c.history);
+        server.route("GET", test::kVouchers, c.history);
+        LoyaltyInfo::shared().customerInfo.reset();
+        if (c.platformDown) server.stop();
+        std::vector<std::shared_ptr<RazuzError>> heard;
+        HostScreenCallbacks callbacks;
+        callbacks.onError = [&heard](std::shared_ptr<RazuzError> error) { heard.push_back(error); };
+        auto customer = std::make_shared<LaunchCustomerModel>("Mona", "m@x.io", test::kMobile, "C1");
+        customer->token = "tok-abc";
+        auto launch = std::make_shared<RazuzLaunchModel>(
+            customer, std::make_shared<LaunchMerchantModel>("M9", "R1", "k"), std::nullopt, std::nullopt);
+        auto shown =
+            presentScreen(host, HostScreens::myPoints, false, launch, server.baseURL(), c.language, "EGP", callbacks);
+        auto screen = std::dynamic_pointer_cast<MyPointsNewViewController>(shown);
+        ASSERT_TRUE(screen);
+        waitFor([&] {
+            return !screen->viewModel()->isPointsFetchInProgress && !screen->viewModel()->isVouchersFetchInProgress &&
+                   !ui.progressVisible();
+        });
+        settle();
+        // Not an empty history: the person reads why, in their language, and the host hears it.
+        EXPECT_EQ(screen->tableView.lock()->numberOfRows(0), 0);
+        auto toasts = ui.toasts();
+        EXPECT_TRUE(std::find(toasts.begin(), toasts.end(), c.shown) != toasts.end()) << ui.screenText();
+        EXPECT_GE(heard.size(), 2u);  // each history that failed
+        for (const auto& error : heard) {
+            EXPECT_TRUE(error);
+        }
+        if (c.platformDown) {
+            EXPECT_EQ(heard.at(0)->networkError, NetworkError::ConnectionRefused);
+            server.restart();
+        } else {
+            EXPECT_EQ(heard.at(0)->message, c.shown);
+        }
+        host->dismiss(false);
+        settle();
     }
 }
 

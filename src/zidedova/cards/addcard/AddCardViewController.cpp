@@ -3,6 +3,7 @@
 #include "zidedova/cards/addcard/AddCardView.h"
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/ui/GestureRecognizer.h"
 #include "zidedova/platform/ui/Switch.h"
@@ -112,7 +113,7 @@ void AddCardViewController::saveCard(std::optional<std::string> message, std::sh
 }
 
 void AddCardViewController::handleError(const std::shared_ptr<RazuzError>& error) {
-    showToast(error ? error->message : std::nullopt);
+    showToast(failureText(error));
     if (errorBlock) errorBlock(error);
 }
 

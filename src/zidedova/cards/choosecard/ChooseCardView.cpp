@@ -1,5 +1,6 @@
 #include "zidedova/cards/choosecard/ChooseCardView.h"
 
+#include "zidedova/core/FailureText.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
@@ -98,7 +99,7 @@ void ChooseCardView::bindViewModel() {
     disposeBag.insert(viewModel.error.observeOn(main).subscribe([weakSelf](const std::shared_ptr<RazuzError>& error) {
         auto self = weakSelf.lock();
         if (!self) return;
-        showToast(error ? error->message : std::nullopt);
+        showToast(failureText(error));
         if (self->errorCardBlock) self->errorCardBlock(error);
     }));
     helper().didSelectCard = [weakSelf](SavedCard card) {

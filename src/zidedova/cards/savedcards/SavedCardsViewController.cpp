@@ -4,6 +4,7 @@
 #include <any>
 
 #include "zidedova/cards/addcard/AddCardViewController.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
@@ -57,9 +58,7 @@ void SavedCardsViewController::bindViewModel() {
     auto& viewModel = *controller().viewModel;
     bindLoading(viewModel);
     disposeBag.insert(viewModel.error.observeOn(rx::MainScheduler::instance())
-                          .subscribe([](const std::shared_ptr<RazuzError>& error) {
-                              showToast(error ? error->message : std::nullopt);
-                          }));
+                          .subscribe([](const std::shared_ptr<RazuzError>& error) { showToast(failureText(error)); }));
     viewModel.cards.bind([weakSelf](const std::vector<SavedCard>& cards) {
         if (auto self = weakSelf.lock()) self->controller().buildRows();
         FrameworkHelper::shared().success.onNext(std::any(cards));
@@ -104,7 +103,7 @@ void SavedCardsViewController::removeCard(const SavedCard& card) {
         if (!viewModel) return;
         viewModel->isLoading.setValue(false);
         if (failure) {
-            showToast(failure->message);
+            showToast(failureText(failure));
             return;
         }
         auto cards = viewModel->cards.value();
@@ -129,7 +128,7 @@ void SavedCardsViewController::addNewCardButtonAction() {
             auto self = weakSelf.lock();
             if (!self) return;
             if (self->errorBlock) self->errorBlock(error);
-            showToast(error ? error->message : std::nullopt);
+            showToast(failureText(error));
             FrameworkHelper::shared().error.onNext(error);
         },
         [weakSelf](SavedCard card) {
@@ -139,6 +138,10 @@ void SavedCardsViewController::addNewCardButtonAction() {
             auto& cards = self->controller().viewModel->cards;
             cards.modify([&](std::vector<SavedCard>& list) { list.push_back(card); });
             CardInfo::shared().savedCards = cards.value();
+            // The list the person comes back to shows the card already, not
+            // only once the change has gone round the main queue.
+            self->controller().buildRows();
+            if (auto table = self->tableView.lock()) table->reloadData();
         },
         [] {});
     present(screen, true);

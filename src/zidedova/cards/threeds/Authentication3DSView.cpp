@@ -4,8 +4,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "zidedova/core/NetworkError.h"
 #include "zidedova/core/PaymentConstants.h"
+#include "zidedova/platform/net/Error.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
+#include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
 
@@ -60,6 +63,17 @@ std::optional<double> decimalItem(const ReturnQuery& url, std::string_view name)
 }
 
 bool reportsSuccess(const ReturnQuery& url) { return item(url, "statusCode").value_or("0") == "200"; }
+
+// A page that could not be shown, in the component's words: the kind of a
+// connection failure, else that the issuer's page failed. The engine's own
+// text is English and technical.
+std::shared_ptr<RazuzError> pageFailure(const ui::WebError& error) {
+    if (error.domain == net::URLErrorDomain) {
+        auto kind = makeNetworkError(net::Error{error.domain, error.code, error.message, error.systemError});
+        return std::make_shared<RazuzError>(error.code, description(kind), kind);
+    }
+    return std::make_shared<RazuzError>(error.code, Localized::string("issuer_page_failed"), std::nullopt);
+}
 
 }  // namespace
 
@@ -181,7 +195,7 @@ void Authentication3DSView::reportNavigationFailure(const ui::WebError& error) {
     if (handled_) return;
     handled_ = true;
     auto keepAlive = shared_from_this();
-    if (errorBlock) errorBlock(std::make_shared<RazuzError>(error.code, error.message, std::nullopt));
+    if (errorBlock) errorBlock(pageFailure(error));
     hideView();
 }
 

@@ -6,6 +6,7 @@
 #include "zidedova/checkout/cart/CartDetailsController.h"
 #include "zidedova/checkout/cart/CartItemTableViewCell.h"
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
@@ -61,7 +62,7 @@ void CartDetailsViewController::bindViewModel() {
     rx::disposed(viewModel->error.observeOn(rx::MainScheduler::instance())
                      .subscribe([](const std::shared_ptr<RazuzError>& error) {
                          if (!error) return;
-                         showToast(error->message.value_or(""));
+                         showToast(failureText(error));
                          FrameworkHelper::shared().error.onNext(error);
                      }),
                  disposeBag);

@@ -14,10 +14,12 @@
 #include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
 #include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/Text.h"
+#include "zidedova/platform/ui/AlertController.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/GestureRecognizer.h"
 #include "zidedova/platform/ui/Label.h"
@@ -140,23 +142,8 @@ void PaymentDetailsViewController::viewDidLoad() {
     registerCells();
     bindViewModel();
 
+    loadCheckout();
     auto viewModel = controller().viewModel;
-    viewModel->isLoading.setValue(true);
-    std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
-    MerchantInfo::shared().getMerchantInfo(
-        [weakModel](std::shared_ptr<Merchant> merchant, std::shared_ptr<RazuzError> failure) {
-            if (auto model = weakModel.lock())
-                model->handleMerchantInfoResponse(std::move(merchant), std::move(failure));
-        });
-    if (const auto& signature = SDKInitializeModel::shared().signature) {
-        viewModel->isLoading.setValue(true);
-        PaymentInfo::shared().initPayment(
-            viewModel->getTotalAmount(), *signature,
-            [weakModel](std::optional<std::string> result, std::shared_ptr<RazuzError> failure) {
-                if (auto model = weakModel.lock())
-                    model->handleInitPaymentResponse(std::move(result), std::move(failure));
-            });
-    }
     viewModel->avlMode = avlMode;
     viewModel->anonymousMode = anonymousMode;
 
@@ -220,6 +207,76 @@ void PaymentDetailsViewController::addCheckoutHeader() {
 
 void PaymentDetailsViewController::registerCells() {
     if (auto table = tableView.lock()) PaymentDetailsController::registerCells(*table);
+}
+
+// ---- Loading ----
+
+void PaymentDetailsViewController::loadCheckout() {
+    auto viewModel = controller().viewModel;
+    std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
+    auto weak = weakSelf();
+    if (!viewModel->merchantLoaded && !merchantRequested_) {
+        merchantRequested_ = true;
+        viewModel->isLoading.setValue(true);
+        MerchantInfo::shared().getMerchantInfo(
+            [weakModel, weak](std::shared_ptr<Merchant> merchant, std::shared_ptr<RazuzError> failure) {
+                if (auto self = weak.lock()) self->merchantRequested_ = false;
+                if (auto model = weakModel.lock())
+                    model->handleMerchantInfoResponse(std::move(merchant), std::move(failure));
+                if (auto self = weak.lock()) self->checkoutLoadSettled();
+            });
+    }
+    const auto& signature = SDKInitializeModel::shared().signature;
+    if (signature && !viewModel->paymentInitialised && !initialisationRequested_) {
+        initialisationRequested_ = true;
+        viewModel->isLoading.setValue(true);
+        PaymentInfo::shared().initPayment(
+            viewModel->getTotalAmount(), *signature,
+            [weakModel, weak](std::optional<std::string> result, std::shared_ptr<RazuzError> failure) {
+                if (auto self = weak.lock()) self->initialisationRequested_ = false;
+                if (auto model = weakModel.lock())
+                    model->handleInitPaymentResponse(std::move(result), std::move(failure));
+                if (auto self = weak.lock()) self->checkoutLoadSettled();
+            });
+    }
+}
+
+void PaymentDetailsViewController::checkoutLoadSettled() {
+    auto& viewModel = *controller().viewModel;
+    // Each reply ends the loading state: the other request may still be on its way.
+    if (merchantRequested_ || initialisationRequested_) viewModel.isLoading.setValue(true);
+    bool initialised = !SDKInitializeModel::shared().signature || viewModel.paymentInitialised;
+    if (readyReported_ || !viewModel.merchantLoaded || !initialised) return;
+    readyReported_ = true;
+    if (onReady) onReady();
+}
+
+void PaymentDetailsViewController::handleLoadFailure(const std::shared_ptr<RazuzError>& failure) {
+    // No transaction happened: the host hears of the failure at once, the
+    // person is told and chooses to try again or to leave.
+    if (!loadFailureReported_) {
+        loadFailureReported_ = true;
+        if (onLoadFailed) {
+            onLoadFailed(failure);
+        } else {
+            FrameworkHelper::shared().error.onNext(failure);
+        }
+    }
+    // The other request of the same load may fail as well: one question at a time.
+    if (loadFailureAlert_.lock()) return;
+    auto alert = ui::AlertController::create(Localized::string("checkout_not_loaded"), failureText(failure),
+                                             ui::AlertController::Style::alert);
+    auto weak = weakSelf();
+    alert->addAction(
+        ui::AlertAction::create(Localized::string("Close"), ui::AlertAction::Style::cancel, [weak](ui::AlertAction&) {
+            if (auto self = weak.lock()) self->dismissOrPop();
+        }));
+    alert->addAction(ui::AlertAction::create(Localized::string("try_again"), ui::AlertAction::Style::defaultStyle,
+                                             [weak](ui::AlertAction&) {
+                                                 if (auto self = weak.lock()) self->loadCheckout();
+                                             }));
+    loadFailureAlert_ = alert;
+    present(alert, true);
 }
 
 // ---- Buttons ----
@@ -354,6 +411,10 @@ void PaymentDetailsViewController::bindScreenState() {
     disposeBag.insert(viewModel->error.observeOn(main).subscribe([weak](const std::shared_ptr<RazuzError>& error) {
         if (auto self = weak.lock()) self->handleError(error);
     }));
+    disposeBag.insert(
+        viewModel->loadError.observeOn(main).subscribe([weak](const std::shared_ptr<RazuzError>& failure) {
+            if (auto self = weak.lock()) self->handleLoadFailure(failure);
+        }));
     viewModel->merchant.bind([weak](const std::shared_ptr<Merchant>& merchant) {
         if (auto self = weak.lock()) self->handleMerchant(merchant);
     });
@@ -714,7 +775,7 @@ void PaymentDetailsViewController::showReceiptOrFinish(const std::shared_ptr<Raz
 }
 
 void PaymentDetailsViewController::handleError(const std::shared_ptr<RazuzError>& error) {
-    showToast(error ? error->message : std::nullopt);
+    showToast(failureText(error));
     showReceiptOrFinish(error);
 }
 
@@ -760,6 +821,21 @@ void PaymentDetailsViewController::show3DSAuthentication(const ChargeReply& resp
         },
         [weak](std::shared_ptr<PaymentChargeResponse> result) {
             if (auto self = weak.lock()) self->on3DSSuccess(result);
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->on3DSClosed();
+        });
+}
+
+void PaymentDetailsViewController::on3DSClosed() {
+    // Closed before the page gave the outcome: the code may have been sent and
+    // the payment made meanwhile. A paid order goes on as paid; otherwise the
+    // checkout stays as it was, for another attempt.
+    auto viewModel = controller().viewModel;
+    std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
+    viewModel->checkOrderPaid(
+        [weakModel](const ChargeReply& result) {
+            if (auto model = weakModel.lock()) model->payBySelectedCardResponse.onNext(result);
         },
         [] {});
 }

@@ -78,12 +78,18 @@ public:
     virtual void showValUOTPAlert();
     virtual void validateValUCustomerCode();
 
+    // ---- Loading ----
+    // Asks for what the checkout still lacks before it can take a payment.
+    void loadCheckout();
+    void handleLoadFailure(const std::shared_ptr<RazuzError>& failure);
+
     // ---- Outcomes ----
     void handleError(const std::shared_ptr<RazuzError>& error);
     virtual void handleCardPaymentResponse(const ChargeReply& response);
     void show3DSAuthentication(const ChargeReply& response);
     void on3DSSuccess(const ChargeReply& response);
     void on3DSFailure(const std::shared_ptr<RazuzError>& error);
+    void on3DSClosed();
     void showReceiptOrFinish(const ChargeReply& response);
     void showReceiptOrFinish(const std::shared_ptr<RazuzError>& error);
 
@@ -112,10 +118,17 @@ private:
     // While the 3-D Secure page is over the checkout, the checkout's own buttons do nothing.
     bool isThreeDSecurePageShown() const;
 
+    void checkoutLoadSettled();
+
     std::shared_ptr<PaymentDetailsController> controller_;
     std::weak_ptr<ThreeDSecureView> threeDSecurePage_;
     // The total line the table showed when it was last reloaded.
     std::optional<double> totalOnScreen_;
+    bool merchantRequested_ = false;
+    bool initialisationRequested_ = false;
+    bool readyReported_ = false;
+    bool loadFailureReported_ = false;
+    std::weak_ptr<ui::ViewController> loadFailureAlert_;
 };
 
 }  // namespace zidedova

@@ -4,6 +4,7 @@
 
 #include "zidedova/checkout/payment-details/CreditCardTableCellViewModel.h"
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/TextInput.h"
@@ -160,10 +161,11 @@ void PaymentDetailsViewModel::handleMerchantInfoResponse(std::shared_ptr<Merchan
                                                          std::shared_ptr<RazuzError> failure) {
     isLoading.setValue(false);
     if (failure) {
-        error.onNext(failure);
+        loadError.onNext(failure);
         return;
     }
     if (!reply) return;
+    merchantLoaded = true;
     merchantInfo = reply;
     // Without this no plan request would ever run: decided before the screen sees the merchant.
     isMerchantSupportsInstallments = false;
@@ -177,7 +179,11 @@ void PaymentDetailsViewModel::handleMerchantInfoResponse(std::shared_ptr<Merchan
 void PaymentDetailsViewModel::handleInitPaymentResponse(std::optional<std::string> /*result*/,
                                                         std::shared_ptr<RazuzError> failure) {
     isLoading.setValue(false);
-    if (failure) error.onNext(failure);
+    if (failure) {
+        loadError.onNext(failure);
+        return;
+    }
+    paymentInitialised = true;
 }
 
 void PaymentDetailsViewModel::handleCouriersResponse(std::optional<std::vector<std::shared_ptr<Courier>>> couriers,
@@ -206,7 +212,7 @@ void PaymentDetailsViewModel::validateCoupon(const std::string& coupon) {
             self->isLoading.setValue(false);
             if (failure) {
                 // Only the server's words reach the customer; the checkout goes on without a discount.
-                showToast(failure->message);
+                showToast(failureText(failure));
                 return;
             }
             LoyaltyInfo::shared().voucher = std::make_shared<PromoCodeParams>(coupon, couponPartnerId, subtotal);
@@ -404,24 +410,69 @@ PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
     std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
     return [weak, success, route, clearsLoyaltyCache, report = attemptReport](ChargeReply reply,
                                                                               std::shared_ptr<RazuzError> failure) {
-        auto tellHost = [&report](const std::shared_ptr<RazuzError>& error) { report->paymentCompleted(error); };
         auto self = weak.lock();
         if (self) {
             self->chargeInFlight_ = false;
             self->isLoading.setValue(false);
             self->forgetCardSecrets();
         }
-        if (failure) {
+        auto paid = [weak, success, clearsLoyaltyCache](const ChargeReply& result) {
+            auto self = weak.lock();
+            if (!result || !self) return;
+            ((*self).*success).onNext(result);
+            if (clearsLoyaltyCache) LoyaltyInfo::shared().customerInfo.reset();
+        };
+        auto failed = [weak, route, report, failure] {
+            auto tellHost = [&report](const std::shared_ptr<RazuzError>& error) { report->paymentCompleted(error); };
+            auto self = weak.lock();
             // The host hears of a failure even when the checkout is gone.
             if (route == FailureRoute::hostFirst) tellHost(failure);
             if (self) self->error.onNext(failure);
             if (route == FailureRoute::errorFirst) tellHost(failure);
+        };
+        if (!failure) {
+            paid(reply);
             return;
         }
-        if (!reply || !self) return;
-        ((*self).*success).onNext(reply);
-        if (clearsLoyaltyCache) LoyaltyInfo::shared().customerInfo.reset();
+        // Refused as already paid: an earlier attempt for this order went
+        // through (its outcome lost on the way). A paid order is reported as paid.
+        if (self && refusedAsAlreadyPaid(*failure)) {
+            self->checkOrderPaid(paid, failed);
+            return;
+        }
+        failed();
     };
+}
+
+bool PaymentDetailsViewModel::refusedAsAlreadyPaid(const RazuzError& failure) {
+    return !failure.networkError && failure.errorCode == kAlreadyPaidCode;
+}
+
+void PaymentDetailsViewModel::checkOrderPaid(std::function<void(ChargeReply)> paid, std::function<void()> otherwise) {
+    const auto& merchant = SDKInitializeModel::shared().merchant;
+    std::optional<std::string> order = merchant ? merchant->merchantRefNum : std::nullopt;
+    if (!order || order->empty()) {
+        otherwise();
+        return;
+    }
+    chargeInFlight_ = true;
+    isLoading.setValue(true);
+    std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
+    PaymentInfo::shared().verifyPaymentStatus(std::move(order), 1,
+                                              [weak, paid = std::move(paid), otherwise = std::move(otherwise)](
+                                                  ChargeReply reply, std::shared_ptr<RazuzError> failure) {
+                                                  if (auto self = weak.lock()) {
+                                                      self->chargeInFlight_ = false;
+                                                      self->isLoading.setValue(false);
+                                                  }
+                                                  if (failure || !reply || reply->statusCode != 200) {
+                                                      otherwise();
+                                                      return;
+                                                  }
+                                                  // A paid order needs no further step of its own.
+                                                  reply->nextAction.reset();
+                                                  paid(reply);
+                                              });
 }
 
 void PaymentDetailsViewModel::forgetCardSecrets() {

@@ -55,6 +55,9 @@ public:
     Observable<bool> isLoading{false};
     Observable<std::vector<std::shared_ptr<SectionViewModel>>> sectionViewModels;
     rx::PublishSubject<std::shared_ptr<RazuzError>> error;
+    // A failure of what the checkout needs before anything can be paid (the
+    // merchant's data, the payment's initialisation): no transaction failed.
+    rx::PublishSubject<std::shared_ptr<RazuzError>> loadError;
     Observable<std::shared_ptr<Merchant>> merchant{std::make_shared<Merchant>()};
     std::shared_ptr<Merchant> merchantInfo = std::make_shared<Merchant>();
     std::optional<SavedCard> selectedCard;
@@ -117,6 +120,9 @@ public:
     double getTotalAmount();
 
     // ---- Loading ----
+    // What has arrived of what the checkout needs before it can take a payment.
+    bool merchantLoaded = false;
+    bool paymentInitialised = false;
     // The customer's loyalty record, from the shared cache or the server.
     void getCustomerInfo();
     void handleMerchantInfoResponse(std::shared_ptr<Merchant> merchant, std::shared_ptr<RazuzError> error);
@@ -133,8 +139,15 @@ public:
                         std::optional<std::string> cvv, std::optional<std::string> otp,
                         const std::shared_ptr<CreditCardTableCellViewModel>& cardRow,
                         const std::shared_ptr<PaymentInputPresenter>& presenter);
-    // Whether a charge has been sent and its reply has not arrived yet.
+    // Whether a charge has been sent and its reply has not arrived yet (or
+    // the platform is being asked whether the order was paid).
     bool isChargeInFlight() const { return chargeInFlight_; }
+
+    // Asks the platform whether this checkout's order (the launch's merchant
+    // reference number) has been paid: a paid order's result goes to `paid`,
+    // anything else (not paid, no answer, no reference) to `otherwise`.
+    // Meanwhile the checkout is loading and takes no confirmation.
+    void checkOrderPaid(std::function<void(ChargeReply)> paid, std::function<void()> otherwise);
 
     // The charges. Each sends the items subtotal and reports on its result
     // stream or on `error` (and, for some, to the host).
@@ -180,6 +193,9 @@ private:
                            const std::optional<std::string>& cvv,
                            const std::shared_ptr<PaymentInputPresenter>& presenter);
     void forgetCardSecrets();
+    // The platform's answer to a charge for an order that has already been paid.
+    static constexpr int64_t kAlreadyPaidCode = 409;
+    static bool refusedAsAlreadyPaid(const RazuzError& failure);
 
     bool chargeInFlight_ = false;
     std::weak_ptr<CreditCardTableCellViewModel> chargedCardRow_;

@@ -6,6 +6,7 @@
 #include "zidedova/checkout/qr/AvailablePaymentMethodsTableViewCell.h"
 #include "zidedova/checkout/qr/QRCodeController.h"
 #include "zidedova/checkout/rows/QRCodeTableViewCell.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/Button.h"
@@ -67,7 +68,7 @@ void QRCodeViewController::bindViewModel() {
     bindLoading(*viewModel);
     rx::disposed(viewModel->error.observeOn(main).subscribe([](const std::shared_ptr<RazuzError>& error) {
         if (!error) return;
-        showToast(error->message.value_or(""));
+        showToast(failureText(error));
         FrameworkHelper::shared().error.onNext(error);
     }),
                  disposeBag);

@@ -5,6 +5,7 @@
 #include "zidedova/checkout/receipt/OrderNumberTableViewCell.h"
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
 #include "zidedova/checkout/rows/QRCodeTableViewCell.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
@@ -66,8 +67,7 @@ void PaymentReceiptController::buildSections() {
 }
 
 std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::failedTransactionRow() const {
-    const auto& error = viewModel->failedTransactionError;
-    auto message = error ? error->message.value_or("") : std::string();
+    auto message = failureText(viewModel->failedTransactionError);
     return {textRow(Localized::string("Failed Transaction") + " " + message, kRed)};
 }
 

@@ -3,6 +3,7 @@
 #include <any>
 #include <typeinfo>
 
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/ui/Button.h"
@@ -80,12 +81,10 @@ void PaymentReceiptViewController::bindViewModel() {
         if (auto table = self->tableView.lock()) table->reloadData();
     });
     bindLoading(viewModel);
-    std::weak_ptr<PaymentReceiptViewModel> weakModel = controller().viewModel;
+    // A check that failed is no outcome of the payment: the person may check
+    // again, and the host hears the outcome when the person is done.
     rx::disposed(viewModel.error.observeOn(rx::MainScheduler::instance())
-                     .subscribe([weakModel](const std::shared_ptr<RazuzError>& error) {
-                         showToast(error ? error->message.value_or("") : std::string());
-                         if (auto model = weakModel.lock()) model->attemptReport->error(error);
-                     }),
+                     .subscribe([](const std::shared_ptr<RazuzError>& error) { showToast(failureText(error)); }),
                  disposeBag);
     rx::disposed(viewModel.verifyR2P.observeOn(rx::MainScheduler::instance())
                      .subscribe([weakSelf](const PaymentReceiptViewModel::ChargeReply& reply) {

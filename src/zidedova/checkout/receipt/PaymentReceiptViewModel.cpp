@@ -1,7 +1,5 @@
 #include "zidedova/checkout/receipt/PaymentReceiptViewModel.h"
 
-#include <any>
-
 #include "zidedova/services/PaymentInfo.h"
 
 namespace zidedova {
@@ -18,7 +16,6 @@ void PaymentReceiptViewModel::verifyR2PPayment(std::optional<std::string> orderR
                                                   self->isLoading.setValue(false);
                                                   if (failure) {
                                                       self->error.onNext(failure);
-                                                      self->attemptReport->paymentCompleted(std::any(failure));
                                                       return;
                                                   }
                                                   self->verifyR2P.onNext(reply);

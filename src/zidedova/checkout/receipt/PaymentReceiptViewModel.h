@@ -33,8 +33,8 @@ public:
     std::shared_ptr<PaymentAttemptReport> attemptReport = std::make_shared<PaymentAttemptReport>();
 
     // Asks the server whether the request-to-pay of that order has been paid.
-    // The reply goes to `verifyR2P`; a failure to `error` and to the host's
-    // payment-completed stream, unless the host has heard of the attempt there.
+    // The reply goes to `verifyR2P`, a failure to `error`. Neither is an
+    // outcome of the payment for the host: the person may ask again.
     void verifyR2PPayment(std::optional<std::string> orderRefNum);
 };
 

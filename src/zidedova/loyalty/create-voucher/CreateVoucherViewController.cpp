@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
@@ -105,7 +106,7 @@ void CreateVoucherViewController::registerCells() {
 
 void CreateVoucherViewController::handleError(const std::shared_ptr<RazuzError>& error) {
     if (!error) return;
-    showToast(error->message.value_or(""));
+    showToast(failureText(error));
     FrameworkHelper::shared().error.onNext(error);
 }
 

@@ -155,7 +155,9 @@ void MyPointsNewViewController::bindViewModel() {
     });
     model->customerPointsHistory.bind(reload);
     model->customerVouchersHistory.setValueChanged(reload);
-    bindLoading(*model);
+    // A history or balance that could not be loaded is no empty one: the
+    // person reads why, and the host hears of it.
+    bindLoadingAndErrors(*model, disposeBag);
 }
 
 void MyPointsNewViewController::updateSummary(const CustomerLoyaltyInfo& info) {

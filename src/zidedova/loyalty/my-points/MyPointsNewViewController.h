@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "zidedova/platform/rx/Disposable.h"
 #include "zidedova/platform/ui/TableView.h"
 #include "zidedova/records/responses/CustomerLoyaltyInfo.h"
 #include "zidedova/ui-kit/BaseViewController.h"
@@ -75,6 +76,7 @@ private:
     void updateCashBalance();
 
     std::shared_ptr<LoyaltyViewModel> viewModel_;
+    rx::DisposeBag disposeBag;
 };
 
 }  // namespace zidedova

@@ -22,7 +22,9 @@ bool isWebScheme(const std::string& url) {
     return net::equalsIgnoringCase(*parts->scheme, "http") || net::equalsIgnoringCase(*parts->scheme, "https");
 }
 
-WebError toWebError(const net::Error& e) { return WebError{e.domain, static_cast<int>(e.code), e.description}; }
+WebError toWebError(const net::Error& e) {
+    return WebError{e.domain, static_cast<int>(e.code), e.description, e.systemError};
+}
 
 WebScriptLimits& scriptLimitsSetting() {
     static WebScriptLimits value;

@@ -50,6 +50,8 @@ struct WebError {
     std::string domain;
     int code = 0;
     std::string message;
+    // The system's error number behind a connection that could not be made; 0 when there is none.
+    int systemError = 0;
 };
 
 class WebNavigationDelegate {

@@ -1,0 +1,171 @@
+// A checkout that cannot even load (the platform down, a wrong merchant code,
+// a refused start of the payment): no transaction happened, so there is no
+// receipt and no payment outcome; the host hears one error at once, with the
+// failure's kind, and hears the checkout is up only once it is; the person
+// reads what happened in their language and tries again or leaves.
+
+#include <gtest/gtest.h>
+
+#include "tests/checkout/screen/CheckoutScreenFixture.h"
+#include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
+#include "zidedova/platform/ui/AlertController.h"
+
+using namespace zidedova;
+using namespace zidedova::test;
+
+namespace {
+
+class LoadFailure : public CheckoutScreenTest {
+protected:
+    std::shared_ptr<RazuzLaunchModel> signedLaunch() {
+        auto model = launchModel({});
+        auto signedModel = std::make_shared<RazuzLaunchModel>(model->customer(), model->merchant(),
+                                                              model->chargeItems(), std::string("launch-signature"));
+        signedModel->skipReceipt = false;
+        return signedModel;
+    }
+
+    // What the person sees of the failure, title then message.
+    std::pair<std::string, std::string> alertShown() const {
+        auto alert = ui.alert();
+        if (!alert) return {};
+        return {alert->title().value_or(""), alert->message().value_or("")};
+    }
+
+    void expectNoPaymentOutcome() {
+        EXPECT_TRUE(callbacks.order.empty()) << "a payment outcome for a payment never made";
+        EXPECT_FALSE(std::dynamic_pointer_cast<PaymentReceiptViewController>(ui.topViewController()));
+    }
+};
+
+}  // namespace
+
+TEST_F(LoadFailure, ThePlatformDownIsToldInThePersonsLanguageAndTryingAgainOnceItIsBackLoadsTheCheckout) {
+    struct Case {
+        std::string language;
+        std::pair<std::string, std::string> shown;
+        std::string tryAgain;
+    };
+    const std::vector<Case> cases{
+        {"en-gb", {"The checkout could not be loaded", "The server refused the connection."}, "Try again"},
+        {"ar-eg", {"تعذّر تحميل صفحة الدفع", "رفض الخادم الاتصال."}, "حاول مرة أخرى"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        callbacks = {};
+        server.clearRequests();
+        server.stop();
+        launch({.skipReceipt = false, .language = c.language});
+        EXPECT_EQ(alertShown(), c.shown) << ui.screenText();
+        ASSERT_EQ(callbacks.preCompletionErrors.size(), 1u);
+        EXPECT_EQ(callbacks.preCompletionErrors[0]->networkError, NetworkError::ConnectionRefused);
+        EXPECT_TRUE(callbacks.completions.empty()) << "up before anything loaded";
+        expectNoPaymentOutcome();
+
+        // Still down: asked again, told again; the host already knows.
+        EXPECT_ACCEPTED(ui.answerAlert(c.tryAgain));
+        waitForServer();
+        EXPECT_EQ(alertShown(), c.shown);
+        EXPECT_EQ(callbacks.preCompletionErrors.size(), 1u);
+
+        server.restart();
+        EXPECT_ACCEPTED(ui.answerAlert(c.tryAgain));
+        waitForServer();
+        EXPECT_FALSE(ui.alert());
+        EXPECT_EQ(ui.rowTexts().size() > 1, true) << ui.screenText();
+        EXPECT_EQ(callbacks.completions, (std::vector<std::optional<RazuzSDKStatusCode>>{RazuzSDKStatusCode::success}));
+        EXPECT_EQ(callbacks.preCompletionErrors.size(), 1u);
+        expectNoPaymentOutcome();
+
+        if (c.language == "en-gb") {
+            // The checkout now takes a payment as any other.
+            server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+            chooseMethod("Reference number");
+            confirm();
+            EXPECT_EQ(callbacks.order, std::vector<std::string>{"paymentCompleted"});
+        }
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
+    }
+}
+
+TEST_F(LoadFailure, AWrongMerchantOrARefusedStartIsOneErrorAtOnceAndLeavingTellsNothingMore) {
+    struct Case {
+        const char* name;
+        FakeReply merchant;
+        std::optional<FakeReply> initialisation;  // with a launch signature
+        int64_t code;
+        std::string shown;
+    };
+    const std::vector<Case> cases{
+        {"wrong merchant code",
+         FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No merchant has this code"})"), std::nullopt,
+         404, "No merchant has this code"},
+        {"start refused", FakeReply::json(200, kMethods),
+         FakeReply::json(400, R"({"statusCode":400,"statusDescription":"The amount is missing"})"), 400,
+         "The amount is missing"},
+        {"both fail", FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No merchant has this code"})"),
+         FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No merchant has this code"})"), 404,
+         "No merchant has this code"},
+        {"unreadable reply", FakeReply::json(500, "<html>"), std::nullopt, 102,
+         "The server's reply could not be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        callbacks = {};
+        server.route("GET", kMerchantPath, c.merchant);
+        std::shared_ptr<RazuzLaunchModel> model;
+        if (c.initialisation) {
+            server.route("POST", kInitPaymentPath, *c.initialisation);
+            model = signedLaunch();
+        }
+        launch({.skipReceipt = false}, model);
+        ui.advance(1);
+        waitForServer();
+        EXPECT_EQ(alertShown().first, "The checkout could not be loaded");
+        EXPECT_EQ(alertShown().second, c.shown);
+        ASSERT_EQ(callbacks.preCompletionErrors.size(), 1u);
+        EXPECT_EQ(callbacks.preCompletionErrors[0]->errorCode, c.code);
+        EXPECT_TRUE(callbacks.completions.empty());
+        expectNoPaymentOutcome();
+
+        std::weak_ptr<ui::ViewController> shown = checkout.lock();
+        EXPECT_ACCEPTED(ui.answerAlert("Close"));
+        ui.advance(1);
+        ui.drain();
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_TRUE(shown.expired());
+        EXPECT_EQ(callbacks.preCompletionErrors.size(), 1u);
+        expectNoPaymentOutcome();
+    }
+}
+
+TEST_F(LoadFailure, TryingAgainAsksOnlyForWhatFailedAndTheCheckoutIsUpOnceBothArrived) {
+    int initialisations = 0;
+    server.route("POST", kInitPaymentPath, [&](const RecordedRequest&) {
+        return ++initialisations == 1 ? FakeReply::json(503, R"({"statusCode":503,"statusDescription":"Busy"})")
+                                      : FakeReply::json(200, R"("PAY-1")");
+    });
+    launch({.skipReceipt = false}, signedLaunch());
+    ui.advance(1);
+    waitForServer();
+    EXPECT_EQ(alertShown().second, "Busy");
+    EXPECT_TRUE(callbacks.completions.empty());
+    EXPECT_ACCEPTED(ui.answerAlert("Try again"));
+    waitForServer();
+    EXPECT_FALSE(ui.alert());
+    EXPECT_EQ(sent("GET", kMerchantPath).size(), 1u);
+    EXPECT_EQ(sent("POST", kInitPaymentPath).size(), 2u);
+    EXPECT_EQ(callbacks.completions, (std::vector<std::optional<RazuzSDKStatusCode>>{RazuzSDKStatusCode::success}));
+    EXPECT_EQ(callbacks.preCompletionErrors.size(), 1u);
+}
+
+TEST_F(LoadFailure, ALoadedCheckoutTellsTheHostItIsUpOnce) {
+    server.route("POST", kInitPaymentPath, FakeReply::json(200, R"("PAY-1")"));
+    launch({.skipReceipt = false}, signedLaunch());
+    ui.advance(1);
+    waitForServer();
+    EXPECT_EQ(callbacks.completions, (std::vector<std::optional<RazuzSDKStatusCode>>{RazuzSDKStatusCode::success}));
+    EXPECT_TRUE(callbacks.preCompletionErrors.empty());
+}
