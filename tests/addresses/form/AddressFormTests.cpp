@@ -9,6 +9,7 @@
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
 #include "zidedova/platform/ui/RadioButton.h"
+#include "zidedova/ui-kit/Localized.h"
 
 using namespace zidedova;
 using test::FakeReply;
@@ -449,6 +450,57 @@ TEST_F(AddressForm, TheShippingFormHandsTheAddressAndTheChosenCourierToTheChecko
     host->dismiss(false);
     closeAndExpectFreed();
     EXPECT_TRUE(weakCheckout.expired());
+}
+
+// In the newer lookups a person picks region, area and district in the form's
+// language, types the street (these lists have none), and saves.
+TEST_F(AddressForm, InTheNewerLookupsAnAddressSavesInEveryLanguage) {
+    RazuzSDKConfigurationManager::shared().getAddressMode = GetAddressMode::newWay;
+    server.route("GET", "/be-api/regions",
+                 FakeReply::json(200, R"([{"id":4,"code":"CAI","nameEn":"Cairo","nameAr":"القاهرة"}])"));
+    for (std::string prefix : {"/", "//"}) {
+        server.route("GET", prefix + "be-api/areas/4",
+                     FakeReply::json(200, R"([{"id":40,"code":"MAADI","nameEn":"Maadi","nameAr":"المعادي"}])"));
+        server.route("GET", prefix + "be-api/districts/40",
+                     FakeReply::json(200, R"([{"id":400,"code":"DEGLA","nameEn":"Degla","nameAr":"دجلة"}])"));
+    }
+    server.route("POST", kAddressesPath, FakeReply::json(200, R"({"id":91,"receiverName":"Mona Adel"})"));
+    struct Case {
+        const char* language;
+        std::string region, area, district, street;
+    };
+    for (const auto& c : std::vector<Case>{{"en-gb", "Cairo", "Maadi", "Degla", "Road 9"},
+                                           {"ar-eg", "القاهرة", "المعادي", "دجلة", "شارع 9"}}) {
+        SCOPED_TRACE(c.language);
+        RazuzSDKConfigurationManager::shared().appLanguage = c.language;
+        server.clearRequests();
+        callbacks.clear();
+        auto table = open(ControllerType::addAddress);
+        ASSERT_TRUE(table);
+        choose(*table, Localized::string("governorate_title"), c.region);
+        settle();
+        choose(*table, Localized::string("city_title"), c.area);
+        settle();
+        choose(*table, Localized::string("area_title"), c.district);
+        EXPECT_FALSE(openPicker(*table, Localized::string("street_name")));  // typed, not picked
+        type(*table, Localized::string("street_name"), c.street);
+        type(*table, Localized::string("building_title"), "4");
+        ASSERT_ACCEPTED(ui.choose(Localized::string("home_title")));
+        save();
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front()->message.value_or(""));
+        ASSERT_EQ(server.requestCount("POST", kAddressesPath), 1u);
+        nlohmann::ordered_json body;
+        for (auto& sent : server.requests())
+            if (sent.method == "POST") body = sent.jsonBody();
+        EXPECT_EQ(body["governorate"]["code"], "CAI");
+        EXPECT_EQ(body["area"]["code"], "DEGLA");
+        EXPECT_EQ(body["address"],
+                  c.region + " $#!$ " + c.area + " $#!$ " + c.district + " $#!$ " + c.street + " $#!$ 4 $#!$  $#!$  $#!$ ");
+        ASSERT_EQ(callbacks.size(), 1u);
+        EXPECT_EQ(callbacks[0]->id, 91);
+        table.reset();
+        closeAndExpectFreed();
+    }
 }
 
 }  // namespace

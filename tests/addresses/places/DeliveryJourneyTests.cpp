@@ -92,4 +92,60 @@ TEST_F(DeliveryJourney, FromTheNearbyListThroughTheChooserAndTheMapToAChosenPosi
     EXPECT_TRUE(nearby.expired());
 }
 
+// A place picked on the map fills the form as a location fix does: the
+// maps service's names matched to the lookups, shown in the form's language.
+TEST_F(DeliveryJourney, APlacePickedOnTheMapFillsTheFormInEveryLanguage) {
+    serveGovernorates();
+    server.route("POST", test::kAutocompletePath,
+                 test::predictions({test::prediction("City Stars", "Nasr City, Cairo", "place-stars")}));
+    server.route("GET", test::kPlaceDetailsPath,
+                 FakeReply::json(200, R"({"result":{"geometry":{"location":{"lat":30.0729,"lng":31.3456}}}})"));
+    server.route("POST", test::kGeocodePath, FakeReply::json(200, R"({"results":[{"address_components":[
+        {"long_name":"Makram Street","types":["route"]},
+        {"long_name":"District 7","types":["sublocality_level_1"]},
+        {"long_name":"Nasr City","types":["administrative_area_level_2"]},
+        {"long_name":"Cairo Governorate","types":["administrative_area_level_1"]}],
+        "formatted_address":"Makram Street, District 7, Nasr City, Cairo Governorate, Egypt"}]})"));
+    struct Case {
+        const char* language;
+        std::vector<std::string> rows;
+    };
+    for (const auto& c : std::vector<Case>{{"en-gb", {"Cairo", "Nasr City", "District 7", "Makram"}},
+                                           {"ar-eg", {"Al Qahira", "Madinet Nasr", "District 7", "Makram"}}}) {
+        SCOPED_TRACE(c.language);
+        RazuzSDKConfigurationManager::shared().appLanguage = c.language;
+        server.clearRequests();
+        std::weak_ptr<AddAddressViewController> form = openForm(ControllerType::addAddress);
+        ASSERT_FALSE(form.expired());
+        ASSERT_ACCEPTED(ui.tap(Localized::string("select_location_on_map")));
+        settle();
+        ASSERT_TRUE(ui.top<MapViewController>());
+        deliverFix(30.07, 31.34);
+        ASSERT_ACCEPTED(ui.type(ui.find<ui::TextField>(Localized::string("search_location")), "Stars"));
+        ASSERT_TRUE(ui.pump().runUntil([&] { return requestsTo(test::kAutocompletePath).size() == 5; }));
+        settle();
+        auto row = ui.findRow({"City Stars", "Nasr City, Cairo"});
+        ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>(Localized::string("choose_this_place"), row.cell)));
+        row = {};
+        ASSERT_TRUE(ui.pump().runUntil([&] {
+            auto sent = requestsTo(test::kGeocodePath);
+            return !sent.empty() && sent.back().query.starts_with("latlng=30.072900,31.345600");
+        }));
+        settle();
+        ASSERT_EQ(ui.topViewController(), form.lock());
+        auto table = form.lock()->tableView.lock();
+        std::vector<std::string> shown;
+        for (const char* title : {"governorate_title", "city_title", "area_title", "street_name"})
+            shown.push_back(valueOf(*table, Localized::string(title)).value_or(""));
+        EXPECT_EQ(shown, c.rows);
+        EXPECT_EQ(ui.lastToast(), Localized::string("location_filled"));
+        table.reset();
+        ASSERT_ACCEPTED(ui.tap(Localized::string("Back")));
+        settle();
+        EXPECT_TRUE(form.expired());
+        ui.advance(10);  // the toast goes
+        settle();
+    }
+}
+
 }  // namespace
