@@ -6,8 +6,10 @@
 #include "tests/cards/CardsFixture.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
+#include "zidedova/platform/ui/WebPage.h"
 #include "zidedova/platform/ui/WebView.h"
 #include "zidedova/ui-kit/CardScreens.h"
+#include "zidedova/ui-kit/Localized.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -136,6 +138,8 @@ protected:
             return web && !web->isLoading() && web->document() && web->url() &&
                    web->url()->find("/acs/challenge") != std::string::npos;
         });
+        if (!web) ADD_FAILURE() << ui.screenText() << (ui.webView() ? ui.webView()->url().value_or("-") : "no view")
+                                << " " << (ui.webView() && ui.webView()->pageFailure() ? *ui.webView()->pageFailure() : "");
         return web;
     }
 };
@@ -152,7 +156,7 @@ TEST_F(IssuerPages, APersonPassesTheScriptedPagesAndTheReturnReportsTheCharge) {
     auto overlay = open("/acs/start", outcome);
 
     auto web = challengeShown();
-    ASSERT_TRUE(web);
+    ASSERT_TRUE(web) << (outcome.error ? outcome.error->message.value_or("") : "") << outcome.order.size();
     auto posted = server.requests();
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[1].body, "PaReq=eJzL%2BSQ%3D&MD=md-7&TermUrl=https%3A%2F%2Fshop.example%2Fterm");
@@ -267,39 +271,104 @@ TEST_F(IssuerPages, EveryWayAPageReachesTheReturnAddressIsReportedOnce) {
     }
 }
 
-TEST_F(IssuerPages, APageWhoseScriptLoopsOrThrowsIsRefusedClearlyAndThePersonCanLeave) {
-    ui::HTTPWebEngine::setScriptLimits({0.3, 8 * 1024 * 1024});
+TEST_F(IssuerPages, AScriptThatThrowsIsRefusedClearlyAndThePersonCanLeave) {
+    server.route("GET", "/acs/broken",
+                 FakeReply::text(200, "<form method=post action=/acs/challenge><input type=hidden name=MD value=1>"
+                                      "</form><script>document.forms[0].submitt();</script>"));
+    Outcome outcome;
+    auto overlay = open("/acs/broken", outcome);
+    std::shared_ptr<ui::WebView> web;
+    waitUntil([&] {
+        web = ui.webView();
+        return web && web->document() && !web->isLoading();
+    });
+    EXPECT_REFUSED_BECAUSE(ui.submitWebForm(web),
+                           "the page needs form.submitt, which this web view does not offer");
+    EXPECT_EQ(server.requestCount("POST", "/acs/challenge"), 0u);
+    EXPECT_TRUE(outcome.order.empty()) << (outcome.error ? outcome.error->message.value_or("") : "");
+
+    web.reset();
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close", overlay.lock())));
+    ui.advance(0.3);
+    ui.drain();
+    EXPECT_EQ(outcome.order, std::vector<std::string>{"cancel"});
+    EXPECT_TRUE(overlay.expired());
+}
+
+// Pages written to misbehave. Each either ends 3-D Secure with one failure
+// the host hears (the person reads it where the screen shows failures), or
+// stays a page the person can leave; the host's queue goes on meanwhile.
+TEST_F(IssuerPages, AHostilePageEndsWithOneFailureOrCanBeLeft) {
+    ui::HTTPWebEngine::setScriptLimits({0.3, 8 * 1024 * 1024, 1.5});
+    enum Expect { ends, eitherWay };
     struct Case {
         const char* name;
-        const char* script;
-        const char* refusal;
+        std::string page;
+        Expect expect;
+        const char* failure;  // the start of what the host hears, when it ends
     };
-    const Case cases[] = {
-        {"loops", "while (true) {}", "the page's script ran longer than 0.3 s and was stopped"},
-        {"throws", "document.forms[0].submitt();", "the page needs form.submitt, which this web view does not offer"},
+    auto script = [](const std::string& code) { return "<form><input name=otp></form><script>" + code + "</script>"; };
+    std::string attributes = "<p";
+    for (int i = 0; i < 200000; ++i) attributes += " a" + std::to_string(i) + "=1";
+    std::string nodes;
+    for (int i = 0; i < 21000; ++i) nodes += "<b>x</b>";
+    std::string selectors;
+    for (int i = 0; i < 1000; ++i) selectors += (i ? ", " : "") + std::string("div p span a b i");
+    const std::vector<Case> cases{
+        {"a loop", script("while (true) {}"), ends, "the page's script ran longer than 0.3 s"},
+        {"catastrophic backtracking", script("/^(a+)+$/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab');"), ends,
+         "the page"},
+        {"allocating at the heap bound", script("var a = []; while (true) a.push('x' + a.length);"), ends,
+         "the page"},
+        {"a loop inside one engine call", script("Array.prototype.join.call({length: 4294967295}, '');"), ends,
+         "the page"},
+        {"scripts each within the bound, the page over it",
+         std::string("<form><input name=otp></form>") +
+             [] {
+                 std::string all;
+                 for (int i = 0; i < 10; ++i)
+                     all += "<script>var t = Date.now(); while (Date.now() - t < 250) {}</script>";
+                 return all;
+             }(),
+         ends, "the page ran longer than 1.5 s"},
+        {"one element of 200,000 attributes", attributes + "></p>", eitherWay, "the page"},
+        {"over the node bound", "<form><input name=otp></form>" + nodes, ends,
+         "the page is larger than this web view reads"},
+        {"about:blank", script("location.href = 'about:blank';"), ends, ""},
+        {"a zero timer re-armed for ever", script("function f() { setTimeout(f, 0); } f();"), eitherWay, ""},
+        {"1,000 selectors", script("document.querySelectorAll('" + selectors + "');"), eitherWay, ""},
+        {"9,000 nested groups", script("new RegExp(Array(9001).join('(') + 'a' + Array(9001).join(')'));"),
+         eitherWay, ""},
+        {"console of 5 MB, 250 times",
+         script("var s = Array(5 * 1024 * 1024 + 1).join('x'); for (var i = 0; i < 250; i++) console.log(s);"),
+         eitherWay, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server.route("GET", "/acs/broken",
-                     FakeReply::text(200, std::string("<form method=post action=/acs/challenge>"
-                                                      "<input type=hidden name=MD value=1></form><script>") +
-                                              c.script + "</script>"));
+        server.route("GET", "/acs/hostile", FakeReply::text(200, c.page));
         Outcome outcome;
-        auto overlay = open("/acs/broken", outcome);
-        std::shared_ptr<ui::WebView> web;
-        waitUntil([&] {
-            web = ui.webView();
-            return web && web->document() && !web->isLoading();
-        });
-        EXPECT_REFUSED_BECAUSE(ui.submitWebForm(web), c.refusal);
-        EXPECT_EQ(server.requestCount("POST", "/acs/challenge"), 0u);
-        EXPECT_TRUE(outcome.order.empty());
-
+        auto overlay = open("/acs/hostile", outcome);
+        auto web = ui.webView();
+        ASSERT_TRUE(web);
+        bool ended = ui.pump().runUntil([&] { return !outcome.order.empty(); }, c.expect == ends ? 5 : 2);
+        if (c.expect == ends) {
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(outcome.order, std::vector<std::string>{"error"});
+            ASSERT_TRUE(outcome.error);
+            if (*c.failure) {
+                // The host hears that the issuer's page failed; the page itself says why.
+                EXPECT_EQ(outcome.error->errorCode, ui::HTTPWebEngine::pageStoppedError);
+                EXPECT_EQ(outcome.error->message, Localized::string("issuer_page_failed"));
+                ASSERT_TRUE(web->page() && web->page()->scriptsStopped());
+                EXPECT_EQ(web->page()->scriptsStopped()->rfind(c.failure, 0), 0u) << *web->page()->scriptsStopped();
+            }
+        }
         web.reset();
-        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close", overlay.lock())));
+        if (!ended) EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close", overlay.lock())));
         ui.advance(0.3);
         ui.drain();
-        EXPECT_EQ(outcome.order, std::vector<std::string>{"cancel"});
+        // One outcome, whichever way it ended, and the overlay is gone.
+        EXPECT_EQ(outcome.order.size(), 1u);
         EXPECT_TRUE(overlay.expired());
     }
 }

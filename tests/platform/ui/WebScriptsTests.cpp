@@ -211,8 +211,8 @@ document.getElementById('out').textContent = 'reachable: ' + seen.join(',');
 
     EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"Code", "482913"}}));
     EXPECT_ACCEPTED(f.ui.submitWebForm(f.web, "Go"));
-    ASSERT_EQ(f.web->page()->consoleMessages().size(), 1u);
-    EXPECT_EQ(f.web->page()->consoleMessages()[0], "log: code ••• card ••••2346");
+    // What a page logs may carry the code in any form it chose: none of it is kept.
+    EXPECT_TRUE(f.web->page()->consoleMessages().empty());
 }
 
 TEST(WebScripts, ScriptsFromTheirAddressRunInOrderBeforeTheLoadFinishes) {

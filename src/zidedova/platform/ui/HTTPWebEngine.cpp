@@ -58,13 +58,14 @@ void HTTPWebEngine::evaluateJavaScript(
         WebViewEngine::evaluateJavaScript(web, script, std::move(completion));
         return;
     }
-    std::optional<std::string> failure;
-    auto result = page->evaluate(script, &failure);
-    std::optional<WebError> error;
-    if (failure) error = WebError{"WKErrorDomain", 4, *failure};
-    if (!completion) return;
-    runOnMainQueue([completion = std::move(completion), result = std::move(result), error = std::move(error)] {
-        completion(result, error);
+    page->evaluate(script, [completion = std::move(completion)](std::optional<std::string> result,
+                                                                 std::optional<std::string> failure) {
+        if (!completion) return;
+        std::optional<WebError> error;
+        if (failure) error = WebError{"WKErrorDomain", 4, *failure};
+        runOnMainQueue([completion, result = std::move(result), error = std::move(error)] {
+            completion(result, error);
+        });
     });
 }
 
@@ -236,12 +237,22 @@ void HTTPWebEngine::hop(const std::weak_ptr<View>& weakWeb, URLRequest request, 
                                                  web->configuration().javaScriptEnabled, scriptLimits(), fetchScript);
                                web->setPage(page);
                                web->commitNavigation(*nav);
-                               // Finishes after the page's load event, unless another navigation began meanwhile.
-                               page->start([weakSelf, weakWeb, nav, generation] {
+                               // Finishes after the page's load event, unless another navigation began
+                               // meanwhile; a page that ends (a bound, the node limit) fails it, also later.
+                               auto current = [weakSelf, weakWeb, generation]() -> std::shared_ptr<WebView> {
                                    auto self = weakSelf.lock();
                                    auto web = std::static_pointer_cast<WebView>(weakWeb.lock());
-                                   if (self && web && self->generation_ == generation) web->finishNavigation(*nav);
-                               });
+                                   return self && web && self->generation_ == generation ? web : nullptr;
+                               };
+                               page->start(
+                                   [current, nav] {
+                                       if (auto web = current()) web->finishNavigation(*nav);
+                                   },
+                                   [current, nav](const std::string& why) {
+                                       if (auto web = current())
+                                           web->failNavigation(*nav, WebError{std::string(pageErrorDomain),
+                                                                              pageStoppedError, why});
+                                   });
                                return;
                            }
                            web->setDocument(WebViewDocument{});

@@ -18,6 +18,9 @@ namespace zidedova::ui {
 class HTTPWebEngine : public WebViewEngine, public std::enable_shared_from_this<HTTPWebEngine> {
 public:
     static constexpr int maximumRedirects = 20;
+    // The failure of a page that ended (went over a bound, was cut at the node bound).
+    static constexpr const char* pageErrorDomain = "WebPageErrorDomain";
+    static constexpr int pageStoppedError = 1;
 
     void load(WebView& web, const URLRequest& request) override;
     void submit(WebView& web, const URLRequest& request) override;

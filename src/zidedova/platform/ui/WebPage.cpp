@@ -1,12 +1,9 @@
 #include "zidedova/platform/ui/WebPage.h"
 
-#include <cctype>
-#include <string_view>
 #include <utility>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/net/Session.h"
-#include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/WebRequestSettings.h"
 #include "zidedova/platform/ui/WebView.h"
 
@@ -14,252 +11,161 @@ namespace zidedova::ui {
 
 namespace {
 
-constexpr size_t maximumConsoleMessages = 200;
-
-std::string pageLower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool isScriptType(const std::optional<std::string>& type) {
-    if (!type) return true;
-    auto t = pageLower(*type);
-    return t.empty() || t == "text/javascript" || t == "application/javascript" || t == "application/x-javascript" ||
-           t == "text/ecmascript" || t == "application/ecmascript";
-}
-
-// `document.body.style.<name> = '<value>'`: the one script a host runs on
-// every page it shows (the name and the value, or nothing for any other script).
-std::optional<std::pair<std::string, std::string>> bodyStyleAssignment(std::string_view script) {
-    auto skipSpace = [&] {
-        while (!script.empty() && std::isspace(static_cast<unsigned char>(script.front()))) script.remove_prefix(1);
-    };
-    auto isNameChar = [](char c, bool first) {
-        return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$' ||
-               (!first && std::isdigit(static_cast<unsigned char>(c)));
-    };
-    skipSpace();
-    constexpr std::string_view prefix = "document.body.style.";
-    if (!script.starts_with(prefix)) return std::nullopt;
-    script.remove_prefix(prefix.size());
-    size_t length = 0;
-    while (length < script.size() && isNameChar(script[length], length == 0)) ++length;
-    if (length == 0) return std::nullopt;
-    std::string name(script.substr(0, length));
-    script.remove_prefix(length);
-    skipSpace();
-    if (script.empty() || script.front() != '=') return std::nullopt;
-    script.remove_prefix(1);
-    skipSpace();
-    if (script.empty() || (script.front() != '\'' && script.front() != '"')) return std::nullopt;
-    char quote = script.front();
-    auto end = script.find_first_of(std::string{quote, '\\', '\n', '\r'}, 1);
-    if (end == std::string_view::npos || script[end] != quote) return std::nullopt;
-    std::string value(script.substr(1, end - 1));
-    script.remove_prefix(end + 1);
-    skipSpace();
-    if (!script.empty() && script.front() == ';') script.remove_prefix(1);
-    skipSpace();
-    if (!script.empty()) return std::nullopt;
-    return std::pair{std::move(name), std::move(value)};
-}
+constexpr size_t maximumNotes = 200;
 
 double timeoutOf(const WebView& web) {
     return web.loadedRequests().empty() ? 60 : web.loadedRequests().back().timeoutInterval;
 }
 
-// A run of twelve or more digits (a card number, with or without spaces) keeps its last four.
-std::string maskedDigits(const std::string& text) {
-    std::string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-            out += text[i++];
-            continue;
-        }
-        size_t end = i, digits = 0;
-        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
-                                     ((text[end] == ' ' || text[end] == '-') && end + 1 < text.size() &&
-                                      std::isdigit(static_cast<unsigned char>(text[end + 1]))))) {
-            if (std::isdigit(static_cast<unsigned char>(text[end]))) ++digits;
-            ++end;
-        }
-        std::string run = text.substr(i, end - i);
-        if (digits >= 12) {
-            std::string last;
-            for (size_t k = run.size(); k-- > 0 && last.size() < 4;)
-                if (std::isdigit(static_cast<unsigned char>(run[k]))) last.insert(last.begin(), run[k]);
-            out += "••••" + last;
-        } else {
-            out += run;
-        }
-        i = end;
-    }
-    return out;
+uint64_t nextPageId() {
+    static uint64_t next = 0;
+    return ++next;
 }
 
 }  // namespace
 
-WebPage::WebPage(std::weak_ptr<View> webView, std::string url, WebDOM dom, ScriptFetcher fetcher)
-    : webView_(std::move(webView)), url_(std::move(url)), dom_(std::move(dom)), fetcher_(std::move(fetcher)) {}
+WebPage::WebPage(std::weak_ptr<View> webView, std::string url, bool scripting, WebScriptLimits limits,
+                 ScriptFetcher fetcher)
+    : webView_(std::move(webView)),
+      id_(nextPageId()),
+      budget_(std::make_shared<WebPageProcess::Budget>(
+          WebPageProcess::Budget{limits.secondsPerPage, limits.secondsPerPage})),
+      url_(std::move(url)),
+      scripting_(scripting),
+      limits_(limits),
+      fetcher_(std::move(fetcher)) {}
 
-WebPage::~WebPage() = default;
+WebPage::~WebPage() {
+    // A page nobody shows any more has nothing left to wait for.
+    if (calls_ > 0) WebPageProcess::shared().abandon(id_);
+    WebPageCall close;
+    close.kind = WebPageCall::Kind::close;
+    close.page = id_;
+    WebPageProcess::shared().call(close, nullptr, {});
+}
 
 std::shared_ptr<WebPage> WebPage::make(std::weak_ptr<View> webView, std::string url, const std::string& html,
                                        bool scripting, WebScriptLimits limits, ScriptFetcher fetcher) {
-    std::shared_ptr<WebPage> page(
-        new WebPage(std::move(webView), std::move(url), WebDOM::parse(html, scripting), std::move(fetcher)));
-    page->scripting_ = scripting;
-    page->limits_ = limits;
-    if (scripting) {
-        for (int script : page->dom_.byTag("script")) {
-            if (!isScriptType(page->dom_.attribute(script, "type"))) continue;
-            bool external = page->dom_.hasAttribute(script, "src");
-            bool later =
-                external && (page->dom_.hasAttribute(script, "defer") || page->dom_.hasAttribute(script, "async"));
-            (later ? page->deferred_ : page->parsing_).push_back(script);
-        }
-        // A page with nothing to run starts no engine unless the host evaluates something on it.
-        if (!page->parsing_.empty() || !page->deferred_.empty() || !page->dom_.handlerTypes().empty())
-            page->startScripts();
-    }
-    page->refresh();
+    std::shared_ptr<WebPage> page(new WebPage(std::move(webView), url, scripting, limits, std::move(fetcher)));
+    WebPageCall open;
+    open.kind = WebPageCall::Kind::open;
+    open.text = std::move(url);
+    open.html = html;
+    open.flag = scripting;
+    open.limits = limits;
+    page->send(std::move(open));
     return page;
 }
 
-void WebPage::start(std::function<void()> loaded) {
+void WebPage::start(std::function<void()> loaded, std::function<void(const std::string&)> failed) {
     loaded_ = std::move(loaded);
-    position_ = 0;
-    next();
+    failed_ = std::move(failed);
+    if (stopped_) {
+        end(*stopped_);
+        return;
+    }
+    WebPageCall call;
+    call.kind = WebPageCall::Kind::start;
+    send(std::move(call));
 }
 
-// Runs the scripts in order from position_; a `src` script waits for its fetch.
-void WebPage::next() {
+void WebPage::send(WebPageCall call, std::function<void(const WebPageReport*)> then) {
+    if (stopped_) {
+        if (then) then(nullptr);
+        return;
+    }
+    call.page = id_;
+    ++calls_;
+    std::weak_ptr<WebPage> weak = weak_from_this();
+    WebPageProcess::shared().call(
+        call, budget_, [weak, then = std::move(then)](std::optional<WebPageReport> report, std::string why) {
+            auto self = weak.lock();
+            if (!self) return;
+            --self->calls_;
+            if (!report) {
+                self->end(why);
+                if (then) then(nullptr);
+                return;
+            }
+            self->apply(*report);
+            if (then) then(&*report);
+        });
+}
+
+void WebPage::apply(const WebPageReport& report) {
     auto keepAlive = shared_from_this();
-    size_t total = parsing_.size() + deferred_.size();
-    while (scripts_ && position_ < total) {
-        bool parsing = position_ < parsing_.size();
-        int script = parsing ? parsing_[position_] : deferred_[position_ - parsing_.size()];
-        if (parsing) {
-            // What a script read during parsing sees: itself and what came before it.
-            const auto& children = dom_.node(script).children;
-            dom_.setReadLimit(static_cast<size_t>(children.empty() ? script : children.back()) + 1);
-        } else {
-            dom_.setReadLimit(static_cast<size_t>(-1));
-        }
-        if (position_ == parsing_.size()) scripts_->setReadyState("interactive");
-        ++position_;
-        if (auto src = dom_.attribute(script, "src")) {
-            std::string address = HTTPWebEngine::resolve(url_, *src);
-            if (!fetcher_) continue;
-            waiting_ = true;
-            std::weak_ptr<WebPage> weak = weak_from_this();
-            fetcher_(address, [weak, script](std::optional<std::string> body, std::string failure) {
-                auto self = weak.lock();
-                if (!self || !self->waiting_) return;
-                self->waiting_ = false;
-                if (body)
-                    self->runScript(script, *body);
-                else
-                    self->consoleMessage("error", "a script of the page could not be loaded: " + failure);
-                self->next();
-            });
-            return;
-        }
-        runScript(script, dom_.textContent(script));
+    document_ = report.document;
+    runsScripts_ = report.runsScripts;
+    error_ = report.error;
+    for (const auto& note : report.notes)
+        if (console_.size() < maximumNotes) console_.push_back(note);
+    if (report.stopped) {
+        end(*report.stopped);
+        return;
     }
-    dom_.setReadLimit(static_cast<size_t>(-1));
-    if (scripts_) {
-        if (parsing_.size() == total) scripts_->setReadyState("interactive");
-        scripts_->documentEvent("DOMContentLoaded");
-        scripts_->setReadyState("complete");
-        scripts_->documentEvent("load");
+    for (const auto& [id, seconds] : report.timers) setTimer(id, seconds);
+    for (const auto& request : report.requests) this->request(request);
+    if (report.navigation) schedule({*report.navigation, report.form});
+    if (report.fetch) {
+        auto answer = [weak = weak_from_this()](std::optional<std::string> body, std::string failure) {
+            auto self = weak.lock();
+            if (!self) return;
+            WebPageCall call;
+            call.kind = WebPageCall::Kind::fetched;
+            call.flag = body.has_value();
+            call.text = body ? std::move(*body) : std::move(failure);
+            self->send(std::move(call));
+        };
+        if (fetcher_)
+            fetcher_(*report.fetch, std::move(answer));
+        else
+            answer(std::nullopt, "no way to fetch it");
     }
-    refresh();
-    if (auto loaded = std::move(loaded_)) {
+    if (report.loaded && loaded_) {
+        auto loaded = std::move(loaded_);
         loaded_ = nullptr;
         loaded();
     }
 }
 
-void WebPage::runScript(int element, const std::string& source) {
-    if (!scripts_) return;
-    scripts_->run(source, "script " + std::to_string(element));
-    refresh();
+void WebPage::end(const std::string& why) {
+    if (!stopped_) stopped_ = why;
+    // What the page asked for last may be half done: it goes nowhere.
+    pending_.reset();
+    loaded_ = nullptr;
+    if (auto failed = std::move(failed_)) {
+        failed_ = nullptr;
+        failed(*stopped_);
+    }
 }
 
-void WebPage::refresh() { document_ = dom_.viewDocument(); }
-
 void WebPage::type(int element, const std::string& value, bool last) {
-    dom_.setValue(element, value);
-    if (scripts_) {
-        scripts_->typed(element, last);
-        refresh();
-        return;
-    }
-    // Nothing but the field's value changed: a keystroke does not read the whole page again.
-    for (auto& form : document_.forms)
-        for (auto& input : form.inputs)
-            if (input.element == element) input.value = dom_.value(element);
+    WebPageCall call;
+    call.kind = WebPageCall::Kind::type;
+    call.element = element;
+    call.text = value;
+    call.flag = last;
+    send(std::move(call));
 }
 
 void WebPage::press(int element) {
-    auto keepAlive = shared_from_this();
-    if (scripts_) {
-        scripts_->press(element);
-    } else if (auto form = dom_.formOf(element)) {
-        auto type =
-            pageLower(dom_.attribute(element, "type").value_or(dom_.node(element).tag == "button" ? "submit" : ""));
-        if (type == "submit" || type == "image") submitForm(*form, element);
-    }
-    refresh();
+    WebPageCall call;
+    call.kind = WebPageCall::Kind::press;
+    call.element = element;
+    send(std::move(call));
 }
 
-void WebPage::startScripts() {
-    scripts_ = std::make_unique<WebPageScripts>(dom_, static_cast<WebPageScripts::Host&>(*this), limits_);
-}
-
-std::optional<std::string> WebPage::evaluate(const std::string& script, std::optional<std::string>* error) {
-    if (!scripts_ && scripting_) {
-        // Done as the engine would do it, without starting a heap and its
-        // prelude for one declaration.
-        auto body = dom_.firstElement("body");
-        if (auto assignment = bodyStyleAssignment(script); assignment && body) {
-            dom_.setStyleProperty(*body, WebDOM::cssPropertyName(assignment->first), assignment->second);
-            if (error) error->reset();
-            refresh();
-            return assignment->second;
-        }
-        startScripts();
-        scripts_->setReadyState("complete");
-    }
-    if (!scripts_) return std::nullopt;
-    auto result = scripts_->evaluate(script);
-    if (error) *error = scripts_->evaluationError();
-    refresh();
-    return result;
-}
-
-std::optional<std::string> WebPage::scriptsStopped() const { return scripts_ ? scripts_->stopped() : std::nullopt; }
-
-std::optional<std::string> WebPage::scriptError() const { return scripts_ ? scripts_->error() : std::nullopt; }
-
-void WebPage::navigate(const std::string& url, bool) {
-    auto web = std::static_pointer_cast<WebView>(webView_.lock());
-    if (!web || web->page().get() != this) return;
-    URLRequest request;
-    request.url = HTTPWebEngine::resolve(url_, url);
-    request.timeoutInterval = timeoutOf(*web);
-    schedule({request, false});
-}
-
-void WebPage::submitForm(int form, std::optional<int> submitter) {
-    auto web = std::static_pointer_cast<WebView>(webView_.lock());
-    if (!web || web->page().get() != this) return;
-    auto method = pageLower(dom_.attribute(form, "method").value_or(""));
-    schedule({WebView::formRequest(url_, dom_.attribute(form, "action").value_or(""), method == "post" ? "post" : "get",
-                                   dom_.formData(form, submitter), timeoutOf(*web)),
-              true});
+void WebPage::evaluate(const std::string& script,
+                       std::function<void(std::optional<std::string>, std::optional<std::string>)> done) {
+    WebPageCall call;
+    call.kind = WebPageCall::Kind::evaluate;
+    call.text = script;
+    send(std::move(call), [weak = weak_from_this(), done = std::move(done)](const WebPageReport* report) {
+        if (!done) return;
+        if (report) return done(report->result, report->evaluationError);
+        auto self = weak.lock();
+        done(std::nullopt, self && self->stopped_ ? self->stopped_ : std::optional<std::string>("the page is gone"));
+    });
 }
 
 void WebPage::schedule(PendingNavigation navigation) {
@@ -273,8 +179,8 @@ void WebPage::schedule(PendingNavigation navigation) {
         auto navigation = std::move(*self->pending_);
         self->pending_.reset();
         auto web = std::static_pointer_cast<WebView>(self->webView_.lock());
-        // A page whose scripts were stopped goes nowhere: what they asked for last may be half done.
-        if (!web || web->page() != self || self->scriptsStopped()) return;
+        if (!web || web->page() != self || self->stopped_) return;
+        navigation.request.timeoutInterval = timeoutOf(*web);
         if (navigation.form)
             web->submitRequest(navigation.request);
         else
@@ -292,51 +198,41 @@ void WebPage::setTimer(int id, double seconds) {
         auto self = weak.lock();
         if (!self) return;
         --self->timers_;
-        if (!self->scripts_) return;
-        self->scripts_->fireTimer(id);
-        self->refresh();
+        if (self->stopped_ || !self->runsScripts_) return;
+        WebPageCall call;
+        call.kind = WebPageCall::Kind::timer;
+        call.element = id;
+        self->send(std::move(call));
     });
 }
 
-void WebPage::consoleMessage(const std::string& level, const std::string& text) {
-    if (console_.size() >= maximumConsoleMessages) return;
-    // What a person typed into a secret field (a password, a one-time code) never reaches the log.
-    std::string line = text;
-    for (const auto& form : document_.forms) {
-        for (const auto& input : form.inputs) {
-            if (!input.isSecret() || input.value.empty()) continue;
-            for (size_t at = line.find(input.value); at != std::string::npos; at = line.find(input.value, at))
-                line.replace(at, input.value.size(), "•••");
-        }
-    }
-    console_.push_back(level + ": " + maskedDigits(line));
-}
-
-// Sent as the view's pages are (the host's CA file, reply limit and timeout);
-// the answer reaches the scripts from the main queue, as the session delivers it.
-void WebPage::request(int id, const std::string& method, const std::string& url,
-                      const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body) {
+// A request of the page's scripts, sent as the view's pages are (the host's
+// CA file, reply limit and timeout); the answer goes back to the scripts.
+void WebPage::request(const WebPageReport::Request& request) {
     // A page no longer shown asks nothing more of its server.
     auto web = std::static_pointer_cast<WebView>(webView_.lock());
     if (!web || web->page().get() != this) return;
     net::Request http;
-    http.url = url;
+    http.url = request.url;
     static const std::pair<const char*, net::HTTPMethod> methods[] = {
         {"GET", net::HTTPMethod::get}, {"HEAD", net::HTTPMethod::head},   {"POST", net::HTTPMethod::post},
         {"PUT", net::HTTPMethod::put}, {"PATCH", net::HTTPMethod::patch}, {"DELETE", net::HTTPMethod::delete_}};
     for (const auto& [name, value] : methods)
-        if (method == name) http.method = value;
-    for (const auto& [name, value] : headers) http.headers.append(name, value);
-    if (http.method != net::HTTPMethod::get && http.method != net::HTTPMethod::head) http.body = body;
+        if (request.method == name) http.method = value;
+    for (const auto& [name, value] : request.headers) http.headers.append(name, value);
+    if (http.method != net::HTTPMethod::get && http.method != net::HTTPMethod::head) http.body = request.body;
     http.timeoutInterval = timeoutOf(*web);
     applyWebRequestSettings(http);
     std::weak_ptr<WebPage> weak = weak_from_this();
     net::Session::shared()
         .start(std::move(http),
-               [weak, id](net::Response response) {
+               [weak, id = request.id](net::Response response) {
                    auto self = weak.lock();
-                   if (!self || !self->scripts_) return;
-                   WebPageScripts::Reply reply;
+                   if (!self || self->stopped_) return;
+                   WebPageCall call;
+                   call.kind = WebPageCall::Kind::reply;
+                   call.element = id;
+                   auto& reply = call.reply;
                    if (response.error) {
                        reply.failure = response.error->description.empty() ? std::string("the request failed")
                                                                            : response.error->description;
@@ -347,8 +243,7 @@ void WebPage::request(int id, const std::string& method, const std::string& url,
                                reply.headers.emplace_back(header.name, header.value);
                        reply.body = std::move(response.data).value_or("");
                    }
-                   self->scripts_->reply(id, reply);
-                   self->refresh();
+                   self->send(std::move(call));
                })
         .detach();
 }

@@ -1,25 +1,27 @@
 #pragma once
-// One page shown in a web view: its element tree and, when the view runs
-// scripts, its scripts. Reading the page runs its scripts in document order
-// (a `src` script is fetched first and holds back the ones after it, which
-// see only what was read before them), then the deferred ones, the
-// DOMContentLoaded and load events. What scripts start (a navigation, a
-// form's submission, a timer) goes back through the web view, so the view's
-// delegate hears of a script's navigation as of any other.
+// One page shown in a web view, as the main side keeps it: what it shows
+// (title, texts, forms) and where it stands. The page's document and scripts
+// live in the page process (WebPageProcess); a person's actions and the
+// host's scripts are calls into it, and what its scripts start (a
+// navigation, a form's submission, a timer, a script to fetch) comes back
+// here, so the view's delegate hears of a script's navigation as of any
+// other. A page that goes over its bounds, is cut at the node bound or loses
+// its process ends: it goes no further, and its view's navigation fails with why.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "zidedova/platform/ui/WebDOM.h"
+#include "zidedova/platform/ui/WebPageProcess.h"
 #include "zidedova/platform/ui/WebPageScripts.h"
 #include "zidedova/platform/ui/WebView.h"
 
 namespace zidedova::ui {
 
-class WebPage : public std::enable_shared_from_this<WebPage>, private WebPageScripts::Host {
+class WebPage : public std::enable_shared_from_this<WebPage> {
 public:
     // Fetches a `src` script: `done(body)`, or `done(nothing, why)`.
     using ScriptFetcher = std::function<void(
@@ -27,14 +29,14 @@ public:
 
     static std::shared_ptr<WebPage> make(std::weak_ptr<View> webView, std::string url, const std::string& html,
                                          bool scripting, WebScriptLimits limits, ScriptFetcher fetcher);
-    ~WebPage() override;
+    ~WebPage();
 
-    // Reads the page as above; `loaded` runs once the load event is over (at
-    // once unless a script had to be fetched).
-    void start(std::function<void()> loaded);
+    // Reads the page as above; `loaded` runs once the load event is over, or
+    // `failed` once with why the page ended (also later, while it is shown).
+    void start(std::function<void()> loaded, std::function<void(const std::string& why)> failed = {});
 
     const std::string& url() const { return url_; }
-    bool runsScripts() const { return scripts_ != nullptr; }
+    bool runsScripts() const { return runsScripts_; }
     // Scripts may run on it (the view allows them), whether or not it has any.
     bool allowsScripts() const { return scripting_; }
     const WebViewDocument& document() const { return document_; }
@@ -44,32 +46,31 @@ public:
     // submit button, sends its form unless a script prevents it.
     void type(int element, const std::string& value, bool last);
     void press(int element);
-    // The script's value as text; `error` gets why it failed.
-    std::optional<std::string> evaluate(const std::string& script, std::optional<std::string>* error = nullptr);
+    // The script's value as text, or why it failed.
+    void evaluate(const std::string& script,
+                  std::function<void(std::optional<std::string> result, std::optional<std::string> error)> done);
 
     // A navigation or submission a script asked for is about to be sent.
     bool navigationPending() const { return pending_.has_value(); }
-    // Why the page's scripts stopped for good (time or memory), if they did.
-    std::optional<std::string> scriptsStopped() const;
+    // Why the page goes no further by itself (its scripts went over a bound,
+    // it was cut at the node bound, its process ended), if it does not.
+    std::optional<std::string> scriptsStopped() const { return stopped_; }
     // The last script error, in a person's words (what the page needed that is missing).
-    std::optional<std::string> scriptError() const;
-    // What the page's scripts wrote to their console, secrets masked.
+    std::optional<std::string> scriptError() const { return error_; }
+    // The web view's own notes on the page (a script that could not be
+    // loaded). What the page writes to its console is not kept.
     const std::vector<std::string>& consoleMessages() const { return console_; }
+    // A reply of the page process is awaited.
+    bool busy() const { return calls_ > 0; }
 
 private:
-    WebPage(std::weak_ptr<View> webView, std::string url, WebDOM dom, ScriptFetcher fetcher);
-    void next();
-    void runScript(int element, const std::string& source);
-    void refresh();
-    void startScripts();
-
-    std::string pageURL() const override { return url_; }
-    void navigate(const std::string& url, bool replace) override;
-    void submitForm(int form, std::optional<int> submitter) override;
-    void setTimer(int id, double seconds) override;
-    void consoleMessage(const std::string& level, const std::string& text) override;
-    void request(int id, const std::string& method, const std::string& url,
-                 const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body) override;
+    WebPage(std::weak_ptr<View> webView, std::string url, bool scripting, WebScriptLimits limits,
+            ScriptFetcher fetcher);
+    void send(WebPageCall call, std::function<void(const WebPageReport*)> then = {});
+    void apply(const WebPageReport& report);
+    void end(const std::string& why);
+    void setTimer(int id, double seconds);
+    void request(const WebPageReport::Request& request);
 
     // A navigation a script asked for, sent on the next turn of the main
     // queue; a later one before then replaces it, as in a browser.
@@ -80,19 +81,20 @@ private:
     void schedule(PendingNavigation navigation);
 
     std::weak_ptr<View> webView_;
+    uint64_t id_ = 0;
+    std::shared_ptr<WebPageProcess::Budget> budget_;
+    size_t calls_ = 0;
     std::optional<PendingNavigation> pending_;
     size_t timers_ = 0;  // set and not yet fired
     std::string url_;
-    WebDOM dom_;
     bool scripting_ = false;
+    bool runsScripts_ = false;
     WebScriptLimits limits_;
-    std::unique_ptr<WebPageScripts> scripts_;
     ScriptFetcher fetcher_;
     WebViewDocument document_;
-    std::vector<int> parsing_, deferred_;  // script elements still to run
-    size_t position_ = 0;
-    bool waiting_ = false;
+    std::optional<std::string> stopped_, error_;
     std::function<void()> loaded_;
+    std::function<void(const std::string&)> failed_;
     std::vector<std::string> console_;
 };
 

@@ -21,6 +21,7 @@ namespace zidedova::ui {
 struct WebScriptLimits {
     double secondsPerRun = 2;               // one script, event or timer
     size_t memoryBytes = 16 * 1024 * 1024;  // the page's whole script heap
+    double secondsPerPage = 4;              // everything the page process does for one page
 };
 
 class WebPageScripts {

@@ -11,7 +11,9 @@
 #include "zidedova/platform/ui/Pasteboard.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/TextInput.h"
+#include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/WebPage.h"
+#include "zidedova/platform/ui/WebPageProcess.h"
 #include "zidedova/platform/ui/driver/ScreenText.h"
 #include "zidedova/platform/ui/driver/ViewKind.h"
 
@@ -147,7 +149,15 @@ UIDriver::UIDriver(std::function<void()> settle) : settle_(std::move(settle)) {
     if (!settle_) settle_ = [] { dispatch::MainQueue::main().runUntilIdle(); };
 }
 
-void UIDriver::settle() { settle_(); }
+void UIDriver::settle() {
+    settle_();
+    // A page still working in the page process: its reply is part of what the person's action did.
+    auto& pages = WebPageProcess::shared();
+    if (!pages.busy()) return;
+    dispatch::MainQueue::main().runUntil([&pages] { return !pages.busy(); },
+                                         HTTPWebEngine::scriptLimits().secondsPerPage + 1);
+    settle_();
+}
 
 std::shared_ptr<Window> UIDriver::show(std::shared_ptr<ViewController> root) {
     auto window = std::make_shared<Window>();

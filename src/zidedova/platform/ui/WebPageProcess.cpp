@@ -1,0 +1,776 @@
+#include "zidedova/platform/ui/WebPageProcess.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "zidedova/platform/dispatch/MainQueue.h"
+
+extern char** environ;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZIDEDOVA_PAGE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ZIDEDOVA_PAGE_SANITIZED 1
+#endif
+#endif
+
+namespace zidedova::ui {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a call may wait for its reply before the main queue goes on without it.
+constexpr double inlineWaitSeconds = 0.25;
+// Resident memory the process may add to what it had when it started.
+constexpr long maximumGrowthBytes = 96L * 1024 * 1024;
+// No page, document and report together, comes near this.
+constexpr uint32_t maximumFrameBytes = 64u * 1024 * 1024;
+// The process's own CPU bound per call: it ends the process even when nobody watches it any more.
+constexpr rlim_t cpuSecondsPerCall = 30;
+
+// The wire: a frame is a 32-bit length and that many bytes.
+class WireWriter {
+public:
+    std::string out = std::string(4, '\0');
+    void u8(uint8_t v) { out.push_back(static_cast<char>(v)); }
+    void u32(uint32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    void i32(int32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    void u64(uint64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    void f64(double v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    void str(const std::string& s) {
+        u32(static_cast<uint32_t>(s.size()));
+        out += s;
+    }
+    void opt(const std::optional<std::string>& s) {
+        u8(s ? 1 : 0);
+        if (s) str(*s);
+    }
+    std::string& frame() {
+        auto size = static_cast<uint32_t>(out.size() - 4);
+        std::memcpy(out.data(), &size, 4);
+        return out;
+    }
+};
+
+class WireReader {
+public:
+    explicit WireReader(const std::string& in) : in_(in) {}
+    bool ok = true;
+    template <typename T>
+    T pod() {
+        T v{};
+        if (!ok || in_.size() - at_ < sizeof v) {
+            ok = false;
+            return v;
+        }
+        std::memcpy(&v, in_.data() + at_, sizeof v);
+        at_ += sizeof v;
+        return v;
+    }
+    uint8_t u8() { return pod<uint8_t>(); }
+    uint32_t u32() { return pod<uint32_t>(); }
+    int32_t i32() { return pod<int32_t>(); }
+    uint64_t u64() { return pod<uint64_t>(); }
+    double f64() { return pod<double>(); }
+    std::string str() {
+        uint32_t size = u32();
+        if (!ok || in_.size() - at_ < size) {
+            ok = false;
+            return {};
+        }
+        std::string s = in_.substr(at_, size);
+        at_ += size;
+        return s;
+    }
+    std::optional<std::string> opt() {
+        if (!u8()) return std::nullopt;
+        return str();
+    }
+
+private:
+    const std::string& in_;
+    size_t at_ = 0;
+};
+
+std::string encode(const WebPageCall& call) {
+    WireWriter w;
+    w.u8(static_cast<uint8_t>(call.kind));
+    w.u64(call.page);
+    w.i32(call.element);
+    w.u8(call.flag ? 1 : 0);
+    w.str(call.text);
+    w.str(call.html);
+    w.f64(call.limits.secondsPerRun);
+    w.u64(call.limits.memoryBytes);
+    w.i32(call.reply.status);
+    w.u32(static_cast<uint32_t>(call.reply.headers.size()));
+    for (const auto& [name, value] : call.reply.headers) {
+        w.str(name);
+        w.str(value);
+    }
+    w.str(call.reply.body);
+    w.opt(call.reply.failure);
+    return std::move(w.frame());
+}
+
+bool decode(const std::string& frame, WebPageCall& call) {
+    WireReader r(frame);
+    call.kind = static_cast<WebPageCall::Kind>(r.u8());
+    call.page = r.u64();
+    call.element = r.i32();
+    call.flag = r.u8() != 0;
+    call.text = r.str();
+    call.html = r.str();
+    call.limits.secondsPerRun = r.f64();
+    call.limits.memoryBytes = r.u64();
+    call.reply.status = r.i32();
+    for (uint32_t n = r.u32(); r.ok && n > 0; --n) {
+        auto name = r.str();
+        auto value = r.str();
+        call.reply.headers.emplace_back(std::move(name), std::move(value));
+    }
+    call.reply.body = r.str();
+    call.reply.failure = r.opt();
+    return r.ok;
+}
+
+std::string encode(const WebPageReport& report) {
+    WireWriter w;
+    const auto& doc = report.document;
+    w.str(doc.title);
+    w.u32(static_cast<uint32_t>(doc.texts.size()));
+    for (const auto& text : doc.texts) w.str(text);
+    w.u32(static_cast<uint32_t>(doc.forms.size()));
+    for (const auto& form : doc.forms) {
+        w.str(form.action);
+        w.str(form.method);
+        w.i32(form.element);
+        w.u32(static_cast<uint32_t>(form.inputs.size()));
+        for (const auto& input : form.inputs) {
+            for (const auto* s : {&input.type, &input.name, &input.value, &input.label, &input.placeholder, &input.id,
+                                  &input.autocomplete})
+                w.str(*s);
+            w.u8(static_cast<uint8_t>((input.disabled ? 1 : 0) | (input.readOnly ? 2 : 0) | (input.maxLength ? 4 : 0)));
+            w.u64(input.maxLength.value_or(0));
+            w.i32(input.element);
+        }
+    }
+    w.u8(static_cast<uint8_t>((report.runsScripts ? 1 : 0) | (report.loaded ? 2 : 0) | (report.form ? 4 : 0)));
+    w.opt(report.stopped);
+    w.opt(report.error);
+    w.u32(static_cast<uint32_t>(report.notes.size()));
+    for (const auto& note : report.notes) w.str(note);
+    w.u32(static_cast<uint32_t>(report.timers.size()));
+    for (const auto& [id, seconds] : report.timers) {
+        w.i32(id);
+        w.f64(seconds);
+    }
+    w.opt(report.fetch);
+    w.u8(report.navigation ? 1 : 0);
+    if (report.navigation) {
+        w.str(report.navigation->url);
+        w.str(report.navigation->httpMethod);
+        w.opt(report.navigation->httpBody);
+        w.u32(static_cast<uint32_t>(report.navigation->httpHeaderFields.size()));
+        for (const auto& [name, value] : report.navigation->httpHeaderFields) {
+            w.str(name);
+            w.str(value);
+        }
+    }
+    w.u32(static_cast<uint32_t>(report.requests.size()));
+    for (const auto& request : report.requests) {
+        w.i32(request.id);
+        w.str(request.method);
+        w.str(request.url);
+        w.u32(static_cast<uint32_t>(request.headers.size()));
+        for (const auto& [name, value] : request.headers) {
+            w.str(name);
+            w.str(value);
+        }
+        w.str(request.body);
+    }
+    w.opt(report.result);
+    w.opt(report.evaluationError);
+    return std::move(w.frame());
+}
+
+std::optional<WebPageReport> decodeReport(const std::string& frame) {
+    WireReader r(frame);
+    WebPageReport report;
+    auto& doc = report.document;
+    doc.title = r.str();
+    for (uint32_t n = r.u32(); r.ok && n > 0; --n) doc.texts.push_back(r.str());
+    for (uint32_t n = r.u32(); r.ok && n > 0; --n) {
+        WebForm form;
+        form.action = r.str();
+        form.method = r.str();
+        form.element = r.i32();
+        for (uint32_t k = r.u32(); r.ok && k > 0; --k) {
+            WebFormInput input;
+            for (auto* s : {&input.type, &input.name, &input.value, &input.label, &input.placeholder, &input.id,
+                            &input.autocomplete})
+                *s = r.str();
+            auto flags = r.u8();
+            input.disabled = flags & 1;
+            input.readOnly = flags & 2;
+            auto maxLength = r.u64();
+            if (flags & 4) input.maxLength = static_cast<size_t>(maxLength);
+            input.element = r.i32();
+            form.inputs.push_back(std::move(input));
+        }
+        doc.forms.push_back(std::move(form));
+    }
+    auto flags = r.u8();
+    report.runsScripts = flags & 1;
+    report.loaded = flags & 2;
+    report.form = flags & 4;
+    report.stopped = r.opt();
+    report.error = r.opt();
+    for (uint32_t n = r.u32(); r.ok && n > 0; --n) report.notes.push_back(r.str());
+    for (uint32_t n = r.u32(); r.ok && n > 0; --n) {
+        int id = r.i32();
+        double seconds = r.f64();
+        report.timers.emplace_back(id, seconds);
+    }
+    report.fetch = r.opt();
+    if (r.u8()) {
+        URLRequest request;
+        request.url = r.str();
+        request.httpMethod = r.str();
+        request.httpBody = r.opt();
+        for (uint32_t n = r.u32(); r.ok && n > 0; --n) {
+            auto name = r.str();
+            auto value = r.str();
+            request.httpHeaderFields.emplace_back(std::move(name), std::move(value));
+        }
+        report.navigation = std::move(request);
+    }
+    for (uint32_t n = r.u32(); r.ok && n > 0; --n) {
+        WebPageReport::Request request;
+        request.id = r.i32();
+        request.method = r.str();
+        request.url = r.str();
+        for (uint32_t k = r.u32(); r.ok && k > 0; --k) {
+            auto name = r.str();
+            auto value = r.str();
+            request.headers.emplace_back(std::move(name), std::move(value));
+        }
+        request.body = r.str();
+        report.requests.push_back(std::move(request));
+    }
+    report.result = r.opt();
+    report.evaluationError = r.opt();
+    if (!r.ok) return std::nullopt;
+    return report;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t at = 0;
+    while (at < bytes.size()) {
+        ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool readAll(int fd, char* into, size_t size) {
+    size_t at = 0;
+    while (at < size) {
+        ssize_t n = ::read(fd, into + at, size - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+long residentBytes(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[128] = {};
+    ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return 0;
+    long size = 0, resident = 0;
+    if (std::sscanf(text, "%ld %ld", &size, &resident) != 2) return 0;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The child: reads calls, answers each with its page's report, until the socket closes.
+[[noreturn]] void serve(int fd) {
+    std::map<uint64_t, std::unique_ptr<WebPageContent>> pages;
+    try {
+        while (true) {
+            uint32_t size = 0;
+            if (!readAll(fd, reinterpret_cast<char*>(&size), sizeof size) || size > maximumFrameBytes) _exit(0);
+            std::string frame(size, '\0');
+            if (!readAll(fd, frame.data(), size)) _exit(0);
+            WebPageCall call;
+            if (!decode(frame, call)) _exit(2);
+            frame = {};
+            // However long nobody reads it, a call ends within this much CPU.
+            rusage used{};
+            getrusage(RUSAGE_SELF, &used);
+            rlimit cpu{};
+            getrlimit(RLIMIT_CPU, &cpu);
+            cpu.rlim_cur = static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + cpuSecondsPerCall;
+            if (cpu.rlim_max != RLIM_INFINITY && cpu.rlim_cur > cpu.rlim_max) cpu.rlim_cur = cpu.rlim_max;
+            setrlimit(RLIMIT_CPU, &cpu);
+
+            WebPageReport report;
+            if (call.kind == WebPageCall::Kind::open) {
+                auto page = std::make_unique<WebPageContent>(std::move(call.text), call.html, call.flag, call.limits);
+                call.html = {};
+                report = page->report();
+                pages[call.page] = std::move(page);
+            } else if (call.kind == WebPageCall::Kind::close) {
+                pages.erase(call.page);
+            } else if (auto found = pages.find(call.page); found == pages.end()) {
+                report.stopped = "the page was stopped";
+            } else {
+                auto& page = *found->second;
+                switch (call.kind) {
+                    case WebPageCall::Kind::start: page.start(); break;
+                    case WebPageCall::Kind::fetched:
+                        page.fetched(call.flag ? std::optional<std::string>(call.text) : std::nullopt, call.text);
+                        break;
+                    case WebPageCall::Kind::type: page.type(call.element, call.text, call.flag); break;
+                    case WebPageCall::Kind::press: page.press(call.element); break;
+                    case WebPageCall::Kind::evaluate: page.evaluate(call.text); break;
+                    case WebPageCall::Kind::timer: page.fireTimer(call.element); break;
+                    case WebPageCall::Kind::reply: page.reply(call.element, call.reply); break;
+                    default: break;
+                }
+                report = page.report();
+            }
+            if (!writeAll(fd, encode(report))) _exit(0);
+        }
+    } catch (const std::bad_alloc&) {
+        _exit(3);
+    } catch (...) {
+        _exit(4);
+    }
+}
+
+// The page process's program beside the library this code is in, if it is there.
+const std::string& pageProgram() {
+    static const std::string program = [] {
+        Dl_info info{};
+        if (!::dladdr(reinterpret_cast<void*>(&runWebPageProcess), &info) || !info.dli_fname) return std::string();
+        std::string library = info.dli_fname;
+        auto slash = library.rfind('/');
+        std::string candidate =
+            (slash == std::string::npos ? std::string(".") : library.substr(0, slash)) + "/ZidedOvaSDK/zidedova-page-process";
+        return ::access(candidate.c_str(), X_OK) == 0 ? candidate : std::string();
+    }();
+    return program;
+}
+
+}  // namespace
+
+void runWebPageProcess(int descriptor) {
+#ifndef ZIDEDOVA_PAGE_SANITIZED
+    // Sanitizer builds reserve more address space than any bound; the resident watch holds there.
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    if (pages > 0) {
+        rlimit space{};
+        space.rlim_cur = space.rlim_max =
+            static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + 2 * maximumGrowthBytes + (256L << 20));
+        setrlimit(RLIMIT_AS, &space);
+    }
+#endif
+    serve(descriptor);
+}
+
+struct WebPageProcess::State {
+    struct Pending {
+        uint64_t sequence = 0;
+        uint64_t page = 0;
+        WebPageCall::Kind kind = WebPageCall::Kind::open;
+        std::string frame;
+        std::shared_ptr<Budget> budget;
+        std::function<void(std::optional<WebPageReport>, std::string)> done;
+    };
+
+    // Main thread only.
+    std::deque<Pending> queue;
+    std::optional<Pending> inFlight;
+    Clock::time_point sentAt{};
+    uint64_t nextSequence = 1, completed = 0;
+    int depth = 0;
+    std::thread watcher;
+    bool running = false;
+
+    // Shared with the watcher.
+    mutable std::mutex mutex;
+    std::condition_variable arrived;
+    int fd = -1, wakeRead = -1, wakeWrite = -1;
+    pid_t pid = -1;
+    std::deque<std::pair<std::string, Clock::time_point>> inbox;
+    bool ended = false, quit = false;
+    bool waitingInline = false;  // the main thread waits for a reply and handles what comes
+    std::string why;  // the watcher's reason for killing it
+    std::optional<Clock::time_point> deadline;
+    double allowed = 0;
+    uint64_t calls = 0;  // calls sent, so that the watcher knows a new one began
+    double cpuOfEnded = 0;
+
+    bool start();
+    void watch();
+    void sendNext();
+    void handle();
+    void finish(std::string reason);
+    void wait(uint64_t sequence, double seconds);
+    static void post();
+};
+
+void WebPageProcess::State::post() {
+    runOnMainQueue([] { WebPageProcess::shared().state_->handle(); });
+}
+
+bool WebPageProcess::State::start() {
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::close(pair[0]);
+        ::close(pair[1]);
+        return false;
+    }
+    const std::string& program = pageProgram();
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    int devnull = program.empty() ? -1 : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    pid_t child = ::fork();
+    if (child < 0) {
+        if (devnull >= 0) ::close(devnull);
+        for (int f : {pair[0], pair[1], wake[0], wake[1]}) ::close(f);
+        return false;
+    }
+    if (child == 0) {
+        // Between fork and exec only calls safe in a child of a threaded process.
+        int socket = ::fcntl(pair[1], F_DUPFD, 10);
+        if (devnull >= 0) ::dup2(devnull, 0);
+        ::dup2(socket, 3);
+        ::close_range(4, ~0U, 0);
+        if (!program.empty()) ::execve(program.c_str(), argv, environ);
+        runWebPageProcess(3);
+    }
+    if (devnull >= 0) ::close(devnull);
+    ::close(pair[1]);
+    {
+        std::lock_guard lock(mutex);
+        fd = pair[0];
+        wakeRead = wake[0];
+        wakeWrite = wake[1];
+        pid = child;
+        inbox.clear();
+        ended = quit = false;
+        why.clear();
+        deadline.reset();
+    }
+    watcher = std::thread([this] { watch(); });
+    running = true;
+    return true;
+}
+
+// The watcher: reads replies as they come and kills a call that goes over its bounds.
+void WebPageProcess::State::watch() {
+    int socket, wake;
+    pid_t child;
+    {
+        std::lock_guard lock(mutex);
+        socket = fd;
+        wake = wakeRead;
+        child = pid;
+    }
+    std::string buffer;
+    std::vector<char> chunk(1 << 16);
+    // The bound is on what one call adds: what the process keeps between
+    // pages (the allocator's free lists, a sanitizer's quarantine) is not the page's.
+    uint64_t watched = 0;
+    long residentLimit = 0;
+    while (true) {
+        int timeout;
+        {
+            std::lock_guard lock(mutex);
+            if (quit) return;
+            timeout = deadline ? 10 : -1;
+        }
+        pollfd fds[2] = {{socket, POLLIN, 0}, {wake, POLLIN, 0}};
+        int n = ::poll(fds, 2, timeout);
+        if (n < 0 && errno != EINTR) break;
+        if (fds[1].revents) {
+            char drain[64];
+            while (::read(wake, drain, sizeof drain) > 0) {
+            }
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            ssize_t got = ::read(socket, chunk.data(), chunk.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            buffer.append(chunk.data(), static_cast<size_t>(got));
+            bool any = false, awaited = false;
+            while (buffer.size() >= 4) {
+                uint32_t size;
+                std::memcpy(&size, buffer.data(), 4);
+                if (size > maximumFrameBytes) {
+                    ::kill(child, SIGKILL);
+                    break;
+                }
+                if (buffer.size() < 4 + size) break;
+                std::lock_guard lock(mutex);
+                inbox.emplace_back(buffer.substr(4, size), Clock::now());
+                deadline.reset();
+                awaited = waitingInline;
+                buffer.erase(0, 4 + size);
+                any = true;
+            }
+            if (any) {
+                arrived.notify_all();
+                // The main thread waiting for it handles it; else the main queue does.
+                if (!awaited) post();
+            }
+        }
+        std::lock_guard lock(mutex);
+        if (!deadline) continue;
+        if (watched != calls) {
+            watched = calls;
+            residentLimit = residentBytes(child) + maximumGrowthBytes;
+        }
+        if (Clock::now() > *deadline) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", allowed);
+            why = std::string("the page ran longer than ") + seconds + " s and was stopped";
+            deadline.reset();
+            ::kill(child, SIGKILL);
+        } else if (residentBytes(child) > residentLimit) {
+            why = "the page needed more memory than a page may have and was stopped";
+            deadline.reset();
+            ::kill(child, SIGKILL);
+        }
+    }
+    bool awaited;
+    {
+        std::lock_guard lock(mutex);
+        ended = true;
+        awaited = waitingInline;
+    }
+    arrived.notify_all();
+    if (!awaited) post();
+}
+
+void WebPageProcess::State::sendNext() {
+    while (!inFlight && !queue.empty()) {
+        if (!running && !start()) {
+            auto failed = std::move(queue.front());
+            queue.pop_front();
+            completed = failed.sequence;
+            if (failed.done) failed.done(std::nullopt, "the page could not be read");
+            continue;
+        }
+        inFlight = std::move(queue.front());
+        queue.pop_front();
+        sentAt = Clock::now();
+        double seconds = inFlight->budget ? inFlight->budget->seconds : 60;
+        if (seconds < 0) seconds = 0;
+        int socket;
+        {
+            std::lock_guard lock(mutex);
+            allowed = inFlight->budget ? inFlight->budget->limit : 60;
+            deadline = sentAt + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+            ++calls;
+            socket = fd;
+            char one = 1;
+            (void)!::write(wakeWrite, &one, 1);
+        }
+        // A process that died meanwhile is seen by the watcher; its end fails this call.
+        writeAll(socket, inFlight->frame);
+        inFlight->frame = {};
+    }
+}
+
+void WebPageProcess::State::handle() {
+    ++depth;
+    while (true) {
+        std::optional<std::pair<std::string, Clock::time_point>> frame;
+        bool over = false;
+        {
+            std::lock_guard lock(mutex);
+            if (!inbox.empty()) {
+                frame = std::move(inbox.front());
+                inbox.pop_front();
+            } else {
+                over = ended && running;
+            }
+        }
+        if (frame && inFlight) {
+            auto call = std::move(*inFlight);
+            inFlight.reset();
+            if (call.budget) call.budget->seconds -= std::chrono::duration<double>(frame->second - sentAt).count();
+            completed = call.sequence;
+            auto report = decodeReport(frame->first);
+            sendNext();
+            if (call.done) call.done(std::move(report), report ? "" : "the page could not be read");
+            continue;
+        }
+        if (frame) continue;
+        if (!over) break;
+        std::string reason;
+        {
+            std::lock_guard lock(mutex);
+            reason = why;
+        }
+        finish(reason);
+    }
+    --depth;
+}
+
+// The process ended (or is made to): reap it, then fail what was waiting on it.
+void WebPageProcess::State::finish(std::string reason) {
+    pid_t child;
+    {
+        std::lock_guard lock(mutex);
+        quit = true;
+        child = pid;
+        char one = 1;
+        (void)!::write(wakeWrite, &one, 1);
+    }
+    if (child > 0) ::kill(child, SIGKILL);
+    if (watcher.joinable()) watcher.join();
+    if (child > 0) {
+        int status = 0;
+        rusage used{};
+        if (::wait4(child, &status, 0, &used) == child) {
+            cpuOfEnded += static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                          static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+            if (reason.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 3)
+                reason = "the page needed more memory than a page may have and was stopped";
+            if (reason.empty() && WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+                reason = "the page ran too long and was stopped";
+        }
+    }
+    if (reason.empty()) reason = "the page could not be read and was stopped";
+    {
+        std::lock_guard lock(mutex);
+        for (int* f : {&fd, &wakeRead, &wakeWrite}) {
+            if (*f >= 0) ::close(*f);
+            *f = -1;
+        }
+        pid = -1;
+        inbox.clear();
+        ended = false;
+        deadline.reset();
+    }
+    running = false;
+    // Pages still to be opened go to the next process; what the others held is gone with this one.
+    std::vector<Pending> failed;
+    if (inFlight) failed.push_back(std::move(*inFlight));
+    inFlight.reset();
+    std::deque<Pending> kept;
+    for (auto& p : queue) {
+        if (p.kind == WebPageCall::Kind::open)
+            kept.push_back(std::move(p));
+        else
+            failed.push_back(std::move(p));
+    }
+    queue = std::move(kept);
+    for (auto& p : failed) {
+        if (p.sequence > completed) completed = p.sequence;
+        if (p.done) p.done(std::nullopt, reason);
+    }
+    sendNext();
+}
+
+void WebPageProcess::State::wait(uint64_t sequence, double seconds) {
+    auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (completed < sequence) {
+        {
+            std::unique_lock lock(mutex);
+            waitingInline = true;
+            bool woken = arrived.wait_until(lock, until, [&] { return !inbox.empty() || ended; });
+            waitingInline = false;
+            if (!woken) return;
+        }
+        handle();
+    }
+}
+
+WebPageProcess::WebPageProcess() : state_(std::make_unique<State>()) {}
+
+WebPageProcess& WebPageProcess::shared() {
+    static auto* process = new WebPageProcess();  // lives for the process, as the main queue does
+    return *process;
+}
+
+void WebPageProcess::call(const WebPageCall& call, std::shared_ptr<Budget> budget,
+                          std::function<void(std::optional<WebPageReport>, std::string)> done) {
+    auto& s = *state_;
+    // A process that is not running holds no page to close.
+    if (call.kind == WebPageCall::Kind::close && !s.running) return;
+    if (budget && budget->seconds <= 0 && call.kind != WebPageCall::Kind::close) {
+        if (done) done(std::nullopt, "the page ran too long and was stopped");
+        return;
+    }
+    uint64_t sequence = s.nextSequence++;
+    s.queue.push_back(State::Pending{sequence, call.page, call.kind, encode(call), std::move(budget), std::move(done)});
+    s.sendNext();
+    // A page that answers at once is read as if it were in this process; one
+    // that does not goes on while the main queue does. A call queued behind
+    // another that is still out is not waited for at all.
+    if (s.depth == 0 && s.inFlight && s.inFlight->sequence == sequence) s.wait(sequence, inlineWaitSeconds);
+}
+
+void WebPageProcess::abandon(uint64_t page) {
+    auto& s = *state_;
+    std::erase_if(s.queue, [page](const State::Pending& p) { return p.page == page; });
+    if (s.inFlight && s.inFlight->page == page) {
+        s.inFlight->done = nullptr;
+        s.finish("the page was stopped");
+    }
+}
+
+bool WebPageProcess::busy() const { return state_->inFlight.has_value() || !state_->queue.empty(); }
+
+double WebPageProcess::cpuSeconds() const {
+    std::lock_guard lock(state_->mutex);
+    double total = state_->cpuOfEnded;
+    clockid_t clock;
+    timespec used{};
+    if (state_->pid > 0 && ::clock_getcpuclockid(state_->pid, &clock) == 0 && ::clock_gettime(clock, &used) == 0)
+        total += static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+    return total;
+}
+
+void WebPageProcess::stop() {
+    if (state_->running) state_->finish("the page was stopped");
+}
+
+}  // namespace zidedova::ui

@@ -1,0 +1,75 @@
+#pragma once
+// The page process: where every page's document and scripts live, so that
+// nothing a page does (a native loop, a regular expression, a parser fed a
+// hostile page) blocks the host's main queue or grows its memory. One process
+// is forked the first time a page is read and serves every page after it,
+// one call at a time; it is limited by the system in CPU time and (outside
+// sanitizer builds) address space, and watched from here: a call that goes
+// over its page's time or the process's memory bound kills it, the page ends
+// with why, and the next page starts a fresh process.
+//
+// The process runs the program zidedova-page-process, found beside the
+// platform library and installed with it: a fresh process shares nothing with
+// the host (its threads, their locks, its connections). Where the library is
+// linked into the host's program and no such program is found beside it, the
+// forked child serves pages itself, touching only what is its own (the page,
+// the script engine, the allocator, its socket).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "zidedova/platform/ui/WebPageContent.h"
+
+namespace zidedova::ui {
+
+// One call into the page process, as the web view's side makes it.
+struct WebPageCall {
+    enum class Kind : uint8_t { open, start, fetched, type, press, evaluate, timer, close, reply };
+    Kind kind = Kind::open;
+    uint64_t page = 0;
+    int element = 0;  // the element, or the timer's id
+    bool flag = false;  // open: scripting; type: last keystroke; fetched: a body came
+    std::string text;   // open: the page's address; fetched: the body or why not; type: the value; evaluate: the script
+    std::string html;   // open
+    WebScriptLimits limits;
+    WebPageScripts::Reply reply;  // reply: the answer to the scripts' request `element`
+};
+
+// The page process's side: serves the calls that come over `descriptor` until it closes.
+[[noreturn]] void runWebPageProcess(int descriptor);
+
+class WebPageProcess {
+public:
+    static WebPageProcess& shared();
+
+    // What is left of a page's time in the process; shared by the page and its calls.
+    struct Budget {
+        double seconds = 0;  // left
+        double limit = 0;    // in all
+    };
+    // `done` runs on the main queue (or inside this call, when the reply comes
+    // within a short wait) with the page's report, or with none and why the
+    // process ended. Calls run one at a time, in order.
+    void call(const WebPageCall& call, std::shared_ptr<Budget> budget,
+              std::function<void(std::optional<WebPageReport>, std::string why)> done);
+    // The page is gone: its calls are dropped, and one in the process is cut
+    // short by stopping the process (the next page starts another).
+    void abandon(uint64_t page);
+    // A call is in the process and its reply not yet handled.
+    bool busy() const;
+    // The CPU seconds every page process used so far, for benchmarks.
+    double cpuSeconds() const;
+    // Stops the process (the next page starts another); pages in it end.
+    void stop();
+
+    struct State;
+
+private:
+    WebPageProcess();
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace zidedova::ui
