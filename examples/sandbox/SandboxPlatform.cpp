@@ -386,8 +386,7 @@ SandboxReply SandboxPlatform::addresses(const std::string& method, const std::st
         address["addressType"] = type;
     }
     for (const char* key : {"area", "city", "governorate", "street"})
-        if (body.contains(key) && body[key].is_object())
-            address[key] = keyDetails(body[key], data_.lookups);
+        if (body.contains(key) && body[key].is_object()) address[key] = keyDetails(body[key], data_.lookups);
     address["default"] = isDefault;
     for (const char* key : {"receiverName", "receiverMobile"})
         if (hasKey(body, key)) address[key] = textOf(body, key);

@@ -269,7 +269,8 @@ TEST_F(AddressBook, EditingShowsWhatTheBookShowsInEveryLanguage) {
         RazuzSDKConfigurationManager::shared().appLanguage = c.language;
         successes.clear();
         server.clearRequests();
-        server.route("GET", kAddressesPath, FakeReply::json(200, R"([{"id":5,"receiverName":"Ali","receiverMobile":"0101",
+        server.route("GET", kAddressesPath,
+                     FakeReply::json(200, R"([{"id":5,"receiverName":"Ali","receiverMobile":"0101",
             "governorate":{"code":"CAI","namePrimaryLang":"Cairo","nameSecondaryLang":"Al Qahira"},
             "city":{"code":"NC","namePrimaryLang":"Nasr City","nameSecondaryLang":"Madinet Nasr"},
             "area":{"code":"D7","namePrimaryLang":"District 7"},"street":{"code":"ABS","namePrimaryLang":"Abbas"},

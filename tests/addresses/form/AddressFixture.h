@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempDirectory.h"
-#include "tests/support/SharedStateFixture.h"
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/SharedStateFixture.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/addresses/form/AddAddressViewController.h"
 #include "zidedova/addresses/form/AddressFormCells.h"
@@ -30,7 +30,6 @@
 #include "zidedova/ui-kit/AddressScreens.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/PickerViewController.h"
-#include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/TextInputTableViewCell.h"
 
 namespace zidedova::test {

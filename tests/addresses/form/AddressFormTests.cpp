@@ -248,8 +248,9 @@ TEST_F(AddressForm, ChoosingAPlaceClearsTheRowsBelowIt) {
 TEST_F(AddressForm, TheNewerLookupsChainRegionsAreasAndDistricts) {
     RazuzSDKConfigurationManager::shared().getAddressMode = GetAddressMode::newWay;
     SDKInitializeModel::shared().beId = "BE&1";
-    server.route("GET", "/be-api/regions",
-                 FakeReply::json(200, R"([{"id":4,"code":"CAI","nameEn":"Cairo","nameAr":"القاهرة"},{"nameEn":"Giza"}])"));
+    server.route(
+        "GET", "/be-api/regions",
+        FakeReply::json(200, R"([{"id":4,"code":"CAI","nameEn":"Cairo","nameAr":"القاهرة"},{"nameEn":"Giza"}])"));
     auto areas = FakeReply::json(200, R"([{"id":40,"code":"MAADI","nameEn":"Maadi","nameAr":"المعادي"}])");
     auto districts = FakeReply::json(200, R"([{"id":400,"code":"DEGLA","nameEn":"Degla","nameAr":"دجلة"}])");
     for (std::string prefix : {"/", "//"}) {
@@ -494,8 +495,8 @@ TEST_F(AddressForm, InTheNewerLookupsAnAddressSavesInEveryLanguage) {
             if (sent.method == "POST") body = sent.jsonBody();
         EXPECT_EQ(body["governorate"]["code"], "CAI");
         EXPECT_EQ(body["area"]["code"], "DEGLA");
-        EXPECT_EQ(body["address"],
-                  c.region + " $#!$ " + c.area + " $#!$ " + c.district + " $#!$ " + c.street + " $#!$ 4 $#!$  $#!$  $#!$ ");
+        EXPECT_EQ(body["address"], c.region + " $#!$ " + c.area + " $#!$ " + c.district + " $#!$ " + c.street +
+                                       " $#!$ 4 $#!$  $#!$  $#!$ ");
         ASSERT_EQ(callbacks.size(), 1u);
         EXPECT_EQ(callbacks[0]->id, 91);
         table.reset();

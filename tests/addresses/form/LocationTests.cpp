@@ -218,14 +218,22 @@ TEST_F(Location, TheFixFillsWhatMatchesAndTellsWhichRowsToPick) {
         std::string toast;
     };
     std::vector<Case> cases{
-        {"en-gb", partial, {"Cairo", "Nasr City", "District 7", ""},
+        {"en-gb",
+         partial,
+         {"Cairo", "Nasr City", "District 7", ""},
          "Filled in from your location. Choose from the lists: Street."},
-        {"ar-eg", partial, {"Al Qahira", "Madinet Nasr", "District 7", ""},
+        {"ar-eg",
+         partial,
+         {"Al Qahira", "Madinet Nasr", "District 7", ""},
          "تم ملء العنوان من موقعك. اختر من القوائم: الشارع."},
-        {"EN", elsewhere, {"", "", "", ""},
+        {"EN",
+         elsewhere,
+         {"", "", "", ""},
          "We couldn't match your location to the places we deliver to. Choose the governorate, city, area and "
          "street from the lists."},
-        {"ar-eg", R"({"results":[],"status":"ZERO_RESULTS"})", {"", "", "", ""},
+        {"ar-eg",
+         R"({"results":[],"status":"ZERO_RESULTS"})",
+         {"", "", "", ""},
          "تعذّرت مطابقة موقعك مع الأماكن التي نوصّل إليها. اختر المحافظة والمدينة والمنطقة والشارع من القوائم."},
     };
     provider->status = AuthorizationStatus::authorizedWhenInUse;

@@ -69,7 +69,7 @@ TEST(GovernorateRecords, DisplayNameFollowsTheLanguageOfTheLaunch) {
         std::string both, primaryOnly;
     };
     const Case cases[] = {
-        {"EN", "Tahrir", "Tahrir"},  {"en", "Tahrir", "Tahrir"},  {"en-gb", "Tahrir", "Tahrir"},
+        {"EN", "Tahrir", "Tahrir"},     {"en", "Tahrir", "Tahrir"},  {"en-gb", "Tahrir", "Tahrir"},
         {"ar-eg", "التحرير", "Tahrir"}, {"AR", "التحرير", "Tahrir"}, {"fr-FR", "Tahrir", "Tahrir"},
     };
     auto& configuration = RazuzSDKConfigurationManager::shared();

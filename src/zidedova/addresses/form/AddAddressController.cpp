@@ -146,8 +146,7 @@ void AddAddressController::editAddressSections(const AddressList& address) {
     // A typed street is known by its place in the line; a picked one by its entry.
     auto streetShown = displayName(address.street);
     if (streetShown.empty() && typedStreet()) streetShown = address.streetName();
-    streetViewModel =
-        streetRow(typedStreet(), streetShown, address.street ? std::any(*address.street) : std::any());
+    streetViewModel = streetRow(typedStreet(), streetShown, address.street ? std::any(*address.street) : std::any());
     buildingFloorApartmentVM->inputValueBuilding = address.building();
     buildingFloorApartmentVM->inputValueFloor = address.floor();
     buildingFloorApartmentVM->inputValueApartment = address.apartment();

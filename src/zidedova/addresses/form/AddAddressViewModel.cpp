@@ -228,9 +228,8 @@ void AddAddressViewModel::saveAddress(const AddressFormRows& rows, const FormVal
     isLoading.setValue(true);
     std::weak_ptr<AddAddressViewModel> weak = weak_from_this();
     AddressInfo::shared().addAddress(anyOf(places.governorate), anyOf(places.city), anyOf(places.area),
-                                     anyOf(places.street), v.building,
-                                     v.floor, v.apartment, v.landmark, v.fullName, v.phone, v.isDefault, v.addressType,
-                                     std::to_string(v.addressTypeId), addressId,
+                                     anyOf(places.street), v.building, v.floor, v.apartment, v.landmark, v.fullName,
+                                     v.phone, v.isDefault, v.addressType, std::to_string(v.addressTypeId), addressId,
                                      [weak](std::shared_ptr<AddressList> address, std::shared_ptr<RazuzError> error) {
                                          if (auto self = weak.lock()) {
                                              self->didSaveAddress(std::move(address), std::move(error));

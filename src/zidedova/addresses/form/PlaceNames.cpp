@@ -10,9 +10,9 @@ namespace zidedova {
 namespace {
 
 // Words that say what kind of place a name is, not which place.
-constexpr std::array<std::string_view, 14> kKindWords{
-    "governorate", "gov", "province", "street", "st", "road", "rd", "square", "sq", "district",
-    "محافظة", "شارع", "ميدان", "حي"};
+constexpr std::array<std::string_view, 14> kKindWords{"governorate", "gov",  "province", "street", "st",
+                                                      "road",        "rd",   "square",   "sq",     "district",
+                                                      "محافظة",      "شارع", "ميدان",    "حي"};
 
 bool isKindWord(std::string_view word) {
     for (auto kind : kKindWords)

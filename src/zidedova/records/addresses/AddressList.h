@@ -75,7 +75,7 @@ public:
 
     // The line with every "$#!$" shown as ",".
     std::string addressToDisplay() const;
-    // Part 3 of the line: the street as the address was written (a typed
+    // The line's fourth piece: the street as the address was written (a typed
     // street has no names of its own), without the separators' blanks.
     std::string streetName() const;
     // Parts 4 to 7 of the line, without the blanks of the separators around them.
