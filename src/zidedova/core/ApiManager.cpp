@@ -56,7 +56,9 @@ void ApiManager::completeWithErrorBody(const std::optional<std::string>& data, c
         completion(std::nullopt, data, unreadableReplyError());
         return;
     }
-    completion(std::nullopt, data, std::make_shared<RazuzError>(body->errorCode(), body->errorMessage(), std::nullopt));
+    auto error = std::make_shared<RazuzError>(body->errorCode(), body->errorMessage(), std::nullopt);
+    error->describedByPlatform = true;
+    completion(std::nullopt, data, std::move(error));
 }
 
 void ApiManager::handleJSONResponse(net::DataResponse<json::Json> reply, const ApiCompletion& completion) {

@@ -1,7 +1,11 @@
 #include "zidedova/core/FailureText.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/foundation/LocalizedText.h"
 
 namespace zidedova {
@@ -19,6 +23,20 @@ constexpr std::pair<ErrorMessages, const char*> kStandardMessageKeys[] = {
     {ErrorMessages::invalidRequest, "ErrorMessages_invalidRequest"},
 };
 
+// The platform describes its refusals in English. A person whose screens
+// read in English (also a language without a table of its own, which reads
+// the English of Base) reads them as they are.
+bool readsThePlatformsWords() {
+    const std::string language = RazuzSDKConfigurationManager::shared().textLanguage();
+    if (language == "en") return true;
+    // Only a plain language code names a folder of the bundle.
+    if (language.empty() || !std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        return true;
+    std::error_code ignored;
+    return !std::filesystem::is_directory(
+        std::filesystem::path(foundation::Bundle::framework().bundlePath()) / (language + ".lproj"), ignored);
+}
+
 }  // namespace
 
 std::string failureText(const RazuzError* error) {
@@ -32,6 +50,9 @@ std::string failureText(const RazuzError* error) {
         if (*error->message == rawValue(standard))
             return foundation::localizedText(key, RazuzSDKConfigurationManager::shared().textLanguage());
     }
+    if (error->describedByPlatform && !error->message->empty() && !readsThePlatformsWords())
+        return foundation::localizedText("ErrorMessages_platformRefused",
+                                         RazuzSDKConfigurationManager::shared().textLanguage());
     return *error->message;
 }
 

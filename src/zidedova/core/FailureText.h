@@ -3,7 +3,9 @@
 // gets (the component's own English texts among them, which the retry rule
 // and hosts compare); what is shown on a screen is the component's text for
 // it in the person's language: the kind of a transport failure, the
-// component's own standard messages, else the server's own description.
+// component's own standard messages, the platform's own description where
+// the person reads English (the language it writes in), else the
+// component's word that the platform refused.
 
 #include <memory>
 #include <string>

@@ -20,6 +20,10 @@ public:
     std::optional<std::string> message;
     // Present only when the failure came from the transport.
     std::optional<NetworkError> networkError;
+    // Whether `message` is the platform's own description, which it writes
+    // in English (a person whose screens read in another language is shown
+    // the component's text instead).
+    bool describedByPlatform = false;
 };
 
 }  // namespace zidedova

@@ -55,5 +55,30 @@ TEST_F(ArabicCheckout, AConnectionLostDuringThreeDSecureReadsInArabicOnTheReceip
     EXPECT_EQ(ui.screenText().find("Connection refused"), std::string::npos);
 }
 
+TEST_F(ArabicCheckout, ThePlatformsEnglishRefusalReadsInArabicAndReachesTheHostAsItCame) {
+    server.route("POST", test::kChargePath,
+                 test::FakeReply::json(400, R"({"statusCode":400,"statusDescription":"Card declined"})"));
+    test::LaunchOptions options;
+    options.language = "ar-eg";
+    options.skipReceipt = false;
+    launch(options);
+    chooseMethod("Card");
+    EXPECT_ACCEPTED(ui.type("رقم البطاقة", "4111 1111 1111 1111"));
+    EXPECT_ACCEPTED(ui.type("شهر/سنة", "1230"));
+    EXPECT_ACCEPTED(ui.type("رمز CVV", "123"));
+    EXPECT_ACCEPTED(ui.tap("إتمام الدفع"));
+    waitForServer();
+    ui.advance(1);
+    ui.drain();
+    const std::string said = "لم تتمكن خدمة الدفع من إتمام الطلب.";
+    EXPECT_EQ(ui.toasts().front(), said);
+    auto rows = ui.rowTexts();
+    ASSERT_EQ(rows.size(), 2u) << ui.screenText();
+    EXPECT_EQ(rows[1], std::vector<std::string>{"عملية غير ناجحة " + said});
+    // The host keeps the platform's own words.
+    ASSERT_EQ(callbacks.completed.size(), 1u);
+    EXPECT_EQ(test::errorIn(callbacks.completed[0])->message, "Card declined");
+}
+
 }  // namespace
 }  // namespace zidedova

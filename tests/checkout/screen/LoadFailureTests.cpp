@@ -169,3 +169,18 @@ TEST_F(LoadFailure, ALoadedCheckoutTellsTheHostItIsUpOnce) {
     EXPECT_EQ(callbacks.completions, (std::vector<std::optional<RazuzSDKStatusCode>>{RazuzSDKStatusCode::success}));
     EXPECT_TRUE(callbacks.preCompletionErrors.empty());
 }
+
+TEST_F(LoadFailure, InArabicAWrongMerchantReadsAsTheComponentsWordAndTheHostGetsThePlatformsOwn) {
+    server.route("GET", kMerchantPath,
+                 FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No merchant has this code"})"));
+    launch({.skipReceipt = false, .language = "ar-eg"});
+    EXPECT_EQ(alertShown(),
+              (std::pair<std::string, std::string>{"تعذّر تحميل صفحة الدفع", "لم تتمكن خدمة الدفع من إتمام الطلب."}));
+    ASSERT_EQ(callbacks.preCompletionErrors.size(), 1u);
+    EXPECT_EQ(callbacks.preCompletionErrors[0]->message, "No merchant has this code");
+    EXPECT_ACCEPTED(ui.answerAlert("إغلاق"));
+    ui.advance(1);
+    ui.drain();
+    EXPECT_FALSE(host->presentedViewController());
+    expectNoPaymentOutcome();
+}

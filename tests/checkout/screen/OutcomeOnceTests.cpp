@@ -127,3 +127,37 @@ TEST_F(OutcomeOnce, AWalletRequestVerifiedAgainAndAgainEndsInOneFinalOutcome) {
     EXPECT_EQ(chargeIn(callbacks.completed.at(0))->referenceNumber, "R2P-1");
     EXPECT_FALSE(host->presentedViewController());
 }
+
+TEST_F(OutcomeOnce, AWalletCheckWhileThePlatformIsDownIsNoOutcomeAndDoneGivesTheOneTheHostKeeps) {
+    server.route("POST", kChargePath,
+                 FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-2","paymentMethod":"MWALLET"})"));
+    server.route("POST", kCheckPaymentPath,
+                 FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-2","paymentMethod":"MWALLET"})"));
+    launch({.skipReceipt = false});
+    chooseMethod("Wallet");
+    EXPECT_ACCEPTED(ui.choose("Send a payment request to my wallet"));
+    EXPECT_ACCEPTED(ui.type("Wallet mobile number", "01012345678"));
+    confirm();
+    settle();
+    ASSERT_TRUE(receiptShown());
+
+    // The platform goes down: the check fails, the person is told, the host hears nothing.
+    server.stop();
+    EXPECT_ACCEPTED(ui.tap("Verify Payment"));
+    waitForServer();
+    settle();
+    EXPECT_EQ(ui.lastToast(), "The server refused the connection.");
+    EXPECT_EQ(callbacks.order, std::vector<std::string>{"paymentCompleted"});
+
+    // Back up: the check says paid, and Done ends the attempt once, as paid.
+    server.restart();
+    EXPECT_ACCEPTED(ui.tap("Verify Payment"));
+    waitForServer();
+    settle();
+    EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"Your wallet payment is confirmed."}) << ui.screenText();
+    EXPECT_ACCEPTED(ui.tap("Done"));
+    settle();
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+    EXPECT_TRUE(callbacks.errors.empty());
+    EXPECT_FALSE(host->presentedViewController());
+}

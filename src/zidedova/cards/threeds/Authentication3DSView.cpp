@@ -108,7 +108,9 @@ std::shared_ptr<CardDetails> cardDetails(const std::optional<net::URL>& url) {
 std::shared_ptr<RazuzError> razuzError(const std::optional<net::URL>& url) {
     if (!url) return nullptr;
     const ReturnQuery u(*url);
-    return std::make_shared<RazuzError>(integerItem(u, "statusCode"), item(u, "statusDescription"), std::nullopt);
+    auto error = std::make_shared<RazuzError>(integerItem(u, "statusCode"), item(u, "statusDescription"), std::nullopt);
+    error->describedByPlatform = true;
+    return error;
 }
 
 void Authentication3DSView::load(const std::string& url, ErrorBlock errorBlock, SuccessBlock successBlock,
