@@ -347,6 +347,33 @@ TEST_F(SandboxServices, AddressesAreKeptWithTheNamesOfTheirPlaces) {
     auto again = await<std::optional<json::Json>>([&](auto done) { AddressInfo::shared().deleteAddress(id, done); });
     ASSERT_TRUE(again.error);
     EXPECT_EQ(again.error->errorCode, 404);
+
+    // An address of the newer lookups: places named by their codes (an area's id
+    // may be another place's in the tree), the street typed without one.
+    auto place = [](std::optional<int64_t> id, std::optional<std::string> code, const char* name) {
+        auto node = std::make_shared<City>(std::move(code), name, name);
+        node->id = id;
+        return node;
+    };
+    auto region = std::make_shared<Governorate>("CAI", "Cairo", "Cairo");
+    region->id = 1;
+    auto heliopolis = place(11, "HELIO", "Heliopolis");
+    auto korba = std::make_shared<Area>("HE-KORBA", "Korba", "Korba");
+    korba->id = 110;
+    auto typed = std::make_shared<Street>(std::nullopt, "Road 9", "Road 9", "Road 9");
+    auto newer = await<std::shared_ptr<AddressList>>([&](auto done) {
+        AddressInfo::shared().addAddress(region, heliopolis, korba, typed, std::string("1"), std::nullopt, std::nullopt,
+                                         std::nullopt, std::string("Omar Adel"), std::string("01009876543"), false,
+                                         std::string("HOME"), std::string("1"), std::nullopt, done);
+    });
+    ASSERT_FALSE(newer.error) << newer.error->message.value_or("");
+    ASSERT_TRUE(newer.record->city);
+    EXPECT_EQ(newer.record->city->namePrimaryLang, "Heliopolis");
+    EXPECT_EQ(newer.record->city->nameSecondaryLang, "مصر الجديدة");
+    EXPECT_EQ(newer.record->area->nameSecondaryLang, "الكوربة");
+    auto gone = await<std::optional<json::Json>>(
+        [&](auto done) { AddressInfo::shared().deleteAddress(newer.record->id.value_or(-1), done); });
+    EXPECT_FALSE(gone.error);
 }
 
 TEST_F(SandboxServices, LookupsCouriersAndPlansDecode) {
