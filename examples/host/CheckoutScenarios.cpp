@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "examples/host/ShownTexts.h"
 
@@ -165,6 +167,28 @@ std::string confirmShowing(HostSession& s) {
     return total;
 }
 
+// The receipt's amount lines add up to its total, a discount counted off.
+void expectReceiptAddsUp(HostSession& s) {
+    double sum = 0;
+    std::optional<double> total;
+    const std::string currency = " " + s.settings().currency;
+    for (const auto& row : s.driver().rowTexts()) {
+        if (row.size() != 2 || row[1].find(currency) == std::string::npos) continue;
+        auto amount = amountIn(row[1]);
+        if (amount.empty()) continue;
+        double value = std::stod(amount);
+        if (row[0] == s.words(shown::kTotal)) {
+            total = value;
+        } else {
+            sum += row[0] == s.words("Discount") ? -value : value;
+        }
+    }
+    if (!total) throw ScenarioFailed("the receipt shows no total");
+    if (std::abs(sum - *total) >= 0.005)
+        throw ScenarioFailed("the receipt's lines add up to " + std::to_string(sum) + ", not to its total " +
+                             std::to_string(*total));
+}
+
 void expectNoError(HostSession& s) {
     if (s.receivedFrom("errorBlock")) throw ScenarioFailed("the host received an error: " + s.received().back());
 }
@@ -178,6 +202,7 @@ std::string finishOnReceipt(HostSession& s, const std::function<void()>& check =
     s.settleFor(0.2);  // what the receipt's arrival sent to the host is printed before the next tap
     expectNoError(s);
     if (check) check();
+    expectReceiptAddsUp(s);
     s.tap("Done");
     s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen() && s.receivedFrom("onSuccess"); },
                 "the checkout to close with the result");

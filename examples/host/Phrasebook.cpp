@@ -48,6 +48,7 @@ std::string inLanguage(const std::string& english, const std::string& language) 
         {"Redeem Points", "استبدال النقاط"},
         {"Amount to redeem", "المبلغ المراد استبداله"},
         {"Tax", "الضريبة"},
+        {"Discount", "الخصم"},
     };
     if (language != "ar-eg") return english;
     auto found = arabic.find(english);

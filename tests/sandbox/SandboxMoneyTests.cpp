@@ -7,13 +7,18 @@
 #include <nlohmann/json.hpp>
 
 #include <any>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "tests/sandbox/SandboxFixture.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/entry/HostScreens.h"
+#include "zidedova/loyalty/LoyaltyViewModel.h"
+#include "zidedova/loyalty/my-points/MyPointsNewViewController.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/CollectionView.h"
 #include "zidedova/platform/ui/TextField.h"
@@ -104,6 +109,21 @@ protected:
         return "";
     }
     std::string total() { return line("Total"); }
+
+    // The receipt's amount lines, a discount counted off, less its total: 0 when they add up.
+    double receiptShortfall() {
+        double sum = 0, shownTotal = 0;
+        for (const auto& row : ui.rowTexts()) {
+            if (row.size() != 2 || row[1].find(" EGP") == std::string::npos) continue;
+            double amount = std::strtod(row[1].c_str(), nullptr);
+            if (row[0] == "Total") {
+                shownTotal = amount;
+            } else {
+                sum += row[0] == "Discount" ? -amount : amount;
+            }
+        }
+        return std::round((sum - shownTotal) * 100) / 100;
+    }
 
     void chooseMethod(const std::string& name) {
         auto row = ui.findRow({name});
@@ -235,12 +255,16 @@ TEST_F(SandboxMoney, TheTotalAtConfirmIsWhatIsPaidForEveryMethodPlanDiscountAndD
         open("order-money-" + std::to_string(++order), c.launch);
         c.choose();
         const std::string tax = line("Tax");
+        const std::string discount = line("Discount");
         std::string shown = confirm();
         EXPECT_EQ(shown, c.total);
         EXPECT_EQ(paid(), shown);
-        // The receipt's lines are the checkout's: the same tax, the same total.
+        // The receipt's lines are the checkout's: the same tax, discount and
+        // total, and they add up to what was paid.
         EXPECT_EQ(total(), shown);
         EXPECT_EQ(line("Tax"), tax);
+        EXPECT_EQ(line("Discount"), discount);
+        EXPECT_EQ(receiptShortfall(), 0) << ui.screenText();
         ASSERT_ACCEPTED(ui.tap("Done"));
         settle();
     }
@@ -381,4 +405,46 @@ TEST_F(SandboxMoney, TheSandboxRefusesAChargeWhosePartsAreNotItsOwn) {
     EXPECT_EQ(delivered.record->taxes, 6.3);
     EXPECT_EQ(delivered.record->paymentAmount, 250 + 45 + 6.3 + delivered.record->razuzFees.value_or(0));
     ShippingInfo::shared().selectedCourier = nullptr;
+}
+
+TEST_F(SandboxMoney, PaidPartlyInPointsTheReceiptShowsTheDiscountAndThePointsScreenTheBalanceLeft) {
+    open("order-points-balance", {.savedCards = true});
+    chooseSavedCard();
+    EXPECT_NE(ui.screenText().find("You have 5000.0 points"), std::string::npos) << ui.screenText();
+    ASSERT_ACCEPTED(ui.type("Amount to redeem", "100"));
+    ui.endEditing(ui.topViewController()->view());
+    settle();
+    std::string shown = confirm();
+    EXPECT_EQ(paid(), shown);
+    std::vector<std::string> lines;
+    for (const auto& row : ui.rowTexts())
+        if (row.size() == 2 && row[1].find(" EGP") != std::string::npos) lines.push_back(row[0] + " " + row[1]);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Order amount 620.50 EGP", "Razuz Fees 9.31 EGP",
+                                               "Discount 100.00 EGP", "Total 529.81 EGP"}));
+    ASSERT_ACCEPTED(ui.tap("Done"));
+    settle();
+
+    // The points screen the host opens next shows what is left, not what the checkout read.
+    auto customer = std::make_shared<LaunchCustomerModel>("Nour Adel", "nour@example.com", test::kCustomerMobile,
+                                                          test::kProfileId);
+    customer->token = test::kCustomerToken;
+    auto launch = std::make_shared<RazuzLaunchModel>(
+        customer, std::make_shared<LaunchMerchantModel>(test::kMerchantCode, "order-points-after", test::kSecureKey),
+        std::nullopt, std::nullopt);
+    auto points = std::dynamic_pointer_cast<MyPointsNewViewController>(
+        presentScreen(host, HostScreens::myPoints, false, launch, server->baseURL(), "en-gb", "EGP", {}));
+    ASSERT_TRUE(points);
+    // Its requests answer in any order: waits for the balance, whichever it is, and both histories.
+    ui.pump().runUntil([&] {
+        auto shown = ui.screenText();
+        bool balance = shown.find("4000.0") != std::string::npos || shown.find("5000.0") != std::string::npos;
+        auto model = points->viewModel();
+        return balance && !model->isPointsFetchInProgress && !model->isVouchersFetchInProgress;
+    });
+    settle();
+    const std::string screen = ui.screenText();
+    EXPECT_NE(screen.find("4000.0"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("5000"), std::string::npos) << screen;
+    ASSERT_ACCEPTED(ui.tap("Back"));
+    settle();
 }

@@ -1,6 +1,9 @@
 #include "zidedova/checkout/PaymentAttemptReport.h"
 
+#include <utility>
+
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/records/responses/PaymentChargeResponse.h"
 
 namespace zidedova {
 
@@ -13,6 +16,8 @@ void PaymentAttemptReport::error(const std::shared_ptr<RazuzError>& error) {
 void PaymentAttemptReport::paymentCompleted(const std::any& value) {
     if (completedSent_) return;
     completedSent_ = true;
+    const auto* result = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value);
+    if (result && *result && whenPaid) std::exchange(whenPaid, nullptr)();
     FrameworkHelper::shared().paymentCompleted.onNext(value);
 }
 

@@ -8,6 +8,7 @@
 // Main thread only.
 
 #include <any>
+#include <functional>
 #include <memory>
 
 #include "zidedova/core/RazuzError.h"
@@ -22,6 +23,10 @@ public:
 
     // Whether the host has heard the attempt's final outcome.
     bool isSettled() const { return settled_; }
+
+    // Runs once, when the attempt is reported completed with a charge's
+    // result (not an error): what a paid attempt makes out of date.
+    std::function<void()> whenPaid;
 
 private:
     bool completedSent_ = false;

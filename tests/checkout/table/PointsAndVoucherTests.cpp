@@ -189,3 +189,18 @@ TEST_F(VoucherAtCheckout, RedeemingPointsReplacesTheVoucherAndKeepsThePointsDisc
     EXPECT_EQ(rows(sectionTitled("Add Voucher")), (std::vector<std::vector<std::string>>{{"SAVE50", "Apply"}}));
     EXPECT_EQ(breakup(), (std::vector<std::string>{"Discount 10.00 EGP", "Subtotal 200.00 EGP", "Total 190.00 EGP"}));
 }
+
+TEST_F(VoucherAtCheckout, WithAVoucherThePointsRowIsEmptyAndLeavingItKeepsTheVoucher) {
+    openWithAccount(R"("balance":150,"monetaryValue":"15")");
+    apply("SAVE50");
+    // Nothing redeemed: the row reads as before anything was typed.
+    EXPECT_EQ(pointsRow(), (std::vector<std::string>{"Amount to redeem"}));
+
+    // Stepping into the field and out again redeems nothing and drops nothing.
+    ASSERT_ACCEPTED(driver.tap(entry()));
+    driver.endEditing(screen->view());
+    EXPECT_TRUE(LoyaltyInfo::shared().voucher);
+    EXPECT_EQ(rows(sectionTitled("Add Voucher")),
+              (std::vector<std::vector<std::string>>{{"Voucher applied with 50.0 OFF", "Remove"}}));
+    EXPECT_EQ(breakup(), (std::vector<std::string>{"Discount 50.00 EGP", "Subtotal 200.00 EGP", "Total 150.00 EGP"}));
+}

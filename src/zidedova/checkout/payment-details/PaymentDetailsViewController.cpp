@@ -741,6 +741,7 @@ bool PaymentDetailsViewController::presentReceipt(const ChargeReply& response,
         viewModel.failedTransactionError = error;
     } else {
         viewModel.paymentChargeResponse = response;
+        viewModel.discount = controller().viewModel->chargedDiscount;
     }
     present(receipt, true);
     return true;

@@ -407,6 +407,13 @@ PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
     chargeInFlight_ = true;
     isLoading.setValue(true);
     attemptReport = std::make_shared<PaymentAttemptReport>();
+    chargedDiscount = discount.value();
+    const auto& loyalty = LoyaltyInfo::shared();
+    if (loyalty.loyaltyPoints.value_or(0) > 0 || loyalty.loyaltyPointsMonetary.value_or(0) > 0) {
+        // Paid with points, the balance the loyalty screens keep is out of
+        // date: the next one to show it asks the platform again.
+        attemptReport->whenPaid = [] { LoyaltyInfo::shared().customerInfo.reset(); };
+    }
     std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
     return [weak, success, route, clearsLoyaltyCache, report = attemptReport](ChargeReply reply,
                                                                               std::shared_ptr<RazuzError> failure) {

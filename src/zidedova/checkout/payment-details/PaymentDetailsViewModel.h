@@ -103,6 +103,9 @@ public:
     ui::Color cellBackgroundColor = ui::Color::clear();
     // What the host has heard of the current attempt; a new one with each charge sent.
     std::shared_ptr<PaymentAttemptReport> attemptReport = std::make_shared<PaymentAttemptReport>();
+    // What the last charge sent took off the order (a coupon or redeemed
+    // points), as the screen showed it at Confirm: the receipt shows it too.
+    double chargedDiscount = 0;
 
     // ---- Amounts ----
     // Price × quantity of the launch items plus each add-on's price once per

@@ -185,10 +185,13 @@ void PointsToRedeemTableViewCell::setup(const std::shared_ptr<RowViewModel>& row
         field->setAlpha(1.0);
     }
     if (*model->shouldClear) {
-        field->setText(std::string("0"));
+        // A voucher is applied, so no points are: the row reads as one with
+        // nothing entered. A "0" left in the field would read as an entry,
+        // and merely leaving the field would commit it and drop the voucher.
+        field->setText(std::string());
         field->setUserInteractionEnabled(true);
-        if (auto label = labelAmountWithCurrency.lock()) label->setText(std::string("0"));
-        if (auto label = labelRemainingPoints.lock()) label->setText(std::string("-"));
+        if (auto label = labelAmountWithCurrency.lock()) label->setText(std::nullopt);
+        if (auto label = labelRemainingPoints.lock()) label->setText(std::nullopt);
     }
 }
 

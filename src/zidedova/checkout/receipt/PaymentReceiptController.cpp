@@ -104,6 +104,8 @@ std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::amountRows(
     }
     if (const double taxes = amount(&PaymentChargeResponse::taxes); taxes > 0) line("tax", taxes);
     if (const double fees = amount(&PaymentChargeResponse::razuzFees); fees > 0) line("Razuz Fees", fees);
+    // Worded as on the checkout, so that the lines add up to the total paid.
+    if (viewModel->discount > 0) line("redeemed", viewModel->discount);
     line("total", amount(&PaymentChargeResponse::paymentAmount), true);
     return rows;
 }

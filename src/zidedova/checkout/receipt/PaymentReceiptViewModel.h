@@ -28,6 +28,9 @@ public:
     // The outcome shown; the presenter sets one of them before the screen loads.
     ChargeReply paymentChargeResponse;
     std::shared_ptr<RazuzError> failedTransactionError;
+    // What the checkout took off the order for this payment (a coupon or
+    // redeemed points); the charge's reply does not say.
+    double discount = 0;
     // The attempt shown, and what the host has heard of it; the presenter
     // hands over its own so that nothing reaches the host twice.
     std::shared_ptr<PaymentAttemptReport> attemptReport = std::make_shared<PaymentAttemptReport>();
