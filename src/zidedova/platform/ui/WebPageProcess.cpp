@@ -733,6 +733,8 @@ WebPageProcess& WebPageProcess::shared() {
 void WebPageProcess::call(const WebPageCall& call, std::shared_ptr<Budget> budget,
                           std::function<void(std::optional<WebPageReport>, std::string)> done) {
     auto& s = *state_;
+    // Replies that came while nobody ran the queue's turn for them (a queue emptied by its owner) go first.
+    if (s.depth == 0) s.handle();
     // A process that is not running holds no page to close.
     if (call.kind == WebPageCall::Kind::close && !s.running) return;
     if (budget && budget->seconds <= 0 && call.kind != WebPageCall::Kind::close) {
