@@ -9,6 +9,7 @@
 #include "zidedova/platform/foundation/DateFormatting.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Image.h"
+#include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
 
@@ -66,6 +67,20 @@ std::string stringValue(const nlohmann::ordered_json& dictionary, const std::str
     if (it->is_number_integer()) return it->dump();
     if (it->is_number_float()) return numberText(it->get<double>());
     return it->dump();
+}
+
+std::string shownAddressLine(std::string_view storedLine) {
+    const std::string_view mark = "$#!$";
+    std::string shown;
+    size_t start = 0;
+    while (start <= storedLine.size()) {
+        size_t end = storedLine.find(mark, start);
+        if (end == std::string_view::npos) end = storedLine.size();
+        auto part = foundation::trimmingWhitespaceAndNewlines(storedLine.substr(start, end - start));
+        if (!part.empty()) shown += (shown.empty() ? "" : Localized::string("list_separator")) + std::string(part);
+        start = end + mark.size();
+    }
+    return shown;
 }
 
 }  // namespace zidedova

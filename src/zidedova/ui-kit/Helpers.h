@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by many screens: dates as text, images sent as base64
-// data URIs, and text values out of dictionaries that may hold nulls.
+// data URIs, text values out of dictionaries that may hold nulls, and stored
+// address lines as a person reads them.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -37,5 +38,10 @@ using foundation::trimmingWhitespaceAndNewlines;
 // The value under `key` as text: text as it is, a number as its decimal text;
 // a missing key, a null or a dictionary that is not an object give "".
 std::string stringValue(const nlohmann::ordered_json& dictionary, const std::string& forKey);
+
+// A stored address line ("… $#!$ …") as every row that shows an address reads
+// it: its parts joined by the language's comma, the blanks around them and the
+// empty parts left out.
+std::string shownAddressLine(std::string_view storedLine);
 
 }  // namespace zidedova

@@ -58,7 +58,7 @@ TEST_F(Delivery, ALaunchAddressForDeliveryShowsTheAddressAndTheCourierFoundForIt
     auto couriers = sent("POST", kCouriersPath);
     ASSERT_EQ(couriers.size(), 1u);
     EXPECT_EQ(couriers[0].jsonBody().value("governorateCode", ""), "CAI");
-    EXPECT_NO_THROW(ui.find<ui::Label>("12 Tahrir St,Cairo"));
+    EXPECT_NO_THROW(ui.find<ui::Label>("12 Tahrir St, Cairo"));
     EXPECT_NO_THROW(ui.find<ui::Label>("Aramex"));
     EXPECT_TRUE(hasLine("Delivery fees"));
     // An address the host gave cannot be changed here.
@@ -113,7 +113,7 @@ TEST_F(Delivery, TheAddressScreensCheckoutShowsItsAddressAndCourierAndChangeGoes
     waitForServer();
 
     EXPECT_NO_THROW(ui.find<ui::Label>("CHECKOUT"));
-    EXPECT_NO_THROW(ui.find<ui::Label>("5 Nile St,Giza"));
+    EXPECT_NO_THROW(ui.find<ui::Label>("5 Nile St, Giza"));
     EXPECT_NO_THROW(ui.find<ui::Label>("Bosta"));
     EXPECT_ACCEPTED(ui.tap("Change"));
     ui.advance(1);

@@ -143,7 +143,7 @@ TEST_F(CheckoutTableTest, AddressCourierAndScheduledTimeLeadTheTable) {
     });
     screen->controller->didSelectChangeAddress = [&] { ++changes; };
     EXPECT_EQ(rows(0), (std::vector<std::vector<std::string>>{
-                           {"Delivery address", "Change", "12 Nile St,Zamalek,Cairo", "Mona, 0100"}}));
+                           {"Delivery address", "Change", "12 Nile St, Zamalek, Cairo", "Mona, 0100"}}));
     EXPECT_EQ(rows(1)[0][1], "Fast Couriers");
     EXPECT_EQ(rows(2), (std::vector<std::vector<std::string>>{{"Scheduled Time", "Wed, 09 Dec 2026 09:45 AM"}}));
     EXPECT_EQ(headers()[3], "Choose Payment Method");

@@ -6,6 +6,7 @@
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
+#include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/ViewStyling.h"
@@ -33,19 +34,7 @@ using ui::setText;
 }  // namespace
 
 std::string shownAddressLine(const std::shared_ptr<AddressList>& address) {
-    if (!address || !address->address) return "";
-    const std::string_view line = *address->address;
-    const std::string_view mark = "$#!$";
-    std::string shown;
-    size_t start = 0;
-    while (start <= line.size()) {
-        size_t end = line.find(mark, start);
-        if (end == std::string_view::npos) end = line.size();
-        auto part = foundation::trimmingWhitespaceAndNewlines(line.substr(start, end - start));
-        if (!part.empty()) shown += (shown.empty() ? "" : Localized::string("list_separator")) + std::string(part);
-        start = end + mark.size();
-    }
-    return shown;
+    return address && address->address ? shownAddressLine(*address->address) : "";
 }
 
 std::string AddressDetailCellViewModel::addressTitle() const {

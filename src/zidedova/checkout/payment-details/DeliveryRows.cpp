@@ -10,17 +10,6 @@
 
 namespace zidedova {
 
-namespace {
-
-std::string replacingAll(std::string text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
-        text.replace(at, what.size(), with);
-    }
-    return text;
-}
-
-}  // namespace
-
 std::string PaymentAddressCellViewModel::userDetailText() const {
     std::string name = address ? address->receiverName.value_or("") : "";
     std::string mobile = address ? address->receiverMobile.value_or("") : "";
@@ -46,8 +35,7 @@ void PaymentAddressTableViewCell::setupWith(const std::shared_ptr<RowViewModel>&
     if (!model) return;
     viewModel = model;
     if (auto label = addressLabel.lock()) {
-        std::string text = model->address ? model->address->address.value_or("") : "";
-        label->setText(replacingAll(text, "$#!$", ","));
+        label->setText(shownAddressLine(model->address ? model->address->address.value_or("") : ""));
     }
     if (auto label = userDetailLabel.lock()) label->setText(model->userDetailText());
     // An address the host gave at launch cannot be changed here.
