@@ -224,6 +224,24 @@ TEST_F(NearbyAddresses, TheChosenAddressGoesToTheCheckoutWithItsCourier) {
     }
 }
 
+// A failed courier search reads in the person's language: the platform's
+// English refusal on an English screen, the component's words on an Arabic one.
+TEST_F(NearbyAddresses, AFailedCourierSearchReadsInThePersonsLanguage) {
+    server.route("GET", test::kAddressesPath, FakeReply::json(200, kNearbyBook));
+    server.route("POST", test::kCouriersPath, FakeReply::json(500, R"({"statusDescription":"No couriers today"})"));
+    for (const char* language : {"en-gb", "ar-eg"}) {
+        SCOPED_TRACE(language);
+        RazuzSDKConfigurationManager::shared().appLanguage = language;
+        open(Mode::proceedToPaymentDetails);
+        chooseAddress("Aya");
+        settle();
+        EXPECT_EQ(ui.lastToast(), std::string(language) == "ar-eg"
+                                      ? Localized::string("ErrorMessages_platformRefused")
+                                      : std::string("No couriers today"));
+        closeAndExpectFreed();
+    }
+}
+
 TEST_F(NearbyAddresses, AnAddressAddedFromTheListIsListedAndNoPositionIsAskedFor) {
     server.route("GET", test::kAddressesPath, FakeReply::json(200, "[]"));
     serveGovernorates();

@@ -6,6 +6,7 @@
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/records/addresses/Governorate.h"
 #include "zidedova/records/addresses/ShippingInfo.h"
@@ -123,7 +124,7 @@ void AddAddressViewModel::getLookups() {
 void AddAddressViewModel::didLoadAreas(std::optional<std::vector<AreaModel>> list,
                                        const std::shared_ptr<RazuzError>& failure) {
     if (failure) {
-        showToast(failure->message.value_or(""));
+        showToast(failureText(failure));
         return;
     }
     areas.setValue(list.value_or(std::vector<AreaModel>{}));
@@ -132,7 +133,7 @@ void AddAddressViewModel::didLoadAreas(std::optional<std::vector<AreaModel>> lis
 void AddAddressViewModel::didLoadDistricts(std::optional<std::vector<DistrictModel>> list,
                                            const std::shared_ptr<RazuzError>& failure) {
     if (failure) {
-        showToast(failure->message.value_or(""));
+        showToast(failureText(failure));
         return;
     }
     districts.setValue(list.value_or(std::vector<DistrictModel>{}));

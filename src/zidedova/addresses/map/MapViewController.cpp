@@ -1,6 +1,7 @@
 #include "zidedova/addresses/map/MapViewController.h"
 
 #include "zidedova/addresses/delivery/SelectDeliveryLocationViewController.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/ui-kit/Loader.h"
@@ -82,7 +83,7 @@ void MapViewController::bindViewModel() {
     });
     disposeBag.insert(
         model->error.observeOn(rx::MainScheduler::instance()).subscribe([](const std::shared_ptr<RazuzError>& error) {
-            showToast(error && error->message ? *error->message : std::string());
+            showToast(failureText(error));
         }));
     // Asked on every appearance; a device without location is told once.
     disposeBag.insert(

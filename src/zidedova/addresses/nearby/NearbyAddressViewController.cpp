@@ -1,6 +1,7 @@
 #include "zidedova/addresses/nearby/NearbyAddressViewController.h"
 
 #include "zidedova/addresses/form/AddAddressViewController.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/foundation/Text.h"
@@ -117,7 +118,7 @@ void NearbyAddressViewController::addressSelected(const std::shared_ptr<AddressL
 void NearbyAddressViewController::couriersArrived(std::optional<Couriers> couriers,
                                                   const std::shared_ptr<RazuzError>& error) {
     controller()->viewModel->isLoading.setValue(false);
-    if (error) showToast(error->message.value_or(""));
+    if (error) showToast(failureText(error));
     if (!couriers || couriers->empty()) return;
     if (couriers->size() >= 2) {
         showCourierPicker(*couriers);

@@ -2,6 +2,7 @@
 
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/json/Codec.h"
@@ -20,7 +21,7 @@ ShippingInfo::MessagePresenter& presenter() {
 }
 
 void presentMessage(const std::shared_ptr<RazuzError>& error) {
-    if (presenter()) presenter()(error && error->message ? *error->message : std::string());
+    if (presenter()) presenter()(failureText(error));
 }
 
 std::string serverAddress() { return RazuzSDKConfigurationManager::shared().getServerAddress(); }
