@@ -106,6 +106,21 @@ bool SandboxPlatform::alreadyPaid(const std::string& merchantCode, const std::st
     return paid_.count({merchantCode, merchantRefNum}) != 0;
 }
 
+void SandboxPlatform::recordRedemption(Json& customer, double points, double money) {
+    auto& history = customer["pointsHistory"];
+    if (!history.is_array()) history = Json::array();
+    int64_t now = nowMilliseconds();
+    history.insert(history.begin(),
+                   Json{{"id", nextReference_},
+                        {"transactionStatus",
+                         {{"id", 3}, {"code", "REDEEMED"}, {"nameAr", "مستبدلة"}, {"nameEn", "Redeemed"}}},
+                        {"transactionDate", now},
+                        // What the points were worth, as every line of the history reads.
+                        {"amount", -money},
+                        {"points", -points},
+                        {"redemptionDate", now}});
+}
+
 void SandboxPlatform::recordPaid(const Json& merchant, const Json& result) {
     auto reference = textOf(result, "referenceNumber");
     if (auto redemption = redemptions_.find(reference); redemption != redemptions_.end()) {
@@ -461,18 +476,7 @@ SandboxReply SandboxPlatform::accountCharge(const Json& merchant, const Json& bo
         if (points > balance) return errorReply(402, "NOT_ENOUGH_POINTS", "Not enough points for this payment");
         (*account)["balance"] = balance - points;
         (*account)["monetaryValue"] = amountText((balance - points) * pointValue);
-        auto& history = (*customer)["pointsHistory"];
-        if (!history.is_array()) history = Json::array();
-        int64_t now = nowMilliseconds();
-        history.insert(history.begin(),
-                       Json{{"id", nextReference_},
-                            {"transactionStatus",
-                             {{"id", 3}, {"code", "REDEEMED"}, {"nameAr", "مستبدلة"}, {"nameEn", "Redeemed"}}},
-                            {"transactionDate", now},
-                            // What the points were worth, as every line of the history reads.
-                            {"amount", -cents(points * pointValue)},
-                            {"points", -points},
-                            {"redemptionDate", now}});
+        recordRedemption(*customer, points, cents(points * pointValue));
     } else {
         if (amount > balance) return errorReply(402, "NOT_ENOUGH_BALANCE", "Not enough cash balance for this payment");
         (*account)["balance"] = cents(balance - amount);
@@ -491,18 +495,7 @@ void SandboxPlatform::redeemPoints(const Redemption& redemption) {
     double left = std::max(0.0, balance - redemption.points);
     (*account)["balance"] = left;
     (*account)["monetaryValue"] = amountText(balance > 0 ? worth * left / balance : 0);
-    auto& history = (*customer)["pointsHistory"];
-    if (!history.is_array()) history = Json::array();
-    int64_t now = nowMilliseconds();
-    history.insert(history.begin(),
-                   Json{{"id", nextReference_},
-                        {"transactionStatus",
-                         {{"id", 3}, {"code", "REDEEMED"}, {"nameAr", "مستبدلة"}, {"nameEn", "Redeemed"}}},
-                        {"transactionDate", now},
-                        // What the points were worth, as every line of the history reads.
-                        {"amount", -redemption.money},
-                        {"points", -redemption.points},
-                        {"redemptionDate", now}});
+    recordRedemption(*customer, redemption.points, redemption.money);
 }
 
 SandboxReply SandboxPlatform::simpleCharge(const Json& merchant, const Json& body) {

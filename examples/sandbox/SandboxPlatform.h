@@ -155,6 +155,8 @@ private:
         double points = 0, money = 0, orderAmount = 0;
     };
     void redeemPoints(const Redemption& redemption);
+    // A line at the top of the customer's points history: points spent and what they were worth.
+    void recordRedemption(Json& customer, double points, double money);
     // The merchant's coupon of that code and its discount on `purchase`, or the refusal.
     std::variant<double, SandboxReply> couponDiscount(const Json& merchant, const std::string& coupon,
                                                       double purchase) const;

@@ -364,7 +364,9 @@ TEST_F(IssuerPages, AHostilePageEndsWithOneFailureOrCanBeLeft) {
             }
         }
         web.reset();
-        if (!ended) EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close", overlay.lock())));
+        if (!ended) {
+            EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close", overlay.lock())));
+        }
         ui.advance(0.3);
         ui.drain();
         // One outcome, whichever way it ended, and the overlay is gone.
