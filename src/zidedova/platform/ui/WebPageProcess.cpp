@@ -39,8 +39,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// What a call may wait for its reply before the main queue goes on without it.
-constexpr double inlineWaitSeconds = 0.25;
 // Resident memory the process may add to what it had when it started.
 constexpr long maximumGrowthBytes = 96L * 1024 * 1024;
 // No page, document and report together, comes near this.
@@ -349,6 +347,7 @@ long residentBytes(pid_t pid) {
                 pages[call.page] = std::move(page);
             } else if (call.kind == WebPageCall::Kind::close) {
                 pages.erase(call.page);
+                continue;
             } else if (auto found = pages.find(call.page); found == pages.end()) {
                 report.stopped = "the page was stopped";
             } else {
@@ -436,7 +435,8 @@ struct WebPageProcess::State {
     pid_t pid = -1;
     std::deque<std::pair<std::string, Clock::time_point>> inbox;
     bool ended = false, quit = false;
-    bool waitingInline = false;  // the main thread waits for a reply and handles what comes
+    bool watcherReads = false;  // the watcher, not the main thread, reads the call under way
+    std::string buffer;         // what came of a reply so far; the reader's
     std::string why;  // the watcher's reason for killing it
     std::optional<Clock::time_point> deadline;
     double allowed = 0;
@@ -446,14 +446,21 @@ struct WebPageProcess::State {
     bool start();
     void watch();
     void sendNext();
+    bool takeFrames();
+    void handOver();
     void handle();
     void finish(std::string reason);
-    void wait(uint64_t sequence, double seconds);
+    void pump(Clock::time_point until);
     static void post();
 };
 
 void WebPageProcess::State::post() {
-    runOnMainQueue([] { WebPageProcess::shared().state_->handle(); });
+    runOnMainQueue([] {
+        auto& s = *WebPageProcess::shared().state_;
+        s.handle();
+        // What the replies' handling sent is read here, as a call's own reply is.
+        if (s.depth == 0) s.pump(Clock::now() + std::chrono::milliseconds(250));
+    });
 }
 
 bool WebPageProcess::State::start() {
@@ -492,6 +499,8 @@ bool WebPageProcess::State::start() {
         wakeWrite = wake[1];
         pid = child;
         inbox.clear();
+        buffer.clear();
+        watcherReads = false;
         ended = quit = false;
         why.clear();
         deadline.reset();
@@ -501,7 +510,24 @@ bool WebPageProcess::State::start() {
     return true;
 }
 
-// The watcher: reads replies as they come and kills a call that goes over its bounds.
+// Takes the complete frames out of `buffer` into the inbox; false when one is over the bound. Under mutex.
+bool WebPageProcess::State::takeFrames() {
+    while (buffer.size() >= 4) {
+        uint32_t size;
+        std::memcpy(&size, buffer.data(), 4);
+        if (size > maximumFrameBytes) return false;
+        if (buffer.size() < 4 + size) break;
+        inbox.emplace_back(buffer.substr(4, size), Clock::now());
+        buffer.erase(0, 4 + size);
+        // A reply ends the call: the process waits for the next one.
+        deadline.reset();
+        watcherReads = false;
+    }
+    return true;
+}
+
+// The watcher: reads the reply of a call that took longer than the main
+// thread waits for it, and kills a call that goes over its bounds.
 void WebPageProcess::State::watch() {
     int socket, wake;
     pid_t child;
@@ -511,52 +537,43 @@ void WebPageProcess::State::watch() {
         wake = wakeRead;
         child = pid;
     }
-    std::string buffer;
     std::vector<char> chunk(1 << 16);
     // The bound is on what one call adds: what the process keeps between
     // pages (the allocator's free lists, a sanitizer's quarantine) is not the page's.
     uint64_t watched = 0;
     long residentLimit = 0;
     while (true) {
-        int timeout;
+        bool reading;
         {
             std::lock_guard lock(mutex);
             if (quit) return;
-            timeout = deadline ? 10 : -1;
+            reading = watcherReads;
         }
-        pollfd fds[2] = {{socket, POLLIN, 0}, {wake, POLLIN, 0}};
-        int n = ::poll(fds, 2, timeout);
+        pollfd fds[2] = {{reading ? socket : -1, POLLIN, 0}, {wake, POLLIN, 0}};
+        int n = ::poll(fds, 2, reading ? 10 : -1);
         if (n < 0 && errno != EINTR) break;
         if (fds[1].revents) {
             char drain[64];
             while (::read(wake, drain, sizeof drain) > 0) {
             }
         }
+        if (!reading) continue;
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             ssize_t got = ::read(socket, chunk.data(), chunk.size());
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
-            buffer.append(chunk.data(), static_cast<size_t>(got));
-            bool any = false, awaited = false;
-            while (buffer.size() >= 4) {
-                uint32_t size;
-                std::memcpy(&size, buffer.data(), 4);
-                if (size > maximumFrameBytes) {
-                    ::kill(child, SIGKILL);
-                    break;
-                }
-                if (buffer.size() < 4 + size) break;
+            bool any, fits;
+            {
                 std::lock_guard lock(mutex);
-                inbox.emplace_back(buffer.substr(4, size), Clock::now());
-                deadline.reset();
-                awaited = waitingInline;
-                buffer.erase(0, 4 + size);
-                any = true;
+                size_t before = inbox.size();
+                buffer.append(chunk.data(), static_cast<size_t>(got));
+                fits = takeFrames();
+                any = inbox.size() != before;
             }
+            if (!fits) ::kill(child, SIGKILL);
             if (any) {
                 arrived.notify_all();
-                // The main thread waiting for it handles it; else the main queue does.
-                if (!awaited) post();
+                post();
             }
         }
         std::lock_guard lock(mutex);
@@ -577,14 +594,21 @@ void WebPageProcess::State::watch() {
             ::kill(child, SIGKILL);
         }
     }
-    bool awaited;
     {
         std::lock_guard lock(mutex);
         ended = true;
-        awaited = waitingInline;
     }
     arrived.notify_all();
-    if (!awaited) post();
+    post();
+}
+
+// The watcher takes over reading the call under way.
+void WebPageProcess::State::handOver() {
+    std::lock_guard lock(mutex);
+    if (!deadline || watcherReads) return;
+    watcherReads = true;
+    char one = 1;
+    (void)!::write(wakeWrite, &one, 1);
 }
 
 void WebPageProcess::State::sendNext() {
@@ -608,10 +632,8 @@ void WebPageProcess::State::sendNext() {
             deadline = sentAt + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
             ++calls;
             socket = fd;
-            char one = 1;
-            (void)!::write(wakeWrite, &one, 1);
         }
-        // A process that died meanwhile is seen by the watcher; its end fails this call.
+        // A process that died meanwhile shows when its reply is read; its end fails this call.
         writeAll(socket, inFlight->frame);
         inFlight->frame = {};
     }
@@ -686,6 +708,8 @@ void WebPageProcess::State::finish(std::string reason) {
         }
         pid = -1;
         inbox.clear();
+        buffer.clear();
+        watcherReads = false;
         ended = false;
         deadline.reset();
     }
@@ -709,16 +733,44 @@ void WebPageProcess::State::finish(std::string reason) {
     sendNext();
 }
 
-void WebPageProcess::State::wait(uint64_t sequence, double seconds) {
-    auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (completed < sequence) {
+// The main thread reads the replies itself until `until` (the calls that
+// handling them sends too); what is still under way then is the watcher's.
+void WebPageProcess::State::pump(Clock::time_point until) {
+    std::vector<char> chunk(1 << 16);
+    while (inFlight) {
+        int socket;
+        bool news;
         {
-            std::unique_lock lock(mutex);
-            waitingInline = true;
-            bool woken = arrived.wait_until(lock, until, [&] { return !inbox.empty() || ended; });
-            waitingInline = false;
-            if (!woken) return;
+            std::lock_guard lock(mutex);
+            if (watcherReads) return;
+            socket = fd;
+            news = !inbox.empty() || ended;
         }
+        if (news) {
+            handle();
+            continue;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        pollfd ready{socket, POLLIN, 0};
+        int n = left > 0 ? ::poll(&ready, 1, static_cast<int>(left)) : 0;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            handOver();
+            return;
+        }
+        ssize_t got = ::read(socket, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) continue;
+        bool fits = true;
+        {
+            std::lock_guard lock(mutex);
+            if (got <= 0) {
+                ended = true;
+            } else {
+                buffer.append(chunk.data(), static_cast<size_t>(got));
+                fits = takeFrames();
+            }
+        }
+        if (!fits) ::kill(pid, SIGKILL);
         handle();
     }
 }
@@ -733,21 +785,32 @@ WebPageProcess& WebPageProcess::shared() {
 void WebPageProcess::call(const WebPageCall& call, std::shared_ptr<Budget> budget,
                           std::function<void(std::optional<WebPageReport>, std::string)> done) {
     auto& s = *state_;
-    // Replies that came while nobody ran the queue's turn for them (a queue emptied by its owner) go first.
-    if (s.depth == 0) s.handle();
     // A process that is not running holds no page to close.
     if (call.kind == WebPageCall::Kind::close && !s.running) return;
+    // Replies that came while nobody ran the queue's turn for them (a queue emptied by its owner) go first.
+    if (s.depth == 0 && call.kind != WebPageCall::Kind::close) s.handle();
     if (budget && budget->seconds <= 0 && call.kind != WebPageCall::Kind::close) {
         if (done) done(std::nullopt, "the page ran too long and was stopped");
+        return;
+    }
+    if (call.kind == WebPageCall::Kind::close) {
+        // Closing is answered by nothing and waits for nothing: a page goes
+        // while whatever holds it is being taken down.
+        int socket;
+        {
+            std::lock_guard lock(s.mutex);
+            socket = s.fd;
+        }
+        writeAll(socket, encode(call));
         return;
     }
     uint64_t sequence = s.nextSequence++;
     s.queue.push_back(State::Pending{sequence, call.page, call.kind, encode(call), std::move(budget), std::move(done)});
     s.sendNext();
     // A page that answers at once is read as if it were in this process; one
-    // that does not goes on while the main queue does. A call queued behind
-    // another that is still out is not waited for at all.
-    if (s.depth == 0 && s.inFlight && s.inFlight->sequence == sequence) s.wait(sequence, inlineWaitSeconds);
+    // that does not goes on while the main queue does. Inside the handling of
+    // a reply, whoever handles it reads this one's too.
+    if (s.depth == 0) s.pump(Clock::now() + std::chrono::milliseconds(250));
 }
 
 void WebPageProcess::abandon(uint64_t page) {
@@ -756,6 +819,7 @@ void WebPageProcess::abandon(uint64_t page) {
     if (s.inFlight && s.inFlight->page == page) {
         s.inFlight->done = nullptr;
         s.finish("the page was stopped");
+        if (s.depth == 0 && s.inFlight) s.handOver();
     }
 }
 
@@ -773,6 +837,7 @@ double WebPageProcess::cpuSeconds() const {
 
 void WebPageProcess::stop() {
     if (state_->running) state_->finish("the page was stopped");
+    if (state_->inFlight) state_->handOver();
 }
 
 }  // namespace zidedova::ui
