@@ -27,6 +27,7 @@
 #include "zidedova/addresses/map/MapViewModel.h"
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/BaseApiManager.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/location/MapsServiceSettings.h"
@@ -583,7 +584,8 @@ TEST_P(FaultMatrix, EndsOnceWithAnErrorAndShowsNoSecret) {
     } else if (op.ends == Ends::withToast) {
         EXPECT_FALSE(outcome->gotValue) << "took the failed reply";
         ASSERT_EQ(outcome->shown.size(), 1u) << "the failure is shown once";
-        EXPECT_EQ(outcome->shown.front(), scripted.message.value_or(""));
+        // A person reads the component's text for the failure, not the transport's.
+        EXPECT_EQ(outcome->shown.front(), failureText(std::make_shared<RazuzError>(scripted.code, scripted.message, scripted.kind)));
         ending = "showed \"" + outcome->shown.front() + "\"";
     } else {
         ASSERT_TRUE(outcome->error) << "completed as a success";
