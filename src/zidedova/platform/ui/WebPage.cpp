@@ -47,13 +47,12 @@ WebPage::~WebPage() {
 std::shared_ptr<WebPage> WebPage::make(std::weak_ptr<View> webView, std::string url, const std::string& html,
                                        bool scripting, WebScriptLimits limits, ScriptFetcher fetcher) {
     std::shared_ptr<WebPage> page(new WebPage(std::move(webView), url, scripting, limits, std::move(fetcher)));
-    WebPageCall open;
-    open.kind = WebPageCall::Kind::open;
-    open.text = std::move(url);
-    open.html = html;
-    open.flag = scripting;
-    open.limits = limits;
-    page->send(std::move(open));
+    // Read with its start, as one call into the page process.
+    page->open_.kind = WebPageCall::Kind::open;
+    page->open_.text = std::move(url);
+    page->open_.html = html;
+    page->open_.flag = scripting;
+    page->open_.limits = limits;
     return page;
 }
 
@@ -64,8 +63,12 @@ void WebPage::start(std::function<void()> loaded, std::function<void(const std::
         end(*stopped_);
         return;
     }
-    WebPageCall call;
-    call.kind = WebPageCall::Kind::start;
+    WebPageCall call = std::move(open_);
+    open_ = {};
+    if (call.kind == WebPageCall::Kind::open)
+        call.startToo = true;
+    else
+        call.kind = WebPageCall::Kind::start;
     send(std::move(call));
 }
 
@@ -139,11 +142,11 @@ void WebPage::end(const std::string& why) {
     }
 }
 
-void WebPage::type(int element, const std::string& value, bool last) {
+void WebPage::type(int element, std::vector<std::string> values, bool last) {
     WebPageCall call;
     call.kind = WebPageCall::Kind::type;
     call.element = element;
-    call.text = value;
+    call.keystrokes = std::move(values);
     call.flag = last;
     send(std::move(call));
 }

@@ -41,10 +41,11 @@ public:
     bool allowsScripts() const { return scripting_; }
     const WebViewDocument& document() const { return document_; }
 
-    // A person's actions. Typing sets the field's value and fires its input
-    // event (and change once `last`); pressing a button clicks it and, for a
+    // A person's actions. Typing sets the field's value to each of `values`
+    // in turn, firing its input event each time (and change after the last,
+    // once `last`), as one call into the page process; pressing a button clicks it and, for a
     // submit button, sends its form unless a script prevents it.
-    void type(int element, const std::string& value, bool last);
+    void type(int element, std::vector<std::string> values, bool last);
     void press(int element);
     // The script's value as text, or why it failed.
     void evaluate(const std::string& script,
@@ -83,6 +84,7 @@ private:
     std::weak_ptr<View> webView_;
     uint64_t id_ = 0;
     std::shared_ptr<WebPageProcess::Budget> budget_;
+    WebPageCall open_;  // until start() sends it
     size_t calls_ = 0;
     std::optional<PendingNavigation> pending_;
     size_t timers_ = 0;  // set and not yet fired

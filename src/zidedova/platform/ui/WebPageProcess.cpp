@@ -115,9 +115,11 @@ std::string encode(const WebPageCall& call) {
     w.u8(static_cast<uint8_t>(call.kind));
     w.u64(call.page);
     w.i32(call.element);
-    w.u8(call.flag ? 1 : 0);
+    w.u8(static_cast<uint8_t>((call.flag ? 1 : 0) | (call.startToo ? 2 : 0)));
     w.str(call.text);
     w.str(call.html);
+    w.u32(static_cast<uint32_t>(call.keystrokes.size()));
+    for (const auto& value : call.keystrokes) w.str(value);
     w.f64(call.limits.secondsPerRun);
     w.u64(call.limits.memoryBytes);
     w.i32(call.reply.status);
@@ -136,9 +138,12 @@ bool decode(const std::string& frame, WebPageCall& call) {
     call.kind = static_cast<WebPageCall::Kind>(r.u8());
     call.page = r.u64();
     call.element = r.i32();
-    call.flag = r.u8() != 0;
+    auto flags = r.u8();
+    call.flag = flags & 1;
+    call.startToo = flags & 2;
     call.text = r.str();
     call.html = r.str();
+    for (uint32_t n = r.u32(); r.ok && n > 0; --n) call.keystrokes.push_back(r.str());
     call.limits.secondsPerRun = r.f64();
     call.limits.memoryBytes = r.u64();
     call.reply.status = r.i32();
@@ -293,17 +298,6 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-bool readAll(int fd, char* into, size_t size) {
-    size_t at = 0;
-    while (at < size) {
-        ssize_t n = ::read(fd, into + at, size - at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 long residentBytes(pid_t pid) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
@@ -321,28 +315,46 @@ long residentBytes(pid_t pid) {
 // The child: reads calls, answers each with its page's report, until the socket closes.
 [[noreturn]] void serve(int fd) {
     std::map<uint64_t, std::unique_ptr<WebPageContent>> pages;
+    std::string in;  // what came of the calls so far
+    std::vector<char> chunk(1 << 16);
+    rlimit cpu{};
+    getrlimit(RLIMIT_CPU, &cpu);
+    std::optional<Clock::time_point> boundSetAt;
     try {
         while (true) {
             uint32_t size = 0;
-            if (!readAll(fd, reinterpret_cast<char*>(&size), sizeof size) || size > maximumFrameBytes) _exit(0);
-            std::string frame(size, '\0');
-            if (!readAll(fd, frame.data(), size)) _exit(0);
+            if (in.size() >= sizeof size) std::memcpy(&size, in.data(), sizeof size);
+            while (in.size() < sizeof size || in.size() - sizeof size < size) {
+                ssize_t got = ::read(fd, chunk.data(), chunk.size());
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) _exit(0);
+                in.append(chunk.data(), static_cast<size_t>(got));
+                if (in.size() >= sizeof size) std::memcpy(&size, in.data(), sizeof size);
+                if (size > maximumFrameBytes) _exit(0);
+            }
             WebPageCall call;
-            if (!decode(frame, call)) _exit(2);
-            frame = {};
+            if (!decode(in.substr(sizeof size, size), call)) _exit(2);
+            in.erase(0, sizeof size + size);
             // However long nobody reads it, a call ends within this much CPU.
-            rusage used{};
-            getrusage(RUSAGE_SELF, &used);
-            rlimit cpu{};
-            getrlimit(RLIMIT_CPU, &cpu);
-            cpu.rlim_cur = static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + cpuSecondsPerCall;
-            if (cpu.rlim_max != RLIM_INFINITY && cpu.rlim_cur > cpu.rlim_max) cpu.rlim_cur = cpu.rlim_max;
-            setrlimit(RLIMIT_CPU, &cpu);
+            // This process's CPU time grows no faster than the clock, so a
+            // bound set with a second to spare holds for a second of calls.
+            auto now = Clock::now();
+            if (!boundSetAt || now - *boundSetAt >= std::chrono::seconds(1)) {
+                boundSetAt = now;
+                rusage used{};
+                getrusage(RUSAGE_SELF, &used);
+                rlimit bound = cpu;
+                bound.rlim_cur =
+                    static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + cpuSecondsPerCall + 1;
+                if (cpu.rlim_max != RLIM_INFINITY && bound.rlim_cur > cpu.rlim_max) bound.rlim_cur = cpu.rlim_max;
+                setrlimit(RLIMIT_CPU, &bound);
+            }
 
             WebPageReport report;
             if (call.kind == WebPageCall::Kind::open) {
                 auto page = std::make_unique<WebPageContent>(std::move(call.text), call.html, call.flag, call.limits);
                 call.html = {};
+                if (call.startToo) page->start();
                 report = page->report();
                 pages[call.page] = std::move(page);
             } else if (call.kind == WebPageCall::Kind::close) {
@@ -357,7 +369,7 @@ long residentBytes(pid_t pid) {
                     case WebPageCall::Kind::fetched:
                         page.fetched(call.flag ? std::optional<std::string>(call.text) : std::nullopt, call.text);
                         break;
-                    case WebPageCall::Kind::type: page.type(call.element, call.text, call.flag); break;
+                    case WebPageCall::Kind::type: page.type(call.element, call.keystrokes, call.flag); break;
                     case WebPageCall::Kind::press: page.press(call.element); break;
                     case WebPageCall::Kind::evaluate: page.evaluate(call.text); break;
                     case WebPageCall::Kind::timer: page.fireTimer(call.element); break;

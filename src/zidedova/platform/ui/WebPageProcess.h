@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "zidedova/platform/ui/WebPageContent.h"
 
@@ -31,9 +32,11 @@ struct WebPageCall {
     Kind kind = Kind::open;
     uint64_t page = 0;
     int element = 0;  // the element, or the timer's id
-    bool flag = false;  // open: scripting; type: last keystroke; fetched: a body came
-    std::string text;   // open: the page's address; fetched: the body or why not; type: the value; evaluate: the script
+    bool flag = false;  // open: scripting; type: the last keystroke is among these; fetched: a body came
+    bool startToo = false;  // open: then start it, as one call
+    std::string text;   // open: the page's address; fetched: the body or why not; evaluate: the script
     std::string html;   // open
+    std::vector<std::string> keystrokes;  // type: the field's value after each keystroke
     WebScriptLimits limits;
     WebPageScripts::Reply reply;  // reply: the answer to the scripts' request `element`
 };

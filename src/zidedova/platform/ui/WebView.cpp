@@ -71,14 +71,15 @@ std::optional<std::string> WebView::pageFailure() const {
     return page_->scriptError();
 }
 
-bool WebView::typeIntoField(size_t formIndex, size_t input, const std::string& value, bool last) {
+bool WebView::typeIntoField(size_t formIndex, size_t input, std::vector<std::string> values, bool last) {
     auto* doc = document();
-    if (!doc || formIndex >= doc->forms.size() || input >= doc->forms[formIndex].inputs.size()) return false;
+    if (!doc || formIndex >= doc->forms.size() || input >= doc->forms[formIndex].inputs.size() || values.empty())
+        return false;
     if (page_) {
-        page_->type(doc->forms[formIndex].inputs[input].element, value, last);
+        page_->type(doc->forms[formIndex].inputs[input].element, std::move(values), last);
         return true;
     }
-    document_->forms[formIndex].inputs[input].value = value;
+    document_->forms[formIndex].inputs[input].value = std::move(values.back());
     return true;
 }
 

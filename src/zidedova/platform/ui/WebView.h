@@ -144,12 +144,13 @@ public:
     // memory) or failed (what the page needed that this view lacks).
     std::optional<std::string> pageFailure() const;
 
-    // A person's actions on the page. Typing replaces field `input` of form
-    // `formIndex` with `value` (the page's scripts see each keystroke as
-    // an input event, `last` adds the change event). Pressing button `input`
+    // A person's actions on the page. Typing gives field `input` of form
+    // `formIndex` each of `values` in turn, the field's value after each
+    // keystroke (the page's scripts see each as an input event, `last` adds
+    // the change event after the final one). Pressing button `input`
     // clicks it; a submit button then sends its form as that button, unless
     // a script prevents it. False when there is no such field or button.
-    bool typeIntoField(size_t formIndex, size_t input, const std::string& value, bool last);
+    bool typeIntoField(size_t formIndex, size_t input, std::vector<std::string> values, bool last);
     bool pressButton(size_t formIndex, size_t input);
     // Sends the page's form `formIndex` as its submit button `submitter` (an
     // index into the form's inputs) would, on the next turn of the main queue,

@@ -766,7 +766,7 @@ ActResult UIDriver::fillWebForm(const std::shared_ptr<WebView>& web,
         if (!target) return ActResult::refused(why);
         targets.push_back(target->element);
     }
-    // Where the field is now: the page's scripts may change the page between keystrokes.
+    // Where the field is now: the page's scripts may change the page between fields.
     auto locate = [&](int element) -> std::optional<std::pair<size_t, size_t>> {
         const auto* doc = web->document();
         if (!doc) return std::nullopt;
@@ -782,15 +782,11 @@ ActResult UIDriver::fillWebForm(const std::shared_ptr<WebView>& web,
         auto maxLength = web->document()->forms[at->first].inputs[at->second].maxLength;
         auto typed = characters(values[i].second);
         if (maxLength && typed.size() > *maxLength) typed.resize(*maxLength);
-        std::string value;
-        web->typeIntoField(at->first, at->second, value, typed.empty());
-        for (size_t c = 0; c < typed.size(); ++c) {
-            at = locate(targets[i]);
-            if (!at) break;
-            value += typed[c];
-            web->typeIntoField(at->first, at->second, value, c + 1 == typed.size());
-            ++changes;
-        }
+        // The field cleared, then its value after each keystroke.
+        std::vector<std::string> keystrokes(1);
+        for (const auto& c : typed) keystrokes.push_back(keystrokes.back() + c);
+        web->typeIntoField(at->first, at->second, std::move(keystrokes), true);
+        changes += static_cast<int>(typed.size());
     }
     settle();
     return ActResult::accepted(changes);
