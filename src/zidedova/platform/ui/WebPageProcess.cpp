@@ -437,6 +437,7 @@ struct WebPageProcess::State {
     Clock::time_point sentAt{};
     uint64_t nextSequence = 1, completed = 0;
     int depth = 0;
+    std::unique_ptr<char[]> chunk;  // what the main thread reads into, made once
     std::thread watcher;
     bool running = false;
 
@@ -748,7 +749,8 @@ void WebPageProcess::State::finish(std::string reason) {
 // The main thread reads the replies itself until `until` (the calls that
 // handling them sends too); what is still under way then is the watcher's.
 void WebPageProcess::State::pump(Clock::time_point until) {
-    std::vector<char> chunk(1 << 16);
+    constexpr size_t chunkSize = 1 << 16;
+    if (!chunk) chunk = std::make_unique_for_overwrite<char[]>(chunkSize);
     while (inFlight) {
         int socket;
         bool news;
@@ -770,7 +772,7 @@ void WebPageProcess::State::pump(Clock::time_point until) {
             handOver();
             return;
         }
-        ssize_t got = ::read(socket, chunk.data(), chunk.size());
+        ssize_t got = ::read(socket, chunk.get(), chunkSize);
         if (got < 0 && errno == EINTR) continue;
         bool fits = true;
         {
@@ -778,7 +780,7 @@ void WebPageProcess::State::pump(Clock::time_point until) {
             if (got <= 0) {
                 ended = true;
             } else {
-                buffer.append(chunk.data(), static_cast<size_t>(got));
+                buffer.append(chunk.get(), static_cast<size_t>(got));
                 fits = takeFrames();
             }
         }
