@@ -56,6 +56,18 @@ protected:
         settle();
     }
 
+    // Opens the delivery chooser over the map, as a person does from the map's delivery row.
+    std::shared_ptr<MapViewController> openChooserOverTheMap() {
+        auto map = std::dynamic_pointer_cast<MapViewController>(
+            ui::Storyboard("Address").instantiateViewController("MapViewController"));
+        if (!map) return nullptr;
+        host->present(map, true);
+        settle();
+        EXPECT_ACCEPTED(ui.tap(Localized::string("delivery_location")));
+        settle();
+        return map;
+    }
+
     const std::string mapRow =
         Localized::string("deliver_to_different_location") + " / " + Localized::string("select_location_on_map");
 };
@@ -74,13 +86,8 @@ TEST_F(DeliveryChooser, WithoutSavedAddressesOnlyTheMapRowIsOffered) {
         SCOPED_TRACE(c.name);
         errors.clear();
         server.route("GET", test::kAddressesPath, c.reply);
-        auto map = std::dynamic_pointer_cast<MapViewController>(
-            ui::Storyboard("Address").instantiateViewController("MapViewController"));
+        auto map = openChooserOverTheMap();
         ASSERT_TRUE(map);
-        host->present(map, true);
-        settle();
-        ASSERT_ACCEPTED(ui.tap(Localized::string("delivery_location")));
-        settle();
         std::weak_ptr<SelectDeliveryLocationViewController> chooser = ui.top<SelectDeliveryLocationViewController>();
         ASSERT_FALSE(chooser.expired());
         EXPECT_FALSE(ui.progressVisible());
@@ -110,13 +117,8 @@ TEST_F(DeliveryChooser, AddressRowsShowCommasNotTheStoredSeparators) {
     for (const char* language : {"en-gb", "ar-eg"}) {
         SCOPED_TRACE(language);
         RazuzSDKConfigurationManager::shared().appLanguage = language;
-        auto map = std::dynamic_pointer_cast<MapViewController>(
-            ui::Storyboard("Address").instantiateViewController("MapViewController"));
+        auto map = openChooserOverTheMap();
         ASSERT_TRUE(map);
-        host->present(map, true);
-        settle();
-        ASSERT_ACCEPTED(ui.tap(Localized::string("delivery_location")));
-        settle();
         auto shown = ui.screenText();
         EXPECT_EQ(shown.find("$#!$"), std::string::npos) << shown;
         const std::string comma = Localized::string("list_separator");  // the language's own comma

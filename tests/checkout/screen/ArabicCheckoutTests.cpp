@@ -8,7 +8,17 @@
 namespace zidedova {
 namespace {
 
-using ArabicCheckout = test::CheckoutScreenTest;
+class ArabicCheckout : public test::CheckoutScreenTest {
+protected:
+    // A person pays with a card typed into the Arabic form.
+    void payWithTypedCard(const std::string& number) {
+        chooseMethod("Card");
+        EXPECT_ACCEPTED(ui.type("رقم البطاقة", number));
+        EXPECT_ACCEPTED(ui.type("شهر/سنة", "1230"));
+        EXPECT_ACCEPTED(ui.type("رمز CVV", "123"));
+        EXPECT_ACCEPTED(ui.tap("إتمام الدفع"));
+    }
+};
 
 TEST_F(ArabicCheckout, ReadsRightToLeftAndTellsWhatIsMissingInArabic) {
     test::LaunchOptions options;
@@ -19,11 +29,7 @@ TEST_F(ArabicCheckout, ReadsRightToLeftAndTellsWhatIsMissingInArabic) {
     EXPECT_NE(screen.find("  الدفع\n"), std::string::npos) << screen;  // the title
     EXPECT_NE(screen.find("Section 1: اختر طريقة الدفع"), std::string::npos) << screen;
 
-    chooseMethod("Card");
-    EXPECT_ACCEPTED(ui.type("رقم البطاقة", "4111 1111 1111 123"));
-    EXPECT_ACCEPTED(ui.type("شهر/سنة", "1230"));
-    EXPECT_ACCEPTED(ui.type("رمز CVV", "123"));
-    EXPECT_ACCEPTED(ui.tap("إتمام الدفع"));
+    payWithTypedCard("4111 1111 1111 123");
     waitForServer();
     EXPECT_EQ(ui.lastToast(), "أدخل رقم بطاقة صحيحًا.");
     EXPECT_TRUE(sent("POST", test::kChargePath).empty());
@@ -39,11 +45,7 @@ TEST_F(ArabicCheckout, AConnectionLostDuringThreeDSecureReadsInArabicOnTheReceip
     options.skipReceipt = false;
     options.enable3Ds = true;
     launch(options);
-    chooseMethod("Card");
-    EXPECT_ACCEPTED(ui.type("رقم البطاقة", "4111 1111 1111 1111"));
-    EXPECT_ACCEPTED(ui.type("شهر/سنة", "1230"));
-    EXPECT_ACCEPTED(ui.type("رمز CVV", "123"));
-    EXPECT_ACCEPTED(ui.tap("إتمام الدفع"));
+    payWithTypedCard("4111 1111 1111 1111");
     ASSERT_TRUE(ui.pump().runUntil([&] { return !callbacks.errors.empty(); }));
     ui.advance(1);
     ui.drain();
@@ -62,11 +64,7 @@ TEST_F(ArabicCheckout, ThePlatformsEnglishRefusalReadsInArabicAndReachesTheHostA
     options.language = "ar-eg";
     options.skipReceipt = false;
     launch(options);
-    chooseMethod("Card");
-    EXPECT_ACCEPTED(ui.type("رقم البطاقة", "4111 1111 1111 1111"));
-    EXPECT_ACCEPTED(ui.type("شهر/سنة", "1230"));
-    EXPECT_ACCEPTED(ui.type("رمز CVV", "123"));
-    EXPECT_ACCEPTED(ui.tap("إتمام الدفع"));
+    payWithTypedCard("4111 1111 1111 1111");
     waitForServer();
     ui.advance(1);
     ui.drain();

@@ -29,6 +29,17 @@ protected:
         ui.drain();
     }
 
+    // Sends a payment request to the person's wallet and lands on the receipt.
+    void requestWalletPayment() {
+        launch({.skipReceipt = false});
+        chooseMethod("Wallet");
+        EXPECT_ACCEPTED(ui.choose("Send a payment request to my wallet"));
+        EXPECT_ACCEPTED(ui.type("Wallet mobile number", "01012345678"));
+        confirm();
+        settle();
+        ASSERT_TRUE(receiptShown());
+    }
+
     bool receiptShown() const {
         return std::dynamic_pointer_cast<PaymentReceiptViewController>(ui.topViewController()) != nullptr;
     }
@@ -107,13 +118,8 @@ TEST_F(OutcomeOnce, AWalletRequestVerifiedAgainAndAgainEndsInOneFinalOutcome) {
                  FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-1","paymentMethod":"MWALLET"})"));
     server.route("POST", kCheckPaymentPath,
                  FakeReply::json(200, R"({"statusCode":400,"statusDescription":"Not paid"})"));
-    launch({.skipReceipt = false});
-    chooseMethod("Wallet");
-    EXPECT_ACCEPTED(ui.choose("Send a payment request to my wallet"));
-    EXPECT_ACCEPTED(ui.type("Wallet mobile number", "01012345678"));
-    confirm();
-    settle();
-    ASSERT_TRUE(receiptShown());
+    requestWalletPayment();
+    if (HasFatalFailure()) return;
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_ACCEPTED(ui.tap("Verify Payment"));
         waitForServer();
@@ -133,13 +139,8 @@ TEST_F(OutcomeOnce, AWalletCheckWhileThePlatformIsDownIsNoOutcomeAndDoneGivesThe
                  FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-2","paymentMethod":"MWALLET"})"));
     server.route("POST", kCheckPaymentPath,
                  FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-2","paymentMethod":"MWALLET"})"));
-    launch({.skipReceipt = false});
-    chooseMethod("Wallet");
-    EXPECT_ACCEPTED(ui.choose("Send a payment request to my wallet"));
-    EXPECT_ACCEPTED(ui.type("Wallet mobile number", "01012345678"));
-    confirm();
-    settle();
-    ASSERT_TRUE(receiptShown());
+    requestWalletPayment();
+    if (HasFatalFailure()) return;
 
     // The platform goes down: the check fails, the person is told, the host hears nothing.
     server.stop();
