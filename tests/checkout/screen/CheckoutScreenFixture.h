@@ -48,6 +48,7 @@ struct LaunchOptions {
     bool enable3Ds = false;
     bool beneficiaryWallet = false;  // launchAVL
     std::string language = "en-gb";
+    std::string baseURL;  // another platform's address; the fixture's server when empty
 };
 
 // The host's callbacks, each counted, in the order they ran (all on the main thread).
@@ -112,6 +113,7 @@ protected:
     // The host launches the checkout; returns once the merchant's methods are shown.
     void launch(const LaunchOptions& options = {}, std::shared_ptr<RazuzLaunchModel> model = nullptr) {
         if (!model) model = launchModel(options);
+        const std::string baseURL = options.baseURL.empty() ? server.baseURL() : options.baseURL;
         auto& helper = FrameworkHelper::shared();
         auto completion = [this](std::optional<RazuzSDKStatusCode> status) { callbacks.completions.push_back(status); };
         auto preCompletion = [this](std::shared_ptr<RazuzError> error) {
@@ -131,10 +133,10 @@ protected:
             callbacks.successes.push_back(value);
         };
         if (options.beneficiaryWallet) {
-            helper.launchAVL(host, true, false, std::nullopt, nullptr, model, server.baseURL(), options.language, "EGP",
+            helper.launchAVL(host, true, false, std::nullopt, nullptr, model, baseURL, options.language, "EGP",
                              options.enable3Ds, completion, preCompletion, error, completed, success);
         } else {
-            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model, server.baseURL(),
+            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model, baseURL,
                                       options.language, "EGP", options.enable3Ds, false, completion, preCompletion,
                                       error, completed, success);
         }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
+#include "tests/support/TestCertificates.h"
 #include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
 #include "zidedova/platform/ui/AlertController.h"
 
@@ -88,6 +89,20 @@ TEST_F(LoadFailure, ThePlatformDownIsToldInThePersonsLanguageAndTryingAgainOnceI
         ui.advance(1);
         ui.drain();
     }
+}
+
+TEST_F(LoadFailure, APlatformWhoseCertificateIsNotTrustedIsToldAsSuchAndNothingIsSentToIt) {
+    FakePlatformServer untrusted(makeSelfSignedIdentity("IP:127.0.0.1"));
+    untrusted.route("GET", kMerchantPath, FakeReply::json(200, kMethods));
+    launch({.skipReceipt = false, .baseURL = untrusted.baseURL()});
+    EXPECT_EQ(alertShown(), (std::pair<std::string, std::string>{"The checkout could not be loaded",
+                                                                  "The server's certificate is not trusted."}))
+        << ui.screenText();
+    ASSERT_EQ(callbacks.preCompletionErrors.size(), 1u);
+    EXPECT_EQ(callbacks.preCompletionErrors[0]->networkError, NetworkError::ServerCertificateUntrusted);
+    EXPECT_TRUE(callbacks.completions.empty()) << "up before anything loaded";
+    expectNoPaymentOutcome();
+    EXPECT_EQ(untrusted.requests().size(), 0u) << "sent to a peer that was not verified";
 }
 
 TEST_F(LoadFailure, AWrongMerchantOrARefusedStartIsOneErrorAtOnceAndLeavingTellsNothingMore) {

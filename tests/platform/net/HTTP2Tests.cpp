@@ -23,7 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/platform/net/TestCertificates.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/MainQueuePump.h"
 #include "zidedova/platform/net/Session.h"
 

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "tests/platform/net/RequestOutcome.h"
-#include "tests/platform/net/TestCertificates.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"
 #include "zidedova/core/ApiManager.h"

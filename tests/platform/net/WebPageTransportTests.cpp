@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/net/TestCertificates.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/MainQueuePump.h"
 #include "zidedova/core/BaseApiManager.h"

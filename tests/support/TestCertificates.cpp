@@ -1,4 +1,4 @@
-#include "tests/platform/net/TestCertificates.h"
+#include "tests/support/TestCertificates.h"
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
