@@ -887,7 +887,20 @@ bool WebDOM::isShown(int id) const {
 
 WebViewDocument WebDOM::viewDocument() const {
     WebViewDocument doc;
-    if (auto title = firstElement("title")) doc.title = collapsed(textContent(*title));
+    // One walk of the page's elements serves the title, the labels, the forms and the loose fields.
+    const std::vector<int> all = elements();
+    auto withTag = [&](const char* tag) {
+        std::vector<int> out;
+        for (int e : all)
+            if (node(e).tag == tag) out.push_back(e);
+        return out;
+    };
+    for (int e : all) {
+        if (node(e).tag == "title") {
+            doc.title = collapsed(textContent(e));
+            break;
+        }
+    }
 
     auto labelText = [&](int label) {
         std::string text;
@@ -933,7 +946,7 @@ WebViewDocument WebDOM::viewDocument() const {
 
     // Labels naming their field by id, read once: a page may have many fields.
     std::map<std::string, std::string> labelsFor;
-    for (int label : byTag("label")) {
+    for (int label : withTag("label")) {
         auto target = attribute(label, "for");
         if (target && !target->empty() && !labelsFor.count(*target)) labelsFor[*target] = labelText(label);
     }
@@ -976,7 +989,7 @@ WebViewDocument WebDOM::viewDocument() const {
         return input;
     };
 
-    for (int f : forms()) {
+    for (int f : withTag("form")) {
         WebForm form;
         form.element = f;
         form.action = attribute(f, "action").value_or("");
@@ -992,7 +1005,7 @@ WebViewDocument WebDOM::viewDocument() const {
         WebForm loose;
         // Parents come before their children in document order: one pass marks what is inside a form.
         std::vector<bool> inForm(nodes_.size());
-        for (int e : elements()) {
+        for (int e : all) {
             int parent = node(e).parent;
             inForm[static_cast<size_t>(e)] =
                 parent > 0 && (isElement(parent, "form") || inForm[static_cast<size_t>(parent)]);
