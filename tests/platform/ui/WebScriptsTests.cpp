@@ -236,7 +236,10 @@ TEST(WebScripts, HandlersHearAPersonHoweverThePageSetsThemAndAPlainPageStillAnsw
     ScriptPageFixture f;
     ASSERT_TRUE(f.open("/handlers", R"html(<form onsubmit="return false">
 <input name="a" oninput="log('attribute:' + this.value)"><input name="b"><input name="c"><span id="more"></span>
-<input type="submit" value="Go"></form><p id="out"></p><script>
+<input type="submit" value="Go"></form><p id="out"></p>
+<input name="e" oninput="log('loose:' + this.value)">
+<input name="f" oninput="log('gone:' + this.value); if (this.value.length === 2) this.remove()">
+<script>
 var seen = [];
 function log(x) { seen.push(x); document.getElementById('out').textContent = seen.join(' '); }
 document.getElementsByName('b')[0].oninput = function () { if (this.value.length === 2) log('property:' + this.value); };
@@ -245,13 +248,14 @@ window.onload = function () { log('loaded'); };
 document.getElementById('more').innerHTML = '<input name="d" onchange="log(\'markup:\' + this.value)">';
 document.onclick = function (e) { log('document hears ' + e.target.type); };
 </script>)html"));
-    // The driver clears a field before it types, as a person replacing its text.
-    EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"a", "12"}, {"b", "34"}, {"c", "5"}, {"d", "6"}}));
+    // The driver clears a field before it types, as a person replacing its text. A field outside
+    // every form takes each keystroke too; one the page takes away takes none after that.
+    EXPECT_ACCEPTED(
+        f.ui.fillWebForm(f.web, {{"a", "12"}, {"b", "34"}, {"c", "5"}, {"d", "6"}, {"e", "78"}, {"f", "123"}}));
     EXPECT_ACCEPTED(f.ui.submitWebForm(f.web, "Go"));
-    EXPECT_EQ(f.texts(),
-              std::vector<std::string>{
-                  "loaded attribute: attribute:1 attribute:12 property:34 set attribute:5 markup:6 document hears "
-                  "submit"});
+    EXPECT_EQ(f.texts(), std::vector<std::string>{"loaded attribute: attribute:1 attribute:12 property:34 set "
+                                                  "attribute:5 markup:6 loose: loose:7 loose:78 gone: gone:1 gone:12 "
+                                                  "document hears submit"});
 
     // A page without scripts starts no engine until the host evaluates something on it.
     ASSERT_TRUE(f.open("/plain", "<title>Plain</title><p>Nothing to run</p>"));

@@ -545,6 +545,12 @@ size_t WebDOM::depth(int id) const {
     return d;
 }
 
+bool WebDOM::isConnected(int id) const {
+    int top = id;
+    for (int up = id; up >= 0; up = node(up).parent) top = up;
+    return top == 0;
+}
+
 size_t WebDOM::height(int id) const {
     // Levels below `id`, walked without recursion.
     size_t most = 0;

@@ -70,6 +70,8 @@ public:
     bool setMarkup(int id, const std::string& html);
     // How deep `id` is below the document (the document 0, a detached node 0 below its top).
     size_t depth(int id) const;
+    // In the document, not in a node a script holds outside it.
+    bool isConnected(int id) const;
 
     std::optional<std::string> attribute(int id, const std::string& name) const;
     void setAttribute(int id, const std::string& name, const std::string& value);

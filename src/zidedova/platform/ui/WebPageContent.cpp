@@ -135,7 +135,7 @@ void WebPageContent::runScript(int element, const std::string& source) {
 void WebPageContent::type(int element, const std::vector<std::string>& values, bool last) {
     for (size_t i = 0; i < values.size(); ++i) {
         // The page's scripts may take the field away between keystrokes.
-        if (i > 0 && (!dom_.formOf(element) || (scripts_ && scripts_->stopped()))) break;
+        if (i > 0 && (!dom_.isConnected(element) || (scripts_ && scripts_->stopped()))) break;
         dom_.setValue(element, values[i]);
         if (scripts_) scripts_->typed(element, last && i + 1 == values.size());
     }

@@ -53,8 +53,8 @@ public:
     // The `src` script asked for arrived (or why it did not).
     void fetched(const std::optional<std::string>& body, const std::string& failure);
     // Keystrokes into a field: each value in turn with its input event (and
-    // change after the last, once `last`), until the field leaves its form
-    // or the scripts stop.
+    // change after the last, once `last`), until the field leaves the
+    // document or the scripts stop.
     void type(int element, const std::vector<std::string>& values, bool last);
     void press(int element);
     void evaluate(const std::string& script);
