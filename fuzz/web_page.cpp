@@ -26,7 +26,6 @@ public:
         if (!(seconds >= 0 && seconds <= 3600)) std::abort();
         timers[id] = seconds;
     }
-    void consoleMessage(const std::string&, const std::string&) override { ++calls; }
     // Checked before it gets here: the page's own origin only.
     std::vector<int> requests;
     void request(int id, const std::string&, const std::string& url,

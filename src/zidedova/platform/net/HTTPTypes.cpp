@@ -33,6 +33,13 @@ std::string_view methodName(HTTPMethod method) {
     return "GET";
 }
 
+std::optional<HTTPMethod> methodNamed(std::string_view name) {
+    for (auto method : {HTTPMethod::get, HTTPMethod::post, HTTPMethod::put, HTTPMethod::patch, HTTPMethod::delete_,
+                        HTTPMethod::head, HTTPMethod::options})
+        if (methodName(method) == name) return method;
+    return std::nullopt;
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));

@@ -17,6 +17,8 @@ enum class HTTPMethod { get, post, put, patch, delete_, head, options };
 
 // "GET", "POST", …
 std::string_view methodName(HTTPMethod method);
+// The method of that name (upper case), if there is one.
+std::optional<HTTPMethod> methodNamed(std::string_view name);
 
 struct HTTPHeader {
     std::string name;

@@ -588,8 +588,8 @@ void WebDOM::detach(int child) {
     nodes_[static_cast<size_t>(child)].parent = -1;
 }
 
-bool WebDOM::insert(int parent, int child, int before) {
-    if (insertionRefusal(parent, child, before)) return false;
+std::optional<std::string> WebDOM::insert(int parent, int child, int before) {
+    if (auto refusal = insertionRefusal(parent, child, before)) return refusal;
     if (before == child) {
         // Before itself: where it already stands.
         const auto& siblings = node(parent).children;
@@ -609,7 +609,7 @@ bool WebDOM::insert(int parent, int child, int before) {
     }
     children.insert(at, moved.begin(), moved.end());
     for (int m : moved) nodes_[static_cast<size_t>(m)].parent = parent;
-    return true;
+    return std::nullopt;
 }
 
 namespace {
@@ -1024,10 +1024,10 @@ WebViewDocument WebDOM::viewDocument() const {
     return doc;
 }
 
-std::vector<std::string> WebDOM::handlerTypes() const {
+std::vector<std::string> WebDOM::handlerTypes(size_t from) const {
     std::vector<std::string> types;
-    for (const auto& node : nodes_)
-        for (const auto& [name, value] : node.attributes)
+    for (size_t id = from; id < nodes_.size(); ++id)
+        for (const auto& [name, value] : nodes_[id].attributes)
             if (name.size() > 2 && name.compare(0, 2, "on") == 0 &&
                 std::find(types.begin(), types.end(), name.substr(2)) == types.end())
                 types.push_back(name.substr(2));

@@ -56,11 +56,10 @@ public:
     int createText(const std::string& text);
     int createFragment();
     bool isFragment(int id) const { return isElement(id, "#document-fragment"); }
-    // Why inserting `child` into `parent` before `before` (-1: at the end)
-    // cannot be done (it would hold itself, or nest deeper than the bound), else nothing.
-    std::optional<std::string> insertionRefusal(int parent, int child, int before) const;
-    // Moves `child` there from wherever it was; false, changing nothing, when refused.
-    bool insert(int parent, int child, int before);
+    // Moves `child` into `parent` before `before` (-1: at the end) from
+    // wherever it was; when that cannot be done (it would hold itself, or
+    // nest deeper than the bound), changes nothing and says why.
+    std::optional<std::string> insert(int parent, int child, int before);
     // Takes `child` out of its parent; it stays usable, outside the document.
     void detach(int child);
     // The markup of what is below `id` (with `id` itself when `outer`).
@@ -68,8 +67,6 @@ public:
     // Replaces what is below `id` with `html` read as markup (its scripts
     // never run); false, changing nothing, when it would go over the bounds.
     bool setMarkup(int id, const std::string& html);
-    // How deep `id` is below the document (the document 0, a detached node 0 below its top).
-    size_t depth(int id) const;
     // In the document, not in a node a script holds outside it.
     bool isConnected(int id) const;
 
@@ -113,8 +110,8 @@ public:
     std::optional<int> firstElement(const char* tag) const;
 
     // The event types of the page's on… attributes ("onsubmit" → "submit"),
-    // read or not yet read, once each.
-    std::vector<std::string> handlerTypes() const;
+    // read or not yet read, once each; of the nodes from `from` on.
+    std::vector<std::string> handlerTypes(size_t from = 0) const;
 
     // Hidden by the `hidden` attribute or by an inline "display: none", itself or above.
     bool isShown(int id) const;
@@ -125,6 +122,9 @@ public:
     WebViewDocument viewDocument() const;
 
 private:
+    std::optional<std::string> insertionRefusal(int parent, int child, int before) const;
+    // How deep `id` is below the document (the document 0, a detached node 0 below its top).
+    size_t depth(int id) const;
     static WebDOM read(const std::string& html, bool scripting, bool fragment);
     int add(WebNode node, int parent);
     int make(WebNode node);

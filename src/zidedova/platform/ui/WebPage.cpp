@@ -59,17 +59,7 @@ std::shared_ptr<WebPage> WebPage::make(std::weak_ptr<View> webView, std::string 
 void WebPage::start(std::function<void()> loaded, std::function<void(const std::string&)> failed) {
     loaded_ = std::move(loaded);
     failed_ = std::move(failed);
-    if (stopped_) {
-        end(*stopped_);
-        return;
-    }
-    WebPageCall call = std::move(open_);
-    open_ = {};
-    if (call.kind == WebPageCall::Kind::open)
-        call.startToo = true;
-    else
-        call.kind = WebPageCall::Kind::start;
-    send(std::move(call));
+    send(std::exchange(open_, {}));
 }
 
 void WebPage::send(WebPageCall call, std::function<void(const WebPageReport*)> then) {
@@ -217,11 +207,8 @@ void WebPage::request(const WebPageReport::Request& request) {
     if (!web || web->page().get() != this) return;
     net::Request http;
     http.url = request.url;
-    static const std::pair<const char*, net::HTTPMethod> methods[] = {
-        {"GET", net::HTTPMethod::get}, {"HEAD", net::HTTPMethod::head},   {"POST", net::HTTPMethod::post},
-        {"PUT", net::HTTPMethod::put}, {"PATCH", net::HTTPMethod::patch}, {"DELETE", net::HTTPMethod::delete_}};
-    for (const auto& [name, value] : methods)
-        if (request.method == name) http.method = value;
+    // The scripts asked for one of the methods a page may use.
+    http.method = net::methodNamed(request.method).value_or(net::HTTPMethod::get);
     for (const auto& [name, value] : request.headers) http.headers.append(name, value);
     if (http.method != net::HTTPMethod::get && http.method != net::HTTPMethod::head) http.body = request.body;
     http.timeoutInterval = timeoutOf(*web);

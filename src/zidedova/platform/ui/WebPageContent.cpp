@@ -62,7 +62,8 @@ std::optional<std::pair<std::string, std::string>> bodyStyleAssignment(std::stri
 
 WebPageContent::WebPageContent(std::string url, const std::string& html, bool scripting, WebScriptLimits limits)
     : url_(std::move(url)), dom_(WebDOM::parse(html, scripting)), scripting_(scripting), limits_(limits) {
-    // A page cut at the node bound has lost what came after (its form, perhaps): it cannot be trusted to work.
+    // A page cut at the node bound has lost what came after (its form, perhaps):
+    // it cannot be trusted to work, and its scripts never start.
     cut_ = dom_.size() >= WebDOM::maximumNodes;
     if (cut_) return;
     if (scripting) {
@@ -87,7 +88,7 @@ void WebPageContent::start() {
 // Runs the scripts in order from position_; a `src` script waits for its fetch.
 void WebPageContent::next() {
     size_t total = parsing_.size() + deferred_.size();
-    while (scripts_ && !cut_ && position_ < total) {
+    while (scripts_ && position_ < total) {
         bool parsing = position_ < parsing_.size();
         int script = parsing ? parsing_[position_] : deferred_[position_ - parsing_.size()];
         if (parsing) {
@@ -107,7 +108,7 @@ void WebPageContent::next() {
         runScript(script, dom_.textContent(script));
     }
     dom_.setReadLimit(static_cast<size_t>(-1));
-    if (scripts_ && !cut_) {
+    if (scripts_) {
         if (parsing_.size() == total) scripts_->setReadyState("interactive");
         scripts_->documentEvent("DOMContentLoaded");
         scripts_->setReadyState("complete");
@@ -177,7 +178,7 @@ void WebPageContent::evaluate(const std::string& script) {
 }
 
 void WebPageContent::reply(int id, const WebPageScripts::Reply& reply) {
-    if (scripts_ && !cut_) scripts_->reply(id, reply);
+    if (scripts_) scripts_->reply(id, reply);
 }
 
 void WebPageContent::request(int id, const std::string& method, const std::string& url,
@@ -187,7 +188,7 @@ void WebPageContent::request(int id, const std::string& method, const std::strin
 }
 
 void WebPageContent::fireTimer(int id) {
-    if (scripts_ && !cut_) scripts_->fireTimer(id);
+    if (scripts_) scripts_->fireTimer(id);
 }
 
 WebPageReport WebPageContent::report() {
@@ -220,9 +221,5 @@ void WebPageContent::submitForm(int form, std::optional<int> submitter) {
 }
 
 void WebPageContent::setTimer(int id, double seconds) { out_.timers.emplace_back(id, seconds); }
-
-// What a page writes to its console is not kept: it may carry what a person
-// typed into a secret field, in any form the page chose to write it.
-void WebPageContent::consoleMessage(const std::string&, const std::string&) {}
 
 }  // namespace zidedova::ui

@@ -73,7 +73,6 @@ private:
     void navigate(const std::string& url, bool replace) override;
     void submitForm(int form, std::optional<int> submitter) override;
     void setTimer(int id, double seconds) override;
-    void consoleMessage(const std::string& level, const std::string& text) override;
     void request(int id, const std::string& method, const std::string& url,
                  const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body) override;
 

@@ -536,13 +536,9 @@ Object.defineProperties(locationTarget, {
 });
 var location = guard(locationTarget, function () { return 'location'; });
 
-function log(level) {
-    return function () {
-        var parts = [];
-        for (var i = 0; i < arguments.length; i++) parts.push(String(arguments[i]));
-        H.log(level, parts.join(' '));
-    };
-}
+// What a page writes to its console goes nowhere: it may carry what a person
+// typed into a secret field, in any form the page chose to write it.
+function quiet() {}
 
 function defineGlobal(name, value) {
     Object.defineProperty(global, name, { value: value, writable: false, configurable: false, enumerable: true });
@@ -555,7 +551,7 @@ defineGlobal('document', document);
 Object.defineProperty(global, 'location', {
     get: function () { return location; }, set: function (v) { go(v, false); }, enumerable: true
 });
-global.console = { log: log('log'), info: log('info'), warn: log('warn'), error: log('error'), debug: log('debug') };
+global.console = { log: quiet, info: quiet, warn: quiet, error: quiet, debug: quiet };
 global.navigator = {
     userAgent: 'Mozilla/5.0 (X11; Linux x86_64) ZidedOvaSDK', language: 'en-GB', languages: ['en-GB'],
     cookieEnabled: false, javaEnabled: function () { return false; }
@@ -687,7 +683,6 @@ function startRequest(method, url, headers, body, done) {
         requests[r] = done;
         return;
     }
-    H.log('error', r);
     timerCall(function () { done({ status: 0, headers: [], body: '', error: r }); });
 }
 

@@ -1,6 +1,5 @@
 #include "zidedova/platform/ui/WebPageProcess.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +21,7 @@
 #include <thread>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/foundation/Files.h"
 
 extern char** environ;
 
@@ -115,7 +115,7 @@ std::string encode(const WebPageCall& call) {
     w.u8(static_cast<uint8_t>(call.kind));
     w.u64(call.page);
     w.i32(call.element);
-    w.u8(static_cast<uint8_t>((call.flag ? 1 : 0) | (call.startToo ? 2 : 0)));
+    w.u8(call.flag ? 1 : 0);
     w.str(call.text);
     w.str(call.html);
     w.u32(static_cast<uint32_t>(call.keystrokes.size()));
@@ -138,9 +138,7 @@ bool decode(const std::string& frame, WebPageCall& call) {
     call.kind = static_cast<WebPageCall::Kind>(r.u8());
     call.page = r.u64();
     call.element = r.i32();
-    auto flags = r.u8();
-    call.flag = flags & 1;
-    call.startToo = flags & 2;
+    call.flag = r.u8() != 0;
     call.text = r.str();
     call.html = r.str();
     for (uint32_t n = r.u32(); r.ok && n > 0; --n) call.keystrokes.push_back(r.str());
@@ -354,7 +352,7 @@ long residentBytes(pid_t pid) {
             if (call.kind == WebPageCall::Kind::open) {
                 auto page = std::make_unique<WebPageContent>(std::move(call.text), call.html, call.flag, call.limits);
                 call.html = {};
-                if (call.startToo) page->start();
+                page->start();
                 report = page->report();
                 pages[call.page] = std::move(page);
             } else if (call.kind == WebPageCall::Kind::close) {
@@ -365,7 +363,6 @@ long residentBytes(pid_t pid) {
             } else {
                 auto& page = *found->second;
                 switch (call.kind) {
-                    case WebPageCall::Kind::start: page.start(); break;
                     case WebPageCall::Kind::fetched:
                         page.fetched(call.flag ? std::optional<std::string>(call.text) : std::nullopt, call.text);
                         break;
@@ -390,12 +387,9 @@ long residentBytes(pid_t pid) {
 // The page process's program beside the library this code is in, if it is there.
 const std::string& pageProgram() {
     static const std::string program = [] {
-        Dl_info info{};
-        if (!::dladdr(reinterpret_cast<void*>(&runWebPageProcess), &info) || !info.dli_fname) return std::string();
-        std::string library = info.dli_fname;
-        auto slash = library.rfind('/');
-        std::string candidate =
-            (slash == std::string::npos ? std::string(".") : library.substr(0, slash)) + "/ZidedOvaSDK/zidedova-page-process";
+        std::string library = foundation::fileHoldingThisCode();
+        if (library.empty()) return std::string();
+        std::string candidate = library.substr(0, library.rfind('/')) + "/ZidedOvaSDK/zidedova-page-process";
         return ::access(candidate.c_str(), X_OK) == 0 ? candidate : std::string();
     }();
     return program;

@@ -28,12 +28,12 @@ namespace zidedova::ui {
 
 // One call into the page process, as the web view's side makes it.
 struct WebPageCall {
-    enum class Kind : uint8_t { open, start, fetched, type, press, evaluate, timer, close, reply };
+    // `open` reads the page and starts it: its scripts run and its load events fire.
+    enum class Kind : uint8_t { open, fetched, type, press, evaluate, timer, close, reply };
     Kind kind = Kind::open;
     uint64_t page = 0;
     int element = 0;  // the element, or the timer's id
     bool flag = false;  // open: scripting; type: the last keystroke is among these; fetched: a body came
-    bool startToo = false;  // open: then start it, as one call
     std::string text;   // open: the page's address; fetched: the body or why not; evaluate: the script
     std::string html;   // open
     std::vector<std::string> keystrokes;  // type: the field's value after each keystroke

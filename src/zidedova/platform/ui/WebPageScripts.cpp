@@ -112,6 +112,27 @@ void pushIds(duk_context* ctx, const std::vector<int>& ids) {
     }
 }
 
+void pushTexts(duk_context* ctx, const std::vector<std::string>& texts) {
+    duk_idx_t array = duk_push_array(ctx);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        pushText(ctx, texts[i]);
+        duk_put_prop_index(ctx, array, static_cast<duk_uarridx_t>(i));
+    }
+}
+
+// [[name, value], …]
+void pushPairs(duk_context* ctx, const std::vector<std::pair<std::string, std::string>>& pairs) {
+    duk_idx_t array = duk_push_array(ctx);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        duk_idx_t pair = duk_push_array(ctx);
+        pushText(ctx, pairs[i].first);
+        duk_put_prop_index(ctx, pair, 0);
+        pushText(ctx, pairs[i].second);
+        duk_put_prop_index(ctx, pair, 1);
+        duk_put_prop_index(ctx, array, static_cast<duk_uarridx_t>(i));
+    }
+}
+
 std::string described(const std::string& raw, const std::optional<std::string>& missing) {
     // The engine names an unknown global as "identifier 'X' undefined".
     static const std::string marker = "identifier '";
@@ -321,12 +342,7 @@ struct Natives {
         return 1;
     }
     static duk_ret_t hooks(duk_context* ctx) {
-        auto types = dom(ctx).handlerTypes();
-        duk_idx_t array = duk_push_array(ctx);
-        for (size_t i = 0; i < types.size(); ++i) {
-            pushText(ctx, types[i]);
-            duk_put_prop_index(ctx, array, static_cast<duk_uarridx_t>(i));
-        }
+        pushTexts(ctx, dom(ctx).handlerTypes());
         return 1;
     }
     static duk_ret_t submit(duk_context* ctx) {
@@ -348,10 +364,6 @@ struct Natives {
         if (!(ms > 0)) ms = 0;
         if (ms > 3600e3) ms = 3600e3;
         page(ctx).host_.setTimer(argId(ctx, 0), ms / 1000);
-        return 0;
-    }
-    static duk_ret_t log(duk_context* ctx) {
-        page(ctx).host_.consoleMessage(argText(ctx, 0), argText(ctx, 1));
         return 0;
     }
     static duk_ret_t kind(duk_context* ctx) {
@@ -380,13 +392,10 @@ struct Natives {
     // Why the insertion cannot be done, or null once done.
     static duk_ret_t insert(duk_context* ctx) {
         int parent = argId(ctx, 0), child = argId(ctx, 1), before = argId(ctx, 2);
-        auto& d = dom(ctx);
-        if (auto refusal = d.insertionRefusal(parent, child, before)) {
+        if (auto refusal = dom(ctx).insert(parent, child, before))
             pushText(ctx, *refusal);
-            return 1;
-        }
-        d.insert(parent, child, before);
-        duk_push_null(ctx);
+        else
+            duk_push_null(ctx);
         return 1;
     }
     static duk_ret_t detach(duk_context* ctx) {
@@ -420,28 +429,12 @@ struct Natives {
                       static_cast<int>(WebDOM::maximumNodes), static_cast<int>(WebDOM::maximumDepth));
         written(ctx, (d.size() - before) * sizeof(WebNode));
         // The event types its on… attributes handle, which the page now wants dispatched.
-        duk_idx_t types = duk_push_array(ctx);
-        duk_uarridx_t count = 0;
-        for (size_t id = before; id < d.size(); ++id)
-            for (const auto& [name, value] : d.node(static_cast<int>(id)).attributes)
-                if (name.size() > 2 && name.compare(0, 2, "on") == 0) {
-                    pushText(ctx, name.substr(2));
-                    duk_put_prop_index(ctx, types, count++);
-                }
+        pushTexts(ctx, d.handlerTypes(before));
         return 1;
     }
     // The name/value pairs the form would send.
     static duk_ret_t formData(duk_context* ctx) {
-        auto pairs = dom(ctx).formData(argId(ctx, 0), std::nullopt);
-        duk_idx_t array = duk_push_array(ctx);
-        for (size_t i = 0; i < pairs.size(); ++i) {
-            duk_idx_t pair = duk_push_array(ctx);
-            pushText(ctx, pairs[i].first);
-            duk_put_prop_index(ctx, pair, 0);
-            pushText(ctx, pairs[i].second);
-            duk_put_prop_index(ctx, pair, 1);
-            duk_put_prop_index(ctx, array, static_cast<duk_uarridx_t>(i));
-        }
+        pushPairs(ctx, dom(ctx).formData(argId(ctx, 0), std::nullopt));
         return 1;
     }
     static duk_ret_t resolve(duk_context* ctx) {
@@ -565,14 +558,14 @@ WebPageScripts::WebPageScripts(WebDOM& dom, Host& host, WebScriptLimits limits)
         {"children", Natives::children, 1}, {"form", Natives::form, 1},
         {"query", Natives::query, 3},       {"submit", Natives::submit, 2},
         {"navigate", Natives::navigate, 2}, {"href", Natives::href, 0},
-        {"timer", Natives::timer, 2},       {"log", Natives::log, 2},
-        {"missing", Natives::missing, 1},   {"error", Natives::error, 1},
-        {"hooks", Natives::hooks, 0},       {"kind", Natives::kind, 1},
-        {"create", Natives::create, 2},     {"insert", Natives::insert, 3},
-        {"detach", Natives::detach, 1},     {"nodes", Natives::nodes, 1},
-        {"markup", Natives::markup, 2},     {"setMarkup", Natives::setMarkup, 2},
-        {"resolve", Natives::resolve, 1},   {"request", Natives::request, 4},
-        {"formData", Natives::formData, 1}, {nullptr, nullptr, 0}};
+        {"timer", Natives::timer, 2},       {"missing", Natives::missing, 1},
+        {"error", Natives::error, 1},       {"hooks", Natives::hooks, 0},
+        {"kind", Natives::kind, 1},         {"create", Natives::create, 2},
+        {"insert", Natives::insert, 3},     {"detach", Natives::detach, 1},
+        {"nodes", Natives::nodes, 1},       {"markup", Natives::markup, 2},
+        {"setMarkup", Natives::setMarkup, 2}, {"resolve", Natives::resolve, 1},
+        {"request", Natives::request, 4},   {"formData", Natives::formData, 1},
+        {nullptr, nullptr, 0}};
     enter();
     // The prelude is the bridge's own code: a loaded machine must not fail the page for it.
     state_->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -723,15 +716,7 @@ void WebPageScripts::reply(int id, const Reply& reply) {
         duk_swap_top(ctx, -2);
         duk_push_int(ctx, c.id);
         duk_push_int(ctx, c.reply->status);
-        duk_idx_t headers = duk_push_array(ctx);
-        for (size_t i = 0; i < c.reply->headers.size(); ++i) {
-            duk_idx_t pair = duk_push_array(ctx);
-            pushText(ctx, c.reply->headers[i].first);
-            duk_put_prop_index(ctx, pair, 0);
-            pushText(ctx, c.reply->headers[i].second);
-            duk_put_prop_index(ctx, pair, 1);
-            duk_put_prop_index(ctx, headers, static_cast<duk_uarridx_t>(i));
-        }
+        pushPairs(ctx, c.reply->headers);
         pushText(ctx, c.reply->body);
         if (c.reply->failure)
             pushText(ctx, *c.reply->failure);

@@ -34,7 +34,6 @@ public:
         virtual void navigate(const std::string& url, bool replace) = 0;
         virtual void submitForm(int form, std::optional<int> submitter) = 0;
         virtual void setTimer(int id, double seconds) = 0;
-        virtual void consoleMessage(const std::string& level, const std::string& text) = 0;
         // A request of the page's scripts (fetch, XMLHttpRequest), already
         // checked here: to the page's own origin, an allowed method (upper
         // case), headers a page may set, no body for GET and HEAD. Its
