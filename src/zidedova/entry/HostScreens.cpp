@@ -1,5 +1,6 @@
 #include "zidedova/entry/HostScreens.h"
 
+#include <algorithm>
 #include <any>
 #include <utility>
 
@@ -25,11 +26,7 @@ using Addresses = std::vector<std::shared_ptr<AddressList>>;
 // others (the checkout, the receipt, the card screens), whose launches set
 // them up and report their outcomes.
 bool isHostScreen(const HostScreen& screen) {
-    for (const auto* known :
-         {&HostScreens::addressBook, &HostScreens::nearbyAddresses, &HostScreens::map, &HostScreens::deliveryLocation,
-          &HostScreens::myPoints, &HostScreens::createVoucher, &HostScreens::qrCode, &HostScreens::cart})
-        if (known->storyboard == screen.storyboard && known->identifier == screen.identifier) return true;
-    return false;
+    return std::ranges::any_of(HostScreens::all, [&](const HostScreen* known) { return *known == screen; });
 }
 
 void refuse(const HostScreenCallbacks& callbacks, int64_t code, std::string message) {
@@ -73,8 +70,7 @@ std::shared_ptr<ui::ViewController> presentScreen(std::shared_ptr<ui::ViewContro
         refuse(callbacks, rawValue(RazuzSDKStatusCode::contollerNotFound), "Requested Controller Not Found");
         return nullptr;
     }
-    if (screen.storyboard == HostScreens::qrCode.storyboard && screen.identifier == HostScreens::qrCode.identifier &&
-        !walletCharge) {
+    if (screen == HostScreens::qrCode && !walletCharge) {
         refuse(callbacks, rawValue(RazuzSDKStatusCode::paramterMissing),
                "The QR-code screen needs the wallet charge whose code it shows");
         return nullptr;

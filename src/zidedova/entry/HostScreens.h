@@ -9,6 +9,7 @@
 // presentation's own callbacks. A later launch or presentation ends them; an
 // earlier launch's callbacks never hear this screen. Main thread only.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ namespace zidedova {
 struct HostScreen {
     std::string storyboard;
     std::string identifier;
+
+    bool operator==(const HostScreen&) const = default;
 };
 
 // The screens a host presents itself; presentScreen opens these alone.
@@ -44,6 +47,9 @@ inline const HostScreen myPoints{"MyPoints", "MyPointsNewViewController"};
 inline const HostScreen createVoucher{"CreateVoucher", "CreateVoucherViewController"};
 inline const HostScreen qrCode{"Merchant", "QRCodeViewController"};
 inline const HostScreen cart{"Merchant", "CartDetailsViewController"};
+// All of the above.
+inline constexpr std::array<const HostScreen*, 8> all{&addressBook, &nearbyAddresses, &map,    &deliveryLocation,
+                                                      &myPoints,    &createVoucher,   &qrCode, &cart};
 }  // namespace HostScreens
 
 // What one presentation hands to the host, each on the main queue. Any may be
