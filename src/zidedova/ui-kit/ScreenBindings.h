@@ -28,6 +28,7 @@ void bindLoadingAndErrors(Model& model, Bag& disposeBag) {
     bindLoading(model);
     disposeBag.insert(
         model.error.observeOn(rx::MainScheduler::instance()).subscribe([](const std::shared_ptr<RazuzError>& error) {
+            if (!error) return;
             showToast(failureText(error));
             FrameworkHelper::shared().error.onNext(error);
         }));

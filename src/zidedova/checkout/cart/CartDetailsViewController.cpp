@@ -6,8 +6,6 @@
 #include "zidedova/checkout/cart/CartDetailsController.h"
 #include "zidedova/checkout/cart/CartItemTableViewCell.h"
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
-#include "zidedova/core/FailureText.h"
-#include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -20,7 +18,6 @@
 #include "zidedova/ui-kit/SceneFactory.h"
 #include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"
-#include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
 
@@ -58,14 +55,7 @@ void CartDetailsViewController::bindViewModel() {
     std::weak_ptr<CartDetailsViewController> weak =
         std::static_pointer_cast<CartDetailsViewController>(shared_from_this());
 
-    bindLoading(*viewModel);
-    rx::disposed(viewModel->error.observeOn(rx::MainScheduler::instance())
-                     .subscribe([](const std::shared_ptr<RazuzError>& error) {
-                         if (!error) return;
-                         showToast(failureText(error));
-                         FrameworkHelper::shared().error.onNext(error);
-                     }),
-                 disposeBag);
+    bindLoadingAndErrors(*viewModel, disposeBag);
     viewModel->cartItems.bind([weak](const auto&) {
         if (auto self = weak.lock()) self->controller()->buildSections();
     });

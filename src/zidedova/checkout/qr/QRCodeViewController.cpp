@@ -6,7 +6,6 @@
 #include "zidedova/checkout/qr/AvailablePaymentMethodsTableViewCell.h"
 #include "zidedova/checkout/qr/QRCodeController.h"
 #include "zidedova/checkout/rows/QRCodeTableViewCell.h"
-#include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/Button.h"
@@ -19,7 +18,6 @@
 #include "zidedova/ui-kit/PickerViewController.h"
 #include "zidedova/ui-kit/SceneFactory.h"
 #include "zidedova/ui-kit/ScreenBindings.h"
-#include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
 
@@ -65,13 +63,7 @@ void QRCodeViewController::bindViewModel() {
         self->controller()->buildSections();
     }),
                  disposeBag);
-    bindLoading(*viewModel);
-    rx::disposed(viewModel->error.observeOn(main).subscribe([](const std::shared_ptr<RazuzError>& error) {
-        if (!error) return;
-        showToast(failureText(error));
-        FrameworkHelper::shared().error.onNext(error);
-    }),
-                 disposeBag);
+    bindLoadingAndErrors(*viewModel, disposeBag);
     companion->didSelectAvailablePaymentMehod = [weak] {
         if (auto self = weak.lock()) self->showInstalledAppsPicker();
     };
