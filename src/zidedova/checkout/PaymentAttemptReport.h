@@ -21,9 +21,6 @@ public:
     void paymentCompleted(const std::any& value);
     void success(const std::any& value);
 
-    // Whether the host has heard the attempt's final outcome.
-    bool isSettled() const { return settled_; }
-
     // Runs once, when the attempt is reported completed with a charge's
     // result (not an error): what a paid attempt makes out of date.
     std::function<void()> whenPaid;

@@ -8,23 +8,20 @@ void CreditCardTableViewCell::awakeFromNib() {
     ui::TableViewCell::awakeFromNib();
     auto self = std::dynamic_pointer_cast<CreditCardTableViewCell>(shared_from_this());
     std::weak_ptr<CreditCardTableViewCell> weak = self;
-    if (auto number = cardNumberTextField.lock()) {
-        number->addAction(ui::ControlEvent::editingChanged, [weak](ui::Control& sender) {
-            auto cell = weak.lock();
-            auto* field = dynamic_cast<ui::TextField*>(&sender);
-            if (cell && field) cell->reformatAsCardNumber(*field);
-        });
-    }
     for (const auto* outlet : {&cardNumberTextField, &expiryTextField, &cvvTextField}) {
         auto field = outlet->lock();
         if (!field) continue;
         field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
         // Each keystroke reaches the row: the table may be rebuilt while a
-        // field is being typed into, and the confirmation reads the row.
-        field->addAction(ui::ControlEvent::editingChanged, [weak](ui::Control& sender) {
+        // field is being typed into, and the confirmation reads the row. The
+        // card number is grouped first, so the row keeps it as shown.
+        bool isCardNumber = outlet == &cardNumberTextField;
+        field->addAction(ui::ControlEvent::editingChanged, [weak, isCardNumber](ui::Control& sender) {
             auto cell = weak.lock();
             auto* typed = dynamic_cast<ui::TextField*>(&sender);
-            if (cell && typed) cell->keepTyped(*typed);
+            if (!cell || !typed) return;
+            if (isCardNumber) cell->reformatAsCardNumber(*typed);
+            cell->keepTyped(*typed);
         });
     }
 }

@@ -92,8 +92,10 @@ std::string ValUInstallmentCellViewModel::amountText() const {
     return twoDecimals(amount) + " EGP";
 }
 
+bool ValUInstallmentCellViewModel::isSelected() const { return installmentPlan == selectedPlan; }
+
 ui::Color ValUInstallmentCellViewModel::borderColor() const {
-    return installmentPlan == selectedPlan ? affirmationColor() : darkBorderColor();
+    return isSelected() ? affirmationColor() : darkBorderColor();
 }
 
 // ---- Bank strip row ----
@@ -192,7 +194,7 @@ void InstallmentsCollectionViewCell::setup(const std::shared_ptr<RowViewModel>& 
         price = lender->amountText();
         interest = lender->isPayFullAmount ? "" : zidedova::interestText(lender->rate.value_or(0));
         border = lender->borderColor();
-        selected = lender->installmentPlan == lender->selectedPlan;
+        selected = lender->isSelected();
     } else {
         return;
     }

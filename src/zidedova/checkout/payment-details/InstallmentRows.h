@@ -67,6 +67,7 @@ public:
 
     std::string durationText() const;
     std::string amountText() const;
+    bool isSelected() const;
     ui::Color borderColor() const;
 };
 

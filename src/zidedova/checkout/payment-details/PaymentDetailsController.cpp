@@ -310,13 +310,10 @@ Rows PaymentDetailsController::paymentBreakupRows() {
         lines.push_back(std::make_shared<PaymentBreakupCellViewModel>(
             Localized::string(key), std::optional<std::string>(value), false, background));
     };
-    if (!vm.avlMode && !vm.anonymousMode) {
-        if (merchant && merchant->branch) textLine("branch", *merchant->branch);
-        amountLine("redeemed", discount);
-    } else if (discount > 0) {
-        // A discount taken off the total is always a line of its own, so that the lines add up to it.
-        amountLine("redeemed", discount);
-    }
+    bool full = !vm.avlMode && !vm.anonymousMode;
+    if (full && merchant && merchant->branch) textLine("branch", *merchant->branch);
+    // A discount taken off the total is always a line of its own, so that the lines add up to it.
+    if (full || discount > 0) amountLine("redeemed", discount);
     if (serviceType) textLine("serviceType", serviceTypeText(*serviceType));
     amountLine("subtotal", subtotal);
     if (vm.courier) {

@@ -73,15 +73,6 @@ bool chargeCarriesCoupon(const std::string& code, const PaymentDetailsViewModel&
     return code == "CashAccount" || code == "Loyalty" || code == "CashOnDelivery";
 }
 
-// What this checkout applied (redeemed points, a coupon) ends with it: the
-// next checkout starts from nothing, whichever way this one was left.
-void forgetAppliedDiscounts() {
-    auto& loyalty = LoyaltyInfo::shared();
-    loyalty.loyaltyPoints.reset();
-    loyalty.loyaltyPointsMonetary.reset();
-    loyalty.voucher = nullptr;
-}
-
 // The total line the table shows: the last line of its last section.
 std::optional<double> shownTotal(const std::vector<std::shared_ptr<SectionViewModel>>& sections) {
     if (sections.empty() || !sections.back() || sections.back()->rowViewModels.empty()) return std::nullopt;
@@ -91,7 +82,7 @@ std::optional<double> shownTotal(const std::vector<std::shared_ptr<SectionViewMo
 }
 
 void closeComponent() {
-    forgetAppliedDiscounts();
+    LoyaltyInfo::shared().forgetAppliedDiscounts();
     if (auto base = FrameworkHelper::shared().baseController.lock()) base->dismiss(true);
 }
 
@@ -136,7 +127,7 @@ void PaymentDetailsViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     // A checkout starts with nothing applied, also when the one before was
     // closed by the host rather than left through its own buttons.
-    forgetAppliedDiscounts();
+    LoyaltyInfo::shared().forgetAppliedDiscounts();
     setupStyle();
     setupHeader();
     registerCells();
@@ -287,7 +278,7 @@ void PaymentDetailsViewController::backButtonAction() {
     if (isThreeDSecurePageShown()) return;
     dismissOrPop();
     controller().viewModel->courier = nullptr;
-    forgetAppliedDiscounts();
+    LoyaltyInfo::shared().forgetAppliedDiscounts();
 }
 
 bool PaymentDetailsViewController::isThreeDSecurePageShown() const {
@@ -427,7 +418,7 @@ void PaymentDetailsViewController::bindRowActions() {
     ctl.goBack = [weak] {
         auto self = weak.lock();
         if (!self) return;
-        forgetAppliedDiscounts();
+        LoyaltyInfo::shared().forgetAppliedDiscounts();
         self->dismissOrPop();
     };
     ctl.didSelectPaymentMethod = [weak](const std::shared_ptr<PaymentMethods>& method) {

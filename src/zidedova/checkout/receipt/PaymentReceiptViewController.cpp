@@ -118,11 +118,7 @@ void PaymentReceiptViewController::finish() {
     } else if (viewModel.failedTransactionError) {
         viewModel.attemptReport->error(viewModel.failedTransactionError);
     }
-    auto& loyalty = LoyaltyInfo::shared();
-    loyalty.loyaltyPointsMonetary.reset();
-    loyalty.loyaltyPoints.reset();
-    // The coupon this checkout applied ends with it too.
-    loyalty.voucher = nullptr;
+    LoyaltyInfo::shared().forgetAppliedDiscounts();
     if (auto base = host.baseController.lock()) base->dismiss(true);
 }
 

@@ -46,10 +46,14 @@ LoyaltyInfo& LoyaltyInfo::shared() {
 
 void LoyaltyInfo::resetCustomerState() {
     customerInfo.reset();
+    forgetAppliedDiscounts();
+    discountAmount.reset();
+}
+
+void LoyaltyInfo::forgetAppliedDiscounts() {
     loyaltyPoints.reset();
     loyaltyPointsMonetary.reset();
     voucher.reset();
-    discountAmount.reset();
 }
 
 std::string LoyaltyInfo::customerAuthDataURL() {

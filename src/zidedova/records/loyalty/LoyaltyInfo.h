@@ -32,6 +32,9 @@ public:
     // Forgets everything kept for the current merchant and customer; a launch
     // for another merchant or customer calls it.
     void resetCustomerState();
+    // Forgets what a checkout applied (redeemed points, a coupon): the next
+    // checkout starts from nothing, whichever way this one was left.
+    void forgetAppliedDiscounts();
 
     // GET "zidedova-api/api/customers/auth-data".
     void getCustomerAuthData(Completion<CustomerLoyaltyInfo> completion);
