@@ -19,20 +19,9 @@ std::string challengeReply(const FakePlatformServer& server) {
 
 class CardPayment : public CheckoutScreenTest {
 protected:
-    std::shared_ptr<ManualWebEngine> useManualEngine() {
-        auto engine = std::make_shared<ManualWebEngine>();
-        ui::WebView::setDefaultEngineFactory([engine] { return engine; });
-        return engine;
-    }
-
-    // Types a card, confirms, and lands on the issuer's page.
+    // Lands on the issuer's page with nothing told to the host yet.
     std::shared_ptr<ManualWebEngine> payIntoChallenge(const LaunchOptions& options) {
-        auto engine = useManualEngine();
-        server.route("POST", kChargePath, FakeReply::json(200, challengeReply(server)));
-        launch(options);
-        typeCard();
-        confirm();
-        EXPECT_TRUE(ui.webView()) << "no 3-D Secure page";
+        auto engine = payIntoIssuersPage(options);
         EXPECT_EQ(callbacks.order.size(), 0u);
         return engine;
     }

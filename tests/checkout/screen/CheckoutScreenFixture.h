@@ -16,6 +16,7 @@
 #include "tests/support/ServerPaths.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/checkout/payment-details/PaymentDetailsViewController.h"
+#include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/ComponentScenes.h"
@@ -57,7 +58,6 @@ struct HostCallbacks {
     std::vector<std::shared_ptr<RazuzError>> errors;
     std::vector<std::any> completed;
     std::vector<std::any> successes;
-    int preCompletions = 0;
     std::vector<std::shared_ptr<RazuzError>> preCompletionErrors;
     // The launch's completion, with the status it reported each time.
     std::vector<std::optional<RazuzSDKStatusCode>> completions;
@@ -117,7 +117,6 @@ protected:
         auto& helper = FrameworkHelper::shared();
         auto completion = [this](std::optional<RazuzSDKStatusCode> status) { callbacks.completions.push_back(status); };
         auto preCompletion = [this](std::shared_ptr<RazuzError> error) {
-            callbacks.preCompletions++;
             callbacks.preCompletionErrors.push_back(error);
         };
         auto error = [this](std::shared_ptr<RazuzError> error) {
@@ -189,6 +188,25 @@ protected:
     void confirm() {
         EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
         waitForServer();
+    }
+
+    // Types a card and confirms; the platform asks for 3-D Secure and its page comes up.
+    std::shared_ptr<ManualWebEngine> payIntoIssuersPage(const LaunchOptions& options = {.skipReceipt = false,
+                                                                                        .enable3Ds = true}) {
+        auto engine = std::make_shared<ManualWebEngine>();
+        ui::WebView::setDefaultEngineFactory([engine] { return engine; });
+        server.route("POST", kChargePath,
+                     FakeReply::json(200, R"({"statusCode":200,"nextAction":{"redirectUrl":")" + server.baseURL() +
+                                              R"(issuer"}})"));
+        launch(options);
+        typeCard();
+        confirm();
+        EXPECT_TRUE(ui.webView()) << ui.screenText();
+        return engine;
+    }
+
+    bool receiptShown() const {
+        return std::dynamic_pointer_cast<PaymentReceiptViewController>(ui.topViewController()) != nullptr;
     }
 
     std::vector<RecordedRequest> sent(const std::string& method, const std::string& path) const {

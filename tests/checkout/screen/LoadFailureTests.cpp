@@ -8,7 +8,6 @@
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
 #include "tests/support/TestCertificates.h"
-#include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
 #include "zidedova/platform/ui/AlertController.h"
 
 using namespace zidedova;
@@ -35,7 +34,7 @@ protected:
 
     void expectNoPaymentOutcome() {
         EXPECT_TRUE(callbacks.order.empty()) << "a payment outcome for a payment never made";
-        EXPECT_FALSE(std::dynamic_pointer_cast<PaymentReceiptViewController>(ui.topViewController()));
+        EXPECT_FALSE(receiptShown());
     }
 };
 

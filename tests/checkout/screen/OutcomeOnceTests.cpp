@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
-#include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -10,20 +9,6 @@ namespace {
 
 class OutcomeOnce : public CheckoutScreenTest {
 protected:
-    // Pays by typed card into the issuer's page.
-    std::shared_ptr<ManualWebEngine> payIntoIssuersPage() {
-        auto engine = std::make_shared<ManualWebEngine>();
-        ui::WebView::setDefaultEngineFactory([engine] { return engine; });
-        server.route("POST", kChargePath,
-                     FakeReply::json(200, R"({"statusCode":200,"nextAction":{"redirectUrl":")" + server.baseURL() +
-                                              R"(issuer"}})"));
-        launch({.skipReceipt = false, .enable3Ds = true});
-        typeCard();
-        confirm();
-        EXPECT_TRUE(ui.webView()) << ui.screenText();
-        return engine;
-    }
-
     void settle() {
         ui.advance(1);
         ui.drain();
@@ -38,10 +23,6 @@ protected:
         confirm();
         settle();
         ASSERT_TRUE(receiptShown());
-    }
-
-    bool receiptShown() const {
-        return std::dynamic_pointer_cast<PaymentReceiptViewController>(ui.topViewController()) != nullptr;
     }
 };
 

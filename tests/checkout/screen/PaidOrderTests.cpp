@@ -9,7 +9,6 @@
 #include <atomic>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
-#include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -29,24 +28,6 @@ protected:
             return orderPaid ? FakeReply::json(200, kPaidOrder)
                              : FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No payment was made"})");
         });
-    }
-
-    // Types a card and confirms; the platform asks for 3-D Secure.
-    std::shared_ptr<ManualWebEngine> payIntoIssuersPage(const LaunchOptions& options) {
-        auto engine = std::make_shared<ManualWebEngine>();
-        ui::WebView::setDefaultEngineFactory([engine] { return engine; });
-        server.route("POST", kChargePath,
-                     FakeReply::json(200, R"({"statusCode":200,"nextAction":{"redirectUrl":")" + server.baseURL() +
-                                              R"(issuer"}})"));
-        launch(options);
-        typeCard();
-        confirm();
-        EXPECT_TRUE(ui.webView()) << ui.screenText();
-        return engine;
-    }
-
-    bool receiptShown() const {
-        return std::dynamic_pointer_cast<PaymentReceiptViewController>(ui.topViewController()) != nullptr;
     }
 
     std::atomic<bool> orderPaid{false};
