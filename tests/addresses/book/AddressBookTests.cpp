@@ -239,12 +239,10 @@ TEST_F(AddressBook, AddingThroughTheFormWorksInEveryLanguage) {
         formTable.reset();
         ASSERT_ACCEPTED(ui.tap(Localized::string("save_address")));
         settle();
-        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front()->message.value_or(""));
+        expectNoErrors();
         EXPECT_TRUE(weakForm.expired());
         ASSERT_EQ(server.requestCount("POST", kAddressesPath), 1u);
-        nlohmann::ordered_json body;
-        for (auto& sent : server.requests())
-            if (sent.method == "POST") body = sent.jsonBody();
+        auto body = lastBody("POST", kAddressesPath);
         EXPECT_EQ(body["governorate"]["code"], "CAI");
         EXPECT_EQ(body["city"]["code"], "NC");
         EXPECT_EQ(body["area"]["code"], "D7");
@@ -289,10 +287,7 @@ TEST_F(AddressBook, EditingShowsWhatTheBookShowsInEveryLanguage) {
         auto formTable = form->tableView.lock();
         EXPECT_EQ(form->labelHeader.lock()->text(), Localized::string("edit_address"));
         EXPECT_EQ(valueOf(*formTable, Localized::string("full_name")), "Ali");
-        std::vector<std::optional<std::string>> places;
-        for (const char* title : {"governorate_title", "city_title", "area_title", "street_name"})
-            places.push_back(valueOf(*formTable, Localized::string(title)));
-        EXPECT_EQ(places, (std::vector<std::optional<std::string>>{c.governorate, c.city, c.area, c.street}));
+        EXPECT_EQ(placesShown(*formTable), (std::vector<std::string>{c.governorate, c.city, c.area, c.street}));
         std::vector<std::optional<std::string>> parts;
         for (const char* title : {"building_title", "floor_title", "apartent_title"})
             parts.push_back(valueOf(*formTable, Localized::string(title)));
@@ -308,15 +303,13 @@ TEST_F(AddressBook, EditingShowsWhatTheBookShowsInEveryLanguage) {
         formTable.reset();
         ASSERT_ACCEPTED(ui.tap(Localized::string("save_address")));
         settle();
-        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front()->message.value_or(""));
+        expectNoErrors();
         ASSERT_EQ(server.requestCount("PUT", kAddressesPath), 1u);
-        for (auto& sent : server.requests()) {
-            if (sent.method != "PUT") continue;
-            EXPECT_EQ(sent.jsonBody()["id"], 5);
-            EXPECT_EQ(sent.jsonBody()["city"]["code"], "NC");
-            EXPECT_EQ(sent.jsonBody()["address"], c.governorate + " $#!$ " + c.city + " $#!$ " + c.area + " $#!$ " +
-                                                      c.street + " $#!$ 4 $#!$ 3 $#!$ 7 $#!$ blue door");
-        }
+        auto body = lastBody("PUT", kAddressesPath);
+        EXPECT_EQ(body["id"], 5);
+        EXPECT_EQ(body["city"]["code"], "NC");
+        EXPECT_EQ(body["address"], c.governorate + " $#!$ " + c.city + " $#!$ " + c.area + " $#!$ " + c.street +
+                                       " $#!$ 4 $#!$ 3 $#!$ 7 $#!$ blue door");
         EXPECT_FALSE(book->presentedViewController());
         EXPECT_EQ(successes.size(), 2u);
         table.reset();

@@ -4,6 +4,7 @@
 // what reaches the host's success and error callbacks.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <any>
@@ -117,12 +118,6 @@ protected:
         return form;
     }
 
-    bool waitForRequests(size_t count) {
-        bool done = ui.pump().runUntil([&] { return server.requests().size() >= count; });
-        ui.drain();
-        return done;
-    }
-
     // Lets the server's replies arrive.
     void settle() {
         for (int i = 0; i < 20; ++i) {
@@ -133,6 +128,33 @@ protected:
 
     void serveGovernorates() {
         server.route("GET", "/zidedova-api/api/lookups/govs", FakeReply::json(200, kGovernorates));
+    }
+
+    // The newer lookups: two regions (Giza without code or id), Cairo's one
+    // area and its one district, under the server's base with or without its slash.
+    void serveNewerLookups() {
+        server.route(
+            "GET", "/be-api/regions",
+            FakeReply::json(200, R"([{"id":4,"code":"CAI","nameEn":"Cairo","nameAr":"القاهرة"},{"nameEn":"Giza"}])"));
+        auto areas = FakeReply::json(200, R"([{"id":40,"code":"MAADI","nameEn":"Maadi","nameAr":"المعادي"}])");
+        auto districts = FakeReply::json(200, R"([{"id":400,"code":"DEGLA","nameEn":"Degla","nameAr":"دجلة"}])");
+        for (std::string prefix : {"/", "//"}) {
+            server.route("GET", prefix + "be-api/areas/4", areas);
+            server.route("GET", prefix + "be-api/districts/40", districts);
+        }
+    }
+
+    // The body of the last `method` request to `path`.
+    nlohmann::ordered_json lastBody(const std::string& method, const std::string& path) {
+        nlohmann::ordered_json body;
+        for (auto& sent : server.requests())
+            if (sent.method == method && sent.path == path) body = sent.jsonBody();
+        return body;
+    }
+
+    // No error reached the host; the first one's message when one did.
+    void expectNoErrors() {
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front()->message.value_or(""));
     }
 
     // Row texts of the form's table, in order: a text row's title, a head's
@@ -175,6 +197,14 @@ protected:
         return f ? f->text() : std::nullopt;
     }
 
+    // The governorate, city, area and street rows' texts ("" for an empty row).
+    std::vector<std::string> placesShown(ui::TableView& table) {
+        std::vector<std::string> shown;
+        for (const char* title : {"governorate_title", "city_title", "area_title", "street_name"})
+            shown.push_back(valueOf(table, Localized::string(title)).value_or(""));
+        return shown;
+    }
+
     // A person taps a picker field; the picker comes up over the form (none when it does not).
     std::shared_ptr<PickerViewController> openPicker(ui::TableView& table, const std::string& title) {
         auto f = field(table, title);
@@ -209,18 +239,6 @@ protected:
         ASSERT_TRUE(f) << title;
         ASSERT_ACCEPTED(ui.type(f, text));
         ui.endEditing(f);
-    }
-
-    // The first button below `root` whose title (normal state) is `title`.
-    static std::shared_ptr<ui::Button> buttonTitled(const std::shared_ptr<ui::View>& root, const std::string& title) {
-        if (!root) return nullptr;
-        if (auto button = std::dynamic_pointer_cast<ui::Button>(root)) {
-            if (button->title(ui::ControlState::normal) == title) return button;
-        }
-        for (auto& child : root->subviews()) {
-            if (auto found = buttonTitled(child, title)) return found;
-        }
-        return nullptr;
     }
 
     FakePlatformServer server;

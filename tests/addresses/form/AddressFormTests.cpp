@@ -248,15 +248,7 @@ TEST_F(AddressForm, ChoosingAPlaceClearsTheRowsBelowIt) {
 TEST_F(AddressForm, TheNewerLookupsChainRegionsAreasAndDistricts) {
     RazuzSDKConfigurationManager::shared().getAddressMode = GetAddressMode::newWay;
     SDKInitializeModel::shared().beId = "BE&1";
-    server.route(
-        "GET", "/be-api/regions",
-        FakeReply::json(200, R"([{"id":4,"code":"CAI","nameEn":"Cairo","nameAr":"القاهرة"},{"nameEn":"Giza"}])"));
-    auto areas = FakeReply::json(200, R"([{"id":40,"code":"MAADI","nameEn":"Maadi","nameAr":"المعادي"}])");
-    auto districts = FakeReply::json(200, R"([{"id":400,"code":"DEGLA","nameEn":"Degla","nameAr":"دجلة"}])");
-    for (std::string prefix : {"/", "//"}) {
-        server.route("GET", prefix + "be-api/areas/4", areas);
-        server.route("GET", prefix + "be-api/districts/40", districts);
-    }
+    serveNewerLookups();
     auto table = open(ControllerType::addAddress);
     ASSERT_TRUE(table);
     ASSERT_EQ(server.requests().size(), 1u);
@@ -457,14 +449,7 @@ TEST_F(AddressForm, TheShippingFormHandsTheAddressAndTheChosenCourierToTheChecko
 // language, types the street (these lists have none), and saves.
 TEST_F(AddressForm, InTheNewerLookupsAnAddressSavesInEveryLanguage) {
     RazuzSDKConfigurationManager::shared().getAddressMode = GetAddressMode::newWay;
-    server.route("GET", "/be-api/regions",
-                 FakeReply::json(200, R"([{"id":4,"code":"CAI","nameEn":"Cairo","nameAr":"القاهرة"}])"));
-    for (std::string prefix : {"/", "//"}) {
-        server.route("GET", prefix + "be-api/areas/4",
-                     FakeReply::json(200, R"([{"id":40,"code":"MAADI","nameEn":"Maadi","nameAr":"المعادي"}])"));
-        server.route("GET", prefix + "be-api/districts/40",
-                     FakeReply::json(200, R"([{"id":400,"code":"DEGLA","nameEn":"Degla","nameAr":"دجلة"}])"));
-    }
+    serveNewerLookups();
     server.route("POST", kAddressesPath, FakeReply::json(200, R"({"id":91,"receiverName":"Mona Adel"})"));
     struct Case {
         const char* language;
@@ -488,11 +473,9 @@ TEST_F(AddressForm, InTheNewerLookupsAnAddressSavesInEveryLanguage) {
         type(*table, Localized::string("building_title"), "4");
         ASSERT_ACCEPTED(ui.choose(Localized::string("home_title")));
         save();
-        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front()->message.value_or(""));
+        expectNoErrors();
         ASSERT_EQ(server.requestCount("POST", kAddressesPath), 1u);
-        nlohmann::ordered_json body;
-        for (auto& sent : server.requests())
-            if (sent.method == "POST") body = sent.jsonBody();
+        auto body = lastBody("POST", kAddressesPath);
         EXPECT_EQ(body["governorate"]["code"], "CAI");
         EXPECT_EQ(body["area"]["code"], "DEGLA");
         EXPECT_EQ(body["address"], c.region + " $#!$ " + c.area + " $#!$ " + c.district + " $#!$ " + c.street +

@@ -246,10 +246,7 @@ TEST_F(Location, TheFixFillsWhatMatchesAndTellsWhichRowsToPick) {
         provider->deliver({at(30.06, 31.34)});
         settle();
         auto table = form->tableView.lock();
-        std::vector<std::string> shown;
-        for (const char* title : {"governorate_title", "city_title", "area_title", "street_name"})
-            shown.push_back(valueOf(*table, Localized::string(title)).value_or(""));
-        EXPECT_EQ(shown, c.rows);
+        EXPECT_EQ(placesShown(*table), c.rows);
         EXPECT_EQ(ui.lastToast(), c.toast);
         table.reset();
         closeForm();

@@ -134,10 +134,7 @@ TEST_F(DeliveryJourney, APlacePickedOnTheMapFillsTheFormInEveryLanguage) {
         settle();
         ASSERT_EQ(ui.topViewController(), form.lock());
         auto table = form.lock()->tableView.lock();
-        std::vector<std::string> shown;
-        for (const char* title : {"governorate_title", "city_title", "area_title", "street_name"})
-            shown.push_back(valueOf(*table, Localized::string(title)).value_or(""));
-        EXPECT_EQ(shown, c.rows);
+        EXPECT_EQ(placesShown(*table), c.rows);
         EXPECT_EQ(ui.lastToast(), Localized::string("location_filled"));
         table.reset();
         ASSERT_ACCEPTED(ui.tap(Localized::string("Back")));
