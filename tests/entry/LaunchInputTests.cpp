@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +11,8 @@
 
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FakePlatformServer.h"
-#include "tests/support/TempDirectory.h"
+#include "tests/support/HostResources.h"
+#include "tests/support/ServerPaths.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/HostScreens.h"
@@ -156,18 +156,12 @@ TEST_F(LaunchInputs, AStatusCheckSendsNothingToAnAddressThatIsNotThePlatforms) {
 // no address.
 TEST_F(LaunchInputs, ALaunchWithoutAnAddressUsesTheOneLoadedFromTheConfiguration) {
     FakePlatformServer server;
-    const std::string addresses = "/zidedova-api/api/customers/addresses";
-    server.route("GET", addresses, FakeReply::json(200, "[]"));
-    TempDirectory resources;
-    for (const char* language : {"Base.lproj", "en.lproj"})
-        std::filesystem::copy(std::filesystem::path(foundation::Bundle::framework().bundlePath()) / language,
-                              std::filesystem::path(resources.path()) / language,
-                              std::filesystem::copy_options::recursive);
+    server.route("GET", kAddressesPath, FakeReply::json(200, "[]"));
+    HostResources resources({"Base.lproj", "en.lproj"});
     resources.write("Configuration.plist",
                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                     "<key>serverAddress</key><string>" +
                         server.baseURL() + "</string></dict></plist>\n");
-    foundation::Bundle::setFrameworkPath(resources.path());
 
     Recorder<std::shared_ptr<RazuzError>> errors;
     Recorder<std::vector<std::shared_ptr<AddressList>>> lists;
@@ -183,7 +177,7 @@ TEST_F(LaunchInputs, ALaunchWithoutAnAddressUsesTheOneLoadedFromTheConfiguration
     RazuzSDKConfigurationManager::shared().loadConfigurations(std::nullopt);
     EXPECT_TRUE(presentScreen(host, HostScreens::addressBook, false, nullptr, std::nullopt, "en-gb", "EGP", route));
     ASSERT_TRUE(ui.pump().runUntil([&] { return lists.count() == 1; }, 10));
-    EXPECT_EQ(server.requestCount("GET", addresses), 1u);
+    EXPECT_EQ(server.requestCount("GET", kAddressesPath), 1u);
     host->dismiss(false);
     ui.drain();
 
@@ -199,5 +193,4 @@ TEST_F(LaunchInputs, ALaunchWithoutAnAddressUsesTheOneLoadedFromTheConfiguration
     host->dismiss(false);
     ui.drain();
     EXPECT_EQ(errors.count(), 1u);
-    foundation::Bundle::setFrameworkPath("");
 }

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/HostResources.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/checkout/cart/CartDetailsController.h"
 #include "zidedova/checkout/cart/CartDetailsViewController.h"
@@ -17,7 +17,6 @@
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/ComponentScenes.h"
-#include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Storyboard.h"
@@ -42,16 +41,8 @@ protected:
     void SetUp() override {
         resetSharedState();
         registerComponentScenes();
-        dir = std::filesystem::temp_directory_path() /
-              ("cart-screen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
         // The component's texts come along; the cart file is each test's own.
-        for (const char* language : {"en.lproj", "ar.lproj", "Base.lproj"}) {
-            std::filesystem::copy(std::filesystem::path(foundation::Bundle::framework().bundlePath()) / language,
-                                  dir / language, std::filesystem::copy_options::recursive);
-        }
-        foundation::Bundle::setFrameworkPath(dir.string());
+        resources.emplace({"en.lproj", "ar.lproj", "Base.lproj"});
         SDKInitializeModel::shared().isMock = true;
         host = std::make_shared<ui::ViewController>();
         ui.show(host);
@@ -62,12 +53,11 @@ protected:
         errors.dispose();
         host->dismiss(false);
         ui.drain();
-        foundation::Bundle::setFrameworkPath("");
+        resources.reset();
         resetSharedState();
-        std::filesystem::remove_all(dir);
     }
 
-    void writeCart(const std::string& text) { std::ofstream(dir / "mockCartList.json") << text; }
+    void writeCart(const std::string& text) { resources->write("mockCartList.json", text); }
 
     std::shared_ptr<CartDetailsViewController> open() {
         auto screen = std::dynamic_pointer_cast<CartDetailsViewController>(
@@ -120,7 +110,7 @@ protected:
     }
 
     test::UIDriver ui;
-    std::filesystem::path dir;
+    std::optional<test::HostResources> resources;
     std::shared_ptr<ui::ViewController> host;
     rx::Disposable errors;
     std::vector<std::shared_ptr<RazuzError>> hostErrors;
