@@ -7,6 +7,7 @@
 
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FakePlatformServer.h"
+#include "tests/support/ServerPaths.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/records/launch/LaunchMerchantModel.h"
@@ -18,8 +19,6 @@ using namespace zidedova;
 using namespace zidedova::test;
 
 namespace {
-
-constexpr const char* kCheckPath = "/zidedova-api/api/mobile-wallet/check-payment";
 
 class StatusCheck : public EntryTest {
 protected:
@@ -52,7 +51,7 @@ TEST_F(StatusCheck, ResultReachesTheSuccessHandlerUnchangedAndTheMerchantReplace
     launchCheckout(checkout, model);
     RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
 
-    server.route("POST", kCheckPath,
+    server.route("POST", kCheckPaymentPath,
                  FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R-9","paymentAmount":12.5})"));
     check("M-STATUS");
 
@@ -73,11 +72,11 @@ TEST_F(StatusCheck, ResultReachesTheSuccessHandlerUnchangedAndTheMerchantReplace
 }
 
 TEST_F(StatusCheck, ServerFailureReachesTheErrorBlockOnce) {
-    server.route("POST", kCheckPath,
+    server.route("POST", kCheckPaymentPath,
                  FakeReply::json(200, R"({"statusCode":404,"statusDescription":"Payment not found"})"));
     check("M-1");
 
-    EXPECT_EQ(server.requestCount("POST", kCheckPath), 1u);
+    EXPECT_EQ(server.requestCount("POST", kCheckPaymentPath), 1u);
     EXPECT_EQ(results.count(), 0u);
     ASSERT_EQ(errors.count(), 1u);
     ASSERT_TRUE(errors.calls[0]);
@@ -96,13 +95,13 @@ TEST_F(StatusCheck, UnreadableRepliesAreAskedForAgainUpToThreeTimes) {
         errors.calls.clear();
         results.calls.clear();
         std::atomic<int> served = 0;
-        server.route("POST", kCheckPath, [&served, c](const RecordedRequest&) {
+        server.route("POST", kCheckPaymentPath, [&served, c](const RecordedRequest&) {
             if (served++ < c.unreadableReplies) return FakeReply::json(200, "not json");
             return FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R-1"})");
         });
         check("M-1");
 
-        EXPECT_EQ(server.requestCount("POST", kCheckPath), c.expectedPosts);
+        EXPECT_EQ(server.requestCount("POST", kCheckPaymentPath), c.expectedPosts);
         EXPECT_EQ(results.count(), c.succeeds ? 1u : 0u);
         EXPECT_EQ(errors.count(), c.succeeds ? 0u : 1u);
         if (!c.succeeds) {

@@ -51,12 +51,17 @@ protected:
     void launch(const std::string& reference, bool withCustomerToken = false) {
         auto& state = SDKInitializeModel::shared();
         state.merchant = std::make_shared<LaunchMerchantModel>(kMerchantCode, reference, kSecureKey);
-        auto customer =
-            std::make_shared<LaunchCustomerModel>("Nour Adel", "nour.adel@example.com", kCustomerMobile, kProfileId);
-        if (withCustomerToken) customer->token = kCustomerToken;
-        state.customer = customer;
+        state.customer = customer(withCustomerToken);
         state.chargeItems = ChargeItemList{std::make_shared<ChargeItemsParamsModel>("sku-1", "Desk lamp", 250, 1)};
         state.signature.reset();
+    }
+
+    // The sandbox's registered customer; with the token that shows their saved cards and points.
+    static std::shared_ptr<LaunchCustomerModel> customer(bool withToken) {
+        auto customer =
+            std::make_shared<LaunchCustomerModel>("Nour Adel", "nour.adel@example.com", kCustomerMobile, kProfileId);
+        if (withToken) customer->token = kCustomerToken;
+        return customer;
     }
 
     // The order: one item of `amount` (a charge's amount is the sum of its items).

@@ -21,7 +21,6 @@
 #include "zidedova/loyalty/my-points/MyPointsNewViewController.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/CollectionView.h"
-#include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/records/addresses/Courier.h"
 #include "zidedova/records/addresses/ShippingInfo.h"
@@ -63,13 +62,11 @@ protected:
 
     void open(const std::string& reference, const Launch& options) {
         completed.clear();
-        auto customer = std::make_shared<LaunchCustomerModel>("Nour Adel", "nour@example.com", test::kCustomerMobile,
-                                                              test::kProfileId);
-        if (options.savedCards) customer->token = test::kCustomerToken;
         ChargeItemList basket{std::make_shared<ChargeItemsParamsModel>("sku-shirt", "Cotton shirt", 250, 2),
                               std::make_shared<ChargeItemsParamsModel>("sku-bag", "Canvas bag", 120.5, 1)};
         auto built = std::make_shared<RazuzLaunchModel>(
-            customer, std::make_shared<LaunchMerchantModel>(test::kMerchantCode, reference, test::kSecureKey), basket,
+            customer(options.savedCards),
+            std::make_shared<LaunchMerchantModel>(test::kMerchantCode, reference, test::kSecureKey), basket,
             std::nullopt, options.allowVoucher, options.savedCards);
         built->skipReceipt = false;
         // The delivery address is part of the launch model's JSON form.
@@ -425,11 +422,9 @@ TEST_F(SandboxMoney, PaidPartlyInPointsTheReceiptShowsTheDiscountAndThePointsScr
     settle();
 
     // The points screen the host opens next shows what is left, not what the checkout read.
-    auto customer = std::make_shared<LaunchCustomerModel>("Nour Adel", "nour@example.com", test::kCustomerMobile,
-                                                          test::kProfileId);
-    customer->token = test::kCustomerToken;
     auto launch = std::make_shared<RazuzLaunchModel>(
-        customer, std::make_shared<LaunchMerchantModel>(test::kMerchantCode, "order-points-after", test::kSecureKey),
+        customer(true),
+        std::make_shared<LaunchMerchantModel>(test::kMerchantCode, "order-points-after", test::kSecureKey),
         std::nullopt, std::nullopt);
     auto points = std::dynamic_pointer_cast<MyPointsNewViewController>(
         presentScreen(host, HostScreens::myPoints, false, launch, server->baseURL(), "en-gb", "EGP", {}));

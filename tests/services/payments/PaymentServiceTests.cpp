@@ -51,7 +51,7 @@ Body sharedPartsOfSparseCharge() {
 
 TEST_F(PaymentService, InitialisationSendsOnlyContentTypeAndReturnsTheText) {
     fillSharedState();
-    server.route("POST", "/zidedova-api/api/payments/init", test::FakeReply::json(200, R"("order-token-1")"));
+    server.route("POST", test::kInitPaymentPath, test::FakeReply::json(200, R"("order-token-1")"));
     std::optional<std::string> text;
     int calls = 0;
     PaymentInfo::shared().initPayment(200.5, "SIG", [&](auto t, auto e) {
@@ -77,7 +77,7 @@ TEST_F(PaymentService, InitialisationSendsOnlyContentTypeAndReturnsTheText) {
 
 TEST_F(PaymentService, SparseInitialisationAndAnObjectReply) {
     SDKInitializeModel::shared().chargeItems = ChargeItemList{};
-    server.route("POST", "/zidedova-api/api/payments/init", test::FakeReply::json(200, R"({"token":"x"})"));
+    server.route("POST", test::kInitPaymentPath, test::FakeReply::json(200, R"({"token":"x"})"));
     std::shared_ptr<RazuzError> error;
     std::optional<std::string> text;
     int calls = 0;
@@ -99,7 +99,7 @@ TEST_F(PaymentService, SparseInitialisationAndAnObjectReply) {
 
 TEST_F(PaymentService, CouponCheckPostsTheCartToTheMerchantsUrl) {
     fillSharedState();
-    server.route("POST", "/zidedova-api/api/merchant/promo/coupons/validate",
+    server.route("POST", test::kCouponPath,
                  test::FakeReply::json(200, R"({"giftDescription":"10% off","discountAmount":20.05})"));
     PromoCodeResponseModel reply;
     int calls = 0;
@@ -121,7 +121,7 @@ TEST_F(PaymentService, CouponCheckPostsTheCartToTheMerchantsUrl) {
 }
 
 TEST_F(PaymentService, FailedCouponCheckStillHandsOverAnEmptyRecord) {
-    server.route("POST", "/zidedova-api/api/merchant/promo/coupons/validate",
+    server.route("POST", test::kCouponPath,
                  test::FakeReply::json(400, R"({"statusCode":4001,"statusDescription":"Coupon expired"})"));
     std::optional<PromoCodeResponseModel> reply;
     std::shared_ptr<RazuzError> error;
@@ -249,7 +249,7 @@ TEST_F(PaymentService, ScheduledTimeIsSentInUtcWhateverTheLocalZone) {
 TEST_F(PaymentService, StatusQueryPostsToTheCheckPathWithTheSource) {
     SDKInitializeModel::shared().merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", "key-9");
     SDKInitializeModel::shared().signature = "Launch-SIG";
-    const std::string path = "/zidedova-api/api/mobile-wallet/check-payment";
+    const std::string& path = test::kCheckPaymentPath;
     server.route("POST", path, test::FakeReply::json(200, kChargeReply));
     ChargeResult result;
     PaymentInfo::shared().verifyPaymentStatus("ORD-1", 1, result.completion());
@@ -262,7 +262,7 @@ TEST_F(PaymentService, StatusQueryPostsToTheCheckPathWithTheSource) {
 }
 
 TEST_F(PaymentService, StatusQueryRetriesOnlyUnreadableRepliesBelowTheThirdAttempt) {
-    const std::string path = "/zidedova-api/api/mobile-wallet/check-payment";
+    const std::string& path = test::kCheckPaymentPath;
     test::FakeReply dropped = test::FakeReply::json(200, kChargeReply);
     dropped.dropConnection = true;
     struct Case {
