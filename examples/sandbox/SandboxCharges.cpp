@@ -91,6 +91,10 @@ double feeOf(const Json& fees, double amount) {
     return fee + part;
 }
 
+// The amount as its two-decimal text reads, which is how the checkout shows
+// and adds it (cents() can round a half cent the other way).
+double shownAmount(double amount) { return std::strtod(amountText(amount).c_str(), nullptr); }
+
 const Json* methodEntry(const Json& merchant, const std::string& code) {
     const Json& methods = arrayOf(objectOf(merchant, "info"), "paymentMethods");
     for (const auto& method : methods)
@@ -178,8 +182,7 @@ std::variant<SandboxPlatform::ChargeAmounts, SandboxReply> SandboxPlatform::char
     // beneficiary's wallet pays the fee its host sets at launch, which the
     // charge does not carry: the sandbox takes none.
     if (!hasKey(body, "customProperties"))
-        amounts.fees =
-            std::strtod(amountText(feesFor(merchant, offeredMethodCode(body), amounts.order)).c_str(), nullptr);
+        amounts.fees = shownAmount(feesFor(merchant, offeredMethodCode(body), amounts.order));
 
     // A bank installment plan must be one the bank offers for this amount.
     if (textOf(body, "paymentMethod") == "CARD") {
@@ -237,16 +240,12 @@ std::variant<SandboxPlatform::ChargeAmounts, SandboxReply> SandboxPlatform::char
     // Added up in the order the checkout adds its lines.
     double total = amounts.order + amounts.fees + amounts.shipping + amounts.taxes - (amounts.discount + amounts.points);
     if (total < 0) return mismatch("AMOUNT_MISMATCH", "The discounts are more than the order");
-    amounts.total = std::strtod(amountText(total).c_str(), nullptr);
+    amounts.total = shownAmount(total);
     return amounts;
 }
 
-Json SandboxPlatform::chargeResult(const Json& merchant, const Json& body, const std::string& paymentMethod) {
-    // Checked when the charge arrived; the same body gives the same amounts.
-    auto computed = chargeAmounts(merchant, body);
-    ChargeAmounts amounts = std::holds_alternative<ChargeAmounts>(computed) ? std::get<ChargeAmounts>(computed)
-                                                                            : ChargeAmounts{};
-    auto rounded = [](double value) { return std::strtod(amountText(value).c_str(), nullptr); };
+Json SandboxPlatform::chargeResult(const Json& merchant, const Json& body, const ChargeAmounts& amounts,
+                                   const std::string& paymentMethod) {
     Json result{{"merchantRefNumber", textOf(body, "merchantRefNum")},
                 {"statusDescription", "Paid"},
                 {"customerMail", textOf(body, "customerEmail")},
@@ -256,15 +255,15 @@ Json SandboxPlatform::chargeResult(const Json& merchant, const Json& body, const
                 {"paymentMethod", paymentMethod},
                 {"customerMobile", textOf(body, "customerMobile")},
                 {"statusCode", 200},
-                {"razuzFees", rounded(amounts.fees)},
+                {"razuzFees", shownAmount(amounts.fees)},
                 {"paymentAmount", amounts.total},
                 {"orderAmount", amounts.order},
                 {"shippingFees", amounts.shipping}};
-    if (amounts.taxes > 0) result["taxes"] = rounded(amounts.taxes);
+    if (amounts.taxes > 0) result["taxes"] = shownAmount(amounts.taxes);
     // Points leave the account when the payment is made, not before.
     if (amounts.redeemedPoints > 0 && paymentMethod != "Loyalty")
         redemptions_[textOf(result, "referenceNumber")] =
-            Redemption{textOf(body, "customerProfileId"), amounts.redeemedPoints, amounts.points, amounts.order};
+            Redemption{textOf(body, "customerProfileId"), amounts.redeemedPoints, amounts.points};
     // The platform signs what it answers, so that a merchant's server can trust a result relayed by the app.
     result["signature"] = digest(
         textOf(result, "referenceNumber") + textOf(result, "merchantRefNumber") + "200" + textOf(merchant, "secureKey"),
@@ -337,17 +336,18 @@ SandboxReply SandboxPlatform::charge(const Json& body) {
     // What the charge pays is the platform's own sum of its parts (items,
     // method fees, plan, delivery, taxes, coupon, points); a part that is not
     // what the platform offers refuses the charge rather than taking another amount.
-    if (auto amounts = chargeAmounts(*merchant, body); std::holds_alternative<SandboxReply>(amounts))
-        return std::get<SandboxReply>(amounts);
+    auto computed = chargeAmounts(*merchant, body);
+    if (auto* refused = std::get_if<SandboxReply>(&computed)) return *refused;
+    const auto& amounts = std::get<ChargeAmounts>(computed);
 
-    if (method == "CARD") return cardCharge(*merchant, body);
-    if (method == "VALU") return lenderCharge(*merchant, body);
-    if (method == "Loyalty") return accountCharge(*merchant, body, "LYA");
-    if (method == "CashAccount") return accountCharge(*merchant, body, "SDA");
-    return simpleCharge(*merchant, body);
+    if (method == "CARD") return cardCharge(*merchant, body, amounts);
+    if (method == "VALU") return lenderCharge(*merchant, body, amounts);
+    if (method == "Loyalty") return accountCharge(*merchant, body, amounts, "LYA");
+    if (method == "CashAccount") return accountCharge(*merchant, body, amounts, "SDA");
+    return simpleCharge(*merchant, body, amounts);
 }
 
-SandboxReply SandboxPlatform::cardCharge(const Json& merchant, const Json& body) {
+SandboxReply SandboxPlatform::cardCharge(const Json& merchant, const Json& body, const ChargeAmounts& amounts) {
     bool beneficiary = hasKey(body, "customProperties");
     bool saved = !beneficiary && body.contains("cardToken");
     auto enable3DS = body.find("enable3DS");
@@ -383,7 +383,7 @@ SandboxReply SandboxPlatform::cardCharge(const Json& merchant, const Json& body)
         cardLastFour = lastFour(number);
     }
 
-    Json result = chargeResult(merchant, body, "CARD");
+    Json result = chargeResult(merchant, body, amounts, "CARD");
     if (!requires3DS) {
         recordPaid(merchant, result);
         return jsonReply(200, result);
@@ -440,7 +440,7 @@ SandboxReply SandboxPlatform::lenderPlans(const Json& merchant, const Json& body
                   {"statusDescription", "Customer verified"}});
 }
 
-SandboxReply SandboxPlatform::lenderCharge(const Json& merchant, const Json& body) {
+SandboxReply SandboxPlatform::lenderCharge(const Json& merchant, const Json& body, const ChargeAmounts& amounts) {
     const Json& bill = objectOf(body, "valUBillData");
     auto found = lenderInquiries_.find(textOf(bill, "transactionId"));
     auto code = trimmed(textOf(body, "valuCustomerCode"));
@@ -456,12 +456,13 @@ SandboxReply SandboxPlatform::lenderCharge(const Json& merchant, const Json& bod
     if (trimmed(textOf(bill, "otpValue")) != otp)
         return errorReply(403, "WRONG_OTP", "The one-time password is not correct");
     lenderInquiries_.erase(found);
-    Json result = chargeResult(merchant, body, "VALU");
+    Json result = chargeResult(merchant, body, amounts, "VALU");
     recordPaid(merchant, result);
     return jsonReply(200, result);
 }
 
-SandboxReply SandboxPlatform::accountCharge(const Json& merchant, const Json& body, const std::string& accountType) {
+SandboxReply SandboxPlatform::accountCharge(const Json& merchant, const Json& body, const ChargeAmounts& amounts,
+                                            const std::string& accountType) {
     Json* customer = customerByProfileId(textOf(body, "customerProfileId"));
     if (!customer) customer = customerByMobile(textOf(body, "customerMobile"));
     if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this profile id");
@@ -469,7 +470,7 @@ SandboxReply SandboxPlatform::accountCharge(const Json& merchant, const Json& bo
     if (!account) return errorReply(402, "NO_ACCOUNT", "The customer has no account for this payment method");
     double amount = numberOf(body, "amount").value_or(0);
     double balance = numberOf(*account, "balance").value_or(0);
-    Json result = chargeResult(merchant, body, textOf(body, "paymentMethod"));
+    Json result = chargeResult(merchant, body, amounts, textOf(body, "paymentMethod"));
     if (accountType == "LYA") {
         double pointValue = numberOf(data_.loyalty, "pointValue").value_or(0);
         double points = pointValue > 0 ? std::ceil(amount / pointValue) : balance + 1;
@@ -498,11 +499,11 @@ void SandboxPlatform::redeemPoints(const Redemption& redemption) {
     recordRedemption(*customer, redemption.points, redemption.money);
 }
 
-SandboxReply SandboxPlatform::simpleCharge(const Json& merchant, const Json& body) {
+SandboxReply SandboxPlatform::simpleCharge(const Json& merchant, const Json& body, const ChargeAmounts& amounts) {
     const std::string method = textOf(body, "paymentMethod");
     if (method != "MWALLET" && method != "DirIvUvado" && method != "CashOnDelivery")
         return errorReply(400, "UNSUPPORTED_PAYMENT_METHOD", "This payment method is not known");
-    Json result = chargeResult(merchant, body, method);
+    Json result = chargeResult(merchant, body, amounts, method);
     if (method == "MWALLET") {
         if (body.contains("debitMobileWalletNo")) {
             // The sandbox's wallet holder accepts every request to pay at once.

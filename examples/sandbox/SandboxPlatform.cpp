@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "examples/sandbox/SandboxHelpers.h"
 
@@ -205,14 +206,15 @@ SandboxReply SandboxPlatform::route(const SandboxRequest& request) {
     if ((method == "GET" || method == "POST") && path == "maps/api/place/details/json") return placeDetails(query);
     if (startsWith(path, "sandbox/3ds/")) {
         auto id = path.substr(std::string("sandbox/3ds/").size());
-        const std::string challenge = "/challenge";
-        if (method == "POST" && id.size() > challenge.size() &&
-            id.compare(id.size() - challenge.size(), challenge.size(), challenge) == 0)
-            return threeDSChallenge(id.substr(0, id.size() - challenge.size()));
-        const std::string sendCode = "/send-code";
-        if (method == "POST" && id.size() > sendCode.size() &&
-            id.compare(id.size() - sendCode.size(), sendCode.size(), sendCode) == 0)
-            return threeDSSendCode(id.substr(0, id.size() - sendCode.size()));
+        // The session id before `suffix`, when the path is a session's page of that name.
+        auto sessionBefore = [&](std::string_view suffix) -> std::optional<std::string> {
+            if (id.size() <= suffix.size() || !std::string_view(id).ends_with(suffix)) return std::nullopt;
+            return id.substr(0, id.size() - suffix.size());
+        };
+        if (method == "POST") {
+            if (auto session = sessionBefore("/challenge")) return threeDSChallenge(*session);
+            if (auto session = sessionBefore("/send-code")) return threeDSSendCode(*session);
+        }
         if (method == "GET") return threeDSPage(id);
         if (method == "POST") return threeDSSubmit(id, request.body);
     }

@@ -122,12 +122,20 @@ private:
     // Whether a card's 3-D Secure shows the scripted pages (the test card's "threeDSPages").
     bool scriptedPagesFor(const Json& merchant, const std::string& cardNumber) const;
 
-    // Charges by payment method, after the merchant and signature checks.
-    SandboxReply cardCharge(const Json& merchant, const Json& body);
+    // What a charge pays, part by part, as the checkout adds it up.
+    struct ChargeAmounts {
+        double order = 0, fees = 0, shipping = 0, taxes = 0, discount = 0, points = 0;
+        double redeemedPoints = 0;
+        double total = 0;  // rounded to cents as the checkout shows it
+    };
+    // Charges by payment method, after the merchant and signature checks and
+    // with the amounts the charge was checked for.
+    SandboxReply cardCharge(const Json& merchant, const Json& body, const ChargeAmounts& amounts);
     SandboxReply lenderPlans(const Json& merchant, const Json& body);
-    SandboxReply lenderCharge(const Json& merchant, const Json& body);
-    SandboxReply accountCharge(const Json& merchant, const Json& body, const std::string& accountType);
-    SandboxReply simpleCharge(const Json& merchant, const Json& body);
+    SandboxReply lenderCharge(const Json& merchant, const Json& body, const ChargeAmounts& amounts);
+    SandboxReply accountCharge(const Json& merchant, const Json& body, const ChargeAmounts& amounts,
+                               const std::string& accountType);
+    SandboxReply simpleCharge(const Json& merchant, const Json& body, const ChargeAmounts& amounts);
 
     // Lookups in the data and the state.
     const Json* findMerchant(const std::string& code) const;
@@ -138,21 +146,16 @@ private:
     const Json* testCard(const Json& merchant, const std::string& cardNumber) const;
 
     // The charge result of a successful payment, and its bookkeeping.
-    Json chargeResult(const Json& merchant, const Json& body, const std::string& paymentMethod);
+    Json chargeResult(const Json& merchant, const Json& body, const ChargeAmounts& amounts,
+                      const std::string& paymentMethod);
     void recordPaid(const Json& merchant, const Json& result);
     bool alreadyPaid(const std::string& merchantCode, const std::string& merchantRefNum) const;
     double feesFor(const Json& merchant, const std::string& paymentMethod, double amount) const;
-    // What a charge pays, part by part, as the checkout adds it up.
-    struct ChargeAmounts {
-        double order = 0, fees = 0, shipping = 0, taxes = 0, discount = 0, points = 0;
-        double redeemedPoints = 0;
-        double total = 0;  // rounded to cents as the checkout shows it
-    };
     // The amounts of a charge, or its refusal when a part is not what the platform offers.
     std::variant<ChargeAmounts, SandboxReply> chargeAmounts(const Json& merchant, const Json& body);
     struct Redemption {
         std::string customerProfileId;
-        double points = 0, money = 0, orderAmount = 0;
+        double points = 0, money = 0;
     };
     void redeemPoints(const Redemption& redemption);
     // A line at the top of the customer's points history: points spent and what they were worth.
