@@ -122,11 +122,24 @@ void answerCVVPrompt(HostSession& s) {
     s.answerAlert(s.words(shown::kOK), {kCVV});
 }
 
+// The amount on the line of the screen's table labelled `label` (in English).
+std::optional<std::string> shownRow(HostSession& s, const std::string& label) {
+    for (const auto& row : s.driver().rowTexts())
+        if (row.size() >= 2 && row[0] == s.words(label)) return row[1];
+    return std::nullopt;
+}
+
 // The amount on the "total" line of the screen's table.
 std::string shownTotal(HostSession& s) {
-    for (const auto& row : s.driver().rowTexts())
-        if (row.size() >= 2 && row[0] == s.words(shown::kTotal)) return row[1];
+    if (auto total = shownRow(s, shown::kTotal)) return *total;
     throw ScenarioFailed("the screen shows no total");
+}
+
+// The receipt's total is the one shown at Confirm.
+void expectReceiptTotal(HostSession& s, const std::string& totalAtConfirm) {
+    if (shownTotal(s) != totalAtConfirm)
+        throw ScenarioFailed("the receipt's total " + shownTotal(s) + " is not the " + totalAtConfirm +
+                             " shown at Confirm");
 }
 
 // The first amount in a text ("629.81 EGP" gives 629.81), as printed.
@@ -193,9 +206,9 @@ void expectNoError(HostSession& s) {
     if (s.receivedFrom("errorBlock")) throw ScenarioFailed("the host received an error: " + s.received().back());
 }
 
-// The receipt is shown: `check` looks at it, then the person taps Done and
-// the host hears the outcome.
-std::string finishOnReceipt(HostSession& s, const std::function<void()>& check = {}) {
+// The receipt is shown: `check` looks at it, then the person taps Done, the
+// host hears the outcome and was told `totalAtConfirm` was paid.
+void finishOnReceipt(HostSession& s, const std::string& totalAtConfirm, const std::function<void()>& check = {}) {
     s.waitUntil(
         [&] { return s.receivedFrom("errorBlock") || !s.driver().findAll<ui::Button>(s.words("Done")).empty(); },
         "the receipt");
@@ -209,7 +222,7 @@ std::string finishOnReceipt(HostSession& s, const std::function<void()>& check =
     s.settleFor(0.2);
     expectNoError(s);
     if (!s.receivedFrom("onPaymentCompleted")) throw ScenarioFailed("the host heard of no payment");
-    return "paid, receipt shown, host told";
+    expectPaid(s, totalAtConfirm);
 }
 
 std::string payByCard(HostSession& s) {
@@ -217,8 +230,7 @@ std::string payByCard(HostSession& s) {
     typeCard(s, kThreeDSCard);
     const std::string total = confirmShowing(s);
     s.passThreeDSecure(kOneTimeCode);
-    finishOnReceipt(s);
-    expectPaid(s, total);
+    finishOnReceipt(s, total);
     return "card paid " + total + " after 3-D Secure, receipt shown";
 }
 
@@ -227,8 +239,7 @@ std::string payBySavedCard(HostSession& s) {
     chooseSavedCard(s, "1111");
     const std::string total = confirmShowing(s);
     answerCVVPrompt(s);
-    finishOnReceipt(s);
-    expectPaid(s, total);
+    finishOnReceipt(s, total);
     return "saved card paid " + total + " after the CVV prompt";
 }
 
@@ -245,21 +256,20 @@ std::string payByWalletNotification(HostSession& s) {
     s.waitForText(mobile);
     s.type(mobile, kWalletMobile);
     const std::string total = confirmShowing(s);
-    finishOnReceipt(s, [&] {
+    finishOnReceipt(s, total, [&] {
         // The customer approves in the wallet; the receipt checks the payment.
         if (!s.driver().findAll<ui::Button>(s.words("Verify Payment")).empty()) {
             s.tap("Verify Payment");
             s.settleFor(0.5);
         }
     });
-    expectPaid(s, total);
     return "wallet notification sent, payment verified on the receipt, paid " + total;
 }
 
 std::string payByWalletQR(HostSession& s) {
     chooseWalletOption(s, s.words(shown::kScanQR));
     const std::string total = confirmShowing(s);
-    finishOnReceipt(s, [&] {
+    finishOnReceipt(s, total, [&] {
         s.waitForText(s.words(shown::kScanToPay));
         // The code is the picture in the row that tells the person to scan it.
         auto row = s.driver().findRow({s.words(shown::kScanToPay)});
@@ -268,15 +278,13 @@ std::string payByWalletQR(HostSession& s) {
         if (!pictured) throw ScenarioFailed("the receipt shows no QR code");
         s.say("  (the receipt shows the wallet's QR code)");
     });
-    expectPaid(s, total);
     return "wallet QR code shown on the receipt, paid " + total;
 }
 
 std::string payByReference(HostSession& s) {
     chooseMethod(s, kOutlet);
     const std::string total = confirmShowing(s);
-    finishOnReceipt(s);
-    expectPaid(s, total);
+    finishOnReceipt(s, total);
     return "reference number given on the receipt, to pay " + total;
 }
 
@@ -308,8 +316,7 @@ std::string payByInstallments(HostSession& s) {
     chooseInstallmentPlan(s);
     const std::string total = confirmShowing(s);
     answerCVVPrompt(s);
-    finishOnReceipt(s);
-    expectPaid(s, total);
+    finishOnReceipt(s, total);
     return "installment plan chosen, card paid " + total;
 }
 
@@ -327,11 +334,7 @@ std::string payWithCoupon(HostSession& s) {
     const std::string total = confirmShowing(s);
     answerCVVPrompt(s);
     // The sandbox applies the coupon to the charge: what is paid is what was shown.
-    finishOnReceipt(s, [&] {
-        if (shownTotal(s) != total)
-            throw ScenarioFailed("the receipt's total " + shownTotal(s) + " is not the " + total + " shown at Confirm");
-    });
-    expectPaid(s, total);
+    finishOnReceipt(s, total, [&] { expectReceiptTotal(s, total); });
     return std::string("coupon ") + kCoupon + " applied, saved card paid " + total;
 }
 
@@ -352,19 +355,14 @@ std::string payForDelivery(HostSession& s) {
     chooseMethod(s, kCard);
     typeCard(s, kFrictionlessCard);
     const std::string total = confirmShowing(s);
-    std::string tax;
-    for (const auto& row : s.driver().rowTexts())
-        if (row.size() >= 2 && row[0] == s.words("Tax")) tax = row[1];
-    finishOnReceipt(s, [&] {
+    const std::string tax = shownRow(s, "Tax").value_or("");
+    finishOnReceipt(s, total, [&] {
         // The receipt shows the same tax and total as the checkout did.
-        std::string receiptTax;
-        for (const auto& row : s.driver().rowTexts())
-            if (row.size() >= 2 && row[0] == s.words("Tax")) receiptTax = row[1];
-        if (receiptTax != tax) throw ScenarioFailed("the receipt's tax \"" + receiptTax + "\" is not the " + tax + " shown");
-        if (shownTotal(s) != total)
-            throw ScenarioFailed("the receipt's total " + shownTotal(s) + " is not the " + total + " shown at Confirm");
+        const std::string receiptTax = shownRow(s, "Tax").value_or("");
+        if (receiptTax != tax)
+            throw ScenarioFailed("the receipt's tax \"" + receiptTax + "\" is not the " + tax + " shown");
+        expectReceiptTotal(s, total);
     });
-    expectPaid(s, total);
     return "delivered to the saved address by courier, card paid " + total + " with its tax";
 }
 
@@ -382,8 +380,7 @@ std::string payWithPoints(HostSession& s) {
     s.waitUntil([&] { return shownTotal(s) != before && !s.driver().progressVisible(); }, "the points discount");
     const std::string total = confirmShowing(s);
     answerCVVPrompt(s);
-    finishOnReceipt(s);
-    expectPaid(s, total);
+    finishOnReceipt(s, total);
     return std::string("points worth ") + kPointsMoney + " redeemed, saved card paid " + total;
 }
 

@@ -1,6 +1,7 @@
 #include "examples/host/Interactive.h"
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,13 @@ void printCommands(std::ostream& out) {
 
 bool isHelp(const std::string& line) { return line == "help" || line == "?"; }
 
+// The number a line picks a choice by: a few digits and nothing else.
+std::optional<size_t> choiceNumber(const std::string& line) {
+    if (line.empty() || line.size() >= 6 || line.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoul(line);
+}
+
 }  // namespace
 
 int runInteractive(HostSession& s, std::istream& in) {
@@ -141,8 +149,7 @@ int runInteractive(HostSession& s, std::istream& in) {
         pick = 0;
         for (size_t i = 0; i < all.size(); ++i)
             if (line == all[i].name) pick = i + 1;
-        if (!pick && !line.empty() && line.size() < 6 && line.find_first_not_of("0123456789") == std::string::npos)
-            pick = std::stoul(line);
+        if (auto number = choiceNumber(line); !pick && number) pick = *number;
         if (pick >= 1 && pick <= all.size()) break;
         out << "No such choice.\n";
     }
@@ -171,8 +178,9 @@ int runInteractive(HostSession& s, std::istream& in) {
             continue;
         }
         ui::ActResult result = ui::ActResult::accepted();
-        bool numeric = line.size() < 6 && line.find_first_not_of("0123456789") == std::string::npos;
-        size_t n = numeric ? std::stoul(line) : 0;
+        auto number = choiceNumber(line);
+        bool numeric = number.has_value();
+        size_t n = number.value_or(0);
         bool typing = focused || webField;
         if (line[0] == '=') {
             // "=123" types 123 (digits that would otherwise pick a choice).
