@@ -3,10 +3,14 @@
 // as the component's HTTP session sets up its own (so that neither pays for
 // an option the other leaves out: no signals, the same timeout, compressed
 // replies), replies collected into a string and read with the component's
-// own JSON reader, and the clocks the figures are read from.
+// own JSON reader, the clocks the figures are read from, and keeping the
+// server process off the client's core.
 
 #include <curl/curl.h>
+#include <sched.h>
+#include <sys/types.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -42,6 +46,19 @@ inline double seconds(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// When this process is pinned to one core, moves process `pid` (0: this one)
+// to the other cores, so that the server does not take the client's CPU time.
+// A forked child still has its parent's affinity, so it may call this on itself.
+inline void moveOffPinnedCore(pid_t pid) {
+    cpu_set_t mine;
+    if (sched_getaffinity(0, sizeof mine, &mine) != 0 || CPU_COUNT(&mine) != 1) return;
+    cpu_set_t others;
+    CPU_ZERO(&others);
+    for (long cpu = 0; cpu < sysconf(_SC_NPROCESSORS_ONLN) && cpu < CPU_SETSIZE; ++cpu)
+        if (!CPU_ISSET(static_cast<int>(cpu), &mine)) CPU_SET(static_cast<int>(cpu), &others);
+    sched_setaffinity(pid, sizeof others, &others);
 }
 
 inline double median(std::vector<double> values) {

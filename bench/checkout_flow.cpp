@@ -24,7 +24,6 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <dirent.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -89,15 +88,7 @@ struct Sandbox {
         posix_spawn_file_actions_destroy(&actions);
         close(fd);
         if (rc != 0) return false;
-        // Off the client's core, when the client was pinned to one.
-        cpu_set_t mine;
-        if (sched_getaffinity(0, sizeof mine, &mine) == 0 && CPU_COUNT(&mine) == 1) {
-            cpu_set_t others;
-            CPU_ZERO(&others);
-            for (long cpu = 0; cpu < sysconf(_SC_NPROCESSORS_ONLN) && cpu < CPU_SETSIZE; ++cpu)
-                if (!CPU_ISSET(static_cast<int>(cpu), &mine)) CPU_SET(static_cast<int>(cpu), &others);
-            sched_setaffinity(pid, sizeof others, &others);
-        }
+        bench::moveOffPinnedCore(pid);
         const std::string prefix = "zidedova-sandbox listening on ";
         for (int i = 0; i < 100 && url.empty(); ++i) {
             usleep(100000);

@@ -8,12 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <sched.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -74,16 +71,7 @@ public:
         pid_ = fork();
         if (pid_ < 0) return false;
         if (pid_ == 0) {
-            // Off the client's core, when the client was pinned to one.
-            cpu_set_t all;
-            CPU_ZERO(&all);
-            for (long cpu = 0; cpu < sysconf(_SC_NPROCESSORS_ONLN) && cpu < CPU_SETSIZE; ++cpu)
-                CPU_SET(static_cast<int>(cpu), &all);
-            cpu_set_t mine;
-            if (sched_getaffinity(0, sizeof mine, &mine) == 0 && CPU_COUNT(&mine) == 1) {
-                CPU_XOR(&all, &all, &mine);
-                sched_setaffinity(0, sizeof all, &all);
-            }
+            bench::moveOffPinnedCore(0);
             close(commands[1]);
             close(answers[0]);
             serve(commands[0], answers[1]);
