@@ -76,9 +76,10 @@ std::string RazuzSDKConfigurationManager::getAppLanguage() const {
     return configuration.appLanguage.value_or(std::string(AppLanguage::English));
 }
 
-std::string RazuzSDKConfigurationManager::textLanguage() const {
-    const auto& configured = shared().appLanguage;
-    std::string language = configured && !configured->empty() ? *configured : foundation::Locale::current();
+std::string RazuzSDKConfigurationManager::textLanguage() const { return textLanguageOf(shared().appLanguage); }
+
+std::string RazuzSDKConfigurationManager::textLanguageOf(const std::optional<std::string>& appLanguage) {
+    std::string language = appLanguage && !appLanguage->empty() ? *appLanguage : foundation::Locale::current();
     language = language.substr(0, language.find_first_of("-_@"));
     for (char& c : language) c = char(std::tolower(static_cast<unsigned char>(c)));
     return language;

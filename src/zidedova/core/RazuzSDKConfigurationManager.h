@@ -58,6 +58,8 @@ public:
     // The language of the component's texts: the launch language without its
     // region, in lower case ("ar-eg" -> "ar", "EN" -> "en"); with none, the device's.
     std::string textLanguage() const;
+    // The same rule for a launch language given here.
+    static std::string textLanguageOf(const std::optional<std::string>& appLanguage);
 };
 
 }  // namespace zidedova

@@ -1,30 +1,22 @@
 #include "zidedova/records/addresses/Governorate.h"
 
-#include <cctype>
 #include <utility>
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
-#include "zidedova/platform/foundation/Locale.h"
 #include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
 
 bool placeNamesInArabic(const std::optional<std::string>& appLanguage) {
-    std::string language = appLanguage && !appLanguage->empty() ? *appLanguage : foundation::Locale::current();
-    language = language.substr(0, language.find_first_of("-_@"));
-    for (char& c : language) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return language == "ar";
+    return RazuzSDKConfigurationManager::textLanguageOf(appLanguage) == "ar";
 }
 
 std::string lookupDisplayName(const std::optional<std::string>& namePrimaryLang,
                               const std::optional<std::string>& nameSecondaryLang,
                               const std::optional<std::string>& appLanguage) {
-    const bool arabic = placeNamesInArabic(appLanguage);
-    const auto& chosen = arabic ? nameSecondaryLang : namePrimaryLang;
-    const auto& other = arabic ? namePrimaryLang : nameSecondaryLang;
     // An entry named in one language only still shows that name: an empty
     // row or option is nothing a person can read or pick.
-    return chosen.value_or(other.value_or(""));
+    return arabicOrEnglishName(nameSecondaryLang, namePrimaryLang, appLanguage).value_or("");
 }
 
 Street::Street(std::optional<std::string> code, std::optional<std::string> name,

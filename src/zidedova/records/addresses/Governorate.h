@@ -21,6 +21,16 @@ namespace zidedova {
 // language throughout, its texts and its places alike.
 bool placeNamesInArabic(const std::optional<std::string>& appLanguage);
 
+// The Arabic name when places are named in Arabic (placeNamesInArabic), else
+// the English one; the other when the chosen one is missing.
+inline const std::optional<std::string>& arabicOrEnglishName(const std::optional<std::string>& nameAr,
+                                                             const std::optional<std::string>& nameEn,
+                                                             const std::optional<std::string>& appLanguage) {
+    const bool arabic = placeNamesInArabic(appLanguage);
+    const auto& chosen = arabic ? nameAr : nameEn;
+    return chosen ? chosen : (arabic ? nameEn : nameAr);
+}
+
 // The name a lookup entry shows: the secondary-language (Arabic) name when
 // places are named in Arabic, else the primary-language (English) one; the
 // other name when the chosen one is missing, empty text when both are.

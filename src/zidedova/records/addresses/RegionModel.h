@@ -13,16 +13,6 @@
 
 namespace zidedova {
 
-// The Arabic name when places are named in Arabic (placeNamesInArabic), else
-// the English one; the other when the chosen one is missing.
-inline const std::optional<std::string>& arabicOrEnglishName(const std::optional<std::string>& nameAr,
-                                                             const std::optional<std::string>& nameEn,
-                                                             const std::optional<std::string>& appLanguage) {
-    const bool arabic = placeNamesInArabic(appLanguage);
-    const auto& chosen = arabic ? nameAr : nameEn;
-    return chosen ? chosen : (arabic ? nameEn : nameAr);
-}
-
 struct RegionModel {
     std::optional<int64_t> id;
     std::optional<std::string> code;

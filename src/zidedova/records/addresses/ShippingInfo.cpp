@@ -41,7 +41,7 @@ ShippingInfo::Names shownNames(const std::optional<std::vector<std::shared_ptr<N
             names.push_back(std::nullopt);
             continue;
         }
-        names.push_back(lookupDisplayName(node->namePrimaryLang, node->nameSecondaryLang, language));
+        names.push_back(node->nameToDisplay(language));
     }
     return names;
 }
