@@ -98,7 +98,7 @@ void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std
     } else if (method == net::HTTPMethod::get) {
         failure = net::encodeInURL(request, parameters);
     } else {
-        failure = net::encodeAsJSON(request, std::move(parameters));
+        failure = net::encodeAsJSON(request, parameters);
     }
 
     ReplyRoute route = ReplyRoute::json;

@@ -328,8 +328,7 @@ TEST(JSONBody, IsTheLibrarysCompactForm) {
     };
     for (const auto& value : values) {
         net::Request request;
-        auto copy = value;
-        ASSERT_FALSE(net::encodeAsJSON(request, std::optional<json::Json>(std::move(copy))));
+        ASSERT_FALSE(net::encodeAsJSON(request, value));
         ASSERT_TRUE(request.body);
         EXPECT_EQ(*request.body, value.dump(-1, ' ', false, json::Json::error_handler_t::replace));
     }

@@ -192,7 +192,7 @@ private:
 
 }  // namespace
 
-std::optional<Error> encodeAsJSON(Request& request, std::optional<Json>&& parameters) {
+std::optional<Error> encodeAsJSON(Request& request, const std::optional<Json>& parameters) {
     if (!parameters) return std::nullopt;
     // Written into room made once: a body is a kilobyte or so.
     std::string body;

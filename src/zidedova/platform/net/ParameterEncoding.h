@@ -16,8 +16,8 @@ namespace zidedova::net {
 // cannot be taken apart.
 std::optional<Error> encodeInURL(Request& request, const std::optional<nlohmann::ordered_json>& parameters);
 
-// The parameters as the JSON body; no parameters, no body. Takes them over:
-// whole numbers held as doubles are made integers in place, not in a copy.
-std::optional<Error> encodeAsJSON(Request& request, std::optional<nlohmann::ordered_json>&& parameters);
+// The parameters as the JSON body, compact, whole numbers held as doubles
+// written as integers; no parameters, no body.
+std::optional<Error> encodeAsJSON(Request& request, const std::optional<nlohmann::ordered_json>& parameters);
 
 }  // namespace zidedova::net
