@@ -9,6 +9,7 @@
 #include "zidedova/platform/foundation/DateFormatting.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Image.h"
+#include "zidedova/records/addresses/AddressList.h"
 #include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
@@ -70,17 +71,16 @@ std::string stringValue(const nlohmann::ordered_json& dictionary, const std::str
 }
 
 std::string shownAddressLine(std::string_view storedLine) {
-    const std::string_view mark = "$#!$";
     std::string shown;
-    size_t start = 0;
-    while (start <= storedLine.size()) {
-        size_t end = storedLine.find(mark, start);
-        if (end == std::string_view::npos) end = storedLine.size();
-        auto part = foundation::trimmingWhitespaceAndNewlines(storedLine.substr(start, end - start));
+    for (auto part : addressLineParts(storedLine)) {
+        part = foundation::trimmingWhitespaceAndNewlines(part);
         if (!part.empty()) shown += (shown.empty() ? "" : Localized::string("list_separator")) + std::string(part);
-        start = end + mark.size();
     }
     return shown;
+}
+
+std::string shownAddressLine(const std::shared_ptr<AddressList>& address) {
+    return address && address->address ? shownAddressLine(*address->address) : "";
 }
 
 }  // namespace zidedova

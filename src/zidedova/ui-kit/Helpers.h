@@ -18,6 +18,8 @@ class Image;
 
 namespace zidedova {
 
+class AddressList;
+
 // The date in the device's time zone, written with an ICU pattern in the
 // device's locale, or in `localeId` ("ar", "en_GB") when one is given.
 std::string toString(std::chrono::system_clock::time_point date, std::string_view withFormat,
@@ -43,5 +45,7 @@ std::string stringValue(const nlohmann::ordered_json& dictionary, const std::str
 // it: its parts joined by the language's comma, the blanks around them and the
 // empty parts left out.
 std::string shownAddressLine(std::string_view storedLine);
+// The same for a saved address's line; no address or no line reads "".
+std::string shownAddressLine(const std::shared_ptr<AddressList>& address);
 
 }  // namespace zidedova

@@ -1,8 +1,5 @@
 #include "zidedova/addresses/rows/AddressRows.h"
 
-#include <string_view>
-
-#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -32,10 +29,6 @@ std::shared_ptr<ui::Image> selectionMark(bool selected) {
 
 using ui::setText;
 }  // namespace
-
-std::string shownAddressLine(const std::shared_ptr<AddressList>& address) {
-    return address && address->address ? shownAddressLine(*address->address) : "";
-}
 
 std::string AddressDetailCellViewModel::addressTitle() const {
     if (address && address->isDefaultAddress.value_or(false)) return Localized::string("default_address");

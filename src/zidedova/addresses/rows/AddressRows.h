@@ -21,11 +21,6 @@ class Image;
 
 namespace zidedova {
 
-// The address line as every address row reads it: its parts joined by commas
-// (the language's own comma), the blanks around them and the empty parts left
-// out, so no row reads the stored separators or a run of bare commas.
-std::string shownAddressLine(const std::shared_ptr<AddressList>& address);
-
 class AddressDetailCellViewModel : public RowViewModel {
 public:
     using Action = std::function<void(std::shared_ptr<AddressList>, int64_t)>;

@@ -35,7 +35,7 @@ void PaymentAddressTableViewCell::setupWith(const std::shared_ptr<RowViewModel>&
     if (!model) return;
     viewModel = model;
     if (auto label = addressLabel.lock()) {
-        label->setText(shownAddressLine(model->address ? model->address->address.value_or("") : ""));
+        label->setText(shownAddressLine(model->address));
     }
     if (auto label = userDetailLabel.lock()) label->setText(model->userDetailText());
     // An address the host gave at launch cannot be changed here.

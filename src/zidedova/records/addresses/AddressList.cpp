@@ -35,7 +35,9 @@ KeyDetails keyDetails(const Node& node, const std::optional<std::string>& appLan
     return details;
 }
 
-std::vector<std::string_view> splitLine(std::string_view line) {
+}  // namespace
+
+std::vector<std::string_view> addressLineParts(std::string_view line) {
     std::vector<std::string_view> parts;
     size_t start = 0;
     while (true) {
@@ -47,8 +49,6 @@ std::vector<std::string_view> splitLine(std::string_view line) {
     parts.push_back(line.substr(start));
     return parts;
 }
-
-}  // namespace
 
 std::string composeAddressLine(const std::array<std::string, 8>& parts) {
     std::string line;
@@ -108,7 +108,7 @@ std::shared_ptr<AddressList> AddressList::create(
 
 std::string AddressList::addressToDisplay() const {
     std::string shown;
-    auto parts = splitLine(address ? std::string_view(*address) : std::string_view());
+    auto parts = addressLineParts(address ? std::string_view(*address) : std::string_view());
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) shown += ',';
         shown += parts[i];
@@ -117,7 +117,7 @@ std::string AddressList::addressToDisplay() const {
 }
 
 std::string AddressList::linePart(size_t index) const {
-    auto parts = splitLine(address ? std::string_view(*address) : std::string_view());
+    auto parts = addressLineParts(address ? std::string_view(*address) : std::string_view());
     if (index >= parts.size()) return "";
     std::string_view part = parts[index];
     // The separator is written with a blank on each side; those blanks are

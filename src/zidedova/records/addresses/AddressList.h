@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "zidedova/platform/json/KeyTable.h"
 
@@ -20,6 +21,10 @@ inline constexpr std::string_view addressPartSeparator = " $#!$ ";
 // The one-line address: governorate, city, area, street, building, floor,
 // apartment and landmark, an empty part where one is missing.
 std::string composeAddressLine(const std::array<std::string, 8>& parts);
+
+// A stored address line cut at its "$#!$" marks, the blanks around each part
+// kept; a line with no mark is one part.
+std::vector<std::string_view> addressLineParts(std::string_view line);
 
 struct KeyDetails {
     std::optional<int64_t> id;
