@@ -390,14 +390,15 @@ std::optional<std::string> lastLabelIn(View& v) {
     return std::nullopt;
 }
 
-// Whether a person reads `v` as a control that takes the label before it.
-bool takesLabelBefore(const View& v) {
-    if (viewAs<TextField>(v) || viewAs<Switch>(v) || viewAs<SegmentedControl>(v) || viewAs<PickerView>(v)) return true;
-    auto* button = viewAs<Button>(v);
-    return button && accessibleName(*button).empty();
-}
-
 }  // namespace
+
+bool takesLabelBefore(const View& v, const std::string& own) {
+    if (viewAs<TextField>(v) || viewAs<Switch>(v) || viewAs<SegmentedControl>(v) || viewAs<PickerView>(v)) return true;
+    if (!viewAs<Button>(v)) return false;
+    // No name shown or spoken, as accessibleName reads it: an empty label names nothing.
+    const auto& spoken = v.accessibilityLabel();
+    return own.empty() && (!spoken || spoken->empty());
+}
 
 std::string accessibleName(const View& view) {
     auto own = ownText(view);
@@ -415,7 +416,7 @@ std::string controlName(const View& control) {
         auto at = std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; });
         while (at != siblings.begin()) {
             --at;
-            if (takesLabelBefore(**at)) return "";
+            if (takesLabelBefore(**at, ownText(**at))) return "";
             if (auto text = lastLabelIn(**at)) return *text;
         }
     }

@@ -83,6 +83,10 @@ std::string ownText(const View& view);
 // What a screen reader speaks for a control: what it shows, else its
 // accessibility label (a button that shows only a picture). Empty for neither.
 std::string accessibleName(const View& view);
+// Whether a person reads `v` as a control named by the label just before it: a
+// field, switch, segmented control or picker, or a button with no accessible
+// name. `own` is the view's ownText (passed in: a screen walk has it already).
+bool takesLabelBefore(const View& v, const std::string& own);
 // Every text shown below `view` (itself included), in reading order.
 std::vector<std::string> shownTexts(View& view);
 // What a person calls a control: its accessible name, else the label read

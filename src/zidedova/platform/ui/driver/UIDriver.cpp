@@ -42,12 +42,6 @@ std::string describe(const View& view) {
     return text.empty() ? kind : kind + " " + quoted(text);
 }
 
-// Controls named by the label read just before them (`own`: the view's ownText).
-bool takesLabel(const View& v, const std::string& own) {
-    if (viewAs<TextField>(v) || viewAs<Switch>(v) || viewAs<SegmentedControl>(v) || viewAs<PickerView>(v)) return true;
-    return viewAs<Button>(v) && own.empty() && !v.accessibilityLabel();
-}
-
 bool showsText(const View& v, const std::string& own, const std::string& text, const std::string& lastLabel) {
     if (!v.accessibilityIdentifier().empty() && v.accessibilityIdentifier() == text) return true;
     // The name a screen reader speaks (a button that shows only a picture).
@@ -58,12 +52,12 @@ bool showsText(const View& v, const std::string& own, const std::string& text, c
         if (field->attributedPlaceholder() && field->attributedPlaceholder()->string == text) return true;
     } else {
         if (!own.empty() && own == text) return true;
-        // A button nobody named is known by its picture.
-        if (auto* button = viewAs<Button>(v); button && own.empty() && !v.accessibilityLabel()) {
+        // A button nobody named (it takes the label before it) is known by its picture.
+        if (auto* button = viewAs<Button>(v); button && takesLabelBefore(v, own)) {
             if (auto image = button->currentImage(); image && image->name() == text) return true;
         }
     }
-    return !lastLabel.empty() && lastLabel == text && takesLabel(v, own);
+    return !lastLabel.empty() && lastLabel == text && takesLabelBefore(v, own);
 }
 
 // Whether `child`, met below the shown view `parent`, is shown too. A subview
@@ -92,7 +86,7 @@ void walk(View& root, bool shownOnly, Visit&& visit) {
                 if (!own.empty()) lastLabel = own;
                 return;
             }
-            if (takesLabel(v, own)) lastLabel.clear();
+            if (takesLabelBefore(v, own)) lastLabel.clear();
         } else {
             visit(v);
             if (viewAs<Label>(v)) return;
