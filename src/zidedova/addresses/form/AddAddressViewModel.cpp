@@ -64,7 +64,11 @@ std::shared_ptr<Street> streetOf(const std::shared_ptr<TextInputCellViewModel>& 
     return placeNode<Street>(std::nullopt, std::nullopt, typed, typed);
 }
 
-struct Places {
+std::any anyOf(const auto& node) { return node ? std::any(node) : std::any(); }
+
+}  // namespace
+
+struct AddAddressViewModel::Places {
     std::shared_ptr<Governorate> governorate;
     std::shared_ptr<City> city;
     std::shared_ptr<Area> area;
@@ -72,14 +76,10 @@ struct Places {
     bool complete() const { return governorate && city && area; }
 };
 
-Places placesOf(const AddressFormRows& rows) {
+AddAddressViewModel::Places AddAddressViewModel::placesOf(const AddressFormRows& rows) {
     return Places{placeOf<Governorate, RegionModel>(rows.governorate), placeOf<City, AreaModel>(rows.city),
                   placeOf<Area, DistrictModel>(rows.area), streetOf(rows.street)};
 }
-
-std::any anyOf(const auto& node) { return node ? std::any(node) : std::any(); }
-
-}  // namespace
 
 struct AddAddressViewModel::FormValues {
     std::string governorate, city, area, street, building, floor, apartment, landmark, fullName, phone, courier,
@@ -190,7 +190,8 @@ void AddAddressViewModel::validate(const AddressFormRows& rows, int64_t addressI
 
     // A place the form holds no entry for (none was picked, none was saved)
     // cannot make an address: tell the customer instead of doing nothing.
-    if (!placesOf(rows).complete()) {
+    const auto places = placesOf(rows);
+    if (!places.complete()) {
         error.onNext(std::make_shared<RazuzError>(rawValue(ErrorCode::validationFailed),
                                                   Localized::string("This address cannot be saved in this mode"),
                                                   std::nullopt));
@@ -201,31 +202,26 @@ void AddAddressViewModel::validate(const AddressFormRows& rows, int64_t addressI
     }
 
     if (mode == AddAddressMode::anonymousCustomer) {
-        auto address = makeLocalAddress(rows, v);
+        auto address = makeLocalAddress(places, v);
         if (address) success.onNext(address);
         if (completion) completion(address);
         return;
     }
     if (controllerType == ControllerType::shippingAddressAnonymous) {
-        auto address = makeLocalAddress(rows, v);
+        auto address = makeLocalAddress(places, v);
         if (completion) completion(address);
         return;
     }
-    saveAddress(rows, v, addressId);
+    saveAddress(places, v, addressId);
 }
 
-std::shared_ptr<AddressList> AddAddressViewModel::makeLocalAddress(const AddressFormRows& rows,
-                                                                   const FormValues& v) const {
-    auto places = placesOf(rows);
-    if (!places.complete()) return nullptr;
+std::shared_ptr<AddressList> AddAddressViewModel::makeLocalAddress(const Places& places, const FormValues& v) const {
     return AddressList::create(std::nullopt, -100, anyOf(places.governorate), anyOf(places.city), anyOf(places.area),
                                anyOf(places.street), std::nullopt, v.fullName, v.latitude, v.longitude, v.phone,
                                v.building, v.floor, v.apartment, v.landmark, v.addressType);
 }
 
-void AddAddressViewModel::saveAddress(const AddressFormRows& rows, const FormValues& v, int64_t addressId) {
-    auto places = placesOf(rows);
-    if (!places.complete()) return;
+void AddAddressViewModel::saveAddress(const Places& places, const FormValues& v, int64_t addressId) {
     isLoading.setValue(true);
     std::weak_ptr<AddAddressViewModel> weak = weak_from_this();
     AddressInfo::shared().addAddress(anyOf(places.governorate), anyOf(places.city), anyOf(places.area),

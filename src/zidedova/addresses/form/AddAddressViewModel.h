@@ -78,8 +78,12 @@ public:
 
 private:
     struct FormValues;
-    std::shared_ptr<AddressList> makeLocalAddress(const AddressFormRows& rows, const FormValues& values) const;
-    void saveAddress(const AddressFormRows& rows, const FormValues& values, int64_t addressId);
+    // The places the form holds an entry for; `validate` hands on only
+    // complete ones (a governorate, a city and an area).
+    struct Places;
+    static Places placesOf(const AddressFormRows& rows);
+    std::shared_ptr<AddressList> makeLocalAddress(const Places& places, const FormValues& values) const;
+    void saveAddress(const Places& places, const FormValues& values, int64_t addressId);
     void fail(AddressErrorMessages message);
 };
 
