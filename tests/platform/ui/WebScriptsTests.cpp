@@ -284,6 +284,8 @@ document.onclick = function (e) { log('document hears ' + e.target.type); };
 
 TEST(WebScripts, APageBuiltByScriptIsWhatThePersonReadsFillsAndSends) {
     ScriptPageFixture f;
+    // Its script builds 300 levels on purpose: room for that under a sanitizer on a busy machine.
+    HTTPWebEngine::setScriptLimits({2.0, 8 * 1024 * 1024});
     f.server.route("POST", "/verify", test::FakeReply::text(200, "<p>Verified</p>"));
     ASSERT_TRUE(f.open("/built", R"html(<body><div id="app"><p class="old">Loading…</p></div><script>
 var app = document.getElementById('app');
