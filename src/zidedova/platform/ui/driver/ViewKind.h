@@ -2,8 +2,8 @@
 // For the driver and the screen text: "is this view a T?", asked of every view
 // of a screen on each find and rendering. A dynamic_cast compares type names
 // along the class tree each time; the answer depends only on the view's
-// dynamic type, so it is found once per type and kept, in a small table
-// indexed by the type's address (a clash only means asking again).
+// dynamic type, so it is found once per type and kept, in a small open table
+// keyed by the type's address (a full table only means asking again).
 
 #include <array>
 #include <cstdint>
@@ -21,11 +21,19 @@ const T* viewAs(const View& view) {
         const std::type_info* type;
         bool is;
     };
-    thread_local std::array<Known, 64> known{};
+    thread_local std::array<Known, 128> known{};
     const std::type_info* type = &typeid(view);
-    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size()];
-    if (slot.type != type) slot = {type, dynamic_cast<const T*>(&view) != nullptr};
-    return slot.is ? static_cast<const T*>(&view) : nullptr;
+    // Fibonacci hashing spreads type addresses that lie close together.
+    size_t at = (reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 57;
+    for (size_t probe = 0; probe < known.size(); ++probe, at = (at + 1) % known.size()) {
+        Known& slot = known[at];
+        if (slot.type == type) return slot.is ? static_cast<const T*>(&view) : nullptr;
+        if (!slot.type) {
+            slot = {type, dynamic_cast<const T*>(&view) != nullptr};
+            return slot.is ? static_cast<const T*>(&view) : nullptr;
+        }
+    }
+    return dynamic_cast<const T*>(&view);
 }
 
 template <class T>
