@@ -529,8 +529,11 @@ void PaymentDetailsViewController::bindCheckoutState() {
     auto weak = weakSelf();
     auto viewModel = controller().viewModel;
     auto main = rx::MainScheduler::instance();
+    // Binding replays each value at once; the table is built once for all of them, at the end.
+    bindingCheckoutState_ = true;
     auto rebuild = [weak](const auto&) {
-        if (auto self = weak.lock()) self->controller().buildSections();
+        auto self = weak.lock();
+        if (self && !self->bindingCheckoutState_) self->controller().buildSections();
     };
     viewModel->selectedWalletPaymentMethod.bind(rebuild);
     disposeBag.insert(viewModel->promoCodeResponse.observeOn(main).subscribe([weak](const PromoCodeResponseModel&) {
@@ -551,7 +554,7 @@ void PaymentDetailsViewController::bindCheckoutState() {
         // Points redeemed meanwhile keep their discount.
         if (!applied)
             self->controller().viewModel->discount.setValue(PaymentDetailsController::redeemedPointsDiscount());
-        self->controller().buildSections();
+        if (!self->bindingCheckoutState_) self->controller().buildSections();
     });
     viewModel->valUInstallmentsResponse.bind(rebuild);
     disposeBag.insert(viewModel->selectedCardObserver.observeOn(main).subscribe([weak](const SavedCard& card) {
@@ -580,6 +583,8 @@ void PaymentDetailsViewController::bindCheckoutState() {
         self->controller().viewModel->transactionPurposesTapped.setValue(false);
     });
     viewModel->avlTransactionPurpose.bind(rebuild);
+    bindingCheckoutState_ = false;
+    controller().buildSections();
 }
 
 // ---- Merchant and delivery ----

@@ -125,6 +125,7 @@ private:
     // The total line the table showed when it was last reloaded.
     std::optional<double> totalOnScreen_;
     bool merchantRequested_ = false;
+    bool bindingCheckoutState_ = false;
     bool initialisationRequested_ = false;
     bool readyReported_ = false;
     bool loadFailureReported_ = false;
