@@ -315,6 +315,7 @@ std::optional<std::vector<std::vector<Compound>>> parseSelector(const std::strin
 }  // namespace
 
 int WebDOM::add(WebNode node, int parent) {
+    ++changes_;
     node.parent = parent;
     nodes_.push_back(std::move(node));
     int id = static_cast<int>(nodes_.size() - 1);
@@ -438,6 +439,7 @@ std::optional<std::string> WebDOM::attribute(int id, const std::string& name) co
 }
 
 void WebDOM::setAttribute(int id, const std::string& name, const std::string& value) {
+    ++changes_;
     if (!isElement(id)) return;
     auto& attributes = nodes_[static_cast<size_t>(id)].attributes;
     for (auto& [n, v] : attributes) {
@@ -450,6 +452,7 @@ void WebDOM::setAttribute(int id, const std::string& name, const std::string& va
 }
 
 void WebDOM::removeAttribute(int id, const std::string& name) {
+    ++changes_;
     if (!isElement(id)) return;
     auto& attributes = nodes_[static_cast<size_t>(id)].attributes;
     attributes.erase(std::remove_if(attributes.begin(), attributes.end(), [&](auto& a) { return a.first == name; }),
@@ -474,6 +477,7 @@ std::string WebDOM::value(int id) const {
 }
 
 void WebDOM::setValue(int id, std::string value) {
+    ++changes_;
     if (!isElement(id)) return;
     if (node(id).tag == "select") {
         for (int option : byTag("option", id)) {
@@ -499,6 +503,7 @@ std::string WebDOM::textContent(int id) const {
 }
 
 void WebDOM::setTextContent(int id, const std::string& text) {
+    ++changes_;
     if (id > 0 && static_cast<size_t>(id) < nodes_.size() && node(id).kind == WebNode::Kind::text) {
         nodes_[static_cast<size_t>(id)].text = text;
         return;
@@ -580,6 +585,7 @@ std::optional<std::string> WebDOM::insertionRefusal(int parent, int child, int b
 }
 
 void WebDOM::detach(int child) {
+    ++changes_;
     if (child <= 0 || static_cast<size_t>(child) >= nodes_.size()) return;
     int parent = node(child).parent;
     if (parent < 0) return;
@@ -589,6 +595,7 @@ void WebDOM::detach(int child) {
 }
 
 std::optional<std::string> WebDOM::insert(int parent, int child, int before) {
+    ++changes_;
     if (auto refusal = insertionRefusal(parent, child, before)) return refusal;
     if (before == child) {
         // Before itself: where it already stands.
@@ -683,6 +690,7 @@ std::string WebDOM::markup(int id, bool outer) const {
 }
 
 bool WebDOM::setMarkup(int id, const std::string& html) {
+    ++changes_;
     if (!isElement(id)) return false;
     WebDOM fragment = read(html, scripting_, true);
     size_t added = fragment.nodes_.size() - 1;
@@ -739,7 +747,11 @@ void WebDOM::setStyleProperty(int id, const std::string& name, const std::string
         });
     }
     if (!value.empty()) out += name + ": " + value;
+    // Only what hides or shows the element changes what a person reads.
+    const auto before = changes_;
+    const bool hidden = hidesItself(id);
     setAttribute(id, "style", domTrimmed(out));
+    if (hidesItself(id) == hidden) changes_ = before;
 }
 
 std::vector<int> WebDOM::elements(int root) const {

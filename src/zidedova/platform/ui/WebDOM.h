@@ -7,6 +7,7 @@
 // pages come from outside; what scripts build is held to the same bounds.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +44,10 @@ public:
 
     // While a script runs during reading, it sees only the nodes read before
     // it (ids below the limit) and those scripts made; afterwards everything.
-    void setReadLimit(size_t limit) { readLimit_ = limit; }
+    void setReadLimit(size_t limit) {
+        readLimit_ = limit;
+        ++changes_;
+    }
     size_t readLimit() const { return readLimit_ < nodes_.size() ? readLimit_ : nodes_.size(); }
     bool isRead(int id) const {
         return id >= 0 && (static_cast<size_t>(id) < readLimit() ||
@@ -120,6 +124,9 @@ public:
 
     // What a person reads of it (title, texts, shown forms).
     WebViewDocument viewDocument() const;
+    // Counts the changes made since the page was read: what a person reads
+    // is as it was while this stays the same.
+    uint64_t changes() const { return changes_; }
 
 private:
     std::optional<std::string> insertionRefusal(int parent, int child, int before) const;
@@ -133,6 +140,7 @@ private:
     std::vector<WebNode> nodes_;
     size_t readLimit_ = static_cast<size_t>(-1);
     size_t parsed_ = 0;  // nodes the reader made; those after are scripts'
+    uint64_t changes_ = 0;
     bool scripting_ = false;
 };
 

@@ -87,7 +87,7 @@ void WebPage::send(WebPageCall call, std::function<void(const WebPageReport*)> t
 
 void WebPage::apply(const WebPageReport& report) {
     auto keepAlive = shared_from_this();
-    document_ = report.document;
+    if (report.document) document_ = *report.document;
     runsScripts_ = report.runsScripts;
     error_ = report.error;
     for (const auto& note : report.notes)

@@ -194,7 +194,10 @@ void WebPageContent::fireTimer(int id) {
 WebPageReport WebPageContent::report() {
     WebPageReport report = std::move(out_);
     out_ = {};
-    report.document = dom_.viewDocument();
+    if (reported_ != dom_.changes()) {
+        report.document = dom_.viewDocument();
+        reported_ = dom_.changes();
+    }
     report.runsScripts = scripts_ != nullptr;
     report.loaded = loaded_;
     if (cut_) report.stopped = "the page is larger than this web view reads";

@@ -7,6 +7,7 @@
 // is collected for the web view's side, which alone talks to the network and
 // the main queue.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ namespace zidedova::ui {
 
 // What one call into a page changed, for the web view's side.
 struct WebPageReport {
-    WebViewDocument document;
+    std::optional<WebViewDocument> document;  // when it changed since the last report
     bool runsScripts = false;
     bool loaded = false;                     // the load event is over
     std::optional<std::string> stopped;      // why the page goes no further by itself
@@ -86,6 +87,7 @@ private:
     size_t position_ = 0;
     int waitingFor_ = -1;  // the `src` script being fetched
     bool loaded_ = false;
+    std::optional<uint64_t> reported_;  // the page's changes as last reported
     WebPageReport out_;
 };
 

@@ -155,9 +155,7 @@ bool decode(const std::string& frame, WebPageCall& call) {
     return r.ok;
 }
 
-std::string encode(const WebPageReport& report) {
-    WireWriter w;
-    const auto& doc = report.document;
+void encode(WireWriter& w, const WebViewDocument& doc) {
     w.str(doc.title);
     w.u32(static_cast<uint32_t>(doc.texts.size()));
     for (const auto& text : doc.texts) w.str(text);
@@ -176,6 +174,12 @@ std::string encode(const WebPageReport& report) {
             w.i32(input.element);
         }
     }
+}
+
+std::string encode(const WebPageReport& report) {
+    WireWriter w;
+    w.u8(report.document ? 1 : 0);
+    if (report.document) encode(w, *report.document);
     w.u8(static_cast<uint8_t>((report.runsScripts ? 1 : 0) | (report.loaded ? 2 : 0) | (report.form ? 4 : 0)));
     w.opt(report.stopped);
     w.opt(report.error);
@@ -215,10 +219,8 @@ std::string encode(const WebPageReport& report) {
     return std::move(w.frame());
 }
 
-std::optional<WebPageReport> decodeReport(const std::string& frame) {
-    WireReader r(frame);
-    WebPageReport report;
-    auto& doc = report.document;
+WebViewDocument decodeDocument(WireReader& r) {
+    WebViewDocument doc;
     doc.title = r.str();
     for (uint32_t n = r.u32(); r.ok && n > 0; --n) doc.texts.push_back(r.str());
     for (uint32_t n = r.u32(); r.ok && n > 0; --n) {
@@ -241,6 +243,13 @@ std::optional<WebPageReport> decodeReport(const std::string& frame) {
         }
         doc.forms.push_back(std::move(form));
     }
+    return doc;
+}
+
+std::optional<WebPageReport> decodeReport(const std::string& frame) {
+    WireReader r(frame);
+    WebPageReport report;
+    if (r.u8()) report.document = decodeDocument(r);
     auto flags = r.u8();
     report.runsScripts = flags & 1;
     report.loaded = flags & 2;
