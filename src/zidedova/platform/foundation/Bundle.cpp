@@ -105,6 +105,7 @@ void Bundle::setPath(std::string path) {
     std::lock_guard lock(mutex_);
     path_ = std::move(path);
     tables_.clear();
+    found_.clear();
 }
 
 std::string Bundle::bundlePath() const {
@@ -157,10 +158,22 @@ std::string Bundle::localizedString(const std::string& key, const std::string& v
 std::optional<std::string> Bundle::tableEntry(const std::string& key, const std::string& table,
                                               const std::string& language) const {
     const std::string_view tableName = table.empty() ? std::string_view("Localizable") : std::string_view(table);
-    if (!isSafeComponent(tableName) || !isSafeComponent(language)) return std::nullopt;
-
+    std::string search;
+    search.reserve(language.size() + tableName.size() + key.size() + 2);
+    search.append(language).append(1, '\0').append(tableName).append(1, '\0').append(key);
     std::lock_guard lock(mutex_);
-    if (path_.empty()) return std::nullopt;
+    // Only searches that passed the checks below are kept.
+    if (auto known = found_.find(search); known != found_.end()) return known->second;
+    if (!isSafeComponent(tableName) || !isSafeComponent(language) || path_.empty()) return std::nullopt;
+    // Keys may come from outside (a platform's text): the memory stays bounded.
+    if (found_.size() >= 4096) found_.clear();
+    auto& result = found_[std::move(search)];
+    result = entryFor(key, tableName, language);
+    return result;
+}
+
+std::optional<std::string> Bundle::entryFor(const std::string& key, std::string_view tableName,
+                                            const std::string& language) const {
     auto entryIn = [&](std::string_view directory) -> const std::string* {
         const StringsTable* entries = this->table(directory, tableName);
         if (!entries) return nullptr;

@@ -63,11 +63,17 @@ public:
 private:
     void setPath(std::string path);
     const StringsTable* table(std::string_view directory, std::string_view table) const;
+    // The search itself, with mutex_ held.
+    std::optional<std::string> entryFor(const std::string& key, std::string_view table,
+                                        const std::string& language) const;
 
     mutable std::mutex mutex_;
     std::string path_;
     // Keyed by "<directory>/<table>"; a table that is missing or unreadable is kept as nothing.
     mutable std::unordered_map<std::string, std::optional<StringsTable>> tables_;
+    // What each search found, keyed by "<language>\0<table>\0<key>": screens ask
+    // for the same texts on every layout.
+    mutable std::unordered_map<std::string, std::optional<std::string>> found_;
 };
 
 }  // namespace zidedova::foundation
