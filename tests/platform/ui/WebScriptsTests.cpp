@@ -280,6 +280,16 @@ document.onclick = function (e) { log('document hears ' + e.target.type); };
     EXPECT_EQ(evaluate("document.body.style.color = 'red'; document.body.style.webkitTouchCallout + ' ' + "
                        "document.body.getAttribute('style') + ' ' + String(document.body.style)"),
               "none -webkit-touch-callout: none; color: red [object Object]");
+
+    // What a host's script hides or shows is what the person reads next, with or without an engine.
+    ASSERT_TRUE(f.open("/quiet", "<body><p>Shown</p></body>"));
+    EXPECT_EQ(evaluate("document.body.style.display = 'none'"), "none");
+    EXPECT_FALSE(f.web->page()->runsScripts());
+    EXPECT_TRUE(f.texts().empty());
+    evaluate("document.body.style.display = ''; document.title");
+    EXPECT_EQ(f.texts(), std::vector<std::string>{"Shown"});
+    evaluate("document.body.style.display = 'none'");
+    EXPECT_TRUE(f.texts().empty());
 }
 
 TEST(WebScripts, APageBuiltByScriptIsWhatThePersonReadsFillsAndSends) {
