@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/Files.h"
@@ -437,6 +438,9 @@ struct WebPageProcess::State {
     // Main thread only.
     std::deque<Pending> queue;
     std::optional<Pending> inFlight;
+    // Pages closed since the last call, told to the process with the next one:
+    // a closed page does nothing meanwhile, and the process need not wake for it.
+    std::string closing;
     Clock::time_point sentAt{};
     uint64_t nextSequence = 1, completed = 0;
     int depth = 0;
@@ -650,6 +654,7 @@ void WebPageProcess::State::sendNext() {
             socket = fd;
         }
         // A process that died meanwhile shows when its reply is read; its end fails this call.
+        if (!closing.empty()) inFlight->frame.insert(0, std::exchange(closing, {}));
         writeAll(socket, inFlight->frame);
         inFlight->frame = {};
     }
@@ -716,6 +721,7 @@ void WebPageProcess::State::finish(std::string reason) {
         }
     }
     if (reason.empty()) reason = "the page could not be read and was stopped";
+    closing.clear();  // the pages went with the process
     {
         std::lock_guard lock(mutex);
         for (int* f : {&fd, &wakeRead, &wakeWrite}) {
@@ -813,12 +819,7 @@ void WebPageProcess::call(const WebPageCall& call, std::shared_ptr<Budget> budge
     if (call.kind == WebPageCall::Kind::close) {
         // Closing is answered by nothing and waits for nothing: a page goes
         // while whatever holds it is being taken down.
-        int socket;
-        {
-            std::lock_guard lock(s.mutex);
-            socket = s.fd;
-        }
-        writeAll(socket, encode(call));
+        s.closing += encode(call);
         return;
     }
     uint64_t sequence = s.nextSequence++;
