@@ -1,7 +1,10 @@
 #include "zidedova/platform/ui/driver/ScreenText.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <typeinfo>
 
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/AlertController.h"
@@ -330,6 +333,36 @@ std::shared_ptr<Window> shownWindow() {
 
 }  // namespace
 
+unsigned kindsOf(const View& view) {
+    struct Known {
+        const std::type_info* type;
+        unsigned kinds;
+    };
+    thread_local std::array<Known, 128> known{};
+    const std::type_info* type = &typeid(view);
+    size_t at = (reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 57;
+    auto kinds = [&] {
+        return (dynamic_cast<const Label*>(&view) ? kindLabel : 0u) |
+               (dynamic_cast<const Button*>(&view) ? kindButton : 0u) |
+               (dynamic_cast<const TextField*>(&view) ? kindTextField : 0u) |
+               (dynamic_cast<const Switch*>(&view) || dynamic_cast<const SegmentedControl*>(&view) ||
+                        dynamic_cast<const PickerView*>(&view)
+                    ? kindNamedByLabel
+                    : 0u) |
+               (dynamic_cast<const TableView*>(&view) ? kindTableView : 0u) |
+               (dynamic_cast<const CollectionView*>(&view) ? kindCollectionView : 0u);
+    };
+    for (size_t probe = 0; probe < known.size(); ++probe, at = (at + 1) % known.size()) {
+        Known& slot = known[at];
+        if (slot.type == type) return slot.kinds;
+        if (!slot.type) {
+            slot = {type, kinds()};
+            return slot.kinds;
+        }
+    }
+    return kinds();
+}
+
 bool isShown(const View& view) {
     for (const View* v = &view; v; v = v->superview().get()) {
         if (v->isHidden() || v->alpha() < 0.01) return false;
@@ -338,7 +371,10 @@ bool isShown(const View& view) {
 }
 
 ReadingChildren readingChildren(View& view) {
-    if (auto* table = viewAs<TableView>(view)) {
+    const unsigned kinds = kindsOf(view);
+    if (!(kinds & (kindTableView | kindCollectionView))) return ReadingChildren(view.subviews());
+    if (kinds & kindTableView) {
+        auto* table = static_cast<TableView*>(&view);
         std::vector<std::shared_ptr<View>> out;
         if (table->tableHeaderView()) out.push_back(table->tableHeaderView());
         for (int s = 0; s < table->numberOfSections(); ++s) {
@@ -350,25 +386,26 @@ ReadingChildren readingChildren(View& view) {
         if (table->tableFooterView()) out.push_back(table->tableFooterView());
         return ReadingChildren(std::move(out));
     }
-    if (auto* collection = viewAs<CollectionView>(view)) {
-        std::vector<std::shared_ptr<View>> out;
-        for (int s = 0; s < collection->numberOfSections(); ++s)
-            for (int i = 0; i < collection->numberOfItems(s); ++i)
-                if (auto c = collection->cellForItem({s, i})) out.push_back(c);
-        return ReadingChildren(std::move(out));
-    }
-    return ReadingChildren(view.subviews());
+    auto* collection = static_cast<CollectionView*>(&view);
+    std::vector<std::shared_ptr<View>> out;
+    for (int s = 0; s < collection->numberOfSections(); ++s)
+        for (int i = 0; i < collection->numberOfItems(s); ++i)
+            if (auto c = collection->cellForItem({s, i})) out.push_back(c);
+    return ReadingChildren(std::move(out));
 }
 
 std::string ownText(const View& view) {
-    if (auto* label = viewAs<Label>(view)) {
-        if (label->attributedText()) return label->attributedText()->string;
-        return label->text().value_or("");
+    const unsigned kinds = kindsOf(view);
+    if (kinds & kindLabel) {
+        const auto& label = static_cast<const Label&>(view);
+        if (label.attributedText()) return label.attributedText()->string;
+        return label.text().value_or("");
     }
-    if (auto* button = viewAs<Button>(view)) return buttonTitle(*button);
-    if (auto* field = viewAs<TextField>(view)) {
-        auto text = fieldText(*field);
-        return text.empty() ? placeholderOf(*field) : text;
+    if (kinds & kindButton) return buttonTitle(static_cast<const Button&>(view));
+    if (kinds & kindTextField) {
+        const auto& field = static_cast<const TextField&>(view);
+        auto text = fieldText(field);
+        return text.empty() ? placeholderOf(field) : text;
     }
     return "";
 }
@@ -393,8 +430,9 @@ std::optional<std::string> lastLabelIn(View& v) {
 }  // namespace
 
 bool takesLabelBefore(const View& v, const std::string& own) {
-    if (viewAs<TextField>(v) || viewAs<Switch>(v) || viewAs<SegmentedControl>(v) || viewAs<PickerView>(v)) return true;
-    if (!viewAs<Button>(v)) return false;
+    const unsigned kinds = kindsOf(v);
+    if (kinds & (kindTextField | kindNamedByLabel)) return true;
+    if (!(kinds & kindButton)) return false;
     // No name shown or spoken, as accessibleName reads it: an empty label names nothing.
     const auto& spoken = v.accessibilityLabel();
     return own.empty() && (!spoken || spoken->empty());

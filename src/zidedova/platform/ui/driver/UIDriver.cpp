@@ -46,15 +46,17 @@ bool showsText(const View& v, const std::string& own, const std::string& text, c
     if (!v.accessibilityIdentifier().empty() && v.accessibilityIdentifier() == text) return true;
     // The name a screen reader speaks (a button that shows only a picture).
     if (v.accessibilityLabel() && !text.empty() && *v.accessibilityLabel() == text) return true;
-    if (auto* field = viewAs<TextField>(v)) {
+    const unsigned kinds = kindsOf(v);
+    if (kinds & kindTextField) {
+        const auto& field = static_cast<const TextField&>(v);
         // Known by its placeholder, not by what was typed in it.
-        if (field->placeholder() == text) return true;
-        if (field->attributedPlaceholder() && field->attributedPlaceholder()->string == text) return true;
+        if (field.placeholder() == text) return true;
+        if (field.attributedPlaceholder() && field.attributedPlaceholder()->string == text) return true;
     } else {
         if (!own.empty() && own == text) return true;
         // A button nobody named (it takes the label before it) is known by its picture.
-        if (auto* button = viewAs<Button>(v); button && takesLabelBefore(v, own)) {
-            if (auto image = button->currentImage(); image && image->name() == text) return true;
+        if ((kinds & kindButton) && takesLabelBefore(v, own)) {
+            if (auto image = static_cast<const Button&>(v).currentImage(); image && image->name() == text) return true;
         }
     }
     return !lastLabel.empty() && lastLabel == text && takesLabelBefore(v, own);
@@ -79,19 +81,20 @@ void walk(View& root, bool shownOnly, Visit&& visit) {
     constexpr bool readsTexts = std::is_invocable_v<Visit&, View&, const std::string&, const std::string&>;
     std::string lastLabel;
     auto go = [&](auto& self, View& v) -> void {
+        const unsigned kinds = kindsOf(v);
         if constexpr (readsTexts) {
             const std::string own = ownText(v);
             visit(v, std::as_const(lastLabel), own);
-            if (viewAs<Label>(v)) {
+            if (kinds & kindLabel) {
                 if (!own.empty()) lastLabel = own;
                 return;
             }
             if (takesLabelBefore(v, own)) lastLabel.clear();
         } else {
             visit(v);
-            if (viewAs<Label>(v)) return;
+            if (kinds & kindLabel) return;
         }
-        if (viewAs<Button>(v) || viewAs<TextField>(v)) return;
+        if (kinds & (kindButton | kindTextField)) return;
         auto children = readingChildren(v);
         for (auto& child : children) {
             if (shownOnly && !shownBelow(*child, v, children.areSubviews())) continue;

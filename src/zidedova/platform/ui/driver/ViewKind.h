@@ -41,4 +41,16 @@ T* viewAs(View& view) {
     return const_cast<T*>(viewAs<T>(static_cast<const View&>(view)));
 }
 
+// What a walk of a screen asks of every view, answered with one look: the
+// kinds `view` is of, as bits.
+enum ViewKindBit : unsigned {
+    kindLabel = 1,
+    kindButton = 2,
+    kindTextField = 4,
+    kindNamedByLabel = 8,  // a switch, segmented control or picker: named by the label before it
+    kindTableView = 16,
+    kindCollectionView = 32,
+};
+unsigned kindsOf(const View& view);
+
 }  // namespace zidedova::ui
