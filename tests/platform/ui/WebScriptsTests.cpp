@@ -290,6 +290,17 @@ document.onclick = function (e) { log('document hears ' + e.target.type); };
     EXPECT_EQ(f.texts(), std::vector<std::string>{"Shown"});
     evaluate("document.body.style.display = 'none'");
     EXPECT_TRUE(f.texts().empty());
+
+    // A page without scripts sees nothing until it is asked again: what nobody
+    // waits on goes to it with its next call, and a field shows its text at once.
+    ASSERT_TRUE(f.open("/held", "<body><form><input name='code'><input type='submit' value='Go'></form></body>"));
+    f.web->evaluateJavaScript("document.body.style.webkitTouchCallout = 'none'");
+    EXPECT_FALSE(f.web->page()->busy());
+    EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"code", "4321"}}));
+    EXPECT_FALSE(f.web->page()->busy());
+    EXPECT_EQ(f.web->document()->forms.at(0).inputs.at(0).value, "4321");
+    EXPECT_EQ(evaluate("document.body.getAttribute('style') + ' ' + document.querySelector('input').value"),
+              "-webkit-touch-callout: none 4321");
 }
 
 TEST(WebScripts, APageBuiltByScriptIsWhatThePersonReadsFillsAndSends) {

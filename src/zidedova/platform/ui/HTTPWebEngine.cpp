@@ -58,9 +58,12 @@ void HTTPWebEngine::evaluateJavaScript(
         WebViewEngine::evaluateJavaScript(web, script, std::move(completion));
         return;
     }
+    if (!completion) {
+        page->evaluate(script, nullptr);
+        return;
+    }
     page->evaluate(script, [completion = std::move(completion)](std::optional<std::string> result,
                                                                  std::optional<std::string> failure) {
-        if (!completion) return;
         std::optional<WebError> error;
         if (failure) error = WebError{"WKErrorDomain", 4, *failure};
         runOnMainQueue([completion, result = std::move(result), error = std::move(error)] {

@@ -4,6 +4,8 @@
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/net/Session.h"
+#include "zidedova/platform/ui/WebDOM.h"
+#include "zidedova/platform/ui/WebPageContent.h"
 #include "zidedova/platform/ui/WebRequestSettings.h"
 #include "zidedova/platform/ui/WebView.h"
 
@@ -132,12 +134,28 @@ void WebPage::end(const std::string& why) {
     }
 }
 
+bool WebPage::holds() const { return !runsScripts_ && calls_ == 0 && !stopped_; }
+
+void WebPage::hold(WebPageCall call) {
+    call.page = id_;
+    WebPageProcess::shared().hold(std::move(call));
+}
+
 void WebPage::type(int element, std::vector<std::string> values, bool last) {
     WebPageCall call;
     call.kind = WebPageCall::Kind::type;
     call.element = element;
     call.keystrokes = std::move(values);
     call.flag = last;
+    if (holds() && !call.keystrokes.empty()) {
+        // No script hears a keystroke here: the field shows the text at once,
+        // and the page has it before anything else happens in it.
+        for (auto& form : document_.forms)
+            for (auto& input : form.inputs)
+                if (input.element == element) input.value = call.keystrokes.back();
+        hold(std::move(call));
+        return;
+    }
     send(std::move(call));
 }
 
@@ -153,6 +171,14 @@ void WebPage::evaluate(const std::string& script,
     WebPageCall call;
     call.kind = WebPageCall::Kind::evaluate;
     call.text = script;
+    // A style nobody reads (it hides nothing) and nobody waits on changes nothing until the page's next call.
+    if (!done && holds()) {
+        auto assignment = bodyStyleAssignment(script);
+        if (assignment && WebDOM::cssPropertyName(assignment->first) != "display") {
+            hold(std::move(call));
+            return;
+        }
+    }
     send(std::move(call), [weak = weak_from_this(), done = std::move(done)](const WebPageReport* report) {
         if (!done) return;
         if (report) return done(report->result, report->evaluationError);

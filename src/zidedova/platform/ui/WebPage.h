@@ -47,7 +47,7 @@ public:
     // submit button, sends its form unless a script prevents it.
     void type(int element, std::vector<std::string> values, bool last);
     void press(int element);
-    // The script's value as text, or why it failed.
+    // The script's value as text, or why it failed (`done` may be empty).
     void evaluate(const std::string& script,
                   std::function<void(std::optional<std::string> result, std::optional<std::string> error)> done);
 
@@ -68,6 +68,10 @@ private:
     WebPage(std::weak_ptr<View> webView, std::string url, bool scripting, WebScriptLimits limits,
             ScriptFetcher fetcher);
     void send(WebPageCall call, std::function<void(const WebPageReport*)> then = {});
+    // No script runs in the page and no call is under way: a call nothing
+    // waits on can be held until the page's next one (WebPageProcess::hold).
+    bool holds() const;
+    void hold(WebPageCall call);
     void apply(const WebPageReport& report);
     void end(const std::string& why);
     void setTimer(int id, double seconds);

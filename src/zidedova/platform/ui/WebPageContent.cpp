@@ -22,8 +22,8 @@ bool isContentScriptType(const std::optional<std::string>& type) {
            t == "text/ecmascript" || t == "application/ecmascript";
 }
 
-// `document.body.style.<name> = '<value>'`: the one script a host runs on
-// every page it shows (the name and the value, or nothing for any other script).
+}  // namespace
+
 std::optional<std::pair<std::string, std::string>> bodyStyleAssignment(std::string_view script) {
     auto skipSpace = [&] {
         while (!script.empty() && std::isspace(static_cast<unsigned char>(script.front()))) script.remove_prefix(1);
@@ -57,8 +57,6 @@ std::optional<std::pair<std::string, std::string>> bodyStyleAssignment(std::stri
     if (!script.empty()) return std::nullopt;
     return std::pair{std::move(name), std::move(value)};
 }
-
-}  // namespace
 
 WebPageContent::WebPageContent(std::string url, const std::string& html, bool scripting, WebScriptLimits limits)
     : url_(std::move(url)), dom_(WebDOM::parse(html, scripting)), scripting_(scripting), limits_(limits) {

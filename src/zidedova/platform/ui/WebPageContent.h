@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct WebPageReport {
     std::optional<std::string> result;       // what an evaluated script gave
     std::optional<std::string> evaluationError;
 };
+
+// `document.body.style.<name> = '<value>'`: the one script a host runs on
+// every page it shows (the name and the value, or nothing for any other script).
+std::optional<std::pair<std::string, std::string>> bodyStyleAssignment(std::string_view script);
 
 class WebPageContent : private WebPageScripts::Host {
 public:

@@ -116,7 +116,7 @@ std::string encode(const WebPageCall& call) {
     w.u8(static_cast<uint8_t>(call.kind));
     w.u64(call.page);
     w.i32(call.element);
-    w.u8(call.flag ? 1 : 0);
+    w.u8(static_cast<uint8_t>((call.flag ? 1 : 0) | (call.held ? 2 : 0)));
     w.str(call.text);
     w.str(call.html);
     w.u32(static_cast<uint32_t>(call.keystrokes.size()));
@@ -139,7 +139,9 @@ bool decode(const std::string& frame, WebPageCall& call) {
     call.kind = static_cast<WebPageCall::Kind>(r.u8());
     call.page = r.u64();
     call.element = r.i32();
-    call.flag = r.u8() != 0;
+    auto flags = r.u8();
+    call.flag = flags & 1;
+    call.held = flags & 2;
     call.text = r.str();
     call.html = r.str();
     for (uint32_t n = r.u32(); r.ok && n > 0; --n) call.keystrokes.push_back(r.str());
@@ -383,6 +385,7 @@ long residentBytes(pid_t pid) {
                     case WebPageCall::Kind::reply: page.reply(call.element, call.reply); break;
                     default: break;
                 }
+                if (call.held) continue;  // the next call's report carries what it changed
                 report = page.report();
             }
             if (!writeAll(fd, encode(report))) _exit(0);
@@ -438,9 +441,8 @@ struct WebPageProcess::State {
     // Main thread only.
     std::deque<Pending> queue;
     std::optional<Pending> inFlight;
-    // Pages closed since the last call, told to the process with the next one:
-    // a closed page does nothing meanwhile, and the process need not wake for it.
-    std::string closing;
+    // Held calls and closed pages, told to the process with the next call.
+    std::string held;
     Clock::time_point sentAt{};
     uint64_t nextSequence = 1, completed = 0;
     int depth = 0;
@@ -654,7 +656,7 @@ void WebPageProcess::State::sendNext() {
             socket = fd;
         }
         // A process that died meanwhile shows when its reply is read; its end fails this call.
-        if (!closing.empty()) inFlight->frame.insert(0, std::exchange(closing, {}));
+        if (!held.empty()) inFlight->frame.insert(0, std::exchange(held, {}));
         writeAll(socket, inFlight->frame);
         inFlight->frame = {};
     }
@@ -721,7 +723,7 @@ void WebPageProcess::State::finish(std::string reason) {
         }
     }
     if (reason.empty()) reason = "the page could not be read and was stopped";
-    closing.clear();  // the pages went with the process
+    held.clear();  // the pages went with the process
     {
         std::lock_guard lock(mutex);
         for (int* f : {&fd, &wakeRead, &wakeWrite}) {
@@ -818,8 +820,9 @@ void WebPageProcess::call(const WebPageCall& call, std::shared_ptr<Budget> budge
     }
     if (call.kind == WebPageCall::Kind::close) {
         // Closing is answered by nothing and waits for nothing: a page goes
-        // while whatever holds it is being taken down.
-        s.closing += encode(call);
+        // while whatever holds it is being taken down. A closed page does
+        // nothing meanwhile, so the process hears of it with the next call.
+        s.held += encode(call);
         return;
     }
     uint64_t sequence = s.nextSequence++;
@@ -829,6 +832,14 @@ void WebPageProcess::call(const WebPageCall& call, std::shared_ptr<Budget> budge
     // that does not goes on while the main queue does. Inside the handling of
     // a reply, whoever handles it reads this one's too.
     if (s.depth == 0) s.pump(Clock::now() + std::chrono::milliseconds(250));
+}
+
+void WebPageProcess::hold(WebPageCall call) {
+    auto& s = *state_;
+    // A process that is not running holds no page to change.
+    if (!s.running) return;
+    call.held = true;
+    s.held += encode(call);
 }
 
 void WebPageProcess::abandon(uint64_t page) {

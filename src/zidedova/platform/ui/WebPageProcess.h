@@ -34,6 +34,7 @@ struct WebPageCall {
     uint64_t page = 0;
     int element = 0;  // the element, or the timer's id
     bool flag = false;  // open: scripting; type: the last keystroke is among these; fetched: a body came
+    bool held = false;  // told with the next call and answered by that call's report (see hold)
     std::string text;   // open: the page's address; fetched: the body or why not; evaluate: the script
     std::string html;   // open
     std::vector<std::string> keystrokes;  // type: the field's value after each keystroke
@@ -58,6 +59,10 @@ public:
     // process ended. Calls run one at a time, in order.
     void call(const WebPageCall& call, std::shared_ptr<Budget> budget,
               std::function<void(std::optional<WebPageReport>, std::string why)> done);
+    // A call nothing waits on, told to the process with the next call: its
+    // changes come in that call's report. For what no script can see meanwhile
+    // (a page without scripts), so that the process need not wake for it.
+    void hold(WebPageCall call);
     // The page is gone: its calls are dropped, and one in the process is cut
     // short by stopping the process (the next page starts another).
     void abandon(uint64_t page);
