@@ -1,10 +1,7 @@
 #include "zidedova/platform/ui/driver/ScreenText.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <optional>
-#include <typeinfo>
 
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/AlertController.h"
@@ -334,14 +331,7 @@ std::shared_ptr<Window> shownWindow() {
 }  // namespace
 
 unsigned kindsOf(const View& view) {
-    struct Known {
-        const std::type_info* type;
-        unsigned kinds;
-    };
-    thread_local std::array<Known, 128> known{};
-    const std::type_info* type = &typeid(view);
-    size_t at = (reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 57;
-    auto kinds = [&] {
+    return perType<unsigned>(view, [&view] {
         return (dynamic_cast<const Label*>(&view) ? kindLabel : 0u) |
                (dynamic_cast<const Button*>(&view) ? kindButton : 0u) |
                (dynamic_cast<const TextField*>(&view) ? kindTextField : 0u) |
@@ -351,16 +341,7 @@ unsigned kindsOf(const View& view) {
                     : 0u) |
                (dynamic_cast<const TableView*>(&view) ? kindTableView : 0u) |
                (dynamic_cast<const CollectionView*>(&view) ? kindCollectionView : 0u);
-    };
-    for (size_t probe = 0; probe < known.size(); ++probe, at = (at + 1) % known.size()) {
-        Known& slot = known[at];
-        if (slot.type == type) return slot.kinds;
-        if (!slot.type) {
-            slot = {type, kinds()};
-            return slot.kinds;
-        }
-    }
-    return kinds();
+    });
 }
 
 bool isShown(const View& view) {
