@@ -9,6 +9,7 @@
 #include "tests/support/UIDriver.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/WebPage.h"
+#include "zidedova/platform/ui/WebPageProcess.h"
 #include "zidedova/platform/ui/WebView.h"
 
 using namespace zidedova;
@@ -301,6 +302,30 @@ document.onclick = function (e) { log('document hears ' + e.target.type); };
     EXPECT_EQ(f.web->document()->forms.at(0).inputs.at(0).value, "4321");
     EXPECT_EQ(evaluate("document.body.getAttribute('style') + ' ' + document.querySelector('input').value"),
               "-webkit-touch-callout: none 4321");
+}
+
+// What a page without scripts holds for its next call must not reach a page
+// process that no longer has it as a call to answer: the next page's call
+// would then be answered with another's report.
+TEST(WebScripts, WhatAPageHeldIsNotAnsweredByAProcessThatLostIt) {
+    ScriptPageFixture f;
+    const std::string form = "<body><form action='/sent'><input name='code'><input type='submit' value='Go'></form></body>";
+    f.server.route("GET", "/sent", test::FakeReply::text(200, "<body><p>Sent</p></body>"));
+    ASSERT_TRUE(f.open("/first", form));
+    // The process ends (another page's doing); the next page starts a new one.
+    WebPageProcess::shared().stop();
+    auto other = std::make_shared<WebView>(Rect(0, 600, 390, 200));
+    f.web->superview()->addSubview(other);
+    f.server.route("GET", "/second", test::FakeReply::text(200, form));
+    other->load(URLRequest{f.server.baseURL() + "second"});
+    ASSERT_TRUE(f.ui.pump().runUntil([&] { return !other->isLoading() && other->document(); }, 10));
+
+    EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"code", "1111"}}));  // held for the first page, which the process lost
+    EXPECT_ACCEPTED(f.ui.fillWebForm(other, {{"code", "2222"}}));
+    EXPECT_ACCEPTED(f.ui.submitWebForm(other, "Go"));
+    ASSERT_TRUE(f.ui.pump().runUntil([&] { return !other->isLoading() && other->document(); }, 10));
+    EXPECT_EQ(other->document()->texts, std::vector<std::string>{"Sent"});
+    EXPECT_EQ(f.server.requests().back().query, "code=2222");
 }
 
 TEST(WebScripts, APageBuiltByScriptIsWhatThePersonReadsFillsAndSends) {

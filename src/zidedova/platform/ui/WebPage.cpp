@@ -90,6 +90,7 @@ void WebPage::send(WebPageCall call, std::function<void(const WebPageReport*)> t
 void WebPage::apply(const WebPageReport& report) {
     auto keepAlive = shared_from_this();
     if (report.document) document_ = *report.document;
+    read_ = true;
     runsScripts_ = report.runsScripts;
     error_ = report.error;
     for (const auto& note : report.notes)
@@ -134,7 +135,7 @@ void WebPage::end(const std::string& why) {
     }
 }
 
-bool WebPage::holds() const { return !runsScripts_ && calls_ == 0 && !stopped_; }
+bool WebPage::holds() const { return read_ && !runsScripts_ && calls_ == 0 && !stopped_; }
 
 void WebPage::hold(WebPageCall call) {
     call.page = id_;

@@ -68,8 +68,8 @@ private:
     WebPage(std::weak_ptr<View> webView, std::string url, bool scripting, WebScriptLimits limits,
             ScriptFetcher fetcher);
     void send(WebPageCall call, std::function<void(const WebPageReport*)> then = {});
-    // No script runs in the page and no call is under way: a call nothing
-    // waits on can be held until the page's next one (WebPageProcess::hold).
+    // The page is read, no script runs in it and no call is under way: a call
+    // nothing waits on can be held until the page's next one (WebPageProcess::hold).
     bool holds() const;
     void hold(WebPageCall call);
     void apply(const WebPageReport& report);
@@ -94,6 +94,7 @@ private:
     size_t timers_ = 0;  // set and not yet fired
     std::string url_;
     bool scripting_ = false;
+    bool read_ = false;  // its first report came
     bool runsScripts_ = false;
     WebScriptLimits limits_;
     ScriptFetcher fetcher_;

@@ -371,6 +371,7 @@ long residentBytes(pid_t pid) {
                 pages.erase(call.page);
                 continue;
             } else if (auto found = pages.find(call.page); found == pages.end()) {
+                if (call.held) continue;  // nothing waits on it
                 report.stopped = "the page was stopped";
             } else {
                 auto& page = *found->second;
