@@ -137,9 +137,9 @@ void WebPage::end(const std::string& why) {
 
 bool WebPage::holds() const { return read_ && !runsScripts_ && calls_ == 0 && !stopped_; }
 
-void WebPage::hold(WebPageCall call) {
+bool WebPage::hold(WebPageCall& call) {
     call.page = id_;
-    WebPageProcess::shared().hold(std::move(call));
+    return WebPageProcess::shared().hold(call);
 }
 
 void WebPage::type(int element, std::vector<std::string> values, bool last) {
@@ -154,8 +154,7 @@ void WebPage::type(int element, std::vector<std::string> values, bool last) {
         for (auto& form : document_.forms)
             for (auto& input : form.inputs)
                 if (input.element == element) input.value = call.keystrokes.back();
-        hold(std::move(call));
-        return;
+        if (hold(call)) return;
     }
     send(std::move(call));
 }
@@ -175,10 +174,7 @@ void WebPage::evaluate(const std::string& script,
     // A style nobody reads (it hides nothing) and nobody waits on changes nothing until the page's next call.
     if (!done && holds()) {
         auto assignment = bodyStyleAssignment(script);
-        if (assignment && WebDOM::cssPropertyName(assignment->first) != "display") {
-            hold(std::move(call));
-            return;
-        }
+        if (assignment && WebDOM::cssPropertyName(assignment->first) != "display" && hold(call)) return;
     }
     send(std::move(call), [weak = weak_from_this(), done = std::move(done)](const WebPageReport* report) {
         if (!done) return;

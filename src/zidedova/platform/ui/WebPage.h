@@ -71,7 +71,8 @@ private:
     // The page is read, no script runs in it and no call is under way: a call
     // nothing waits on can be held until the page's next one (WebPageProcess::hold).
     bool holds() const;
-    void hold(WebPageCall call);
+    // Holds `call`, or says it could not (then it is sent as any other).
+    bool hold(WebPageCall& call);
     void apply(const WebPageReport& report);
     void end(const std::string& why);
     void setTimer(int id, double seconds);

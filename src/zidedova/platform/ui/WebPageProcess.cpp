@@ -835,12 +835,15 @@ void WebPageProcess::call(const WebPageCall& call, std::shared_ptr<Budget> budge
     if (s.depth == 0) s.pump(Clock::now() + std::chrono::milliseconds(250));
 }
 
-void WebPageProcess::hold(WebPageCall call) {
+bool WebPageProcess::hold(const WebPageCall& call) {
     auto& s = *state_;
-    // A process that is not running holds no page to change.
-    if (!s.running) return;
-    call.held = true;
-    s.held += encode(call);
+    // Only for a process that runs the page, and never more than a page's worth at a time.
+    constexpr size_t maximumHeldBytes = 1 << 20;
+    if (!s.running || s.held.size() > maximumHeldBytes) return false;
+    WebPageCall held = call;
+    held.held = true;
+    s.held += encode(held);
+    return true;
 }
 
 void WebPageProcess::abandon(uint64_t page) {

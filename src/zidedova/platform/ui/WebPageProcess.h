@@ -62,7 +62,8 @@ public:
     // A call nothing waits on, told to the process with the next call: its
     // changes come in that call's report. For what no script can see meanwhile
     // (a page without scripts), so that the process need not wake for it.
-    void hold(WebPageCall call);
+    // False when it cannot be held (no process runs, or much is held already): send it.
+    bool hold(const WebPageCall& call);
     // The page is gone: its calls are dropped, and one in the process is cut
     // short by stopping the process (the next page starts another).
     void abandon(uint64_t page);
