@@ -40,6 +40,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// What the main thread waits for a reply before the main queue goes on
+// without it (the watcher then reads it).
+constexpr auto inlineWait = std::chrono::milliseconds(250);
 // Resident memory the process may add to what it had when it started.
 constexpr long maximumGrowthBytes = 96L * 1024 * 1024;
 // No page, document and report together, comes near this.
@@ -297,6 +300,19 @@ std::optional<WebPageReport> decodeReport(const std::string& frame) {
     return report;
 }
 
+// The first whole frame of `buffer`, taken out of it: nothing while it is
+// incomplete, nor when its size is over the bound (`tooLarge` then says so).
+std::optional<std::string> takeFrame(std::string& buffer, bool& tooLarge) {
+    uint32_t size = 0;
+    if (buffer.size() < sizeof size) return std::nullopt;
+    std::memcpy(&size, buffer.data(), sizeof size);
+    tooLarge = size > maximumFrameBytes;
+    if (tooLarge || buffer.size() - sizeof size < size) return std::nullopt;
+    std::string frame = buffer.substr(sizeof size, size);
+    buffer.erase(0, sizeof size + size);
+    return frame;
+}
+
 bool writeAll(int fd, const std::string& bytes) {
     size_t at = 0;
     while (at < bytes.size()) {
@@ -332,19 +348,18 @@ long residentBytes(pid_t pid) {
     std::optional<Clock::time_point> boundSetAt;
     try {
         while (true) {
-            uint32_t size = 0;
-            if (in.size() >= sizeof size) std::memcpy(&size, in.data(), sizeof size);
-            while (in.size() < sizeof size || in.size() - sizeof size < size) {
+            bool tooLarge = false;
+            auto frame = takeFrame(in, tooLarge);
+            while (!frame) {
+                if (tooLarge) _exit(0);
                 ssize_t got = ::read(fd, chunk.data(), chunk.size());
                 if (got < 0 && errno == EINTR) continue;
                 if (got <= 0) _exit(0);
                 in.append(chunk.data(), static_cast<size_t>(got));
-                if (in.size() >= sizeof size) std::memcpy(&size, in.data(), sizeof size);
-                if (size > maximumFrameBytes) _exit(0);
+                frame = takeFrame(in, tooLarge);
             }
             WebPageCall call;
-            if (!decode(in.substr(sizeof size, size), call)) _exit(2);
-            in.erase(0, sizeof size + size);
+            if (!decode(*frame, call)) _exit(2);
             // However long nobody reads it, a call ends within this much CPU.
             // This process's CPU time grows no faster than the clock, so a
             // bound set with a second to spare holds for a second of calls.
@@ -482,7 +497,7 @@ void WebPageProcess::State::post() {
         auto& s = *WebPageProcess::shared().state_;
         s.handle();
         // What the replies' handling sent is read here, as a call's own reply is.
-        if (s.depth == 0) s.pump(Clock::now() + std::chrono::milliseconds(250));
+        if (s.depth == 0) s.pump(Clock::now() + inlineWait);
     });
 }
 
@@ -535,18 +550,14 @@ bool WebPageProcess::State::start() {
 
 // Takes the complete frames out of `buffer` into the inbox; false when one is over the bound. Under mutex.
 bool WebPageProcess::State::takeFrames() {
-    while (buffer.size() >= 4) {
-        uint32_t size;
-        std::memcpy(&size, buffer.data(), 4);
-        if (size > maximumFrameBytes) return false;
-        if (buffer.size() < 4 + size) break;
-        inbox.emplace_back(buffer.substr(4, size), Clock::now());
-        buffer.erase(0, 4 + size);
+    bool tooLarge = false;
+    while (auto frame = takeFrame(buffer, tooLarge)) {
+        inbox.emplace_back(std::move(*frame), Clock::now());
         // A reply ends the call: the process waits for the next one.
         deadline.reset();
         watcherReads = false;
     }
-    return true;
+    return !tooLarge;
 }
 
 // The watcher: reads the reply of a call that took longer than the main
@@ -832,7 +843,7 @@ void WebPageProcess::call(const WebPageCall& call, std::shared_ptr<Budget> budge
     // A page that answers at once is read as if it were in this process; one
     // that does not goes on while the main queue does. Inside the handling of
     // a reply, whoever handles it reads this one's too.
-    if (s.depth == 0) s.pump(Clock::now() + std::chrono::milliseconds(250));
+    if (s.depth == 0) s.pump(Clock::now() + inlineWait);
 }
 
 bool WebPageProcess::hold(const WebPageCall& call) {

@@ -330,20 +330,6 @@ std::shared_ptr<Window> shownWindow() {
 
 }  // namespace
 
-unsigned kindsOf(const View& view) {
-    return perType<unsigned>(view, [&view] {
-        return (dynamic_cast<const Label*>(&view) ? kindLabel : 0u) |
-               (dynamic_cast<const Button*>(&view) ? kindButton : 0u) |
-               (dynamic_cast<const TextField*>(&view) ? kindTextField : 0u) |
-               (dynamic_cast<const Switch*>(&view) || dynamic_cast<const SegmentedControl*>(&view) ||
-                        dynamic_cast<const PickerView*>(&view)
-                    ? kindNamedByLabel
-                    : 0u) |
-               (dynamic_cast<const TableView*>(&view) ? kindTableView : 0u) |
-               (dynamic_cast<const CollectionView*>(&view) ? kindCollectionView : 0u);
-    });
-}
-
 bool isShown(const View& view) {
     for (const View* v = &view; v; v = v->superview().get()) {
         if (v->isHidden() || v->alpha() < 0.01) return false;
