@@ -76,7 +76,8 @@ HostSession::HostSession(HostSettings settings, std::ostream& out) : settings_(s
     hostScreen_->setTitle("Example host");
     window_ = driver_.show(hostScreen_);
     keepSecret("the secure key", settings_.secureKey);
-    // The component's console lines still go to standard output, and are kept for the secret scan.
+    // The component's console lines go nowhere unless a host asks; the demo prints
+    // them and keeps them for the secret scan.
     console::setSink([this](std::string_view line) {
         {
             std::lock_guard lock(consoleMutex_);

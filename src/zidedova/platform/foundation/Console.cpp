@@ -1,6 +1,5 @@
 #include "zidedova/platform/foundation/Console.h"
 
-#include <cstdio>
 #include <mutex>
 
 namespace zidedova::console {
@@ -18,13 +17,7 @@ Sink& currentSink() {
 
 void print(std::string_view line) {
     std::lock_guard lock(sinkMutex());
-    if (currentSink()) {
-        currentSink()(line);
-        return;
-    }
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    if (currentSink()) currentSink()(line);
 }
 
 void setSink(Sink sink) {

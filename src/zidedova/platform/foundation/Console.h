@@ -1,6 +1,7 @@
 #pragma once
-// Every line the component prints goes through here, so a test can capture
-// them and a host can redirect them.
+// Every line the component prints goes through here. A library writes nothing
+// on its host's output unasked: the lines go nowhere until the host (or a
+// test) gives them a sink.
 
 #include <functional>
 #include <string>
@@ -12,7 +13,7 @@ namespace zidedova::console {
 void print(std::string_view line);
 
 using Sink = std::function<void(std::string_view line)>;
-// Replaces the sink (standard output by default); an empty sink restores it.
+// Replaces the sink (none by default: the lines are dropped); an empty sink drops them again.
 void setSink(Sink sink);
 
 // Collects the lines printed while it lives, then puts back the sink it replaced.
