@@ -2,6 +2,10 @@
 # then configures, builds and runs the consumer in this folder against it.
 #   -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DGENERATOR=... -DCXX=...
 #   -DBUILD_TYPE=... -DSANITIZE=ON|OFF
+# The code the README and docs/ show a host is built with it: the README's host
+# program as it stands there, and every C++ sample of docs/ (hoisted includes;
+# each sample's lines in a function of its own, with the few names the samples
+# take as given) linked into it.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(staging "${WORK_DIR}/staging")
 set(prefix "${WORK_DIR}/moved")
@@ -51,6 +55,75 @@ if(read MATCHES "nlohmann/json.hpp")
   message(FATAL_ERROR "install check failed: the public headers bring in the whole JSON library")
 endif()
 
+# The ```cpp blocks of a Markdown file. Characters a CMake list would split or
+# group on are stood in for while the lines are walked.
+function(code_blocks out_var markdown)
+  file(READ "${markdown}" text)
+  string(REPLACE ";" "@semicolon@" text "${text}")
+  string(REPLACE "[" "@open@" text "${text}")
+  string(REPLACE "]" "@close@" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(blocks "")
+  set(block "")
+  set(inside OFF)
+  foreach(line IN LISTS lines)
+    if(inside AND line MATCHES "^```")
+      list(APPEND blocks "${block}")
+      set(inside OFF)
+    elseif(inside)
+      string(APPEND block "${line}\n")
+    elseif(line MATCHES "^```cpp")
+      set(inside ON)
+      set(block "")
+    endif()
+  endforeach()
+  set(${out_var} "${blocks}" PARENT_SCOPE)
+endfunction()
+function(restore out_var text)
+  string(REPLACE "@semicolon@" ";" text "${text}")
+  string(REPLACE "@open@" "[" text "${text}")
+  string(REPLACE "@close@" "]" text "${text}")
+  set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+code_blocks(readme_blocks "${SOURCE_DIR}/README.md")
+list(LENGTH readme_blocks count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "install check failed: the README should show one host program, it shows ${count} C++ blocks")
+endif()
+restore(readme_host "${readme_blocks}")
+file(WRITE "${WORK_DIR}/readme_host.cpp" "${readme_host}")
+
+file(GLOB documents "${SOURCE_DIR}/docs/*.md")
+set(includes "#include <ZidedOvaSDK.h>\n#include <ZidedOvaSDKDriver.h>\n")
+set(functions "")
+set(index 0)
+foreach(document IN LISTS documents)
+  get_filename_component(name "${document}" NAME)
+  code_blocks(blocks "${document}")
+  foreach(block IN LISTS blocks)
+    math(EXPR index "${index} + 1")
+    string(REPLACE "\n" ";" lines "${block}")
+    set(body "")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^#include")
+        string(APPEND includes "${line}\n")
+      else()
+        string(APPEND body "        ${line}\n")
+      endif()
+    endforeach()
+    string(APPEND functions "\n// ${name}, sample ${index}\n[[maybe_unused]] void docsSample${index}() {\n"
+      "    using namespace zidedova;\n"
+      "    std::shared_ptr<ui::ViewController> hostScreen;\n"
+      "    std::shared_ptr<RazuzLaunchModel> launch;\n"
+      "    std::string secureKeyFromHostSettings;\n"
+      "    bool hostIsRunning = false;\n"
+      "    {\n${body}    }\n}\n")
+  endforeach()
+endforeach()
+restore(docs_samples "${includes}\nnamespace {\n${functions}\n}  // namespace\n")
+file(WRITE "${WORK_DIR}/docs_samples.cpp" "${docs_samples}")
+
 file(RENAME "${staging}" "${prefix}")
 
 set(flags "")
@@ -59,7 +132,8 @@ if(SANITIZE)
 endif()
 run_step(${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/build" -G "${GENERATOR}"
   "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
-  "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_FLAGS=${flags}" "-DCMAKE_EXE_LINKER_FLAGS=${flags}")
+  "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_FLAGS=${flags}" "-DCMAKE_EXE_LINKER_FLAGS=${flags}"
+  "-DSAMPLES_DIR=${WORK_DIR}")
 run_step(${CMAKE_COMMAND} --build "${WORK_DIR}/build")
 # As the package found them, from the moved prefix; from a folder of the
 # host's own; and from a folder that holds none, which no launch starts with.
@@ -67,3 +141,12 @@ file(COPY "${prefix}/share/ZidedOvaSDK/resources/" DESTINATION "${WORK_DIR}/host
 run_step("${WORK_DIR}/build/install_check" "${prefix}")
 run_step("${WORK_DIR}/build/install_check" --resources "${WORK_DIR}/host-resources")
 run_step("${WORK_DIR}/build/install_check" --resources "${WORK_DIR}/no-resources")
+
+# The README's host, against a server that refuses: it hears that the checkout
+# did not open, and the component prints nothing of its own on the host's output.
+execute_process(COMMAND "${WORK_DIR}/build/readme_host" "http://127.0.0.1:1/"
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 60)
+if(NOT result EQUAL 0 OR NOT output STREQUAL "the checkout did not open: 102\n" OR NOT errors STREQUAL "")
+  message(FATAL_ERROR "install check failed: the README's host ended with ${result}, printing:\n${output}\n"
+    "and on standard error:\n${errors}")
+endif()
