@@ -36,6 +36,9 @@ void shutDownAcceptedSockets(int port) {
 
 }  // namespace
 
+constexpr size_t kSandboxWorkers = 64;
+constexpr time_t kSandboxIdleConnectionSeconds = 5;
+
 struct SandboxServer::Impl {
     Impl(SandboxData data, const std::optional<SandboxTLSFiles>& tls)
         : platform(std::move(data)),
@@ -66,8 +69,13 @@ struct SandboxServer::Impl {
 SandboxServer::SandboxServer(SandboxData data, std::optional<SandboxTLSFiles> tls)
     : impl_(std::make_unique<Impl>(std::move(data), tls)), tls_(tls.has_value()) {
     auto* impl = impl_.get();
+    // A worker waits on a kept-alive connection until its next request comes or
+    // the keep-alive time runs out, so the connections a browser or a host's
+    // pool leaves idle hold workers: many workers, and idle connections let go
+    // after a few seconds, keep one request from waiting behind them.
+    impl->server->new_task_queue = [] { return new httplib::ThreadPool(kSandboxWorkers); };
     impl->server->set_keep_alive_max_count(1000000);
-    impl->server->set_keep_alive_timeout(30);
+    impl->server->set_keep_alive_timeout(kSandboxIdleConnectionSeconds);
     impl->server->set_tcp_nodelay(true);
     impl->server->set_payload_max_length(1 << 20);
     auto handler = [impl](const httplib::Request& req, httplib::Response& res) { impl->handle(req, res); };
