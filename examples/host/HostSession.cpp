@@ -102,6 +102,11 @@ void HostSession::keepSecret(const std::string& kind, const std::string& text) {
     secrets_.emplace_back(kind, text);
 }
 
+void HostSession::typedSecret(const std::string& kind, const std::string& text) {
+    keepSecret(kind, text);
+    if (!text.empty()) typedSecrets_.push_back(text);
+}
+
 std::vector<std::string> HostSession::secretsShown() const {
     std::vector<std::string> consoleLines;
     {
@@ -163,7 +168,7 @@ void HostSession::end() {
 }
 
 void HostSession::print(const std::string& text) {
-    auto shown = redacted(text);
+    auto shown = redacted(dotsForTypedSecrets(text, typedSecrets_));
     printed_.push_back(shown);
     if (settings_.quiet) return;
     out_ << shown;
@@ -362,7 +367,7 @@ void HostSession::tap(const std::string& english) {
 void HostSession::type(const std::string& englishField, const std::string& text, bool secret) {
     const std::string field = words(englishField);
     bool cardNumber = text.size() >= 12 && text.find_first_not_of("0123456789 ") == std::string::npos;
-    if (secret) keepSecret("the text typed into \"" + field + "\"", text);
+    if (secret) typedSecret("the text typed into \"" + field + "\"", text);
     if (cardNumber) keepSecret("the card number", text);
     // A card number reads as its last four digits wherever it is printed.
     std::string shown = cardNumber ? "•••• " + text.substr(text.size() - 4)
@@ -379,14 +384,14 @@ void HostSession::tapRow(const std::vector<std::string>& texts) {
 
 void HostSession::answerAlert(const std::string& actionTitle, const std::vector<std::string>& texts) {
     std::string typed;
-    for (auto& t : texts) keepSecret("a text typed into an alert", t);
+    for (auto& t : texts) typedSecret("a text typed into an alert", t);
     for (auto& t : texts) typed += (typed.empty() ? " after typing " : ", ") + std::string(t.size(), '*');
     act("answer the alert with \"" + actionTitle + "\"" + typed,
         [&] { return driver_.answerAlert(actionTitle, texts); });
 }
 
 void HostSession::passThreeDSecure(const std::string& oneTimeCode) {
-    keepSecret("the one-time code", oneTimeCode);
+    typedSecret("the one-time code", oneTimeCode);
     std::shared_ptr<ui::WebView> web;
     waitUntil(
         [&] {

@@ -113,6 +113,8 @@ public:
     // the host) are kept as they are used; none may show in what the host
     // printed, the component's console lines or an error the host received.
     void keepSecret(const std::string& kind, const std::string& text);
+    // A secret the host types: also shown as dots in whatever field shows it.
+    void typedSecret(const std::string& kind, const std::string& text);
     // What kinds of the scenario's secrets showed, and where; empty when none.
     std::vector<std::string> secretsShown() const;
 
@@ -138,6 +140,7 @@ private:
     double deadline_ = 0;
     std::string scenario_;
     std::vector<std::pair<std::string, std::string>> secrets_;  // kind, text
+    std::vector<std::string> typedSecrets_;                     // typed as secrets: dots in any field
     std::vector<std::string> printed_;                          // this scenario's lines, as printed
     mutable std::mutex consoleMutex_;                           // the component may print from its worker
     std::vector<std::string> consoleLines_;

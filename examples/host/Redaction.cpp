@@ -57,20 +57,65 @@ std::string dropQueries(const std::string& text) {
     return out + text.substr(i);
 }
 
+bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// Where `secret` stands whole in `text` from `from` on (not inside a longer
+// run of letters and digits), or npos.
+size_t findWhole(const std::string& text, const std::string& secret, size_t from) {
+    for (auto at = text.find(secret, from); at != std::string::npos; at = text.find(secret, at + 1)) {
+        bool before = at > 0 && isWordCharacter(text[at - 1]) && isWordCharacter(secret.front());
+        auto end = at + secret.size();
+        bool after = end < text.size() && isWordCharacter(text[end]) && isWordCharacter(secret.back());
+        if (!before && !after) return at;
+    }
+    return std::string::npos;
+}
+
+std::string dotsFor(const std::string& secret) {
+    std::string out;
+    for (char c : secret)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) out += "•";
+    return out;
+}
+
+std::string dotsInField(const std::string& line, const std::vector<std::string>& typed) {
+    auto field = line.find("Field");
+    if (field == std::string::npos) return line;
+    auto named = line.find("\": ", field);
+    auto value = named != std::string::npos ? named + 3 : line.find(": ", field);
+    if (value == std::string::npos) return line;
+    if (named == std::string::npos) value += 2;
+    std::string out = line.substr(value);
+    for (const auto& secret : typed) {
+        if (secret.empty()) continue;
+        const std::string shown = dotsFor(secret);
+        for (auto at = findWhole(out, secret, 0); at != std::string::npos;
+             at = findWhole(out, secret, at + shown.size()))
+            out.replace(at, secret.size(), shown);
+    }
+    return line.substr(0, value) + out;
+}
+
 }  // namespace
+
+std::string dotsForTypedSecrets(const std::string& text, const std::vector<std::string>& typed) {
+    if (typed.empty()) return text;
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out += dotsInField(text.substr(start, end - start), typed);
+        if (end < text.size()) out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
 
 std::string redacted(const std::string& text) { return maskCardNumbers(dropQueries(text)); }
 
 bool showsSecret(const std::string& text, const std::string& secret) {
-    if (secret.empty()) return false;
-    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 1)) {
-        bool before = at > 0 && word(text[at - 1]) && word(secret.front());
-        auto end = at + secret.size();
-        bool after = end < text.size() && word(text[end]) && word(secret.back());
-        if (!before && !after) return true;
-    }
-    return false;
+    return !secret.empty() && findWhole(text, secret, 0) != std::string::npos;
 }
 
 }  // namespace zidedova::host
