@@ -19,17 +19,16 @@ endfunction()
 
 run_step(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${staging}")
 
-# The libraries keep no path of the tree they were built from: the package
-# finds its resources wherever it lies.
-file(GLOB libraries "${staging}/lib*/libzidedova_*" "${staging}/lib*/*/libzidedova_*")
-foreach(library IN LISTS libraries)
-  if(NOT IS_SYMLINK "${library}")
-    file(STRINGS "${library}" found LIMIT_COUNT 1 REGEX "${SOURCE_DIR}/resources")
-    if(found)
-      message(FATAL_ERROR "install check failed: ${library} names the source tree's resources")
-    endif()
-  endif()
-endforeach()
+# Nothing installed names the tree it was built in (the source and build
+# directories): the package finds its resources wherever it lies, and file
+# names in messages and debug information are the project's own.
+execute_process(COMMAND grep -rlF -e "${SOURCE_DIR}" -e "${BUILD_DIR}" "${staging}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE named)
+if(result EQUAL 0)
+  message(FATAL_ERROR "install check failed: installed files name the tree they were built in:\n${named}")
+elseif(NOT result EQUAL 1)
+  message(FATAL_ERROR "install check failed: could not search the installed files (${result})")
+endif()
 
 # The package config looks for exactly the packages the installed targets link.
 file(GLOB package_dir "${staging}/lib*/cmake/ZidedOvaSDK")
