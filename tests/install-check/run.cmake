@@ -56,6 +56,24 @@ foreach(package IN ITEMS CURL OpenSSL ICU PLIST nlohmann_json Threads)
   endif()
 endforeach()
 
+# Shared libraries carry the package's major version in their soname, and the
+# names a link and a loader look for lead to the versioned file.
+file(STRINGS "${package_dir}/ZidedOvaSDKConfigVersion.cmake" version_line REGEX "set\\(PACKAGE_VERSION \"")
+string(REGEX REPLACE ".*\"([0-9]+)\\.[0-9.]+\".*" "\\1" major "${version_line}")
+string(REGEX REPLACE ".*\"([0-9.]+)\".*" "\\1" version "${version_line}")
+file(GLOB shared_libraries "${staging}/lib*/libzidedova_*.so")
+foreach(library IN LISTS shared_libraries)
+  get_filename_component(name "${library}" NAME)
+  execute_process(COMMAND readelf -d "${library}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT dynamic MATCHES "Library soname: \\[${name}\\.${major}\\]")
+    message(FATAL_ERROR "install check failed: ${name} has no soname ${name}.${major}")
+  endif()
+  if(NOT IS_SYMLINK "${library}" OR NOT IS_SYMLINK "${library}.${major}" OR NOT EXISTS "${library}.${version}"
+     OR IS_SYMLINK "${library}.${version}")
+    message(FATAL_ERROR "install check failed: ${name} is not a link to ${name}.${major}, a link to ${name}.${version}")
+  endif()
+endforeach()
+
 # Only the headers the two public ones reach are installed: the compiler's
 # own list of what it read for them is every installed header.
 set(probe "${WORK_DIR}/probe.cpp")
