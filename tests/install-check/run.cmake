@@ -21,14 +21,47 @@ run_step(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${staging}")
 
 # Nothing installed names the tree it was built in (the source and build
 # directories): the package finds its resources wherever it lies, and file
-# names in messages and debug information are the project's own.
+# names in messages and debug information are the project's own. A sanitizer
+# build's instrumentation still names source files whole (AddressSanitizer, the
+# file of each global and each file compiled) and the places of lambdas: those
+# alone are let through there.
 execute_process(COMMAND grep -rlF -e "${SOURCE_DIR}" -e "${BUILD_DIR}" "${staging}"
   RESULT_VARIABLE result OUTPUT_VARIABLE named)
-if(result EQUAL 0)
-  message(FATAL_ERROR "install check failed: installed files name the tree they were built in:\n${named}")
-elseif(NOT result EQUAL 1)
+if(result GREATER 1)
   message(FATAL_ERROR "install check failed: could not search the installed files (${result})")
 endif()
+string(REPLACE "\n" ";" named "${named}")
+foreach(file IN LISTS named)
+  if(file STREQUAL "")
+    continue()
+  endif()
+  execute_process(COMMAND strings -a "${file}" COMMAND grep -F -e "${SOURCE_DIR}" -e "${BUILD_DIR}"
+    OUTPUT_VARIABLE lines)
+  string(REPLACE ";" "," lines "${lines}")
+  string(REPLACE "\n" ";" lines "${lines}")
+  set(paths "")
+  foreach(line IN LISTS lines)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    if(SANITIZE)
+      string(FIND "${line}" "(lambda at ${SOURCE_DIR}/" lambda)
+      string(FIND "${line}" "${SOURCE_DIR}/" source)
+      string(FIND "${line}" "${BUILD_DIR}/" built)
+      if(NOT lambda EQUAL -1
+         OR ((source EQUAL 0 OR built EQUAL 0) AND line MATCHES "^[^ :]+\\.(cxx|cpp|c|h|hpp)$"))
+        continue()
+      endif()
+    endif()
+    list(APPEND paths "${line}")
+  endforeach()
+  if(paths)
+    list(REMOVE_DUPLICATES paths)
+    list(SUBLIST paths 0 5 some)
+    string(REPLACE ";" "\n  " some "${some}")
+    message(FATAL_ERROR "install check failed: ${file} names the tree it was built in:\n  ${some}")
+  endif()
+endforeach()
 
 # The package config looks for exactly the packages the installed targets link.
 file(GLOB package_dir "${staging}/lib*/cmake/ZidedOvaSDK")
