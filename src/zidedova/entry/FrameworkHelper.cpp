@@ -83,9 +83,9 @@ FrameworkHelper& FrameworkHelper::shared() {
 
 void FrameworkHelper::reset() {
     disposeBag = rx::DisposeBag();
-    hostScreenBag = rx::DisposeBag();
     navigationController.reset();
     baseController.reset();
+    openedScreen.reset();
     successCardBlock = nullptr;
     errorCardBlock = nullptr;
     onPaymentCompletedBlock = nullptr;
@@ -93,8 +93,8 @@ void FrameworkHelper::reset() {
 }
 
 void FrameworkHelper::applySettings(const Settings& settings) {
-    // A launch's outcomes never reach the callbacks of a screen the host presented earlier.
-    hostScreenBag = rx::DisposeBag();
+    // An earlier launch's callbacks never hear what this launch's screens report.
+    disposeBag = rx::DisposeBag();
     auto& configuration = RazuzSDKConfigurationManager::shared();
     configuration.serverAddress = settings.baseURL;
     configuration.appLanguage = settings.appLanguage;
@@ -128,7 +128,6 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
         reportRefusedLaunch(refused, onPreCompletionHandler, errorBlock);
         return;
     }
-    disposeBag = rx::DisposeBag();
     applySettings({on, std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage), true,
                    std::move(currency), enable3Ds, authCaptureModePayment});
     successCardBlock = onSuccessHandler;
@@ -157,9 +156,11 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
         // The customer may now be someone else than the caches belong to.
         self->resetCachesIfCustomerChanged();
         *bindings = self->openPaymentDetails(false, completionBlock, onPreCompletionHandler, errorBlock,
-                                             onSuccessHandler, onPaymentCompletedHandler);
+                                             onSuccessHandler, onPaymentCompletedHandler)
+                        .bindings;
     };
     baseController = controller;
+    openedScreen = controller;
     if (on) on->present(controller, true);
 }
 
@@ -177,9 +178,6 @@ void FrameworkHelper::prepareHostScreen(std::shared_ptr<ui::ViewController> on,
                                         std::shared_ptr<RazuzLaunchModel> launchModel, bool isMock,
                                         std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
                                         std::optional<std::string> currency) {
-    // What a presented screen hands out reaches that presentation only, never
-    // the callbacks of an earlier checkout or card launch.
-    disposeBag = rx::DisposeBag();
     applySettings({std::move(on), std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage), true,
                    std::move(currency), RazuzSDKConfigurationManager::shared().enable3Ds, std::nullopt});
 }
@@ -207,14 +205,16 @@ void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*i
 void FrameworkHelper::launchPaymentDetails(bool avlMode, CompletionBlock completionBlock,
                                            ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                                            ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler) {
-    openPaymentDetails(avlMode, std::move(completionBlock), std::move(onPreCompletionHandler), std::move(errorBlock),
-                       std::move(onSuccessHandler), std::move(onPaymentCompletedHandler));
+    openedScreen =
+        openPaymentDetails(avlMode, std::move(completionBlock), std::move(onPreCompletionHandler),
+                           std::move(errorBlock), std::move(onSuccessHandler), std::move(onPaymentCompletedHandler))
+            .screen;
 }
 
-std::vector<rx::Disposable> FrameworkHelper::openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
-                                                                ErrorBlock onPreCompletionHandler,
-                                                                ErrorBlock errorBlock, ValueBlock onSuccessHandler,
-                                                                ValueBlock onPaymentCompletedHandler) {
+FrameworkHelper::OpenedCheckout FrameworkHelper::openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
+                                                                    ErrorBlock onPreCompletionHandler,
+                                                                    ErrorBlock errorBlock, ValueBlock onSuccessHandler,
+                                                                    ValueBlock onPaymentCompletedHandler) {
     auto [controller, screen] = makeScreen<PaymentDetailsScreen>(kMerchantStoryboard, "PaymentDetailsViewController");
     if (screen) {
         screen->avlMode = avlMode;
@@ -246,7 +246,7 @@ std::vector<rx::Disposable> FrameworkHelper::openPaymentDetails(bool avlMode, Co
         }),
     };
     for (const auto& binding : bindings) disposeBag.insert(binding);
-    return bindings;
+    return {std::move(controller), std::move(bindings)};
 }
 
 void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on,
@@ -266,6 +266,7 @@ void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on
     screen->isCardTokenizer = true;
     screen->setupAddCardView(
         "", [] {}, std::move(errorBlock), std::move(onAddedNewCard), std::move(dismissBlock));
+    openedScreen = controller;
     if (on) on->present(controller, true);
 }
 
@@ -280,11 +281,11 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
     }
     applySettings({on, std::move(launchModel), false, std::move(baseURL), std::move(appLanguage), false, std::nullopt,
                    enable3Ds, std::nullopt});
-    disposeBag = rx::DisposeBag();
     auto [controller, screen] = makeScreen<SavedCardsScreen>(kCardDetailsStoryboard, "SavedCardsViewController");
     if (!screen) return;
     screen->errorBlock = std::move(errorBlock);
     screen->onAddNewCard = std::move(onAddedNewCard);
+    openedScreen = controller;
     if (on) on->present(controller, true);
 }
 
