@@ -295,3 +295,40 @@ TEST_F(LaunchSession, WhileACheckoutIsOpenEveryOtherLaunchIsRefusedAndItPaysItsO
     EXPECT_EQ(next.calls, Calls{"completion"});
     EXPECT_EQ(first.calls, firstHeard);
 }
+
+TEST_F(LaunchSession, ACheckoutClosedWhileItsChargeWaitsKeepsItsOutcomeAndTheNextLaunchWaitsForIt) {
+    Heard first;
+    launchCheckout(first, order("R-A", 2));
+    auto reply = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-A","paymentMethod":"CARD"})");
+    reply.delaySeconds = 0.5;
+    server.route("POST", kChargePath, reply);
+    EXPECT_ACCEPTED(ui.type("Card number", "4111111111111111"));
+    EXPECT_ACCEPTED(ui.type("MM/YY", "1230"));
+    EXPECT_ACCEPTED(ui.type("CVV", "123"));
+    EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+    ui.drain();
+    // The host leaves the page before the platform has answered.
+    host->dismiss(false);
+    ui.drain();
+    ASSERT_FALSE(host->presentedViewController());
+
+    Heard second;
+    launchCheckout(second, order("R-B", 1));
+    EXPECT_EQ(second.calls, Calls{"preCompletion 120"});
+    ASSERT_TRUE(second.lastError);
+    EXPECT_EQ(second.lastError->message,
+              "A closed checkout's charge is still waiting for its reply: launch again once that checkout's outcome "
+              "has reached its callbacks");
+    EXPECT_FALSE(host->presentedViewController());
+
+    ASSERT_TRUE(ui.pump().runUntil([&] { return first.calls.size() == 3; }, 10));
+    ui.drain();
+    EXPECT_EQ(first.calls, (Calls{"completion", "paymentCompleted REF-A", "success REF-A"}));
+
+    Heard third;
+    launchCheckout(third, order("R-B", 1));
+    EXPECT_EQ(total(), "100.00 EGP");
+    EXPECT_EQ(third.calls, Calls{"completion"});
+    EXPECT_EQ(first.calls.size(), 3u);
+    EXPECT_EQ(charges().size(), 1u);
+}
