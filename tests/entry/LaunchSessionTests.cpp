@@ -44,6 +44,8 @@ using Calls = std::vector<std::string>;
 struct Heard {
     Calls calls;
     std::shared_ptr<RazuzError> lastError;
+    // What the host does once it has been told a success.
+    std::function<void()> afterSuccess;
 
     std::function<void(std::optional<RazuzSDKStatusCode>)> completion() {
         return [this](std::optional<RazuzSDKStatusCode>) { calls.push_back("completion"); };
@@ -64,6 +66,7 @@ struct Heard {
                 calls.push_back(name + " failed");
             else
                 calls.push_back(name);
+            if (name == "success" && afterSuccess) afterSuccess();
         };
     }
 };
@@ -100,6 +103,11 @@ protected:
     }
 
     void launchCheckout(Heard& heard, std::shared_ptr<RazuzLaunchModel> model, bool beneficiaryWallet = false) {
+        startCheckout(heard, std::move(model), beneficiaryWallet);
+        waitForServer();
+    }
+
+    void startCheckout(Heard& heard, std::shared_ptr<RazuzLaunchModel> model, bool beneficiaryWallet = false) {
         auto& helper = FrameworkHelper::shared();
         if (beneficiaryWallet)
             helper.launchAVL(host, true, false, std::nullopt, nullptr, std::move(model), server.baseURL(), "en-gb",
@@ -109,7 +117,6 @@ protected:
             helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, std::move(model), server.baseURL(),
                                       "en-gb", "EGP", false, false, heard.completion(), heard.error("preCompletion"),
                                       heard.error("error"), heard.value("paymentCompleted"), heard.value("success"));
-        waitForServer();
     }
 
     void launchCards(Heard& heard, bool manager) {
@@ -237,9 +244,10 @@ TEST_F(LaunchSession, WhileACheckoutIsOpenEveryOtherLaunchIsRefusedAndItPaysItsO
     ASSERT_TRUE(shown);
     EXPECT_EQ(total(), "200.00 EGP");
 
-    // Another order, and each of the other launches, while the first checkout
-    // is on screen and again while its receipt is: each is refused through
-    // its own error callback, sends nothing, and the first is left as it was.
+    // Another order, each of the other launches and a status check, while the
+    // first checkout is on screen and again while its receipt is: each is
+    // refused through its own error callback, sends nothing, and the first is
+    // left as it was.
     auto everyLaunchIsRefused = [&](const char* moment) {
         SCOPED_TRACE(moment);
         struct Attempt {
@@ -253,6 +261,14 @@ TEST_F(LaunchSession, WhileACheckoutIsOpenEveryOtherLaunchIsRefusedAndItPaysItsO
             {"card tokenizer", [&](Heard& h) { launchCards(h, false); }, "error 120"},
             {"card manager", [&](Heard& h) { launchCards(h, true); }, "error 120"},
             {"address book", [&](Heard& h) { presentAddressBook(h); }, "onError 120"},
+            {"status check",
+             [&](Heard& h) {
+                 FrameworkHelper::shared().checkPaymentStatus(
+                     std::make_shared<LaunchMerchantModel>("M1", "R-0", "key-9"), "R-0", h.error("error"),
+                     h.value("success"));
+                 waitForServer();
+             },
+             "error 120"},
         };
         const auto sentBefore = server.requests().size();
         const auto heardBefore = first.calls;
@@ -264,7 +280,7 @@ TEST_F(LaunchSession, WhileACheckoutIsOpenEveryOtherLaunchIsRefusedAndItPaysItsO
             EXPECT_EQ(second.calls, Calls{attempt.heardAs});
             ASSERT_TRUE(second.lastError);
             EXPECT_EQ(second.lastError->message,
-                      "Another launch of the component is still on screen: launch again once its screens have closed");
+                      "Another launch of the component is still on screen: try again once its screens have closed");
         }
         EXPECT_EQ(server.requests().size(), sentBefore);
         EXPECT_EQ(first.calls, heardBefore);
@@ -282,15 +298,17 @@ TEST_F(LaunchSession, WhileACheckoutIsOpenEveryOtherLaunchIsRefusedAndItPaysItsO
     EXPECT_EQ(first.calls, (Calls{"completion", "paymentCompleted REF-A"}));
 
     everyLaunchIsRefused("its receipt is shown");
+    // Told of the success, the host launches its next order: the first
+    // checkout has closed by then, and the next opens with its own total.
+    Heard next;
+    first.afterSuccess = [&] {
+        EXPECT_FALSE(host->presentedViewController());
+        startCheckout(next, order("R-B", 1));
+    };
     EXPECT_ACCEPTED(ui.tap("Done"));
     waitForServer();
-    EXPECT_FALSE(host->presentedViewController());
     const Calls firstHeard{"completion", "paymentCompleted REF-A", "success REF-A"};
     EXPECT_EQ(first.calls, firstHeard);
-
-    // Once it has closed, the next order opens with its own total.
-    Heard next;
-    launchCheckout(next, order("R-B", 1));
     EXPECT_EQ(total(), "100.00 EGP");
     EXPECT_EQ(next.calls, Calls{"completion"});
     EXPECT_EQ(first.calls, firstHeard);
@@ -317,7 +335,7 @@ TEST_F(LaunchSession, ACheckoutClosedWhileItsChargeWaitsKeepsItsOutcomeAndTheNex
     EXPECT_EQ(second.calls, Calls{"preCompletion 120"});
     ASSERT_TRUE(second.lastError);
     EXPECT_EQ(second.lastError->message,
-              "A closed checkout's charge is still waiting for its reply: launch again once that checkout's outcome "
+              "A closed checkout's charge is still waiting for its reply: try again once that checkout's outcome "
               "has reached its callbacks");
     EXPECT_FALSE(host->presentedViewController());
 

@@ -78,8 +78,9 @@ public:
                            AddedCardBlock onAddedNewCard, DismissBlock dismissBlock);
 
     // Asks the server for the status of a wallet payment; `merchant` becomes
-    // the launch state's merchant. The result (a shared_ptr<PaymentChargeResponse>
-    // in the std::any) or the error arrives on the main queue.
+    // the launch state's merchant, so it is refused (120) while a launch is
+    // still open. The result (a shared_ptr<PaymentChargeResponse> in the
+    // std::any) or the error arrives on the main queue.
     void checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> merchant, std::string orderRefNum,
                             ErrorBlock errorBlock, ValueBlock onSuccessHandler);
 

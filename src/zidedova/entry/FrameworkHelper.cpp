@@ -10,6 +10,7 @@
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/entry/LaunchChecks.h"
 #include "zidedova/platform/crypto/RandomBytes.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/ViewController.h"
@@ -54,6 +55,35 @@ std::vector<std::string> currentCustomerIdentity() {
         identity[3] = textOrEmpty(state.customer->customerEmail);
     }
     return identity;
+}
+
+// The host hears a checkout's end (its success or error) once the work that
+// reported it has returned, which closes the checkout: from the callback the
+// host may present its own screen or launch its next order. What is reported
+// after waits its turn, so the host hears everything in the order reported.
+class HostDelivery {
+public:
+    void now(std::function<void()> work) {
+        if (queued_ > 0)
+            later(std::move(work));
+        else
+            work();
+    }
+    void later(std::function<void()> work) {
+        ++queued_;
+        runOnMainQueue([this, work = std::move(work)] {
+            --queued_;
+            work();
+        });
+    }
+
+private:
+    int queued_ = 0;
+};
+
+HostDelivery& hostDelivery() {
+    static HostDelivery delivery;
+    return delivery;
 }
 
 }  // namespace
@@ -236,13 +266,14 @@ FrameworkHelper::OpenedCheckout FrameworkHelper::openPaymentDetails(bool avlMode
     auto main = rx::MainScheduler::instance();
     std::vector<rx::Disposable> bindings{
         error.observeOn(main).subscribe([errorBlock](const std::shared_ptr<RazuzError>& value) {
-            if (errorBlock) errorBlock(value);
+            if (errorBlock) hostDelivery().later([errorBlock, value] { errorBlock(value); });
         }),
         success.observeOn(main).subscribe([onSuccessHandler](const std::any& value) {
-            if (onSuccessHandler) onSuccessHandler(value);
+            if (onSuccessHandler) hostDelivery().later([onSuccessHandler, value] { onSuccessHandler(value); });
         }),
         paymentCompleted.observeOn(main).subscribe([onPaymentCompletedHandler](const std::any& value) {
-            if (onPaymentCompletedHandler) onPaymentCompletedHandler(value);
+            if (onPaymentCompletedHandler)
+                hostDelivery().now([onPaymentCompletedHandler, value] { onPaymentCompletedHandler(value); });
         }),
     };
     for (const auto& binding : bindings) disposeBag.insert(binding);
@@ -294,6 +325,12 @@ void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> me
     // Nothing is sent to an address that is not the platform's.
     if (auto address = RazuzSDKConfigurationManager::shared().getServerAddress(); !isUsableServerAddress(address)) {
         if (errorBlock) errorBlock(unusableServerAddressError(address));
+        return;
+    }
+    // The status request is built from the launch state's merchant: an open
+    // checkout would go on to charge under the merchant and order asked about.
+    if (auto busy = anotherLaunchOpenError()) {
+        if (errorBlock) errorBlock(busy);
         return;
     }
     SDKInitializeModel::shared().merchant = std::move(merchant);

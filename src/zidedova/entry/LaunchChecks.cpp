@@ -60,6 +60,8 @@ bool componentResourcesFound() {
     return std::filesystem::is_regular_file(std::filesystem::path(directory) / "Base.lproj" / "Target.strings", error);
 }
 
+}  // namespace
+
 // One component session at a time: the launch state, the configuration and
 // the streams' bindings are shared, so a second launch would have the open
 // checkout show one order and charge another, and hear its outcome.
@@ -67,18 +69,16 @@ std::shared_ptr<RazuzError> anotherLaunchOpenError() {
     auto open = FrameworkHelper::shared().openedScreen.lock();
     if (open && open->presentingViewController())
         return std::make_shared<RazuzError>(rawValue(ErrorCode::anotherLaunchOpen),
-                                            "Another launch of the component is still on screen: launch again once "
-                                            "its screens have closed",
+                                            "Another launch of the component is still on screen: try again once its "
+                                            "screens have closed",
                                             std::nullopt);
     if (PendingChargeOutcome::count() > 0)
         return std::make_shared<RazuzError>(rawValue(ErrorCode::anotherLaunchOpen),
-                                            "A closed checkout's charge is still waiting for its reply: launch again "
+                                            "A closed checkout's charge is still waiting for its reply: try again "
                                             "once that checkout's outcome has reached its callbacks",
                                             std::nullopt);
     return nullptr;
 }
-
-}  // namespace
 
 std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewController>& on,
                                              const std::optional<std::string>& baseURL) {
