@@ -21,7 +21,7 @@ enum class ErrorCode {
     invalidRequest,
     validationFailed,
     failed,
-    // A launch refused while another launch's screens are still open.
+    // A launch, presentation or status check refused while another launch is still open.
     anotherLaunchOpen,
 };
 

@@ -61,29 +61,24 @@ std::vector<std::string> currentCustomerIdentity() {
 // reported it has returned, which closes the checkout: from the callback the
 // host may present its own screen or launch its next order. What is reported
 // after waits its turn, so the host hears everything in the order reported.
-class HostDelivery {
-public:
-    void now(std::function<void()> work) {
-        if (queued_ > 0)
-            later(std::move(work));
-        else
-            work();
-    }
-    void later(std::function<void()> work) {
-        ++queued_;
-        runOnMainQueue([this, work = std::move(work)] {
-            --queued_;
-            work();
-        });
-    }
+int queuedDeliveries = 0;
 
-private:
-    int queued_ = 0;
-};
+// Counts one delivery as queued for as long as it lives: until it has run, or
+// until the queue drops it with the rest of its pending work.
+std::shared_ptr<void> countQueuedDelivery() {
+    ++queuedDeliveries;
+    return std::shared_ptr<void>(nullptr, [](void*) { --queuedDeliveries; });
+}
 
-HostDelivery& hostDelivery() {
-    static HostDelivery delivery;
-    return delivery;
+void deliverLater(std::function<void()> work) {
+    runOnMainQueue([work = std::move(work), queued = countQueuedDelivery()] { work(); });
+}
+
+void deliverInTurn(std::function<void()> work) {
+    if (queuedDeliveries > 0)
+        deliverLater(std::move(work));
+    else
+        work();
 }
 
 }  // namespace
@@ -266,14 +261,14 @@ FrameworkHelper::OpenedCheckout FrameworkHelper::openPaymentDetails(bool avlMode
     auto main = rx::MainScheduler::instance();
     std::vector<rx::Disposable> bindings{
         error.observeOn(main).subscribe([errorBlock](const std::shared_ptr<RazuzError>& value) {
-            if (errorBlock) hostDelivery().later([errorBlock, value] { errorBlock(value); });
+            if (errorBlock) deliverLater([errorBlock, value] { errorBlock(value); });
         }),
         success.observeOn(main).subscribe([onSuccessHandler](const std::any& value) {
-            if (onSuccessHandler) hostDelivery().later([onSuccessHandler, value] { onSuccessHandler(value); });
+            if (onSuccessHandler) deliverLater([onSuccessHandler, value] { onSuccessHandler(value); });
         }),
         paymentCompleted.observeOn(main).subscribe([onPaymentCompletedHandler](const std::any& value) {
             if (onPaymentCompletedHandler)
-                hostDelivery().now([onPaymentCompletedHandler, value] { onPaymentCompletedHandler(value); });
+                deliverInTurn([onPaymentCompletedHandler, value] { onPaymentCompletedHandler(value); });
         }),
     };
     for (const auto& binding : bindings) disposeBag.insert(binding);
