@@ -311,7 +311,6 @@ TEST_F(LaunchSession, WhileACheckoutIsOpenEveryOtherLaunchIsRefusedAndItPaysItsO
     EXPECT_EQ(first.calls, firstHeard);
     EXPECT_EQ(total(), "100.00 EGP");
     EXPECT_EQ(next.calls, Calls{"completion"});
-    EXPECT_EQ(first.calls, firstHeard);
 }
 
 TEST_F(LaunchSession, ACheckoutClosedWhileItsChargeWaitsKeepsItsOutcomeAndTheNextLaunchWaitsForIt) {
