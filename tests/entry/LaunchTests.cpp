@@ -185,7 +185,7 @@ TEST_F(CheckoutLaunch, SecondCheckoutLaunchTakesOverTheStreams) {
     EXPECT_EQ(second.paymentCompleted.count(), 1u);
 }
 
-TEST_F(CheckoutLaunch, BeneficiaryWalletLaunchAfterACheckoutReachesBothAndNeverAsksForContacts) {
+TEST_F(CheckoutLaunch, BeneficiaryWalletLaunchAfterACheckoutReachesOnlyItsOwnCallbacksAndNeverAsksForContacts) {
     CheckoutCallbacks checkout;
     CheckoutCallbacks wallet;
     launchCheckout(checkout);
@@ -200,11 +200,10 @@ TEST_F(CheckoutLaunch, BeneficiaryWalletLaunchAfterACheckoutReachesBothAndNeverA
 
     pushOutcomes(114);
     ui.drain();
-    for (auto* callbacks : {&checkout, &wallet}) {
-        EXPECT_EQ(callbacks->error.count(), 1u);
-        EXPECT_EQ(callbacks->success.count(), 1u);
-        EXPECT_EQ(callbacks->paymentCompleted.count(), 1u);
-    }
+    EXPECT_EQ(checkout.total(), 1u);  // its completion only
+    EXPECT_EQ(wallet.error.count(), 1u);
+    EXPECT_EQ(wallet.success.count(), 1u);
+    EXPECT_EQ(wallet.paymentCompleted.count(), 1u);
 }
 
 TEST_F(CheckoutLaunch, EachLaunchStoresItsOwnSettings) {

@@ -44,17 +44,25 @@ protected:
 
 }  // namespace
 
-TEST_F(StatusCheck, ResultReachesTheSuccessHandlerUnchangedAndTheMerchantReplacesTheCheckouts) {
+TEST_F(StatusCheck, RefusedWhileACheckoutIsOpenThenItsResultReachesTheSuccessHandlerUnchanged) {
     CheckoutCallbacks checkout;
     auto checkoutMerchant = std::make_shared<LaunchMerchantModel>("CHECKOUT", "ref-0", "other-key");
     auto model = std::make_shared<RazuzLaunchModel>(nullptr, checkoutMerchant, std::nullopt, std::nullopt);
     launchCheckout(checkout, model);
     RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
-
     server.route("POST", kCheckPaymentPath,
                  FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R-9","paymentAmount":12.5})"));
-    check("M-STATUS");
 
+    // The open checkout would go on to charge under the merchant asked about.
+    check("M-STATUS");
+    ASSERT_EQ(errors.count(), 1u);
+    EXPECT_EQ(errors.calls[0]->errorCode, 120);
+    EXPECT_EQ(SDKInitializeModel::shared().merchant, checkoutMerchant);
+    EXPECT_TRUE(server.requests().empty());
+
+    presentedBy<ui::ViewController>(host)->dismiss(false);
+    errors = {};
+    check("M-STATUS");
     EXPECT_EQ(SDKInitializeModel::shared().merchant, merchant);
     auto sent = server.requests();
     ASSERT_EQ(sent.size(), 1u);

@@ -21,11 +21,13 @@ enum class ErrorCode {
     invalidRequest,
     validationFailed,
     failed,
+    // A launch, presentation or status check refused while another launch is still open.
+    anotherLaunchOpen,
 };
 
 template <>
 struct RawValues<ErrorCode> {
-    static constexpr std::array<std::pair<ErrorCode, int64_t>, 10> table{{
+    static constexpr std::array<std::pair<ErrorCode, int64_t>, 11> table{{
         {ErrorCode::success, 200},
         {ErrorCode::unauthorized, 101},
         {ErrorCode::responseCouldNotBeParsed, 102},
@@ -36,6 +38,7 @@ struct RawValues<ErrorCode> {
         {ErrorCode::invalidRequest, 9944},
         {ErrorCode::validationFailed, 110},
         {ErrorCode::failed, 114},
+        {ErrorCode::anotherLaunchOpen, 120},
     }};
 };
 

@@ -57,8 +57,7 @@ public:
                             ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                             ValueBlock onPaymentCompletedHandler, ValueBlock onSuccessHandler);
 
-    // The checkout in beneficiary-wallet mode. Keeps the subscriptions of an
-    // earlier launch, so outcomes then reach both launches' callbacks.
+    // The checkout in beneficiary-wallet mode.
     void launchAVL(std::shared_ptr<ui::ViewController> on, bool isAnimating, bool isMock,
                    std::optional<std::string> customViewNib, std::shared_ptr<ui::ViewController> customViewController,
                    std::shared_ptr<RazuzLaunchModel> launchModel, std::optional<std::string> baseURL,
@@ -79,8 +78,9 @@ public:
                            AddedCardBlock onAddedNewCard, DismissBlock dismissBlock);
 
     // Asks the server for the status of a wallet payment; `merchant` becomes
-    // the launch state's merchant. The result (a shared_ptr<PaymentChargeResponse>
-    // in the std::any) or the error arrives on the main queue.
+    // the launch state's merchant, so it is refused (120) while a launch is
+    // still open. The result (a shared_ptr<PaymentChargeResponse> in the
+    // std::any) or the error arrives on the main queue.
     void checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> merchant, std::string orderRefNum,
                             ErrorBlock errorBlock, ValueBlock onSuccessHandler);
 
@@ -88,9 +88,9 @@ public:
     std::string getMerchantReferenceNumber() const;
 
     // The settings step of a launch for a screen the host presents itself
-    // (entry/HostScreens.h): every earlier launch's and presentation's
-    // bindings end, then the server, language, currency and launch state are
-    // stored and `on` becomes the base controller.
+    // (entry/HostScreens.h), as every launch does it: every earlier launch's
+    // and presentation's bindings end, then the server, language, currency
+    // and launch state are stored and `on` becomes the base controller.
     void prepareHostScreen(std::shared_ptr<ui::ViewController> on, std::shared_ptr<RazuzLaunchModel> launchModel,
                            bool isMock, std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
                            std::optional<std::string> currency);
@@ -107,10 +107,14 @@ public:
     rx::PublishSubject<std::any> success;
     // The outcome of every payment attempt, success or failure.
     rx::PublishSubject<std::any> paymentCompleted;
+    // The bindings of the streams to the last launch's or presentation's
+    // callbacks; every launch and presentation renews it, so an outcome
+    // reaches the callbacks of the launch whose screen reported it alone.
     rx::DisposeBag disposeBag;
-    // The bindings of the last screen the host presented through the route;
-    // every launch and presentation ends them.
-    rx::DisposeBag hostScreenBag;
+    // The first screen the last launch or presentation put up. While it is
+    // still presented, every other launch and presentation is refused
+    // (entry/LaunchChecks.h): they would change the state it runs on.
+    std::weak_ptr<ui::ViewController> openedScreen;
     // The last checkout launch's callbacks; kept, never called.
     ValueBlock successCardBlock;
     ErrorBlock errorCardBlock;
@@ -123,10 +127,15 @@ private:
     void applySettings(const Settings& settings);
     static void reportRefusedLaunch(const std::shared_ptr<RazuzError>& error, const ErrorBlock& onPreCompletionHandler,
                                     const ErrorBlock& errorBlock);
-    // launchPaymentDetails, returning the subscriptions it added to the bag.
-    std::vector<rx::Disposable> openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
-                                                   ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
-                                                   ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler);
+    // What openPaymentDetails made: the screen (null when it could not be
+    // made) and the subscriptions it added to the bag.
+    struct OpenedCheckout {
+        std::shared_ptr<ui::ViewController> screen;
+        std::vector<rx::Disposable> bindings;
+    };
+    OpenedCheckout openPaymentDetails(bool avlMode, CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler,
+                                      ErrorBlock errorBlock, ValueBlock onSuccessHandler,
+                                      ValueBlock onPaymentCompletedHandler);
     // Clears what the loyalty, shipping and checkout holders cached for one
     // customer when the launch state now names another merchant or customer.
     void resetCachesIfCustomerChanged();

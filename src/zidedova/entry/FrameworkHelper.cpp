@@ -10,6 +10,7 @@
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/entry/LaunchChecks.h"
 #include "zidedova/platform/crypto/RandomBytes.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/ViewController.h"
@@ -56,6 +57,30 @@ std::vector<std::string> currentCustomerIdentity() {
     return identity;
 }
 
+// The host hears a checkout's end (its success or error) once the work that
+// reported it has returned, which closes the checkout: from the callback the
+// host may present its own screen or launch its next order. What is reported
+// after waits its turn, so the host hears everything in the order reported.
+int queuedDeliveries = 0;
+
+// Counts one delivery as queued for as long as it lives: until it has run, or
+// until the queue drops it with the rest of its pending work.
+std::shared_ptr<void> countQueuedDelivery() {
+    ++queuedDeliveries;
+    return std::shared_ptr<void>(nullptr, [](void*) { --queuedDeliveries; });
+}
+
+void deliverLater(std::function<void()> work) {
+    runOnMainQueue([work = std::move(work), queued = countQueuedDelivery()] { work(); });
+}
+
+void deliverInTurn(std::function<void()> work) {
+    if (queuedDeliveries > 0)
+        deliverLater(std::move(work));
+    else
+        work();
+}
+
 }  // namespace
 
 struct FrameworkHelper::Settings {
@@ -83,9 +108,9 @@ FrameworkHelper& FrameworkHelper::shared() {
 
 void FrameworkHelper::reset() {
     disposeBag = rx::DisposeBag();
-    hostScreenBag = rx::DisposeBag();
     navigationController.reset();
     baseController.reset();
+    openedScreen.reset();
     successCardBlock = nullptr;
     errorCardBlock = nullptr;
     onPaymentCompletedBlock = nullptr;
@@ -93,8 +118,8 @@ void FrameworkHelper::reset() {
 }
 
 void FrameworkHelper::applySettings(const Settings& settings) {
-    // A launch's outcomes never reach the callbacks of a screen the host presented earlier.
-    hostScreenBag = rx::DisposeBag();
+    // An earlier launch's callbacks never hear what this launch's screens report.
+    disposeBag = rx::DisposeBag();
     auto& configuration = RazuzSDKConfigurationManager::shared();
     configuration.serverAddress = settings.baseURL;
     configuration.appLanguage = settings.appLanguage;
@@ -128,7 +153,6 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
         reportRefusedLaunch(refused, onPreCompletionHandler, errorBlock);
         return;
     }
-    disposeBag = rx::DisposeBag();
     applySettings({on, std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage), true,
                    std::move(currency), enable3Ds, authCaptureModePayment});
     successCardBlock = onSuccessHandler;
@@ -157,9 +181,11 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
         // The customer may now be someone else than the caches belong to.
         self->resetCachesIfCustomerChanged();
         *bindings = self->openPaymentDetails(false, completionBlock, onPreCompletionHandler, errorBlock,
-                                             onSuccessHandler, onPaymentCompletedHandler);
+                                             onSuccessHandler, onPaymentCompletedHandler)
+                        .bindings;
     };
     baseController = controller;
+    openedScreen = controller;
     if (on) on->present(controller, true);
 }
 
@@ -177,9 +203,6 @@ void FrameworkHelper::prepareHostScreen(std::shared_ptr<ui::ViewController> on,
                                         std::shared_ptr<RazuzLaunchModel> launchModel, bool isMock,
                                         std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
                                         std::optional<std::string> currency) {
-    // What a presented screen hands out reaches that presentation only, never
-    // the callbacks of an earlier checkout or card launch.
-    disposeBag = rx::DisposeBag();
     applySettings({std::move(on), std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage), true,
                    std::move(currency), RazuzSDKConfigurationManager::shared().enable3Ds, std::nullopt});
 }
@@ -207,14 +230,16 @@ void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*i
 void FrameworkHelper::launchPaymentDetails(bool avlMode, CompletionBlock completionBlock,
                                            ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                                            ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler) {
-    openPaymentDetails(avlMode, std::move(completionBlock), std::move(onPreCompletionHandler), std::move(errorBlock),
-                       std::move(onSuccessHandler), std::move(onPaymentCompletedHandler));
+    openedScreen =
+        openPaymentDetails(avlMode, std::move(completionBlock), std::move(onPreCompletionHandler),
+                           std::move(errorBlock), std::move(onSuccessHandler), std::move(onPaymentCompletedHandler))
+            .screen;
 }
 
-std::vector<rx::Disposable> FrameworkHelper::openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
-                                                                ErrorBlock onPreCompletionHandler,
-                                                                ErrorBlock errorBlock, ValueBlock onSuccessHandler,
-                                                                ValueBlock onPaymentCompletedHandler) {
+FrameworkHelper::OpenedCheckout FrameworkHelper::openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
+                                                                    ErrorBlock onPreCompletionHandler,
+                                                                    ErrorBlock errorBlock, ValueBlock onSuccessHandler,
+                                                                    ValueBlock onPaymentCompletedHandler) {
     auto [controller, screen] = makeScreen<PaymentDetailsScreen>(kMerchantStoryboard, "PaymentDetailsViewController");
     if (screen) {
         screen->avlMode = avlMode;
@@ -236,17 +261,18 @@ std::vector<rx::Disposable> FrameworkHelper::openPaymentDetails(bool avlMode, Co
     auto main = rx::MainScheduler::instance();
     std::vector<rx::Disposable> bindings{
         error.observeOn(main).subscribe([errorBlock](const std::shared_ptr<RazuzError>& value) {
-            if (errorBlock) errorBlock(value);
+            if (errorBlock) deliverLater([errorBlock, value] { errorBlock(value); });
         }),
         success.observeOn(main).subscribe([onSuccessHandler](const std::any& value) {
-            if (onSuccessHandler) onSuccessHandler(value);
+            if (onSuccessHandler) deliverLater([onSuccessHandler, value] { onSuccessHandler(value); });
         }),
         paymentCompleted.observeOn(main).subscribe([onPaymentCompletedHandler](const std::any& value) {
-            if (onPaymentCompletedHandler) onPaymentCompletedHandler(value);
+            if (onPaymentCompletedHandler)
+                deliverInTurn([onPaymentCompletedHandler, value] { onPaymentCompletedHandler(value); });
         }),
     };
     for (const auto& binding : bindings) disposeBag.insert(binding);
-    return bindings;
+    return {std::move(controller), std::move(bindings)};
 }
 
 void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on,
@@ -266,6 +292,7 @@ void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on
     screen->isCardTokenizer = true;
     screen->setupAddCardView(
         "", [] {}, std::move(errorBlock), std::move(onAddedNewCard), std::move(dismissBlock));
+    openedScreen = controller;
     if (on) on->present(controller, true);
 }
 
@@ -280,11 +307,11 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
     }
     applySettings({on, std::move(launchModel), false, std::move(baseURL), std::move(appLanguage), false, std::nullopt,
                    enable3Ds, std::nullopt});
-    disposeBag = rx::DisposeBag();
     auto [controller, screen] = makeScreen<SavedCardsScreen>(kCardDetailsStoryboard, "SavedCardsViewController");
     if (!screen) return;
     screen->errorBlock = std::move(errorBlock);
     screen->onAddNewCard = std::move(onAddedNewCard);
+    openedScreen = controller;
     if (on) on->present(controller, true);
 }
 
@@ -293,6 +320,12 @@ void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> me
     // Nothing is sent to an address that is not the platform's.
     if (auto address = RazuzSDKConfigurationManager::shared().getServerAddress(); !isUsableServerAddress(address)) {
         if (errorBlock) errorBlock(unusableServerAddressError(address));
+        return;
+    }
+    // The status request is built from the launch state's merchant: an open
+    // checkout would go on to charge under the merchant and order asked about.
+    if (auto busy = anotherLaunchOpenError()) {
+        if (errorBlock) errorBlock(busy);
         return;
     }
     SDKInitializeModel::shared().merchant = std::move(merchant);

@@ -37,11 +37,11 @@ void refuse(const HostScreenCallbacks& callbacks, int64_t code, std::string mess
 // into, to this presentation's callbacks until the next launch or presentation.
 void bindOutcomes(FrameworkHelper& helper, const HostScreenCallbacks& callbacks) {
     auto main = rx::MainScheduler::instance();
-    helper.hostScreenBag.insert(
+    helper.disposeBag.insert(
         helper.error.observeOn(main).subscribe([onError = callbacks.onError](const std::shared_ptr<RazuzError>& error) {
             if (onError && error) onError(error);
         }));
-    helper.hostScreenBag.insert(helper.success.observeOn(main).subscribe([callbacks](const std::any& value) {
+    helper.disposeBag.insert(helper.success.observeOn(main).subscribe([callbacks](const std::any& value) {
         if (const auto* list = std::any_cast<Addresses>(&value)) {
             if (callbacks.onAddresses) callbacks.onAddresses(*list);
         } else if (const auto* address = std::any_cast<std::shared_ptr<AddressList>>(&value)) {
@@ -85,6 +85,7 @@ std::shared_ptr<ui::ViewController> presentScreen(std::shared_ptr<ui::ViewContro
         return nullptr;
     }
     bindOutcomes(helper, callbacks);
+    helper.openedScreen = controller;
 
     if (auto* map = dynamic_cast<MapScreen*>(controller.get())) {
         map->callback = [onLocation = callbacks.onLocation](std::optional<LocationModel> location) {

@@ -7,7 +7,8 @@
 // language, currency, launch state and its style, the scenes), presents the
 // screen on the host's screen and routes what that screen hands out to the
 // presentation's own callbacks. A later launch or presentation ends them; an
-// earlier launch's callbacks never hear this screen. Main thread only.
+// earlier launch's callbacks never hear this screen. While the screen is
+// presented, launches and presentations are refused. Main thread only.
 
 #include <array>
 #include <functional>
@@ -78,7 +79,7 @@ struct HostScreenCallbacks {
 // when the server address (the launch's, else the "Configuration" property
 // list's once loadConfigurations read it) is not an absolute http or https
 // address or there is none, or when the QR-code screen is opened without its
-// charge.
+// charge; 120 while another launch's or presentation's screen is still open.
 //
 // `isMock` makes the cart read the sample cart. `walletCharge` is the wallet
 // charge whose code the QR-code screen shows. The nearby addresses hand the

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "zidedova/checkout/payment-details/PendingChargeOutcome.h"
+#include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
 #include "zidedova/platform/foundation/Bundle.h"
@@ -59,6 +62,24 @@ bool componentResourcesFound() {
 
 }  // namespace
 
+// One component session at a time: the launch state, the configuration and
+// the streams' bindings are shared, so a second launch would have the open
+// checkout show one order and charge another, and hear its outcome.
+std::shared_ptr<RazuzError> anotherLaunchOpenError() {
+    auto open = FrameworkHelper::shared().openedScreen.lock();
+    if (open && open->presentingViewController())
+        return std::make_shared<RazuzError>(rawValue(ErrorCode::anotherLaunchOpen),
+                                            "Another launch of the component is still on screen: try again once its "
+                                            "screens have closed",
+                                            std::nullopt);
+    if (PendingChargeOutcome::count() > 0)
+        return std::make_shared<RazuzError>(rawValue(ErrorCode::anotherLaunchOpen),
+                                            "A closed checkout's charge is still waiting for its reply: try again "
+                                            "once that checkout's outcome has reached its callbacks",
+                                            std::nullopt);
+    return nullptr;
+}
+
 std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewController>& on,
                                              const std::optional<std::string>& baseURL) {
     if (!on)
@@ -76,7 +97,7 @@ std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewContr
             std::nullopt);
     auto address = serverAddressAfterLaunch(baseURL);
     if (!isUsableServerAddress(address)) return unusableServerAddressError(address);
-    return nullptr;
+    return anotherLaunchOpenError();
 }
 
 }  // namespace zidedova

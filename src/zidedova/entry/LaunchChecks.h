@@ -1,7 +1,7 @@
 #pragma once
 // What every launch and the host-screen route check before anything is shown
 // or sent: a screen in a window to present from, the component's resources,
-// and a server address the component can talk to.
+// a server address the component can talk to, and no other launch still open.
 
 #include <memory>
 #include <optional>
@@ -28,10 +28,16 @@ std::string serverAddressAfterLaunch(const std::optional<std::string>& baseURL);
 // 203: `address` is not one the component sends to, or there is none.
 std::shared_ptr<RazuzError> unusableServerAddressError(const std::string& address);
 
+// 120 while a screen of an earlier launch or presentation is still presented,
+// or a closed checkout's charge still waits for its reply: a launch, or a
+// status check, would change the order, the customer and the callbacks that
+// checkout runs on. Null otherwise.
+std::shared_ptr<RazuzError> anotherLaunchOpenError();
+
 // Null when the launch can go ahead; else the error the host hears: 204 when
 // there is no screen to present from or it is not in a window (nothing would
 // show), 202 when the component's resources were not found, 203 when the
-// server address is unusable or none is set.
+// server address is unusable or none is set, anotherLaunchOpenError's 120.
 std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewController>& on,
                                              const std::optional<std::string>& baseURL);
 

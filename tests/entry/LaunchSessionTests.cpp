@@ -1,0 +1,351 @@
+// A person's session across launches: the component's real screens against
+// the fake platform, each launch with callbacks of its own.
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/FakePlatformServer.h"
+#include "tests/support/ServerPaths.h"
+#include "tests/support/SharedStateFixture.h"
+#include "tests/support/UIDriver.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/entry/ComponentScenes.h"
+#include "zidedova/entry/HostScreens.h"
+#include "zidedova/platform/ui/Button.h"
+#include "zidedova/platform/ui/ProgressHUD.h"
+#include "zidedova/platform/ui/TextField.h"
+#include "zidedova/platform/ui/ViewController.h"
+#include "zidedova/platform/ui/WebView.h"
+#include "zidedova/records/launch/LaunchCustomerModel.h"
+#include "zidedova/records/launch/LaunchMerchantModel.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/records/responses/CardDetails.h"
+#include "zidedova/records/responses/PaymentChargeResponse.h"
+#include "zidedova/ui-kit/PickerViewController.h"
+
+using namespace zidedova;
+using namespace zidedova::test;
+
+namespace {
+
+const char* kCardOnly = R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"}]})";
+const std::string kReturn3DS = "https://zidedova.io/3d";
+
+using Calls = std::vector<std::string>;
+
+// What one launch's host hears, in order: the callback's name, then the
+// error's code or the charge's reference number.
+struct Heard {
+    Calls calls;
+    std::shared_ptr<RazuzError> lastError;
+    // What the host does once it has been told a success.
+    std::function<void()> afterSuccess;
+
+    std::function<void(std::optional<RazuzSDKStatusCode>)> completion() {
+        return [this](std::optional<RazuzSDKStatusCode>) { calls.push_back("completion"); };
+    }
+    std::function<void(std::shared_ptr<RazuzError>)> error(std::string name) {
+        return [this, name](std::shared_ptr<RazuzError> error) {
+            lastError = error;
+            calls.push_back(name + " " + (error && error->errorCode ? std::to_string(*error->errorCode) : "-"));
+        };
+    }
+    std::function<void(std::any)> value(std::string name) {
+        return [this, name](std::any value) {
+            const auto* charge = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value);
+            const auto* failure = std::any_cast<std::shared_ptr<RazuzError>>(&value);
+            if (charge && *charge)
+                calls.push_back(name + " " + (*charge)->referenceNumber.value_or("-"));
+            else if (failure && *failure)
+                calls.push_back(name + " failed");
+            else
+                calls.push_back(name);
+            if (name == "success" && afterSuccess) afterSuccess();
+        };
+    }
+};
+
+class LaunchSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSharedState();
+        registerComponentScenes();
+        server.route("GET", kMerchantPath, FakeReply::json(200, kCardOnly));
+        host = std::make_shared<ui::ViewController>();
+        ui.show(host);
+    }
+
+    void TearDown() override {
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
+        ui::WebView::setDefaultEngineFactory({});
+        resetSharedState();
+        ui.drain();
+    }
+
+    // An order of `quantity` shirts at 100.
+    static std::shared_ptr<RazuzLaunchModel> order(const std::string& reference, int64_t quantity,
+                                                   bool skipReceipt = true) {
+        auto customer = std::make_shared<LaunchCustomerModel>("Mona", "mona@example.com", "01000000000", "C1");
+        ChargeItemList items{std::make_shared<ChargeItemsParamsModel>("i1", "Shirt", 100, quantity)};
+        auto model = std::make_shared<RazuzLaunchModel>(customer,
+                                                        std::make_shared<LaunchMerchantModel>("M1", reference, "key-9"),
+                                                        items, std::nullopt, false, std::optional<bool>(false));
+        model->skipReceipt = skipReceipt;
+        return model;
+    }
+
+    void launchCheckout(Heard& heard, std::shared_ptr<RazuzLaunchModel> model, bool beneficiaryWallet = false) {
+        startCheckout(heard, std::move(model), beneficiaryWallet);
+        waitForServer();
+    }
+
+    void startCheckout(Heard& heard, std::shared_ptr<RazuzLaunchModel> model, bool beneficiaryWallet = false) {
+        auto& helper = FrameworkHelper::shared();
+        if (beneficiaryWallet)
+            helper.launchAVL(host, true, false, std::nullopt, nullptr, std::move(model), server.baseURL(), "en-gb",
+                             "EGP", false, heard.completion(), heard.error("preCompletion"), heard.error("error"),
+                             heard.value("paymentCompleted"), heard.value("success"));
+        else
+            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, std::move(model), server.baseURL(),
+                                      "en-gb", "EGP", false, false, heard.completion(), heard.error("preCompletion"),
+                                      heard.error("error"), heard.value("paymentCompleted"), heard.value("success"));
+    }
+
+    void launchCards(Heard& heard, bool manager) {
+        auto launch = manager ? &FrameworkHelper::launchCardManager : &FrameworkHelper::launchCardTokenizer;
+        auto model = order("R-T", 1);
+        model->customer()->token = "bearer-1";  // the card screens are a registered customer's
+        (FrameworkHelper::shared().*launch)(
+            host, model, server.baseURL(), "en-gb", "EGP", true, heard.error("error"),
+            [&heard](SavedCard) { heard.calls.push_back("addedCard"); },
+            [&heard] { heard.calls.push_back("dismiss"); });
+        waitForServer();
+    }
+
+    void presentAddressBook(Heard& heard) {
+        HostScreenCallbacks callbacks;
+        callbacks.onError = heard.error("onError");
+        presentScreen(host, HostScreens::addressBook, false, order("R-H", 1), server.baseURL(), "en-gb", "EGP",
+                      callbacks);
+        waitForServer();
+    }
+
+    void waitForServer() {
+        ui.advance(1);
+        ui.drain();
+        for (int round = 0; round < 10 && ui::ProgressHUD::isVisible(); ++round) {
+            ASSERT_TRUE(ui.pump().runUntil([] { return !ui::ProgressHUD::isVisible(); })) << "still loading";
+            ui.drain();
+        }
+        ui.advance(1);
+        ui.drain();
+    }
+
+    void routeCharge(const std::string& reference) {
+        server.route("POST", kChargePath,
+                     FakeReply::json(
+                         200, R"({"statusCode":200,"referenceNumber":")" + reference + R"(","paymentMethod":"CARD"})"));
+    }
+
+    void payByCard() {
+        EXPECT_ACCEPTED(ui.type("Card number", "4111111111111111"));
+        EXPECT_ACCEPTED(ui.type("MM/YY", "1230"));
+        EXPECT_ACCEPTED(ui.type("CVV", "123"));
+        EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+        waitForServer();
+    }
+
+    std::string total() {
+        for (const auto& row : ui.rowTexts())
+            if (!row.empty() && row[0] == "Total") return row.back();
+        return "";
+    }
+
+    std::vector<RecordedRequest> charges() const {
+        std::vector<RecordedRequest> found;
+        for (const auto& request : server.requests())
+            if (request.method == "POST" && request.path == kChargePath) found.push_back(request);
+        return found;
+    }
+
+    FakePlatformServer server;
+    UIDriver ui;
+    std::shared_ptr<ui::ViewController> host;
+};
+
+}  // namespace
+
+TEST_F(LaunchSession, AfterACheckoutHasClosedEachLaunchHearsOnlyItsOwnOutcome) {
+    Heard checkout;
+    routeCharge("REF-A");
+    launchCheckout(checkout, order("R-A", 2));
+    payByCard();
+    ASSERT_FALSE(host->presentedViewController()) << ui.screenText();
+    const Calls checkoutHeard{"completion", "paymentCompleted REF-A", "success REF-A"};
+    EXPECT_EQ(checkout.calls, checkoutHeard);
+
+    // The card tokenizer: the issuer's page turns the card down, the person closes the form.
+    auto engine = std::make_shared<ManualWebEngine>();
+    ui::WebView::setDefaultEngineFactory([engine] { return engine; });
+    server.route("POST", kCardsPath,
+                 FakeReply::json(200, R"({"nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer"}})"));
+    Heard tokenizer;
+    launchCards(tokenizer, false);
+    EXPECT_ACCEPTED(ui.type("Card Number", "4111111111111111"));
+    EXPECT_ACCEPTED(ui.type("MM/YY", "0430"));
+    EXPECT_ACCEPTED(ui.type("CVV", "123"));
+    EXPECT_ACCEPTED(ui.type("Confirm CVV", "123"));
+    EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("terms")));
+    EXPECT_ACCEPTED(ui.tap("Add Card"));
+    waitForServer();
+    ASSERT_TRUE(ui.webView()) << ui.screenText();
+    engine->navigate(kReturn3DS + "?statusCode=51&statusDescription=Declined");
+    waitForServer();
+    EXPECT_ACCEPTED(ui.tap("Close"));
+    waitForServer();
+    EXPECT_FALSE(host->presentedViewController());
+    EXPECT_EQ(tokenizer.calls, (Calls{"error 51", "dismiss"}));
+
+    // A beneficiary-wallet transfer of 150.
+    routeCharge("REF-C");
+    Heard wallet;
+    launchCheckout(wallet, order("R-C", 1), true);
+    EXPECT_ACCEPTED(ui.type("Sender name", "Ali"));
+    EXPECT_ACCEPTED(ui.type("Amount", "150"));
+    EXPECT_ACCEPTED(ui.tap(ui.find<ui::TextField>("Transfer purpose")));
+    waitForServer();
+    auto picker = ui.top<PickerViewController>();
+    ASSERT_TRUE(picker);
+    ASSERT_ACCEPTED(ui.spin(picker->picker.lock(), 1));
+    ASSERT_ACCEPTED(ui.tap("Close"));
+    waitForServer();
+    payByCard();
+    EXPECT_FALSE(host->presentedViewController());
+    EXPECT_EQ(wallet.calls, (Calls{"completion", "paymentCompleted REF-C", "success REF-C"}));
+
+    // Neither later launch reached the first checkout's host, nor the transfer the tokenizer's.
+    EXPECT_EQ(checkout.calls, checkoutHeard);
+    EXPECT_EQ(tokenizer.calls, (Calls{"error 51", "dismiss"}));
+}
+
+TEST_F(LaunchSession, WhileACheckoutIsOpenEveryOtherLaunchIsRefusedAndItPaysItsOwnOrder) {
+    Heard first;
+    routeCharge("REF-A");
+    launchCheckout(first, order("R-A", 2, /*skipReceipt*/ false));
+    auto shown = host->presentedViewController();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(total(), "200.00 EGP");
+
+    // Another order, each of the other launches and a status check, while the
+    // first checkout is on screen and again while its receipt is: each is
+    // refused through its own error callback, sends nothing, and the first is
+    // left as it was.
+    auto everyLaunchIsRefused = [&](const char* moment) {
+        SCOPED_TRACE(moment);
+        struct Attempt {
+            const char* name;
+            std::function<void(Heard&)> launch;
+            const char* heardAs;
+        };
+        const std::vector<Attempt> attempts{
+            {"checkout", [&](Heard& h) { launchCheckout(h, order("R-B", 1)); }, "preCompletion 120"},
+            {"beneficiary wallet", [&](Heard& h) { launchCheckout(h, order("R-B", 1), true); }, "preCompletion 120"},
+            {"card tokenizer", [&](Heard& h) { launchCards(h, false); }, "error 120"},
+            {"card manager", [&](Heard& h) { launchCards(h, true); }, "error 120"},
+            {"address book", [&](Heard& h) { presentAddressBook(h); }, "onError 120"},
+            {"status check",
+             [&](Heard& h) {
+                 FrameworkHelper::shared().checkPaymentStatus(
+                     std::make_shared<LaunchMerchantModel>("M1", "R-0", "key-9"), "R-0", h.error("error"),
+                     h.value("success"));
+                 waitForServer();
+             },
+             "error 120"},
+        };
+        const auto sentBefore = server.requests().size();
+        const auto heardBefore = first.calls;
+        const auto screenBefore = ui.screenText();
+        for (const auto& attempt : attempts) {
+            SCOPED_TRACE(attempt.name);
+            Heard second;
+            attempt.launch(second);
+            EXPECT_EQ(second.calls, Calls{attempt.heardAs});
+            ASSERT_TRUE(second.lastError);
+            EXPECT_EQ(second.lastError->message,
+                      "Another launch of the component is still on screen: try again once its screens have closed");
+        }
+        EXPECT_EQ(server.requests().size(), sentBefore);
+        EXPECT_EQ(first.calls, heardBefore);
+        EXPECT_EQ(ui.screenText(), screenBefore);
+        EXPECT_EQ(host->presentedViewController(), shown);
+    };
+
+    everyLaunchIsRefused("the checkout is open");
+    EXPECT_EQ(total(), "200.00 EGP");
+    payByCard();
+    auto sent = charges();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].jsonBody().value("amount", 0.0), 200);
+    EXPECT_EQ(sent[0].jsonBody().value("merchantRefNum", ""), "R-A");
+    EXPECT_EQ(first.calls, (Calls{"completion", "paymentCompleted REF-A"}));
+
+    everyLaunchIsRefused("its receipt is shown");
+    // Told of the success, the host launches its next order: the first
+    // checkout has closed by then, and the next opens with its own total.
+    Heard next;
+    first.afterSuccess = [&] {
+        EXPECT_FALSE(host->presentedViewController());
+        startCheckout(next, order("R-B", 1));
+    };
+    EXPECT_ACCEPTED(ui.tap("Done"));
+    waitForServer();
+    const Calls firstHeard{"completion", "paymentCompleted REF-A", "success REF-A"};
+    EXPECT_EQ(first.calls, firstHeard);
+    EXPECT_EQ(total(), "100.00 EGP");
+    EXPECT_EQ(next.calls, Calls{"completion"});
+}
+
+TEST_F(LaunchSession, ACheckoutClosedWhileItsChargeWaitsKeepsItsOutcomeAndTheNextLaunchWaitsForIt) {
+    Heard first;
+    launchCheckout(first, order("R-A", 2));
+    auto reply = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-A","paymentMethod":"CARD"})");
+    reply.delaySeconds = 0.5;
+    server.route("POST", kChargePath, reply);
+    EXPECT_ACCEPTED(ui.type("Card number", "4111111111111111"));
+    EXPECT_ACCEPTED(ui.type("MM/YY", "1230"));
+    EXPECT_ACCEPTED(ui.type("CVV", "123"));
+    EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+    ui.drain();
+    // The host leaves the page before the platform has answered.
+    host->dismiss(false);
+    ui.drain();
+    ASSERT_FALSE(host->presentedViewController());
+
+    Heard second;
+    launchCheckout(second, order("R-B", 1));
+    EXPECT_EQ(second.calls, Calls{"preCompletion 120"});
+    ASSERT_TRUE(second.lastError);
+    EXPECT_EQ(second.lastError->message,
+              "A closed checkout's charge is still waiting for its reply: try again once that checkout's outcome "
+              "has reached its callbacks");
+    EXPECT_FALSE(host->presentedViewController());
+
+    ASSERT_TRUE(ui.pump().runUntil([&] { return first.calls.size() == 3; }, 10));
+    ui.drain();
+    EXPECT_EQ(first.calls, (Calls{"completion", "paymentCompleted REF-A", "success REF-A"}));
+
+    Heard third;
+    launchCheckout(third, order("R-B", 1));
+    EXPECT_EQ(total(), "100.00 EGP");
+    EXPECT_EQ(third.calls, Calls{"completion"});
+    EXPECT_EQ(first.calls.size(), 3u);
+    EXPECT_EQ(charges().size(), 1u);
+}
