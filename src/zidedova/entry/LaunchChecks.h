@@ -28,11 +28,17 @@ std::string serverAddressAfterLaunch(const std::optional<std::string>& baseURL);
 // 203: `address` is not one the component sends to, or there is none.
 std::shared_ptr<RazuzError> unusableServerAddressError(const std::string& address);
 
+// Whether what a launch opens may show a card issuer's page (3-D Secure):
+// the checkout and card launches may; the host's other screens never do.
+enum class IssuerPages { mayShow, never };
+
 // Null when the launch can go ahead; else the error the host hears: 204 when
 // there is no screen to present from or it is not in a window (nothing would
-// show), 202 when the component's resources were not found, 203 when the
+// show), 202 when the component's resources were not found or, for a launch
+// that may show an issuer's page, the program that shows them, 203 when the
 // server address is unusable or none is set.
 std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewController>& on,
-                                             const std::optional<std::string>& baseURL);
+                                             const std::optional<std::string>& baseURL,
+                                             IssuerPages issuerPages = IssuerPages::mayShow);
 
 }  // namespace zidedova
