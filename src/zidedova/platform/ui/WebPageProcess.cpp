@@ -627,17 +627,17 @@ void WebPageProcess::State::watch() {
     // pages (the allocator's free lists, a sanitizer's quarantine) is not the page's.
     uint64_t watched = 0;
     long residentLimit = 0;
+    // The socket's closing (the process ended, whatever ended it) is seen
+    // here whenever it happens; while a call is under way its reader sees it.
+    bool hungUp = false;
     while (true) {
-        bool reading, idle;
+        bool reading;
         {
             std::lock_guard lock(mutex);
             if (quit) return;
             reading = watcherReads;
-            // No call under way: nobody reads the socket, and its closing
-            // (the process ended, whatever ended it) is seen here at once.
-            idle = !deadline;
         }
-        pollfd fds[2] = {{reading || idle ? socket : -1, static_cast<short>(reading ? POLLIN : 0), 0},
+        pollfd fds[2] = {{reading || !hungUp ? socket : -1, static_cast<short>(reading ? POLLIN : 0), 0},
                          {wake, POLLIN, 0}};
         int n = ::poll(fds, 2, reading ? 10 : -1);
         if (n < 0 && errno != EINTR) break;
@@ -647,13 +647,13 @@ void WebPageProcess::State::watch() {
             }
         }
         if (!reading) {
-            if (idle && (fds[0].revents & (POLLHUP | POLLERR))) {
+            if (fds[0].revents & (POLLHUP | POLLERR)) {
                 std::lock_guard lock(mutex);
-                // A call sent meanwhile reads the end itself.
                 if (!deadline) {
                     why = processEnded;
                     break;
                 }
+                hungUp = true;
             }
             continue;
         }
