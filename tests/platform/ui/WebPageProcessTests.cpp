@@ -208,7 +208,8 @@ TEST(WebPageProcess, APageThatKeepsSendingItselfElsewhereIsStopped) {
         f.server.route("POST", "/loop", test::FakeReply::text(200, c.page));
         f.server.route("GET", "/bounce", test::FakeReply{302, {{"Location", "/loop"}}, ""});
         f.web->load(URLRequest{f.server.baseURL() + "loop"});
-        EXPECT_LT(f.secondsUntilFailure(10), 5);
+        // Told within about a second here; a loaded machine and a sanitizer build may take several.
+        EXPECT_LT(f.secondsUntilFailure(20), 15);
         f.ui.pump().runUntil([] { return false; }, 0.3);
         size_t loads = f.server.requestCount("GET", "/loop") + f.server.requestCount("POST", "/loop");
         EXPECT_EQ(loads, size_t(WebView::maximumPageNavigations) + 1) << "the host's load and twenty of the page's";

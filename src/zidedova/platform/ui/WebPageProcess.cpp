@@ -21,6 +21,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -494,8 +495,9 @@ struct WebPageProcess::State {
     std::optional<Pending> inFlight;
     // Held calls and closed pages, told to the process with the next call.
     std::string held;
-    // The pages opened and not closed, told when their process ends.
+    // The pages opened and not closed, told when the process they were sent to ends.
     std::map<uint64_t, std::function<void(const std::string&)>> watched;
+    std::set<uint64_t> opened;  // the pages sent to this process
     Clock::time_point sentAt{};
     uint64_t nextSequence = 1, completed = 0;
     int depth = 0;
@@ -735,6 +737,7 @@ void WebPageProcess::State::sendNext() {
         // A process that died meanwhile shows when its reply is read; its end fails this call.
         if (!held.empty()) inFlight->frame.insert(0, std::exchange(held, {}));
         writeAll(socket, inFlight->frame);
+        if (inFlight->kind == WebPageCall::Kind::open) opened.insert(inFlight->page);
         // An open is kept until it is answered, to be sent again if the process had ended (see finish).
         if (inFlight->kind != WebPageCall::Kind::open) inFlight->frame = {};
     }
@@ -841,7 +844,7 @@ void WebPageProcess::State::finish(std::string reason) {
     // The pages the process held, shown and idle, are told too.
     for (auto it = watched.begin(); it != watched.end();) {
         bool waiting = std::any_of(queue.begin(), queue.end(), [&](const Pending& p) { return p.page == it->first; });
-        if (waiting) {
+        if (waiting || !opened.contains(it->first)) {
             ++it;
             continue;
         }
@@ -850,6 +853,7 @@ void WebPageProcess::State::finish(std::string reason) {
         });
         it = watched.erase(it);
     }
+    opened.clear();
     for (auto& p : failed) {
         if (p.sequence > completed) completed = p.sequence;
         if (p.done) p.done(std::nullopt, reason);
@@ -945,7 +949,10 @@ WebPageProcess& WebPageProcess::shared() {
 void WebPageProcess::call(const WebPageCall& call, std::shared_ptr<Budget> budget,
                           std::function<void(std::optional<WebPageReport>, std::string)> done) {
     auto& s = *state_;
-    if (call.kind == WebPageCall::Kind::close) s.watched.erase(call.page);
+    if (call.kind == WebPageCall::Kind::close) {
+        s.watched.erase(call.page);
+        s.opened.erase(call.page);
+    }
     // A process that is not running holds no page to close.
     if (call.kind == WebPageCall::Kind::close && !s.running) return;
     // Replies that came while nobody ran the queue's turn for them (a queue emptied by its owner) go first.
