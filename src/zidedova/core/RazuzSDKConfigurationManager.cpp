@@ -12,7 +12,7 @@
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/KeyboardManager.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
-#include "zidedova/platform/ui/WebPageProcess.h"
+#include "zidedova/platform/web/WebPageProcess.h"
 
 namespace zidedova {
 

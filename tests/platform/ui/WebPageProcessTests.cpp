@@ -25,8 +25,8 @@
 #include "tests/support/UIDriver.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/WebPage.h"
-#include "zidedova/platform/ui/WebPageProcess.h"
 #include "zidedova/platform/ui/WebView.h"
+#include "zidedova/platform/web/WebPageProcess.h"
 
 using namespace zidedova;
 using namespace zidedova::ui;

@@ -4,10 +4,10 @@
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/net/Session.h"
-#include "zidedova/platform/ui/WebDOM.h"
-#include "zidedova/platform/ui/WebPageContent.h"
-#include "zidedova/platform/ui/WebRequestSettings.h"
 #include "zidedova/platform/ui/WebView.h"
+#include "zidedova/platform/web/WebDOM.h"
+#include "zidedova/platform/web/WebPageContent.h"
+#include "zidedova/platform/web/WebRequestSettings.h"
 
 namespace zidedova::ui {
 

@@ -112,24 +112,6 @@ bool WebView::pressButton(size_t formIndex, size_t input) {
     return submitForm(formIndex, input);
 }
 
-URLRequest WebView::formRequest(const std::string& pageURL, const std::string& action, const std::string& method,
-                                const std::vector<std::pair<std::string, std::string>>& pairs, double timeoutInterval) {
-    std::string target = HTTPWebEngine::resolve(pageURL, action.empty() ? pageURL : action);
-    URLRequest request;
-    request.timeoutInterval = timeoutInterval;
-    if (method == "post") {
-        request.url = target;
-        request.httpMethod = "POST";
-        request.httpBody = formURLEncoded(pairs);
-        request.httpHeaderFields.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-    } else {
-        // A GET form replaces the address's query with its fields.
-        auto cut = target.find_first_of("?#");
-        request.url = target.substr(0, cut) + "?" + formURLEncoded(pairs);
-    }
-    return request;
-}
-
 bool WebView::submitForm(size_t formIndex, std::optional<size_t> submitter) {
     auto* doc = document();
     if (!doc || formIndex >= doc->forms.size()) return false;
@@ -143,7 +125,7 @@ bool WebView::submitForm(size_t formIndex, std::optional<size_t> submitter) {
         else if (input.isSubmit() && submitter == k)
             pairs.emplace_back(input.name, input.value);
     }
-    submitRequest(formRequest(url_.value_or(""), form.action, form.method, pairs,
+    submitRequest(webFormRequest(url_.value_or(""), form.action, form.method, pairs,
                               requests_.empty() ? 60 : requests_.back().timeoutInterval));
     return true;
 }

@@ -12,22 +12,13 @@
 #include <vector>
 
 #include "zidedova/platform/ui/View.h"
-#include "zidedova/platform/ui/WebViewDocument.h"
+#include "zidedova/platform/web/WebRequest.h"
+#include "zidedova/platform/web/WebViewDocument.h"
 
 namespace zidedova::ui {
 
 class WebView;
 class WebPage;
-
-struct URLRequest {
-    enum class CachePolicy { useProtocolCachePolicy, reloadIgnoringLocalCacheData, returnCacheDataElseLoad };
-    std::string url;
-    CachePolicy cachePolicy = CachePolicy::useProtocolCachePolicy;
-    double timeoutInterval = 60;
-    std::string httpMethod = "GET";
-    std::optional<std::string> httpBody{};
-    std::vector<std::pair<std::string, std::string>> httpHeaderFields{};
-};
 
 enum class NavigationActionPolicy { cancel, allow };
 enum class NavigationType { linkActivated, formSubmitted, backForward, reload, formResubmitted, other };
@@ -156,11 +147,6 @@ public:
     // index into the form's inputs) would, on the next turn of the main queue,
     // with no script asked. Nothing is sent when there is no such form.
     bool submitForm(size_t formIndex, std::optional<size_t> submitter = std::nullopt);
-    // A form's request: fields in `pairs`, sent to `action` (resolved against
-    // `pageURL`) by `method` ("get" or "post").
-    static URLRequest formRequest(const std::string& pageURL, const std::string& action, const std::string& method,
-                                  const std::vector<std::pair<std::string, std::string>>& pairs,
-                                  double timeoutInterval);
     // Sends a form's request, on the next turn of the main queue.
     void submitRequest(const URLRequest& request);
     // A navigation the page's scripts asked for (an address set, a form sent):

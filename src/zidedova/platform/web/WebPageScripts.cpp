@@ -1,4 +1,4 @@
-#include "zidedova/platform/ui/WebPageScripts.h"
+#include "zidedova/platform/web/WebPageScripts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,9 +12,9 @@
 #include "duktape.h"
 #include "zidedova/platform/net/HTTPTypes.h"
 #include "zidedova/platform/net/URL.h"
-#include "zidedova/platform/ui/HTTPWebEngine.h"
-#include "zidedova/platform/ui/WebPagePrelude.js.h"
-#include "zidedova/platform/ui/WebRequestSettings.h"
+#include "zidedova/platform/web/WebPagePrelude.js.h"
+#include "zidedova/platform/web/WebRequest.h"
+#include "zidedova/platform/web/WebRequestSettings.h"
 
 namespace zidedova::ui {
 
@@ -378,7 +378,7 @@ struct Natives {
         return 1;
     }
     static duk_ret_t resolve(duk_context* ctx) {
-        pushText(ctx, HTTPWebEngine::resolve(page(ctx).host_.pageURL(), argText(ctx, 0)));
+        pushText(ctx, resolveWebAddress(page(ctx).host_.pageURL(), argText(ctx, 0)));
         return 1;
     }
     // A request to the page's own server: its id, or why it is refused
@@ -409,7 +409,7 @@ struct Natives {
         if (method == "GET" || method == "HEAD") body.clear();
         written(ctx, body.size());
         auto pageURL = host.pageURL();
-        auto url = HTTPWebEngine::resolve(pageURL, argText(ctx, 1));
+        auto url = resolveWebAddress(pageURL, argText(ctx, 1));
         auto origin = webOriginOf(url);
         if (!origin || origin != webOriginOf(pageURL)) {
             pushText(ctx, "the page's request to another server was refused");

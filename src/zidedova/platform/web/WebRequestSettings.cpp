@@ -1,4 +1,4 @@
-#include "zidedova/platform/ui/WebRequestSettings.h"
+#include "zidedova/platform/web/WebRequestSettings.h"
 
 #include <algorithm>
 #include <cctype>

@@ -24,7 +24,7 @@
 
 #include <sys/types.h>
 
-#include "zidedova/platform/ui/WebPageContent.h"
+#include "zidedova/platform/web/WebPageContent.h"
 
 namespace zidedova::ui {
 

@@ -1,4 +1,4 @@
-#include "zidedova/platform/ui/WebPageProcess.h"
+#include "zidedova/platform/web/WebPageProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
