@@ -24,8 +24,8 @@
 #include "tests/support/FakePlatformServer.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
-#include "zidedova/platform/ui/WebPageProcess.h"
 #include "zidedova/platform/ui/WebView.h"
+#include "zidedova/platform/web/WebPageProcess.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz/FuzzInput.h"
-#include "zidedova/platform/ui/WebDOM.h"
-#include "zidedova/platform/ui/WebPageScripts.h"
+#include "zidedova/platform/web/WebDOM.h"
+#include "zidedova/platform/web/WebPageScripts.h"
 
 using namespace zidedova;
 using namespace zidedova::ui;

@@ -121,6 +121,43 @@ TEST_F(LaunchInputs, EveryLaunchEndsWithOneErrorAndShowsAndChangesNothing) {
     }
 }
 
+// Issuer pages run only in their own program: a launch that may show one
+// does not start without it, and nothing else needs it.
+TEST_F(LaunchInputs, TheLaunchesThatMayShowAnIssuersPageNeedItsProgram) {
+    auto& configuration = RazuzSDKConfigurationManager::shared();
+    ASSERT_NE(configuration.pageProcessProgram(), "") << "the build tree's program is found";
+    configuration.setPageProcessProgram("/nonexistent/zidedova-page-process");
+    EXPECT_EQ(configuration.pageProcessProgram(), "");
+    auto& helper = FrameworkHelper::shared();
+    const std::string address = "http://127.0.0.1:1/";
+    CheckoutCallbacks checkout, wallet;
+    helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, nullptr, address, "en-gb", "EGP", false, false,
+                              checkout.completion.block(), checkout.preCompletion.block(), checkout.error.block(),
+                              checkout.paymentCompleted.block(), checkout.success.block());
+    helper.launchAVL(host, true, false, std::nullopt, nullptr, nullptr, address, "en-gb", "EGP", false,
+                     wallet.completion.block(), wallet.preCompletion.block(), wallet.error.block(),
+                     wallet.paymentCompleted.block(), wallet.success.block());
+    CardCallbacks tokenizer, manager;
+    helper.launchCardTokenizer(host, nullptr, address, "en-gb", "EGP", false, tokenizer.error.block(),
+                               tokenizer.addedCard.block(), tokenizer.dismiss());
+    helper.launchCardManager(host, nullptr, address, "en-gb", "EGP", false, manager.error.block(),
+                             manager.addedCard.block(), manager.dismiss());
+    ui.drain();
+    for (auto* errors : {&checkout.preCompletion, &wallet.preCompletion, &tokenizer.error, &manager.error}) {
+        ASSERT_EQ(errors->count(), 1u);
+        EXPECT_EQ(errors->calls[0]->errorCode, 202);
+        EXPECT_NE(errors->calls[0]->message.value_or("").find("(zidedova-page-process) was not found"),
+                  std::string::npos)
+            << errors->calls[0]->message.value_or("");
+    }
+    EXPECT_FALSE(host->presentedViewController());
+    // The host's other screens never show an issuer's page.
+    EXPECT_EQ(launchInputError(host, address, IssuerPages::never), nullptr);
+
+    configuration.setPageProcessProgram("");
+    EXPECT_EQ(launchInputError(host, address), nullptr);
+}
+
 TEST_F(LaunchInputs, ACheckoutWithoutAPreCompletionHandlerHearsItThroughItsErrorCallback) {
     CheckoutCallbacks checkout;
     FrameworkHelper::shared().launchAnonymousSDK(nullptr, true, false, std::nullopt, nullptr, nullptr,

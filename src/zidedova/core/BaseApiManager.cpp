@@ -13,7 +13,7 @@
 #include "zidedova/platform/net/ParameterEncoding.h"
 #include "zidedova/platform/net/Session.h"
 #include "zidedova/platform/net/URL.h"
-#include "zidedova/platform/ui/WebRequestSettings.h"
+#include "zidedova/platform/web/WebRequestSettings.h"
 
 namespace zidedova {
 

@@ -12,6 +12,7 @@
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/KeyboardManager.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
+#include "zidedova/platform/web/WebPageProcess.h"
 
 namespace zidedova {
 
@@ -51,6 +52,12 @@ void RazuzSDKConfigurationManager::loadConfigurations(std::optional<std::string>
 void RazuzSDKConfigurationManager::setRequestTimeout(double seconds) { BaseApiManager::setRequestTimeout(seconds); }
 
 double RazuzSDKConfigurationManager::requestTimeout() const { return BaseApiManager::requestTimeout(); }
+
+void RazuzSDKConfigurationManager::setPageProcessProgram(std::string path) {
+    ui::WebPageProcess::setProgram(std::move(path));
+}
+
+std::string RazuzSDKConfigurationManager::pageProcessProgram() const { return ui::WebPageProcess::program(); }
 
 std::string RazuzSDKConfigurationManager::getServerAddress() const {
     const auto& configuration = shared();

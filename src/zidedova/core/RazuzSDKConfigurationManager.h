@@ -43,6 +43,14 @@ public:
     void setRequestTimeout(double seconds);
     double requestTimeout() const;
 
+    // The program that shows the card issuers' pages (3-D Secure), for a host
+    // that installs it elsewhere than the package puts it; an empty path goes
+    // back to the package's. One setting for the whole process. The launches
+    // that may show such a page refuse to start while it is not found (202).
+    void setPageProcessProgram(std::string path);
+    // The program in use: the one named here, else the package's; empty when it is not found.
+    std::string pageProcessProgram() const;
+
     // Stores `address` on the shared instance, sets the progress overlay's
     // black mask and reads "Configuration" into this instance.
     void loadConfigurations(std::optional<std::string> address);

@@ -62,7 +62,7 @@ std::shared_ptr<ui::ViewController> presentScreen(std::shared_ptr<ui::ViewContro
                                                   std::shared_ptr<PaymentChargeResponse> walletCharge) {
     // Made on first use; fills the scene registries.
     auto& helper = FrameworkHelper::shared();
-    if (auto refused = launchInputError(on, baseURL)) {
+    if (auto refused = launchInputError(on, baseURL, IssuerPages::never)) {
         if (callbacks.onError) callbacks.onError(refused);
         return nullptr;
     }

@@ -81,7 +81,7 @@ std::shared_ptr<RazuzError> anotherLaunchOpenError() {
 }
 
 std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewController>& on,
-                                             const std::optional<std::string>& baseURL) {
+                                             const std::optional<std::string>& baseURL, IssuerPages issuerPages) {
     if (!on)
         return std::make_shared<RazuzError>(rawValue(RazuzSDKStatusCode::contollerNotFound),
                                             "No host screen to present from", std::nullopt);
@@ -94,6 +94,13 @@ std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewContr
             rawValue(RazuzSDKStatusCode::sdkNotIntitalized),
             "The component's resources were not found: install them with the library, or give their folder to "
             "Bundle::setFrameworkPath",
+            std::nullopt);
+    // Pages are never run in the host's own process: without their program a card payment could not finish.
+    if (issuerPages == IssuerPages::mayShow && RazuzSDKConfigurationManager::shared().pageProcessProgram().empty())
+        return std::make_shared<RazuzError>(
+            rawValue(RazuzSDKStatusCode::sdkNotIntitalized),
+            "The program that shows card issuers' pages (zidedova-page-process) was not found: install it with the "
+            "library, or name it with RazuzSDKConfigurationManager::setPageProcessProgram",
             std::nullopt);
     auto address = serverAddressAfterLaunch(baseURL);
     if (!isUsableServerAddress(address)) return unusableServerAddressError(address);

@@ -34,11 +34,17 @@ std::shared_ptr<RazuzError> unusableServerAddressError(const std::string& addres
 // checkout runs on. Null otherwise.
 std::shared_ptr<RazuzError> anotherLaunchOpenError();
 
+// Whether what a launch opens may show a card issuer's page (3-D Secure):
+// the checkout and card launches may; the host's other screens never do.
+enum class IssuerPages { mayShow, never };
+
 // Null when the launch can go ahead; else the error the host hears: 204 when
 // there is no screen to present from or it is not in a window (nothing would
-// show), 202 when the component's resources were not found, 203 when the
+// show), 202 when the component's resources were not found or, for a launch
+// that may show an issuer's page, the program that shows them, 203 when the
 // server address is unusable or none is set, anotherLaunchOpenError's 120.
 std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewController>& on,
-                                             const std::optional<std::string>& baseURL);
+                                             const std::optional<std::string>& baseURL,
+                                             IssuerPages issuerPages = IssuerPages::mayShow);
 
 }  // namespace zidedova

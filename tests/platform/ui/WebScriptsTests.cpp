@@ -9,8 +9,8 @@
 #include "tests/support/UIDriver.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/WebPage.h"
-#include "zidedova/platform/ui/WebPageProcess.h"
 #include "zidedova/platform/ui/WebView.h"
+#include "zidedova/platform/web/WebPageProcess.h"
 
 using namespace zidedova;
 using namespace zidedova::ui;
@@ -312,7 +312,8 @@ TEST(WebScripts, WhatAPageHeldIsNotAnsweredByAProcessThatLostIt) {
     const std::string form = "<body><form action='/sent'><input name='code'><input type='submit' value='Go'></form></body>";
     f.server.route("GET", "/sent", test::FakeReply::text(200, "<body><p>Sent</p></body>"));
     ASSERT_TRUE(f.open("/first", form));
-    // The process ends (another page's doing); the next page starts a new one.
+    EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"code", "1111"}}));  // held for the first page
+    // The process ends (another page's doing) and the first page with it; the next page starts a new one.
     WebPageProcess::shared().stop();
     auto other = std::make_shared<WebView>(Rect(0, 600, 390, 200));
     f.web->superview()->addSubview(other);
@@ -320,7 +321,7 @@ TEST(WebScripts, WhatAPageHeldIsNotAnsweredByAProcessThatLostIt) {
     other->load(URLRequest{f.server.baseURL() + "second"});
     ASSERT_TRUE(f.ui.pump().runUntil([&] { return !other->isLoading() && other->document(); }, 10));
 
-    EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"code", "1111"}}));  // held for the first page, which the process lost
+    EXPECT_REFUSED_BECAUSE(f.ui.fillWebForm(f.web, {{"code", "1111"}}), "the page was stopped");
     EXPECT_ACCEPTED(f.ui.fillWebForm(other, {{"code", "2222"}}));
     EXPECT_ACCEPTED(f.ui.submitWebForm(other, "Go"));
     ASSERT_TRUE(f.ui.pump().runUntil([&] { return !other->isLoading() && other->document(); }, 10));

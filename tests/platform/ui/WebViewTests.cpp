@@ -92,7 +92,7 @@ TEST(WebView, AddressesResolveAgainstThePageAsInABrowser) {
         {"about:blank", "about:blank"},
     };
     for (const auto& [location, expected] : cases)
-        EXPECT_EQ(HTTPWebEngine::resolve("https://H/a/b?q#frag", location), expected) << location;
+        EXPECT_EQ(resolveWebAddress("https://H/a/b?q#frag", location), expected) << location;
 }
 
 TEST(WebView, ATestCanDriveNavigationsByHand) {

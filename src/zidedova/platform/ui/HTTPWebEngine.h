@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "zidedova/platform/ui/WebPageScripts.h"
 #include "zidedova/platform/ui/WebView.h"
+#include "zidedova/platform/web/WebPageScripts.h"
 
 namespace zidedova::ui {
 
@@ -32,9 +32,6 @@ public:
     // Bounds of every page's scripts (tests shorten them).
     static void setScriptLimits(WebScriptLimits limits);
     static WebScriptLimits scriptLimits();
-
-    // `location` (a Location header) resolved against the address it came from.
-    static std::string resolve(const std::string& base, const std::string& location);
 
 private:
     void hop(const std::weak_ptr<View>& web, URLRequest request, NavigationType type, bool isRedirect, int redirects,

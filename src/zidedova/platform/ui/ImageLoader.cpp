@@ -5,7 +5,7 @@
 #include "zidedova/platform/net/HTTPTypes.h"
 #include "zidedova/platform/net/Session.h"
 #include "zidedova/platform/ui/Image.h"
-#include "zidedova/platform/ui/WebRequestSettings.h"
+#include "zidedova/platform/web/WebRequestSettings.h"
 
 namespace zidedova::ui {
 

@@ -4,10 +4,10 @@
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/net/Session.h"
-#include "zidedova/platform/ui/WebDOM.h"
-#include "zidedova/platform/ui/WebPageContent.h"
-#include "zidedova/platform/ui/WebRequestSettings.h"
 #include "zidedova/platform/ui/WebView.h"
+#include "zidedova/platform/web/WebDOM.h"
+#include "zidedova/platform/web/WebPageContent.h"
+#include "zidedova/platform/web/WebRequestSettings.h"
 
 namespace zidedova::ui {
 
@@ -61,6 +61,10 @@ std::shared_ptr<WebPage> WebPage::make(std::weak_ptr<View> webView, std::string 
 void WebPage::start(std::function<void()> loaded, std::function<void(const std::string&)> failed) {
     loaded_ = std::move(loaded);
     failed_ = std::move(failed);
+    // A process that ends while the page is shown ends the page, whether or not a call is under way.
+    WebPageProcess::shared().watch(id_, [weak = weak_from_this()](const std::string& why) {
+        if (auto self = weak.lock()) self->end(why);
+    });
     send(std::exchange(open_, {}));
 }
 
@@ -197,10 +201,13 @@ void WebPage::schedule(PendingNavigation navigation) {
         auto web = std::static_pointer_cast<WebView>(self->webView_.lock());
         if (!web || web->page() != self || self->stopped_) return;
         navigation.request.timeoutInterval = timeoutOf(*web);
-        if (navigation.form)
-            web->submitRequest(navigation.request);
-        else
-            web->load(navigation.request);
+        // Whatever the page process reports, a page sets no header a browser sets itself.
+        std::erase_if(navigation.request.httpHeaderFields, [](const auto& header) {
+            return !isRequestHeaderName(header.first) || isForbiddenRequestHeader(header.first) ||
+                   header.second.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+        });
+        if (!web->navigateForPage(navigation.request, navigation.form))
+            self->end("the page kept sending itself elsewhere without the person acting and was stopped");
     });
 }
 
@@ -228,10 +235,22 @@ void WebPage::request(const WebPageReport::Request& request) {
     // A page no longer shown asks nothing more of its server.
     auto web = std::static_pointer_cast<WebView>(webView_.lock());
     if (!web || web->page().get() != this) return;
+    if (!isPageRequestAllowed(url_, request.method, request.url, request.headers)) {
+        // The page process checked it already: one that reports it anyway is not to be trusted with the session.
+        WebPageCall call;
+        call.kind = WebPageCall::Kind::reply;
+        call.element = request.id;
+        call.reply.failure = "the page's request to another server was refused";
+        std::weak_ptr<WebPage> weak = weak_from_this();
+        runOnMainQueue([weak, call = std::move(call)]() mutable {
+            if (auto self = weak.lock(); self && !self->stopped_) self->send(std::move(call));
+        });
+        return;
+    }
     net::Request http;
     http.url = request.url;
     // The scripts asked for one of the methods a page may use.
-    http.method = net::methodNamed(request.method).value_or(net::HTTPMethod::get);
+    http.method = *net::methodNamed(request.method);
     for (const auto& [name, value] : request.headers) http.headers.append(name, value);
     if (http.method != net::HTTPMethod::get && http.method != net::HTTPMethod::head) http.body = request.body;
     http.timeoutInterval = timeoutOf(*web);

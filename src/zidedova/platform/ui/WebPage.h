@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "zidedova/platform/ui/WebPageProcess.h"
-#include "zidedova/platform/ui/WebPageScripts.h"
 #include "zidedova/platform/ui/WebView.h"
+#include "zidedova/platform/web/WebPageProcess.h"
+#include "zidedova/platform/web/WebPageScripts.h"
 
 namespace zidedova::ui {
 

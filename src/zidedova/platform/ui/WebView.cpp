@@ -36,18 +36,35 @@ const std::shared_ptr<WebViewEngine>& WebView::engine() {
 }
 
 void WebView::load(const URLRequest& request) {
+    pageNavigations_ = 0;
+    start(request, false);
+}
+
+void WebView::start(const URLRequest& request, bool form) {
     requests_.push_back(request);
     loading_ = true;
     // As on the platform, the delegate hears of the navigation only after load
     // returns, so an owner can finish its own set-up first.
     uint64_t generation = ++loadGeneration_;
     std::weak_ptr<View> weak = weak_from_this();
-    runOnMainQueue([weak, request, generation] {
+    runOnMainQueue([weak, request, generation, form] {
         auto self = std::static_pointer_cast<WebView>(weak.lock());
         if (!self || self->loadGeneration_ != generation) return;
         auto e = self->engine();
-        e->load(*self, request);
+        if (form)
+            e->submit(*self, request);
+        else
+            e->load(*self, request);
     });
+}
+
+bool WebView::navigateForPage(const URLRequest& request, bool form) {
+    // A page that sends itself on and on (a script's loop, or an address that
+    // leads back to it) is stopped as a browser stops it.
+    if (pageNavigations_ >= maximumPageNavigations) return false;
+    ++pageNavigations_;
+    start(request, form);
+    return true;
 }
 
 const WebViewDocument* WebView::document() const {
@@ -75,6 +92,7 @@ bool WebView::typeIntoField(size_t formIndex, size_t input, std::vector<std::str
     auto* doc = document();
     if (!doc || formIndex >= doc->forms.size() || input >= doc->forms[formIndex].inputs.size() || values.empty())
         return false;
+    pageNavigations_ = 0;
     if (page_) {
         page_->type(doc->forms[formIndex].inputs[input].element, std::move(values), last);
         return true;
@@ -86,29 +104,12 @@ bool WebView::typeIntoField(size_t formIndex, size_t input, std::vector<std::str
 bool WebView::pressButton(size_t formIndex, size_t input) {
     auto* doc = document();
     if (!doc || formIndex >= doc->forms.size() || input >= doc->forms[formIndex].inputs.size()) return false;
+    pageNavigations_ = 0;
     if (page_) {
         page_->press(doc->forms[formIndex].inputs[input].element);
         return true;
     }
     return submitForm(formIndex, input);
-}
-
-URLRequest WebView::formRequest(const std::string& pageURL, const std::string& action, const std::string& method,
-                                const std::vector<std::pair<std::string, std::string>>& pairs, double timeoutInterval) {
-    std::string target = HTTPWebEngine::resolve(pageURL, action.empty() ? pageURL : action);
-    URLRequest request;
-    request.timeoutInterval = timeoutInterval;
-    if (method == "post") {
-        request.url = target;
-        request.httpMethod = "POST";
-        request.httpBody = formURLEncoded(pairs);
-        request.httpHeaderFields.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-    } else {
-        // A GET form replaces the address's query with its fields.
-        auto cut = target.find_first_of("?#");
-        request.url = target.substr(0, cut) + "?" + formURLEncoded(pairs);
-    }
-    return request;
 }
 
 bool WebView::submitForm(size_t formIndex, std::optional<size_t> submitter) {
@@ -124,22 +125,14 @@ bool WebView::submitForm(size_t formIndex, std::optional<size_t> submitter) {
         else if (input.isSubmit() && submitter == k)
             pairs.emplace_back(input.name, input.value);
     }
-    submitRequest(formRequest(url_.value_or(""), form.action, form.method, pairs,
+    submitRequest(webFormRequest(url_.value_or(""), form.action, form.method, pairs,
                               requests_.empty() ? 60 : requests_.back().timeoutInterval));
     return true;
 }
 
 void WebView::submitRequest(const URLRequest& request) {
-    requests_.push_back(request);
-    loading_ = true;
-    uint64_t generation = ++loadGeneration_;
-    std::weak_ptr<View> weak = weak_from_this();
-    runOnMainQueue([weak, request, generation] {
-        auto self = std::static_pointer_cast<WebView>(weak.lock());
-        if (!self || self->loadGeneration_ != generation) return;
-        auto e = self->engine();
-        e->submit(*self, request);
-    });
+    pageNavigations_ = 0;
+    start(request, true);
 }
 
 void WebView::stopLoading() {

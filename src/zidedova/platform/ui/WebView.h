@@ -12,22 +12,13 @@
 #include <vector>
 
 #include "zidedova/platform/ui/View.h"
-#include "zidedova/platform/ui/WebViewDocument.h"
+#include "zidedova/platform/web/WebRequest.h"
+#include "zidedova/platform/web/WebViewDocument.h"
 
 namespace zidedova::ui {
 
 class WebView;
 class WebPage;
-
-struct URLRequest {
-    enum class CachePolicy { useProtocolCachePolicy, reloadIgnoringLocalCacheData, returnCacheDataElseLoad };
-    std::string url;
-    CachePolicy cachePolicy = CachePolicy::useProtocolCachePolicy;
-    double timeoutInterval = 60;
-    std::string httpMethod = "GET";
-    std::optional<std::string> httpBody{};
-    std::vector<std::pair<std::string, std::string>> httpHeaderFields{};
-};
 
 enum class NavigationActionPolicy { cancel, allow };
 enum class NavigationType { linkActivated, formSubmitted, backForward, reload, formResubmitted, other };
@@ -156,13 +147,14 @@ public:
     // index into the form's inputs) would, on the next turn of the main queue,
     // with no script asked. Nothing is sent when there is no such form.
     bool submitForm(size_t formIndex, std::optional<size_t> submitter = std::nullopt);
-    // A form's request: fields in `pairs`, sent to `action` (resolved against
-    // `pageURL`) by `method` ("get" or "post").
-    static URLRequest formRequest(const std::string& pageURL, const std::string& action, const std::string& method,
-                                  const std::vector<std::pair<std::string, std::string>>& pairs,
-                                  double timeoutInterval);
-    // Sends a form's request (a person's or a script's), on the next turn of the main queue.
+    // Sends a form's request, on the next turn of the main queue.
     void submitRequest(const URLRequest& request);
+    // A navigation the page's scripts asked for (an address set, a form sent):
+    // loaded, or sent as a form, as above, unless the pages shown have
+    // navigated themselves this many times in a row since the host's load or
+    // a person's last action on a page; then nothing is sent (false).
+    static constexpr int maximumPageNavigations = 20;
+    bool navigateForPage(const URLRequest& request, bool form);
 
     void evaluateJavaScript(const std::string& script,
                             std::function<void(std::optional<std::string>, std::optional<WebError>)> completion = {});
@@ -182,6 +174,8 @@ public:
     void failNavigation(const WebNavigation& navigation, const WebError& error);
 
 private:
+    void start(const URLRequest& request, bool form);
+
     WebViewConfiguration configuration_;
     std::shared_ptr<WebViewEngine> engine_;
     std::weak_ptr<WebNavigationDelegate> navigationDelegate_;
@@ -195,6 +189,7 @@ private:
     std::vector<std::string> scripts_;
     std::optional<WebViewDocument> document_;
     std::shared_ptr<WebPage> page_;
+    int pageNavigations_ = 0;  // in a row, see navigateForPage
 };
 
 }  // namespace zidedova::ui

@@ -7,15 +7,15 @@
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/GestureRecognizer.h"
+#include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/Pasteboard.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/TextInput.h"
-#include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/WebPage.h"
-#include "zidedova/platform/ui/WebPageProcess.h"
 #include "zidedova/platform/ui/driver/ScreenText.h"
 #include "zidedova/platform/ui/driver/ViewKind.h"
+#include "zidedova/platform/web/WebPageProcess.h"
 
 namespace zidedova::ui {
 

@@ -1,4 +1,4 @@
-#include "zidedova/platform/ui/WebPageScripts.h"
+#include "zidedova/platform/web/WebPageScripts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,8 +12,9 @@
 #include "duktape.h"
 #include "zidedova/platform/net/HTTPTypes.h"
 #include "zidedova/platform/net/URL.h"
-#include "zidedova/platform/ui/HTTPWebEngine.h"
-#include "zidedova/platform/ui/WebPagePrelude.js.h"
+#include "zidedova/platform/web/WebPagePrelude.js.h"
+#include "zidedova/platform/web/WebRequest.h"
+#include "zidedova/platform/web/WebRequestSettings.h"
 
 namespace zidedova::ui {
 
@@ -147,67 +148,6 @@ std::string described(const std::string& raw, const std::optional<std::string>& 
         return "the page needs " + *missing + ", which this web view does not offer";
     if (raw.rfind("SyntaxError", 0) == 0) return "the page's script is not understood here (" + raw + ")";
     return "the page's script failed: " + raw;
-}
-
-// "scheme://host:port" of a web address, lower case, the port always
-// written; nothing for another scheme, no host, or a user name in it.
-std::optional<std::string> originOf(const std::string& url) {
-    auto parts = net::URLComponents::fromString(url);
-    if (!parts || !parts->scheme || !parts->percentEncodedAuthority) return std::nullopt;
-    std::string scheme = *parts->scheme;
-    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "http" && scheme != "https") return std::nullopt;
-    const std::string& authority = *parts->percentEncodedAuthority;
-    if (authority.find('@') != std::string::npos) return std::nullopt;
-    std::string host = authority, port;
-    auto close = authority.rfind(']');
-    auto colon = authority.rfind(':');
-    if (colon != std::string::npos && (close == std::string::npos || colon > close)) {
-        host = authority.substr(0, colon);
-        port = authority.substr(colon + 1);
-    }
-    for (auto& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (host.empty()) return std::nullopt;
-    if (port.empty()) port = scheme == "https" ? "443" : "80";
-    return scheme + "://" + host + ":" + port;
-}
-
-// Headers the browser sets itself, which a page may not (they are dropped, as a browser does).
-bool isForbiddenHeader(std::string_view name) {
-    static const char* const forbidden[] = {"accept-charset",
-                                            "accept-encoding",
-                                            "access-control-request-headers",
-                                            "access-control-request-method",
-                                            "connection",
-                                            "content-length",
-                                            "cookie",
-                                            "cookie2",
-                                            "date",
-                                            "dnt",
-                                            "expect",
-                                            "host",
-                                            "keep-alive",
-                                            "origin",
-                                            "referer",
-                                            "te",
-                                            "trailer",
-                                            "transfer-encoding",
-                                            "upgrade",
-                                            "via",
-                                            "authorization"};
-    for (const char* f : forbidden)
-        if (net::equalsIgnoringCase(name, f)) return true;
-    auto starts = [&](std::string_view prefix) {
-        return name.size() >= prefix.size() && net::equalsIgnoringCase(name.substr(0, prefix.size()), prefix);
-    };
-    return starts("proxy-") || starts("sec-");
-}
-
-bool isToken(std::string_view name) {
-    if (name.empty()) return false;
-    for (unsigned char c : name)
-        if (!(std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr) || c == 0) return false;
-    return true;
 }
 
 }  // namespace
@@ -438,7 +378,7 @@ struct Natives {
         return 1;
     }
     static duk_ret_t resolve(duk_context* ctx) {
-        pushText(ctx, HTTPWebEngine::resolve(page(ctx).host_.pageURL(), argText(ctx, 0)));
+        pushText(ctx, resolveWebAddress(page(ctx).host_.pageURL(), argText(ctx, 0)));
         return 1;
     }
     // A request to the page's own server: its id, or why it is refused
@@ -448,8 +388,7 @@ struct Natives {
         auto& host = page(ctx).host_;
         auto method = argText(ctx, 0);
         for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        static const char* const methods[] = {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE"};
-        if (std::none_of(std::begin(methods), std::end(methods), [&](const char* m) { return method == m; }))
+        if (!isPageRequestMethod(method))
             duk_error(ctx, DUK_ERR_TYPE_ERROR, "the request method is not allowed");
         std::vector<std::pair<std::string, std::string>> headers;
         if (duk_is_array(ctx, 2)) {
@@ -460,19 +399,19 @@ struct Natives {
                 duk_get_prop_index(ctx, -2, 1);
                 auto name = argText(ctx, -2), value = argText(ctx, -1);
                 duk_pop_3(ctx);
-                if (!isToken(name) || value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+                if (!isRequestHeaderName(name) || value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
                     duk_error(ctx, DUK_ERR_TYPE_ERROR, "a request header is not valid");
                 written(ctx, name.size() + value.size());
-                if (!isForbiddenHeader(name)) headers.emplace_back(std::move(name), std::move(value));
+                if (!isForbiddenRequestHeader(name)) headers.emplace_back(std::move(name), std::move(value));
             }
         }
         auto body = argText(ctx, 3);
         if (method == "GET" || method == "HEAD") body.clear();
         written(ctx, body.size());
         auto pageURL = host.pageURL();
-        auto url = HTTPWebEngine::resolve(pageURL, argText(ctx, 1));
-        auto origin = originOf(url);
-        if (!origin || origin != originOf(pageURL)) {
+        auto url = resolveWebAddress(pageURL, argText(ctx, 1));
+        auto origin = webOriginOf(url);
+        if (!origin || origin != webOriginOf(pageURL)) {
             pushText(ctx, "the page's request to another server was refused");
             return 1;
         }

@@ -1,8 +1,8 @@
-#include "zidedova/platform/ui/WebViewDocument.h"
+#include "zidedova/platform/web/WebViewDocument.h"
 
 #include <cctype>
 
-#include "zidedova/platform/ui/WebDOM.h"
+#include "zidedova/platform/web/WebDOM.h"
 
 namespace zidedova::ui {
 

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "zidedova/platform/ui/WebDOM.h"
-#include "zidedova/platform/ui/WebPageScripts.h"
-#include "zidedova/platform/ui/WebView.h"
+#include "zidedova/platform/web/WebDOM.h"
+#include "zidedova/platform/web/WebPageScripts.h"
+#include "zidedova/platform/web/WebRequest.h"
 
 namespace zidedova::ui {
 

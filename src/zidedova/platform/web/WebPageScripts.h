@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "zidedova/platform/ui/WebDOM.h"
+#include "zidedova/platform/web/WebDOM.h"
 
 namespace zidedova::ui {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "zidedova/platform/ui/WebViewDocument.h"
+#include "zidedova/platform/web/WebViewDocument.h"
 
 namespace zidedova::ui {
 

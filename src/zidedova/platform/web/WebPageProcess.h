@@ -8,12 +8,12 @@
 // over its page's time or the process's memory bound kills it, the page ends
 // with why, and the next page starts a fresh process.
 //
-// The process runs the program zidedova-page-process, found beside the
-// platform library and installed with it: a fresh process shares nothing with
-// the host (its threads, their locks, its connections). Where the library is
-// linked into the host's program and no such program is found beside it, the
-// forked child serves pages itself, touching only what is its own (the page,
-// the script engine, the allocator, its socket).
+// The process runs the program zidedova-page-process, never a copy of the
+// host: it starts with nothing of the host's (no environment, its standard
+// streams on /dev/null, a process group of its own, so that a terminal's
+// Ctrl-C to the host's group leaves it), and holds none of the host's memory.
+// A process that ends while no call is under way is seen by the watcher
+// then: the pages it held end with why, and the next page starts another.
 
 #include <cstdint>
 #include <functional>
@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "zidedova/platform/ui/WebPageContent.h"
+#include <sys/types.h>
+
+#include "zidedova/platform/web/WebPageContent.h"
 
 namespace zidedova::ui {
 
@@ -42,12 +44,27 @@ struct WebPageCall {
     WebPageScripts::Reply reply;  // reply: the answer to the scripts' request `element`
 };
 
+// Called before main by a source that find_package(ZidedOvaSDK) (or this
+// build tree) adds to the programs linking the library, as
+// Bundle::setPackageResourcesPath is.
+void setPackagePageProcessProgram(std::string path);
+
 // The page process's side: serves the calls that come over `descriptor` until it closes.
 [[noreturn]] void runWebPageProcess(int descriptor);
 
 class WebPageProcess {
 public:
     static WebPageProcess& shared();
+
+    // The page process's program, the first of: the host's choice
+    // (setProgram; an empty path unsets it); the package's, beside the
+    // library file that holds this code (its folder's
+    // ZidedOvaSDK/zidedova-page-process); the one the package's build files
+    // handed to the program that links the library (setPackagePageProcessProgram).
+    // Empty when the first that applies is not an executable file: no page
+    // can then be shown, and the launches that may show one refuse to start.
+    static std::string program();
+    static void setProgram(std::string path);
 
     // What is left of a page's time in the process; shared by the page and its calls.
     struct Budget {
@@ -64,6 +81,9 @@ public:
     // (a page without scripts), so that the process need not wake for it.
     // False when it cannot be held (no process runs, or much is held already): send it.
     bool hold(const WebPageCall& call);
+    // `lost` runs (on a later turn of the main queue) with why, when the
+    // process that holds the opened page ends before the page is closed.
+    void watch(uint64_t page, std::function<void(const std::string& why)> lost);
     // The page is gone: its calls are dropped, and one in the process is cut
     // short by stopping the process (the next page starts another).
     void abandon(uint64_t page);
@@ -73,6 +93,8 @@ public:
     double cpuSeconds() const;
     // Stops the process (the next page starts another); pages in it end.
     void stop();
+    // The process serving pages, or -1 when none runs.
+    pid_t processId() const;
 
     struct State;
 

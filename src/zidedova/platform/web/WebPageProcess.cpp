@@ -1,30 +1,33 @@
-#include "zidedova/platform/ui/WebPageProcess.h"
+#include "zidedova/platform/web/WebPageProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/Files.h"
-
-extern char** environ;
+#include "zidedova/platform/foundation/SharedState.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZIDEDOVA_PAGE_SANITIZED 1
@@ -49,6 +52,9 @@ constexpr long maximumGrowthBytes = 96L * 1024 * 1024;
 constexpr uint32_t maximumFrameBytes = 64u * 1024 * 1024;
 // The process's own CPU bound per call: it ends the process even when nobody watches it any more.
 constexpr rlim_t cpuSecondsPerCall = 30;
+
+// Why a process that ended by itself, while no call was under way, ended its pages.
+constexpr const char* processEnded = "the page process ended";
 
 // The wire: a frame is a 32-bit length and that many bytes.
 class WireWriter {
@@ -413,15 +419,44 @@ long residentBytes(pid_t pid) {
     }
 }
 
-// The page process's program beside the library this code is in, if it is there.
-const std::string& pageProgram() {
+bool isProgram(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+struct ProgramPaths {
+    std::mutex mutex;
+    std::string host, package;
+};
+
+ProgramPaths& programPaths() {
+    static ProgramPaths paths;
+    static const bool registered = SharedStateRegistry::add("WebPageProcess.program", [] {
+        std::lock_guard lock(paths.mutex);
+        paths.host.clear();
+    });
+    (void)registered;
+    return paths;
+}
+
+// The package's program beside the library file that holds this code.
+const std::string& programBesideThisCode() {
     static const std::string program = [] {
-        std::string library = foundation::fileHoldingThisCode();
-        if (library.empty()) return std::string();
-        std::string candidate = library.substr(0, library.rfind('/')) + "/ZidedOvaSDK/zidedova-page-process";
-        return ::access(candidate.c_str(), X_OK) == 0 ? candidate : std::string();
+        std::string file = foundation::fileHoldingThisCode();
+        return file.empty() ? std::string() : file.substr(0, file.rfind('/')) + "/ZidedOvaSDK/zidedova-page-process";
     }();
     return program;
+}
+
+// The few variables the program is given: none, but for a sanitizer's own
+// settings in a sanitizer build.
+std::vector<std::string> programEnvironment() {
+    std::vector<std::string> kept;
+#ifdef ZIDEDOVA_PAGE_SANITIZED
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) kept.push_back(std::string(name) + "=" + value);
+#endif
+    return kept;
 }
 
 }  // namespace
@@ -452,6 +487,7 @@ struct WebPageProcess::State {
         std::string frame;
         std::shared_ptr<Budget> budget;
         std::function<void(std::optional<WebPageReport>, std::string)> done;
+        bool retried = false;  // an open sent again to a fresh process
     };
 
     // Main thread only.
@@ -459,6 +495,9 @@ struct WebPageProcess::State {
     std::optional<Pending> inFlight;
     // Held calls and closed pages, told to the process with the next call.
     std::string held;
+    // The pages opened and not closed, told when the process they were sent to ends.
+    std::map<uint64_t, std::function<void(const std::string&)>> watched;
+    std::set<uint64_t> opened;  // the pages sent to this process
     Clock::time_point sentAt{};
     uint64_t nextSequence = 1, completed = 0;
     int depth = 0;
@@ -510,25 +549,39 @@ bool WebPageProcess::State::start() {
         ::close(pair[1]);
         return false;
     }
-    const std::string& program = pageProgram();
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    int devnull = program.empty() ? -1 : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    std::string program = WebPageProcess::program();
+    int devnull = program.empty() ? -1 : ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devnull < 0) {
+        for (int f : {pair[0], pair[1], wake[0], wake[1]}) ::close(f);
+        return false;
+    }
+    char* argv[] = {program.data(), nullptr};
+    auto environment = programEnvironment();
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     pid_t child = ::fork();
     if (child < 0) {
-        if (devnull >= 0) ::close(devnull);
+        ::close(devnull);
         for (int f : {pair[0], pair[1], wake[0], wake[1]}) ::close(f);
         return false;
     }
     if (child == 0) {
         // Between fork and exec only calls safe in a child of a threaded process.
+        ::setpgid(0, 0);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         int socket = ::fcntl(pair[1], F_DUPFD, 10);
-        if (devnull >= 0) ::dup2(devnull, 0);
+        for (int stream : {0, 1, 2}) ::dup2(devnull, stream);
         ::dup2(socket, 3);
         ::close_range(4, ~0U, 0);
-        if (!program.empty()) ::execve(program.c_str(), argv, environ);
-        runWebPageProcess(3);
+        ::execve(program.c_str(), argv, envp.data());
+        _exit(127);
     }
-    if (devnull >= 0) ::close(devnull);
+    // Also here, so that the group is the child's own before anything is sent to the host's.
+    ::setpgid(child, child);
+    ::close(devnull);
     ::close(pair[1]);
     {
         std::lock_guard lock(mutex);
@@ -576,6 +629,9 @@ void WebPageProcess::State::watch() {
     // pages (the allocator's free lists, a sanitizer's quarantine) is not the page's.
     uint64_t watched = 0;
     long residentLimit = 0;
+    // The socket's closing (the process ended, whatever ended it) is seen
+    // here whenever it happens; while a call is under way its reader sees it.
+    bool hungUp = false;
     while (true) {
         bool reading;
         {
@@ -583,7 +639,8 @@ void WebPageProcess::State::watch() {
             if (quit) return;
             reading = watcherReads;
         }
-        pollfd fds[2] = {{reading ? socket : -1, POLLIN, 0}, {wake, POLLIN, 0}};
+        pollfd fds[2] = {{reading || !hungUp ? socket : -1, static_cast<short>(reading ? POLLIN : 0), 0},
+                         {wake, POLLIN, 0}};
         int n = ::poll(fds, 2, reading ? 10 : -1);
         if (n < 0 && errno != EINTR) break;
         if (fds[1].revents) {
@@ -591,7 +648,17 @@ void WebPageProcess::State::watch() {
             while (::read(wake, drain, sizeof drain) > 0) {
             }
         }
-        if (!reading) continue;
+        if (!reading) {
+            if (fds[0].revents & (POLLHUP | POLLERR)) {
+                std::lock_guard lock(mutex);
+                if (!deadline) {
+                    why = processEnded;
+                    break;
+                }
+                hungUp = true;
+            }
+            continue;
+        }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             ssize_t got = ::read(socket, chunk.data(), chunk.size());
             if (got < 0 && errno == EINTR) continue;
@@ -670,7 +737,9 @@ void WebPageProcess::State::sendNext() {
         // A process that died meanwhile shows when its reply is read; its end fails this call.
         if (!held.empty()) inFlight->frame.insert(0, std::exchange(held, {}));
         writeAll(socket, inFlight->frame);
-        inFlight->frame = {};
+        if (inFlight->kind == WebPageCall::Kind::open) opened.insert(inFlight->page);
+        // An open is kept until it is answered, to be sent again if the process had ended (see finish).
+        if (inFlight->kind != WebPageCall::Kind::open) inFlight->frame = {};
     }
 }
 
@@ -734,6 +803,11 @@ void WebPageProcess::State::finish(std::string reason) {
                 reason = "the page ran too long and was stopped";
         }
     }
+    // A page sent to a process that had ended meanwhile (killed, reaped by
+    // the host) is served by a fresh one; a page whose own reading ends it
+    // ends the second one too, and fails.
+    bool sendAgain = inFlight && inFlight->kind == WebPageCall::Kind::open && !inFlight->retried && inFlight->done &&
+                     (reason.empty() || reason == processEnded);
     if (reason.empty()) reason = "the page could not be read and was stopped";
     held.clear();  // the pages went with the process
     {
@@ -752,9 +826,14 @@ void WebPageProcess::State::finish(std::string reason) {
     running = false;
     // Pages still to be opened go to the next process; what the others held is gone with this one.
     std::vector<Pending> failed;
-    if (inFlight) failed.push_back(std::move(*inFlight));
-    inFlight.reset();
     std::deque<Pending> kept;
+    if (inFlight && sendAgain) {
+        inFlight->retried = true;
+        kept.push_back(std::move(*inFlight));
+    } else if (inFlight) {
+        failed.push_back(std::move(*inFlight));
+    }
+    inFlight.reset();
     for (auto& p : queue) {
         if (p.kind == WebPageCall::Kind::open)
             kept.push_back(std::move(p));
@@ -762,6 +841,19 @@ void WebPageProcess::State::finish(std::string reason) {
             failed.push_back(std::move(p));
     }
     queue = std::move(kept);
+    // The pages the process held, shown and idle, are told too.
+    for (auto it = watched.begin(); it != watched.end();) {
+        bool waiting = std::any_of(queue.begin(), queue.end(), [&](const Pending& p) { return p.page == it->first; });
+        if (waiting || !opened.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        runOnMainQueue([lost = std::move(it->second), reason] {
+            if (lost) lost(reason);
+        });
+        it = watched.erase(it);
+    }
+    opened.clear();
     for (auto& p : failed) {
         if (p.sequence > completed) completed = p.sequence;
         if (p.done) p.done(std::nullopt, reason);
@@ -814,6 +906,41 @@ void WebPageProcess::State::pump(Clock::time_point until) {
 
 WebPageProcess::WebPageProcess() : state_(std::make_unique<State>()) {}
 
+std::string WebPageProcess::program() {
+    auto& paths = programPaths();
+    std::string host, package;
+    {
+        std::lock_guard lock(paths.mutex);
+        host = paths.host;
+        package = paths.package;
+    }
+    // The host's choice; else where the library lies; else what the package's build files handed over.
+    if (!host.empty()) return isProgram(host) ? host : std::string();
+    if (isProgram(programBesideThisCode())) return programBesideThisCode();
+    return isProgram(package) ? package : std::string();
+}
+
+void WebPageProcess::setProgram(std::string path) {
+    auto& paths = programPaths();
+    std::lock_guard lock(paths.mutex);
+    paths.host = std::move(path);
+}
+
+void setPackagePageProcessProgram(std::string path) {
+    auto& paths = programPaths();
+    std::lock_guard lock(paths.mutex);
+    paths.package = std::move(path);
+}
+
+void WebPageProcess::watch(uint64_t page, std::function<void(const std::string&)> lost) {
+    state_->watched[page] = std::move(lost);
+}
+
+pid_t WebPageProcess::processId() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->pid;
+}
+
 WebPageProcess& WebPageProcess::shared() {
     static auto* process = new WebPageProcess();  // lives for the process, as the main queue does
     return *process;
@@ -822,6 +949,10 @@ WebPageProcess& WebPageProcess::shared() {
 void WebPageProcess::call(const WebPageCall& call, std::shared_ptr<Budget> budget,
                           std::function<void(std::optional<WebPageReport>, std::string)> done) {
     auto& s = *state_;
+    if (call.kind == WebPageCall::Kind::close) {
+        s.watched.erase(call.page);
+        s.opened.erase(call.page);
+    }
     // A process that is not running holds no page to close.
     if (call.kind == WebPageCall::Kind::close && !s.running) return;
     // Replies that came while nobody ran the queue's turn for them (a queue emptied by its owner) go first.

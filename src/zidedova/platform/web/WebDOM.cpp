@@ -1,4 +1,4 @@
-#include "zidedova/platform/ui/WebDOM.h"
+#include "zidedova/platform/web/WebDOM.h"
 
 #include <algorithm>
 #include <cctype>

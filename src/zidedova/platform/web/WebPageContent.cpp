@@ -1,10 +1,10 @@
-#include "zidedova/platform/ui/WebPageContent.h"
+#include "zidedova/platform/web/WebPageContent.h"
 
 #include <cctype>
 #include <string_view>
 #include <utility>
 
-#include "zidedova/platform/ui/HTTPWebEngine.h"
+#include "zidedova/platform/web/WebRequest.h"
 
 namespace zidedova::ui {
 
@@ -100,7 +100,7 @@ void WebPageContent::next() {
         ++position_;
         if (auto src = dom_.attribute(script, "src")) {
             waitingFor_ = script;
-            out_.fetch = HTTPWebEngine::resolve(url_, *src);
+            out_.fetch = resolveWebAddress(url_, *src);
             return;
         }
         runScript(script, dom_.textContent(script));
@@ -209,14 +209,14 @@ WebPageReport WebPageContent::report() {
 void WebPageContent::navigate(const std::string& url, bool) {
     // A later navigation before the web view's side sends this one replaces it, as in a browser.
     URLRequest request;
-    request.url = HTTPWebEngine::resolve(url_, url);
+    request.url = resolveWebAddress(url_, url);
     out_.navigation = std::move(request);
     out_.form = false;
 }
 
 void WebPageContent::submitForm(int form, std::optional<int> submitter) {
     auto method = contentLower(dom_.attribute(form, "method").value_or(""));
-    out_.navigation = WebView::formRequest(url_, dom_.attribute(form, "action").value_or(""),
+    out_.navigation = webFormRequest(url_, dom_.attribute(form, "action").value_or(""),
                                            method == "post" ? "post" : "get", dom_.formData(form, submitter), 60);
     out_.form = true;
 }
