@@ -198,3 +198,40 @@ TEST_F(LoadFailure, InArabicAWrongMerchantReadsAsTheComponentsWordAndTheHostGets
     EXPECT_FALSE(host->presentedViewController());
     expectNoPaymentOutcome();
 }
+
+TEST_F(LoadFailure, TheAlertComesAloneWhileTheOtherRequestIsStillOnItsWay) {
+    // Either request may fail first, while the other one takes its time.
+    struct Case {
+        const char* name;
+        FakeReply merchant;
+        FakeReply initialisation;
+    };
+    auto slow = [](FakeReply reply) {
+        reply.delaySeconds = 0.5;
+        return reply;
+    };
+    const FakeReply refused = FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No merchant has this code"})");
+    const std::vector<Case> cases{
+        {"the merchant fails first", refused, slow(FakeReply::json(200, R"("PAY-1")"))},
+        {"the start fails first", slow(FakeReply::json(200, kMethods)), refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("GET", kMerchantPath, c.merchant);
+        server.route("POST", kInitPaymentPath, c.initialisation);
+        launch({.skipReceipt = false}, signedLaunch());
+        ASSERT_TRUE(ui.pump().runUntil([&] { return ui.alert() != nullptr; }));
+        ui.drain();
+        EXPECT_EQ(alertShown().first, "The checkout could not be loaded");
+        EXPECT_FALSE(ui.progressVisible()) << ui.screenText();
+        // The other reply arrives under the alert: still no overlay over it.
+        (void)ui.pump().runUntil([] { return false; }, 1.0);
+        ui.drain();
+        EXPECT_TRUE(ui.alert());
+        EXPECT_FALSE(ui.progressVisible()) << ui.screenText();
+        EXPECT_ACCEPTED(ui.answerAlert("Close"));
+        ui.advance(1);
+        ui.drain();
+        EXPECT_FALSE(host->presentedViewController());
+    }
+}

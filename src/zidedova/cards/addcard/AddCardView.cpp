@@ -5,6 +5,7 @@
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/Switch.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/DigitEntry.h"
 #include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ThemeColors.h"
@@ -15,12 +16,6 @@ namespace zidedova {
 namespace {
 
 constexpr const char* kPartnerCardPrefix = "9818 00";
-
-bool isDigits(const std::string& text) {
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
 
 using ui::withoutWhitespace;
 
@@ -154,7 +149,11 @@ bool AddCardView::shouldChangeCharactersIn(ui::TextField& field, ui::Range range
 }
 
 bool AddCardView::formatCardField(ui::TextField& field, ui::Range range, const std::string& replacement) {
-    if (!isDigits(replacement)) return false;
+    if (digits::retypedAsAscii(field, range, replacement)) return false;
+    if (!digits::isAscii(replacement)) {
+        digits::refuseNonDigit();
+        return false;
+    }
     const std::string text = field.textOrEmpty();
     const int64_t p = range.location;
     const int64_t n = range.length;

@@ -1,6 +1,7 @@
 #include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
 
 #include "zidedova/checkout/payment-details/CardInputRules.h"
+#include "zidedova/ui-kit/DigitEntry.h"
 
 namespace zidedova {
 
@@ -51,7 +52,11 @@ void CreditCardTableViewCell::reformatAsCardNumber(ui::TextField& textField) {
 bool CreditCardTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui::Range range,
                                                        const std::string& replacement) {
     if (!viewModel) return false;
-    if (!cardinput::isDigitsOnly(replacement)) return false;
+    if (digits::retypedAsAscii(field, range, replacement)) return false;
+    if (!digits::isAscii(replacement)) {
+        digits::refuseNonDigit();
+        return false;
+    }
     if (is(cardNumberTextField, field)) {
         viewModel->previousTextFieldContent = field.text();
         viewModel->previousSelection = field.selectedTextRange();
