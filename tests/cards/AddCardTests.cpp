@@ -274,6 +274,27 @@ TEST_F(AddCard, TheTokenizerSavesWithTheDefaultSwitchAndClosesWithTheCard) {
     }
 }
 
+TEST_F(AddCard, DigitsTypedOnAnArabicKeyboardAreShownAndSavedAsDigits) {
+    routeSaveReply(R"({"statusCode":200,"card":{"token":"T1","lastFourDigits":"1111","brand":"Visa Card"}})");
+    HostCallbacks callbacks;
+    auto screen = launchTokenizer(callbacks);
+    // Arabic-Indic and Eastern Arabic-Indic digits, as either keyboard types them.
+    fill("٤١١١١١١١١١١١١١١١", "۰۴۲۷", "١٢٣", "۱۲۳");
+    EXPECT_EQ(numberField()->textOrEmpty(), "4111 1111 1111 1111");
+    EXPECT_EQ(expiryField()->textOrEmpty(), "04/27");
+    tapAdd();
+    waitUntil([&] { return callbacks.addedCards.count() > 0; });
+    ASSERT_EQ(callbacks.addedCards.count(), 1u);
+    auto body = nlohmann::json::parse(lastRequest().body);
+    EXPECT_EQ(body["cardNumber"], "4111111111111111");
+    EXPECT_EQ(body["expiryMonth"], "04");
+    EXPECT_EQ(body["expiryYear"], "27");
+    EXPECT_EQ(body["cvv"], "123");
+    std::weak_ptr<AddCardViewController> weak = screen;
+    screen.reset();
+    expectClosedAndFreed(weak);
+}
+
 TEST_F(AddCard, ThreeDSecureThatSucceedsHandsTheHostTheCardFromTheReturnAddress) {
     server.route(
         "GET", "/issuer/acs",

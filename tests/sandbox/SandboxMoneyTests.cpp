@@ -456,7 +456,7 @@ TEST_F(SandboxMoney, AnItemsTaxIsInWhatIsChargedAndWhatTheHostIsToldWasPaid) {
     mugs->tax = 14;
     open("order-taxed", {.savedCards = true, .basket = ChargeItemList{mugs}});
     chooseSavedCard();
-    EXPECT_EQ(line("Order amount"), "200.00 EGP");
+    EXPECT_EQ(line("Subtotal"), "200.00 EGP");
     EXPECT_EQ(line("Tax"), "28.00 EGP");
     const double fee = std::strtod(line("Razuz Fees").c_str(), nullptr);
     std::string shown = confirm();
@@ -601,8 +601,9 @@ TEST_F(SandboxMoney, PointsThatClearACouponLeaveTheVoucherFieldReadingWhatApplie
     settle();
     ASSERT_ACCEPTED(ui.type("Amount to redeem", "100"));
     ui.endEditing(ui.topViewController()->view());
-    settle();
+    ui.drain();
     EXPECT_EQ(ui.lastToast(), "Voucher cleared, You can't use Loyalty and Voucher together");
+    settle();
     auto code = ui.find<ui::TextField>("Voucher code");
     ASSERT_TRUE(code);
     EXPECT_EQ(code->textOrEmpty(), "");

@@ -47,6 +47,13 @@ bool retypedAsAscii(ui::TextField& field, ui::Range range, const std::string& re
     return true;
 }
 
+bool retypedAsCardNumber(ui::TextField& field, ui::Range range, const std::string& replacement) {
+    std::string typed = ascii(ui::withoutWhitespace(replacement));
+    if (typed == replacement) return false;
+    if (!typed.empty()) field.replaceCharacters(range, typed);
+    return true;
+}
+
 void refuseNonDigit() { showToast(Localized::string("digits_only")); }
 
 std::shared_ptr<DigitReader> DigitReader::shared() {

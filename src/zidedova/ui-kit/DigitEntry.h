@@ -24,6 +24,11 @@ bool isAscii(const std::string& text);
 // did that; the delegate then answers false.
 bool retypedAsAscii(ui::TextField& field, ui::Range range, const std::string& replacement);
 
+// The same for a card number, which is typed or pasted with the blanks of its
+// groups: the digits go in and the field lays out its own groups, so a blank
+// on its own changes nothing.
+bool retypedAsCardNumber(ui::TextField& field, ui::Range range, const std::string& replacement);
+
 // Tells the person why a keystroke did not go in ("Only digits can be typed here.").
 void refuseNonDigit();
 

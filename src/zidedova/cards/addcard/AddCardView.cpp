@@ -149,7 +149,10 @@ bool AddCardView::shouldChangeCharactersIn(ui::TextField& field, ui::Range range
 }
 
 bool AddCardView::formatCardField(ui::TextField& field, ui::Range range, const std::string& replacement) {
-    if (digits::retypedAsAscii(field, range, replacement)) return false;
+    bool cardNumber = &field == creditCardNumberTextField.lock().get();
+    if (cardNumber ? digits::retypedAsCardNumber(field, range, replacement)
+                   : digits::retypedAsAscii(field, range, replacement))
+        return false;
     if (!digits::isAscii(replacement)) {
         digits::refuseNonDigit();
         return false;
@@ -158,7 +161,7 @@ bool AddCardView::formatCardField(ui::TextField& field, ui::Range range, const s
     const int64_t p = range.location;
     const int64_t n = range.length;
 
-    if (&field == creditCardNumberTextField.lock().get()) {
+    if (cardNumber) {
         if (p == 19) return false;
         if (n == 0 && (p + 1) % (cardNumberLength + 1) == 0) {
             field.setText(text + intervalString + replacement);

@@ -52,12 +52,15 @@ void CreditCardTableViewCell::reformatAsCardNumber(ui::TextField& textField) {
 bool CreditCardTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui::Range range,
                                                        const std::string& replacement) {
     if (!viewModel) return false;
-    if (digits::retypedAsAscii(field, range, replacement)) return false;
+    bool cardNumber = is(cardNumberTextField, field);
+    if (cardNumber ? digits::retypedAsCardNumber(field, range, replacement)
+                   : digits::retypedAsAscii(field, range, replacement))
+        return false;
     if (!digits::isAscii(replacement)) {
         digits::refuseNonDigit();
         return false;
     }
-    if (is(cardNumberTextField, field)) {
+    if (cardNumber) {
         viewModel->previousTextFieldContent = field.text();
         viewModel->previousSelection = field.selectedTextRange();
         return true;
