@@ -97,6 +97,7 @@ TEST_F(AddCard, TheCardNumberIsShapedAsItIsTyped) {
     EXPECT_EQ(number->text(), "4111 1111 1111 1111");
     EXPECT_EQ(ui.type(number, "2").changes(), 0);
     EXPECT_EQ(number->text(), "4111 1111 1111 1111");
+    EXPECT_EQ(ui.lastToast(), "This field takes no more digits.");
 
     // One character selected at a group's start: it goes with the space before it, the digit typed is dropped.
     EXPECT_ACCEPTED(ui.select(number, 5, 1));

@@ -55,6 +55,7 @@ bool retypedAsCardNumber(ui::TextField& field, ui::Range range, const std::strin
 }
 
 void refuseNonDigit() { showToast(Localized::string("digits_only")); }
+void refuseFull() { showToast(Localized::string("digits_full")); }
 
 std::shared_ptr<DigitReader> DigitReader::shared() {
     static const auto reader = std::make_shared<DigitReader>();

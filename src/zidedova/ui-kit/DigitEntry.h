@@ -29,8 +29,10 @@ bool retypedAsAscii(ui::TextField& field, ui::Range range, const std::string& re
 // on its own changes nothing.
 bool retypedAsCardNumber(ui::TextField& field, ui::Range range, const std::string& replacement);
 
-// Tells the person why a keystroke did not go in ("Only digits can be typed here.").
+// Tell the person why a keystroke did not go in: it is no digit ("Only digits
+// can be typed here."), or the field holds all the digits it takes.
 void refuseNonDigit();
+void refuseFull();
 
 // The delegate of a numeric field that has no rules of its own (phone and
 // wallet numbers, codes typed into an alert): reads Arabic digits as digits and

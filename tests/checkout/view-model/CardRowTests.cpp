@@ -158,6 +158,7 @@ TEST_F(CardRow, ExpiryPutsItsSlashAfterTheMonth) {
     EXPECT_EQ(expiry->text(), "12/34");
     EXPECT_EQ(driver.type(expiry, "5").changes(), 0);
     EXPECT_EQ(expiry->text(), "12/34");
+    EXPECT_EQ(driver.lastToast(), "This field takes no more digits.");
 
     // The "/" inside the date is not deleted: the caret moves before it.
     EXPECT_ACCEPTED(driver.select(expiry, 3));

@@ -162,7 +162,10 @@ bool AddCardView::formatCardField(ui::TextField& field, ui::Range range, const s
     const int64_t n = range.length;
 
     if (cardNumber) {
-        if (p == 19) return false;
+        if (p == 19) {
+            digits::refuseFull();
+            return false;
+        }
         if (n == 0 && (p + 1) % (cardNumberLength + 1) == 0) {
             field.setText(text + intervalString + replacement);
             return false;
@@ -179,7 +182,10 @@ bool AddCardView::formatCardField(ui::TextField& field, ui::Range range, const s
         return true;
     }
     if (&field == expirationDateTextField.lock().get()) {
-        if (p == 5) return false;
+        if (p == 5) {
+            digits::refuseFull();
+            return false;
+        }
         if (n == 0 && (p + 1) % (expiryLength + 1) == 0) {
             field.setText(text + expiryString + replacement);
             return false;
@@ -190,7 +196,11 @@ bool AddCardView::formatCardField(ui::TextField& field, ui::Range range, const s
         }
         return true;
     }
-    if (&field == cvvTextField.lock().get() || &field == confirmPINTextField.lock().get()) return p != 3;
+    if (&field == cvvTextField.lock().get() || &field == confirmPINTextField.lock().get()) {
+        if (p != 3) return true;
+        digits::refuseFull();
+        return false;
+    }
     return false;
 }
 

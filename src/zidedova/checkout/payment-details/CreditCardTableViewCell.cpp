@@ -61,6 +61,11 @@ bool CreditCardTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui:
         return false;
     }
     if (cardNumber) {
+        auto changed = ui::replacingCharacters(field.textOrEmpty(), range, replacement);
+        if (changed && !cardinput::groupCardNumber(*changed, 0)) {
+            digits::refuseFull();
+            return false;
+        }
         viewModel->previousTextFieldContent = field.text();
         viewModel->previousSelection = field.selectedTextRange();
         return true;
@@ -72,9 +77,15 @@ bool CreditCardTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui:
             if (auto position = field.position(*decision.caret))
                 field.setSelectedTextRange(ui::TextRange{*position, *position});
         }
+        // A digit with no room left in "MM/YY" is refused in words.
+        if (!decision.accept && !decision.text && !decision.caret && !replacement.empty()) digits::refuseFull();
         return decision.accept;
     }
-    if (is(cvvTextField, field)) return cardinput::cvvChange(field.textOrEmpty(), range, replacement);
+    if (is(cvvTextField, field)) {
+        if (cardinput::cvvChange(field.textOrEmpty(), range, replacement)) return true;
+        digits::refuseFull();
+        return false;
+    }
     return false;
 }
 
