@@ -539,7 +539,9 @@ TEST_F(SandboxMoney, DigitsTypedOnAnArabicKeyboardAreReadAsDigitsInEveryNumericF
          },
          {{"Wallet mobile number", "٠١٠٠١٢٣٤٥٦٧", "01001234567"}}},
         // The CVV is then asked for at Confirm, and typed in Arabic too.
-        {"points, with a saved card", {.savedCards = true}, [this] { chooseSavedCard(); },
+        {"points, with a saved card",
+         {.savedCards = true},
+         [this] { chooseSavedCard(); },
          {{"Amount to redeem", "۱۰۰", "100"}}},
     };
     int order = 0;

@@ -216,7 +216,8 @@ TEST_F(LoadFailure, TheAlertComesAloneWhileTheOtherRequestIsStillOnItsWay) {
             return reply;
         };
     };
-    const FakeReply refused = FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No merchant has this code"})");
+    const FakeReply refused =
+        FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No merchant has this code"})");
     for (bool merchantFails : {true, false}) {
         SCOPED_TRACE(merchantFails ? "the merchant fails first" : "the start fails first");
         answer = false;
@@ -233,9 +234,9 @@ TEST_F(LoadFailure, TheAlertComesAloneWhileTheOtherRequestIsStillOnItsWay) {
         EXPECT_FALSE(ui.progressVisible()) << ui.screenText();
         // The other reply arrives under the alert: still no overlay over it.
         answer = true;
-        ASSERT_TRUE(ui.pump().runUntil([&] { return sent(merchantFails ? "POST" : "GET",
-                                                          merchantFails ? kInitPaymentPath : kMerchantPath)
-                                                         .size() == 1; }));
+        ASSERT_TRUE(ui.pump().runUntil([&] {
+            return sent(merchantFails ? "POST" : "GET", merchantFails ? kInitPaymentPath : kMerchantPath).size() == 1;
+        }));
         (void)ui.pump().runUntil([] { return false; }, 0.5);
         ui.drain();
         EXPECT_TRUE(ui.alert());

@@ -190,8 +190,7 @@ TEST_F(VoucherAtCheckout, RedeemingPointsReplacesTheVoucherAndKeepsThePointsDisc
     enter("10");
     EXPECT_EQ(driver.lastToast(), "Voucher cleared, You can't use Loyalty and Voucher together");
     EXPECT_FALSE(LoyaltyInfo::shared().voucher);
-    EXPECT_EQ(rows(sectionTitled("Add Voucher")),
-              (std::vector<std::vector<std::string>>{{"Voucher code", "Apply"}}));
+    EXPECT_EQ(rows(sectionTitled("Add Voucher")), (std::vector<std::vector<std::string>>{{"Voucher code", "Apply"}}));
     EXPECT_EQ(breakup(), (std::vector<std::string>{"Discount 10.00 EGP", "Subtotal 200.00 EGP", "Total 190.00 EGP"}));
 }
 
