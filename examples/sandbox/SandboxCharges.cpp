@@ -162,21 +162,27 @@ std::variant<SandboxPlatform::ChargeAmounts, SandboxReply> SandboxPlatform::char
         return errorReply(409, code, description);
     };
 
-    // The amount is the order's items: each price times its quantity, and each addon's price once.
+    // The amount is the order's items with their tax: each price times its
+    // quantity, and each addon's price once. An item's tax is its host's and
+    // travels in the amount only, so what the amount holds above the items is
+    // their tax; an amount below them is refused.
     const Json& items = arrayOf(body, "chargeItems");
     double itemsTotal = 0;
     for (const auto& item : items) {
         double quantity = static_cast<double>(integerOf(item, "quantity").value_or(0));
         itemsTotal += numberOf(item, "price").value_or(0) * quantity;
-        amounts.taxes += numberOf(item, "tax").value_or(0) * quantity;
-        for (const auto& addon : arrayOf(item, "addons")) {
-            itemsTotal += numberOf(addon, "price").value_or(0);
-            amounts.taxes += numberOf(addon, "tax").value_or(0);
-        }
+        for (const auto& addon : arrayOf(item, "addons")) itemsTotal += numberOf(addon, "price").value_or(0);
     }
-    if (!items.empty() && amountText(itemsTotal) != amountText(amounts.order))
-        return mismatch("AMOUNT_MISMATCH", "The charge's amount " + amountText(amounts.order) +
-                                               " is not the sum of its items, " + amountText(itemsTotal));
+    if (!items.empty()) {
+        double itemsTax = shownAmount(amounts.order - itemsTotal);
+        if (itemsTax < 0)
+            return mismatch("AMOUNT_MISMATCH", "The charge's amount " + amountText(amounts.order) +
+                                                   " is less than the sum of its items, " + amountText(itemsTotal));
+        amounts.order = itemsTotal;
+        amounts.taxes += itemsTax;
+    }
+    // What the coupon and the bank plan were offered for: the items with their tax.
+    const double charged = numberOf(body, "amount").value_or(0);
 
     // Money in whole cents, as the fee line shows it. A transfer into a
     // beneficiary's wallet pays the fee its host sets at launch, which the
@@ -192,8 +198,8 @@ std::variant<SandboxPlatform::ChargeAmounts, SandboxReply> SandboxPlatform::char
                 if (integerOf(objectOf(entry, "installmentPlan"), "id") == planId)
                     plan = &objectOf(entry, "installmentPlan");
             if (!plan) return mismatch("INSTALLMENT_PLAN_MISMATCH", "The bank offers no such installment plan");
-            if (amounts.order < numberOf(*plan, "minAmount").value_or(0) ||
-                amounts.order > numberOf(*plan, "maxAmount").value_or(amounts.order))
+            if (charged < numberOf(*plan, "minAmount").value_or(0) ||
+                charged > numberOf(*plan, "maxAmount").value_or(charged))
                 return mismatch("INSTALLMENT_PLAN_MISMATCH", "The installment plan does not cover this amount");
         }
     }

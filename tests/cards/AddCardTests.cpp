@@ -97,6 +97,7 @@ TEST_F(AddCard, TheCardNumberIsShapedAsItIsTyped) {
     EXPECT_EQ(number->text(), "4111 1111 1111 1111");
     EXPECT_EQ(ui.type(number, "2").changes(), 0);
     EXPECT_EQ(number->text(), "4111 1111 1111 1111");
+    EXPECT_EQ(ui.lastToast(), "This field takes no more digits.");
 
     // One character selected at a group's start: it goes with the space before it, the digit typed is dropped.
     EXPECT_ACCEPTED(ui.select(number, 5, 1));
@@ -272,6 +273,27 @@ TEST_F(AddCard, TheTokenizerSavesWithTheDefaultSwitchAndClosesWithTheCard) {
         EXPECT_EQ(number->textOrEmpty(), "");
         EXPECT_EQ(cvv->textOrEmpty(), "");
     }
+}
+
+TEST_F(AddCard, DigitsTypedOnAnArabicKeyboardAreShownAndSavedAsDigits) {
+    routeSaveReply(R"({"statusCode":200,"card":{"token":"T1","lastFourDigits":"1111","brand":"Visa Card"}})");
+    HostCallbacks callbacks;
+    auto screen = launchTokenizer(callbacks);
+    // Arabic-Indic and Eastern Arabic-Indic digits, as either keyboard types them.
+    fill("٤١١١١١١١١١١١١١١١", "۰۴۲۷", "١٢٣", "۱۲۳");
+    EXPECT_EQ(numberField()->textOrEmpty(), "4111 1111 1111 1111");
+    EXPECT_EQ(expiryField()->textOrEmpty(), "04/27");
+    tapAdd();
+    waitUntil([&] { return callbacks.addedCards.count() > 0; });
+    ASSERT_EQ(callbacks.addedCards.count(), 1u);
+    auto body = nlohmann::json::parse(lastRequest().body);
+    EXPECT_EQ(body["cardNumber"], "4111111111111111");
+    EXPECT_EQ(body["expiryMonth"], "04");
+    EXPECT_EQ(body["expiryYear"], "27");
+    EXPECT_EQ(body["cvv"], "123");
+    std::weak_ptr<AddCardViewController> weak = screen;
+    screen.reset();
+    expectClosedAndFreed(weak);
 }
 
 TEST_F(AddCard, ThreeDSecureThatSucceedsHandsTheHostTheCardFromTheReturnAddress) {

@@ -51,7 +51,9 @@ protected:
                 return image && image->name() ? *image->name() : std::string("?");
             };
             shown.push_back(Shown{row->cardNumberLabel.lock()->text().value_or("?"),
-                                  row->expiresInLabel.lock()->text().value_or("?"),
+                                  row->expiresInLabel.lock()->isHidden()
+                                      ? std::string()
+                                      : row->expiresInLabel.lock()->text().value_or("?"),
                                   name(row->selectCardImageView.lock()), name(row->cardTypeImageView.lock())});
         }
         return shown;
@@ -111,10 +113,12 @@ TEST_F(ChooseCard, PickingMarksTheCardAndHandsItBackWhileThePanelStays) {
     waitUntil([&] { return panel->tableView.lock()->numberOfRows(0) == 4; });
 
     // Nothing picked yet: only the card without a token matches "no selection".
-    EXPECT_EQ(rows(*panel), (std::vector<Shown>{{"xxxx-1111", "-", "unselected_card", "mastercard_small"},
-                                                {"xxxx-2222", "-", "unselected_card", "visa_small"},
-                                                {"xxxx-3333", "-", "selected_card", "didave_card"},
-                                                {"xxxx-", "-", "unselected_card", "unknown_card"}}));
+    // No placeholder stands in for the expiry the chooser does not show.
+    EXPECT_EQ(rows(*panel), (std::vector<Shown>{{"xxxx-1111", "", "unselected_card", "mastercard_small"},
+                                                {"xxxx-2222", "", "unselected_card", "visa_small"},
+                                                {"xxxx-3333", "", "selected_card", "didave_card"},
+                                                {"xxxx-", "", "unselected_card", "unknown_card"}}));
+    EXPECT_EQ(ui.screenText().find(" | -"), std::string::npos) << ui.screenText();
 
     ASSERT_ACCEPTED(tapSelect("xxxx-2222"));
     EXPECT_EQ(marks(*panel),

@@ -21,6 +21,7 @@
 #include "zidedova/loyalty/my-points/MyPointsNewViewController.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/CollectionView.h"
+#include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/records/addresses/Courier.h"
 #include "zidedova/records/addresses/ShippingInfo.h"
@@ -42,6 +43,8 @@ struct Launch {
     // The person acts as soon as the methods are shown, while the screen may
     // still be finishing its own work; otherwise once everything has arrived.
     bool actAtOnce = false;
+    std::optional<ChargeItemList> basket;  // another order than the two shirts and the bag
+    std::string language = "en-gb";
 };
 
 class SandboxMoney : public SandboxTest {
@@ -62,8 +65,9 @@ protected:
 
     void open(const std::string& reference, const Launch& options) {
         completed.clear();
-        ChargeItemList basket{std::make_shared<ChargeItemsParamsModel>("sku-shirt", "Cotton shirt", 250, 2),
-                              std::make_shared<ChargeItemsParamsModel>("sku-bag", "Canvas bag", 120.5, 1)};
+        ChargeItemList basket = options.basket.value_or(
+            ChargeItemList{std::make_shared<ChargeItemsParamsModel>("sku-shirt", "Cotton shirt", 250, 2),
+                           std::make_shared<ChargeItemsParamsModel>("sku-bag", "Canvas bag", 120.5, 1)});
         auto built = std::make_shared<RazuzLaunchModel>(
             customer(options.savedCards),
             std::make_shared<LaunchMerchantModel>(test::kMerchantCode, reference, test::kSecureKey), basket,
@@ -80,9 +84,12 @@ protected:
         }
         auto model = RazuzLaunchModel::fromJsonText(json.dump());
         ASSERT_TRUE(model);
+        // An item's tax is the host's own field, set on the item it hands over.
+        for (size_t i = 0; model->chargeItems() && i < model->chargeItems()->size(); ++i)
+            (*model->chargeItems())[i]->tax = basket[i]->tax;
         FrameworkHelper::shared().launchAnonymousSDK(
             host, true, false, std::nullopt, nullptr, std::make_shared<RazuzLaunchModel>(std::move(*model)),
-            server->baseURL(), "en-gb", "EGP", false, false, [](std::optional<RazuzSDKStatusCode>) {},
+            server->baseURL(), options.language, "EGP", false, false, [](std::optional<RazuzSDKStatusCode>) {},
             [](std::shared_ptr<RazuzError>) {}, [this](std::shared_ptr<RazuzError> error) { errors.push_back(error); },
             [this](std::any value) { completed.push_back(value); }, [](std::any) {});
         if (!options.actAtOnce) return settle();
@@ -365,7 +372,7 @@ TEST_F(SandboxMoney, TheSandboxRefusesAChargeWhosePartsAreNotItsOwn) {
         return chosen;
     };
     const Case cases[] = {
-        {"an amount that is not the items'", [] {}, 300, 0, "AMOUNT_MISMATCH"},
+        {"an amount below the items'", [] {}, 200, 0, "AMOUNT_MISMATCH"},
         {"points worth less than they claim",
          [] {
              LoyaltyInfo::shared().loyaltyPoints = 10;
@@ -442,4 +449,167 @@ TEST_F(SandboxMoney, PaidPartlyInPointsTheReceiptShowsTheDiscountAndThePointsScr
     EXPECT_EQ(screen.find("5000"), std::string::npos) << screen;
     ASSERT_ACCEPTED(ui.tap("Back"));
     settle();
+}
+
+TEST_F(SandboxMoney, AnItemsTaxIsInWhatIsChargedAndWhatTheHostIsToldWasPaid) {
+    auto mugs = std::make_shared<ChargeItemsParamsModel>("sku-mug", "Mug", 100, 2);
+    mugs->tax = 14;
+    open("order-taxed", {.savedCards = true, .basket = ChargeItemList{mugs}});
+    chooseSavedCard();
+    EXPECT_EQ(line("Subtotal"), "200.00 EGP");
+    EXPECT_EQ(line("Tax"), "28.00 EGP");
+    const double fee = std::strtod(line("Razuz Fees").c_str(), nullptr);
+    std::string shown = confirm();
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.2f EGP", 228 + fee);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(paid(), shown);
+    // The receipt reads the same lines, and they add up to what was paid.
+    EXPECT_EQ(line("Tax"), "28.00 EGP");
+    EXPECT_EQ(total(), shown);
+    EXPECT_EQ(receiptShortfall(), 0) << ui.screenText();
+}
+
+TEST_F(SandboxMoney, OnlyPlansWhoseBoundsHoldTheAmountAreOfferedAndAnOfferedOneIsPaid) {
+    // The sandbox bank's three plans take 500.00 to 50000.00.
+    struct Case {
+        const char* name;
+        double price;
+        std::optional<double> tax;
+        bool offered;
+        bool pay;  // a plan is chosen and paid
+    };
+    const Case cases[] = {
+        {"below the minimum", 200, std::nullopt, false, false},
+        {"a cent below the minimum", 499.99, std::nullopt, false, false},
+        {"at the minimum", 500, std::nullopt, true, true},
+        {"at the minimum with the item's tax", 450, 50, true, true},
+        {"at the maximum", 50000, std::nullopt, true, false},
+        {"a cent above the maximum", 50000.01, std::nullopt, false, false},
+    };
+    int order = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = std::make_shared<ChargeItemsParamsModel>("sku-sofa", "Sofa", c.price, 1);
+        item->tax = c.tax;
+        open("order-bounds-" + std::to_string(++order), {.savedCards = true, .basket = ChargeItemList{item}});
+        chooseSavedCard();
+        auto tiles = planTiles();
+        ASSERT_EQ(tiles != nullptr, c.offered) << ui.screenText();
+        if (!c.offered) {
+            EXPECT_EQ(ui.screenText().find("Months"), std::string::npos) << ui.screenText();
+            continue;
+        }
+        EXPECT_EQ(tiles->numberOfItems(0), 4);  // the full amount and the three plans
+        if (!c.pay) continue;
+        ASSERT_ACCEPTED(ui.tapItem(*tiles, ui::IndexPath{0, 1}));
+        settle();
+        std::string shown = confirm();
+        EXPECT_EQ(paid(), shown);
+        ASSERT_ACCEPTED(ui.tap("Done"));
+        settle();
+    }
+}
+
+TEST_F(SandboxMoney, DigitsTypedOnAnArabicKeyboardAreReadAsDigitsInEveryNumericFieldAndPaid) {
+    struct Typed {
+        const char* field;
+        const char* typed;
+        const char* shown;
+    };
+    struct Case {
+        const char* name;
+        Launch launch;
+        std::function<void()> reach;
+        std::vector<Typed> fields;
+    };
+    const Case cases[] = {
+        {"a typed card",
+         {.actAtOnce = true},
+         [] {},
+         {{"Card number", "٤١١١١١١١١١١١١١١١", "4111 1111 1111 1111"},
+          {"MM/YY", "۱۲۳۰", "12/30"},
+          {"CVV", "١٢٣", "123"}}},
+        {"a wallet number",
+         {},
+         [this] {
+             chooseMethod("Mobile wallet");
+             ASSERT_ACCEPTED(ui.choose("Send a payment request to my wallet"));
+             settle();
+         },
+         {{"Wallet mobile number", "٠١٠٠١٢٣٤٥٦٧", "01001234567"}}},
+        // The CVV is then asked for at Confirm, and typed in Arabic too.
+        {"points, with a saved card",
+         {.savedCards = true},
+         [this] { chooseSavedCard(); },
+         {{"Amount to redeem", "۱۰۰", "100"}}},
+    };
+    int order = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("order-digits-" + std::to_string(++order), c.launch);
+        c.reach();
+        for (const auto& typed : c.fields) {
+            SCOPED_TRACE(typed.field);
+            auto field = ui.find<ui::TextField>(typed.field);
+            ASSERT_TRUE(field);
+            ASSERT_ACCEPTED(ui.type(field, typed.typed));
+            EXPECT_EQ(field->textOrEmpty(), typed.shown);
+        }
+        ui.endEditing(ui.topViewController()->view());
+        settle();
+        std::string shown = total();
+        ASSERT_ACCEPTED(ui.tap("Confirm Payment"));
+        settle();
+        if (ui.alert()) {
+            ASSERT_ACCEPTED(ui.answerAlert("OK", {"١٢٣"}));
+            settle();
+        }
+        EXPECT_EQ(paid(), shown);
+        ASSERT_ACCEPTED(ui.tap("Done"));
+        settle();
+    }
+
+    // A keystroke that is no digit at all is refused in words.
+    open("order-digits-letter", {.actAtOnce = true});
+    auto number = ui.find<ui::TextField>("Card number");
+    ASSERT_ACCEPTED(ui.type(number, "4x"));
+    EXPECT_EQ(number->textOrEmpty(), "4");
+    EXPECT_EQ(ui.lastToast(), "Only digits can be typed here.");
+}
+
+TEST_F(SandboxMoney, PointsBeyondTheBalanceAreToldInWordsAndTheFieldHoldsTheMostThatIsThenPaid) {
+    // 5000 points worth 500.00 EGP, on a 629.81 EGP order.
+    open("order-points-most", {.savedCards = true});
+    chooseSavedCard();
+    auto field = ui.find<ui::TextField>("Amount to redeem");
+    ASSERT_TRUE(field);
+    ASSERT_ACCEPTED(ui.type(field, "600"));
+    EXPECT_EQ(ui.lastToast(), "You can use at most 500.00 EGP of your points.");
+    EXPECT_EQ(field->textOrEmpty(), "500.00");
+    ui.endEditing(ui.topViewController()->view());
+    settle();
+    EXPECT_EQ(line("Discount"), "500.00 EGP");
+    std::string shown = confirm();
+    EXPECT_EQ(shown, "129.81 EGP");
+    EXPECT_EQ(paid(), shown);
+}
+
+TEST_F(SandboxMoney, PointsThatClearACouponLeaveTheVoucherFieldReadingWhatApplies) {
+    open("order-coupon-then-points", {.savedCards = true, .allowVoucher = true});
+    chooseSavedCard();
+    ASSERT_ACCEPTED(ui.type("Voucher code", "SAVE10"));
+    ASSERT_ACCEPTED(ui.tap("Apply"));
+    settle();
+    ASSERT_ACCEPTED(ui.type("Amount to redeem", "100"));
+    ui.endEditing(ui.topViewController()->view());
+    ui.drain();
+    EXPECT_EQ(ui.lastToast(), "Voucher cleared, You can't use Loyalty and Voucher together");
+    settle();
+    auto code = ui.find<ui::TextField>("Voucher code");
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->textOrEmpty(), "");
+    EXPECT_EQ(line("Discount"), "100.00 EGP");
+    std::string shown = confirm();
+    EXPECT_EQ(paid(), shown);
 }

@@ -112,6 +112,12 @@ TEST_F(CustomerInputTest, ContinuingStoresTheEntriesInTheLaunchCustomer) {
     EXPECT_EQ(customer->customerMobile, "01111111111");
 }
 
+TEST_F(CustomerInputTest, AMobileNumberTypedOnAnArabicKeyboardIsCheckedAndStoredAsDigits) {
+    enter("new@example.com", "٠١١١١١١۱۱۱۱");
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(SDKInitializeModel::shared().customer->customerMobile, "01111111111");
+}
+
 TEST_F(CustomerInputTest, WithoutACustomerTheCheckoutStillContinues) {
     SDKInitializeModel::shared().customer.reset();
     enter("new@example.com", "01111111111");

@@ -7,6 +7,7 @@
 #include "zidedova/platform/ui/NavigationController.h"
 #include "zidedova/platform/ui/TabBarController.h"
 #include "zidedova/platform/ui/TextField.h"
+#include "zidedova/ui-kit/DigitEntry.h"
 #include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Localized.h"
 
@@ -53,6 +54,7 @@ void BaseViewController::showTextFieldAlert(const std::optional<std::string>& ti
         field.setPlaceholder(placeholder);
         field.setKeyboardType(keyboardType);
         field.setSecureTextEntry(secureTextEntry);
+        digits::readDigits(field);
     });
     std::weak_ptr<ui::AlertController> weakAlert = alert;
     for (size_t index = 0; index < actions.size(); ++index) {

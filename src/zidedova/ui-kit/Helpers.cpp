@@ -80,7 +80,29 @@ std::string shownAddressLine(std::string_view storedLine) {
 }
 
 std::string shownAddressLine(const std::shared_ptr<AddressList>& address) {
-    return address && address->address ? shownAddressLine(*address->address) : "";
+    if (!address || !address->address) return "";
+    // The line is kept in the language it was saved in; the places it starts
+    // with (governorate, city, area, street) read in the screen's language
+    // wherever the address names them in both. A part that is not the place's
+    // own name (a street typed by hand) stays as it was written.
+    const std::optional<KeyDetails>* places[] = {&address->governorate, &address->city, &address->area,
+                                                 &address->street};
+    std::string line;
+    size_t index = 0;
+    for (auto part : addressLineParts(*address->address)) {
+        std::string shown(part);
+        if (index < std::size(places) && *places[index]) {
+            const auto& place = **places[index];
+            auto written = foundation::trimmingWhitespaceAndNewlines(part);
+            auto names = [&](const std::optional<std::string>& name) {
+                return name && !written.empty() && foundation::trimmingWhitespaceAndNewlines(*name) == written;
+            };
+            if (names(place.namePrimaryLang) || names(place.nameSecondaryLang)) shown = place.nameToDisplay();
+        }
+        line += (index == 0 ? "" : std::string(addressPartSeparator)) + shown;
+        ++index;
+    }
+    return shownAddressLine(line);
 }
 
 }  // namespace zidedova

@@ -2,6 +2,7 @@
 
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
+#include "zidedova/ui-kit/DigitEntry.h"
 
 namespace zidedova {
 
@@ -48,6 +49,11 @@ void TextInputTableViewCell::textFieldDidBeginEditing(ui::TextField&) {
     if (!viewModel || !viewModel->isPicker.value_or(false)) return;
     endEditing(true);  // no keyboard for a picker field
     if (viewModel && viewModel->didSelectPicker) viewModel->didSelectPicker();
+}
+
+bool TextInputTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui::Range range,
+                                                      const std::string& replacement) {
+    return !(digits::numericKeyboard(field.keyboardType()) && digits::retypedAsAscii(field, range, replacement));
 }
 
 void TextInputTableViewCell::textFieldDidEndEditing(ui::TextField& field) {

@@ -56,6 +56,7 @@ public:
     void doneButtonAction();
     void textFieldDidBeginEditing(ui::TextField& field) override;
     void textFieldDidEndEditing(ui::TextField& field) override;
+    bool shouldChangeCharactersIn(ui::TextField& field, ui::Range range, const std::string& replacement) override;
 
     std::weak_ptr<ui::Label> titleLabel;
     std::weak_ptr<ui::TextField> inputTextField;

@@ -14,6 +14,7 @@
 #include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
+#include "zidedova/ui-kit/DigitEntry.h"
 #include "zidedova/ui-kit/Layout.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/NextActionTableViewCell.h"
@@ -103,6 +104,7 @@ void loadCustomerInput(ui::ViewController& controller) {
     auto mobile = ui::make<ui::TextField>(Rect(20, 250, width - 40, 44));
     mobile->setPlaceholder(Localized::string("Mobile Number"));
     mobile->setKeyboardType(ui::KeyboardType::phonePad);
+    digits::readDigits(*mobile);
     auto next = layout::actionButton(layout::self<CustomerInputViewController>(screen), Rect(20, 320, width - 40, 50),
                                      &CustomerInputViewController::loginBtnTapped);
     next->setTitle(Localized::string("Continue"), ui::ControlState::normal);

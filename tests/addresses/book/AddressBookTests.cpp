@@ -258,8 +258,8 @@ TEST_F(AddressBook, AddingThroughTheFormWorksInEveryLanguage) {
     }
 }
 
-// Editing shows the saved places in the form's language and the building,
-// floor and apartment the book's row reads; the change is put with the id.
+// The book and the form show the saved places in the screen's language and the
+// building, floor and apartment as saved; the change is put with the id.
 TEST_F(AddressBook, EditingShowsWhatTheBookShowsInEveryLanguage) {
     ShippingInfo::shared().handleGovernoratesReply(std::string(test::kGovernorates), nullptr);
     for (const auto& c : kLanguages) {
@@ -277,9 +277,11 @@ TEST_F(AddressBook, EditingShowsWhatTheBookShowsInEveryLanguage) {
         auto table = openBook();
         ASSERT_EQ(rows(*table).size(), 1u);
         const std::string comma = Localized::string("list_separator");
-        EXPECT_NE(rows(*table)[0].find("Cairo" + comma + "Nasr City" + comma + "District 7" + comma + "Abbas" + comma +
+        // The places read in the book's language, where the address names them in it.
+        EXPECT_NE(rows(*table)[0].find(c.governorate + comma + c.city + comma + c.area + comma + c.street + comma +
                                        "4" + comma + "3" + comma + "7"),
-                  std::string::npos);
+                  std::string::npos)
+            << rows(*table)[0];
         ASSERT_ACCEPTED(ui.tap(rowButton(*table, 0, Localized::string("edit_address"))));
         settle();
         auto form = std::dynamic_pointer_cast<AddAddressViewController>(book->presentedViewController());

@@ -356,6 +356,43 @@ TEST_F(AddressForm, ChecksRunInOrderAndAPassingFormIsPosted) {
     closeAndExpectFreed();
 }
 
+TEST_F(AddressForm, ArabicDigitsAreSavedAsDigitsAndTheDefaultRowReadsWhetherItIsOn) {
+    serveGovernorates();
+    SDKInitializeModel::shared().customer = nullptr;
+    auto table = open(ControllerType::addAddress);
+    ASSERT_TRUE(table);
+    choose(*table, "Governorate", "Cairo");
+    choose(*table, "City", "Nasr City");
+    choose(*table, "Area", "District 7");
+    choose(*table, "Street", "Abbas");
+    // Arabic-Indic and Eastern Arabic-Indic digits, as either keyboard types them.
+    type(*table, "Building", "١٢");
+    type(*table, "Floor", "۳");
+    type(*table, "Full name", "Mona Adel");
+    type(*table, "Mobile number", "٠١٠٠١٢٣٤٥٦٧");
+    EXPECT_EQ(valueOf(*table, "Mobile number"), "01001234567");
+    chooseAddressType(*table, "Home");
+
+    // The default row reads off, then on once tapped, then off again.
+    auto toggle = ui.find<ui::RadioButton>("Make this my default address");
+    ASSERT_TRUE(toggle);
+    EXPECT_NE(ui.screenText().find("( ) Make this my default address"), std::string::npos) << ui.screenText();
+    ASSERT_ACCEPTED(ui.tap(toggle));
+    EXPECT_NE(ui.screenText().find("(•) Make this my default address"), std::string::npos) << ui.screenText();
+    ASSERT_ACCEPTED(ui.tap(toggle));
+    EXPECT_NE(ui.screenText().find("( ) Make this my default address"), std::string::npos) << ui.screenText();
+    ASSERT_ACCEPTED(ui.tap(toggle));
+
+    server.route("POST", kAddressesPath, FakeReply::json(200, R"({"id":78,"receiverName":"Mona Adel"})"));
+    save();
+    auto body = lastBody("POST", kAddressesPath);
+    EXPECT_EQ(body["receiverMobile"], "01001234567");
+    EXPECT_EQ(body["isDefault"], true);
+    EXPECT_EQ(body["address"], "Cairo $#!$ Nasr City $#!$ District 7 $#!$ Abbas $#!$ 12 $#!$ 3 $#!$  $#!$ ");
+    toggle.reset();
+    closeAndExpectFreed();
+}
+
 TEST_F(AddressForm, InArabicTheFormReadsArabicAndKeepsTheTypesOwnWord) {
     RazuzSDKConfigurationManager::shared().appLanguage = "ar-eg";
     serveGovernorates();

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
 #include "tests/support/TestCertificates.h"
 #include "zidedova/platform/ui/AlertController.h"
@@ -197,4 +201,50 @@ TEST_F(LoadFailure, InArabicAWrongMerchantReadsAsTheComponentsWordAndTheHostGets
     ui.drain();
     EXPECT_FALSE(host->presentedViewController());
     expectNoPaymentOutcome();
+}
+
+TEST_F(LoadFailure, TheAlertComesAloneWhileTheOtherRequestIsStillOnItsWay) {
+    // Either request may fail first, while the platform still works on the other.
+    std::atomic<bool> answer{false};
+    struct Release {
+        std::atomic<bool>& answer;
+        ~Release() { answer = true; }
+    } release{answer};
+    auto held = [&answer](FakeReply reply) {
+        return [&answer, reply](const RecordedRequest&) {
+            while (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return reply;
+        };
+    };
+    const FakeReply refused =
+        FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No merchant has this code"})");
+    for (bool merchantFails : {true, false}) {
+        SCOPED_TRACE(merchantFails ? "the merchant fails first" : "the start fails first");
+        answer = false;
+        if (merchantFails) {
+            server.route("GET", kMerchantPath, refused);
+            server.route("POST", kInitPaymentPath, held(FakeReply::json(200, R"("PAY-1")")));
+        } else {
+            server.route("GET", kMerchantPath, held(FakeReply::json(200, kMethods)));
+            server.route("POST", kInitPaymentPath, refused);
+        }
+        // The launch returns once the overlay is gone: with the alert, not with the other reply.
+        launch({.skipReceipt = false}, signedLaunch());
+        EXPECT_EQ(alertShown().first, "The checkout could not be loaded");
+        EXPECT_FALSE(ui.progressVisible()) << ui.screenText();
+        // The other reply arrives under the alert: still no overlay over it.
+        answer = true;
+        ASSERT_TRUE(ui.pump().runUntil([&] {
+            return sent(merchantFails ? "POST" : "GET", merchantFails ? kInitPaymentPath : kMerchantPath).size() == 1;
+        }));
+        (void)ui.pump().runUntil([] { return false; }, 0.5);
+        ui.drain();
+        EXPECT_TRUE(ui.alert());
+        EXPECT_FALSE(ui.progressVisible()) << ui.screenText();
+        EXPECT_ACCEPTED(ui.answerAlert("Close"));
+        ui.advance(1);
+        ui.drain();
+        EXPECT_FALSE(host->presentedViewController());
+        server.clearRequests();
+    }
 }

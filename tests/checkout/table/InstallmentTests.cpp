@@ -53,7 +53,7 @@ TEST_F(InstallmentStrips, BankPlansFollowTheCardWithTheFullAmountFirst) {
 
     auto all = rows(0);
     ASSERT_EQ(all.size(), 3u);  // the card, its entry row, the strip
-    EXPECT_EQ(all[2], (std::vector<std::string>{"Pay the \nfull amount", "200.00 EGP",       //
+    EXPECT_EQ(all[2], (std::vector<std::string>{"Pay the full amount", "200.00 EGP",         //
                                                 "12 Months", "18.33 EGP", "10.0% Interest",  //
                                                 "0 Months", "0.00 EGP", "5.0% Interest",     // no months: no division
                                                 "0 Months", "0.00 EGP", "0.0% Interest"}));

@@ -74,9 +74,13 @@ TEST_F(PointsAtCheckout, EntriesAreFilteredAndLimitedToTheTotal) {
     openWithAccount(R"("balance":3000,"monetaryValue":"300")");
     auto field = entry();
     driver.type(field, "3a5.");
-    EXPECT_EQ(field->textOrEmpty(), "35.");  // letters never reach the field
+    EXPECT_EQ(field->textOrEmpty(), "35.");  // letters never reach the field, and the person is told
+    EXPECT_EQ(driver.lastToast(), "Only digits can be typed here.");
+    // The last digit would pass what the account is worth: the field holds the
+    // most it is worth, and says so, rather than a number nobody typed.
     ASSERT_ACCEPTED(driver.replaceText(field, "301"));
-    EXPECT_EQ(field->textOrEmpty(), "30");  // the last digit would pass what the account is worth
+    EXPECT_EQ(field->textOrEmpty(), "300.00");
+    EXPECT_EQ(driver.lastToast(), "You can use at most 300.00 EGP of your points.");
 
     enter("250");
     EXPECT_EQ(driver.lastToast(), "Entered number can't be more than total amount");
@@ -156,9 +160,9 @@ TEST_F(VoucherAtCheckout, AnAppliedVoucherShowsItsDiscountUntilRemoved) {
     EXPECT_EQ(breakup(), (std::vector<std::string>{"Discount 50.00 EGP", "Subtotal 200.00 EGP", "Total 150.00 EGP"}));
     EXPECT_EQ(nlohmann::json::parse(server.requests().back().body).value("coupon", ""), "SAVE50");
 
-    // The entry row is back; its field still holds what was typed.
+    // The entry row is back, empty: the code it held no longer applies.
     EXPECT_ACCEPTED(driver.tap("Remove"));
-    EXPECT_EQ(rows(voucher), (std::vector<std::vector<std::string>>{{"SAVE50", "Apply"}}));
+    EXPECT_EQ(rows(voucher), (std::vector<std::vector<std::string>>{{"Voucher code", "Apply"}}));
     EXPECT_EQ(breakup().front(), "Discount 0.00 EGP");
 }
 
@@ -186,7 +190,7 @@ TEST_F(VoucherAtCheckout, RedeemingPointsReplacesTheVoucherAndKeepsThePointsDisc
     enter("10");
     EXPECT_EQ(driver.lastToast(), "Voucher cleared, You can't use Loyalty and Voucher together");
     EXPECT_FALSE(LoyaltyInfo::shared().voucher);
-    EXPECT_EQ(rows(sectionTitled("Add Voucher")), (std::vector<std::vector<std::string>>{{"SAVE50", "Apply"}}));
+    EXPECT_EQ(rows(sectionTitled("Add Voucher")), (std::vector<std::vector<std::string>>{{"Voucher code", "Apply"}}));
     EXPECT_EQ(breakup(), (std::vector<std::string>{"Discount 10.00 EGP", "Subtotal 200.00 EGP", "Total 190.00 EGP"}));
 }
 

@@ -126,10 +126,12 @@ TEST_F(CardRow, TypingInsideTheNumberKeepsTheCaretAfterTheDigit) {
 }
 
 TEST_F(CardRow, PastingAndDeletingInTheNumber) {
-    EXPECT_EQ(driver.paste(number, "4111 1111").changes(), 0);
+    // A dash is no digit: refused, in words. The blanks of a number's groups
+    // are the field's own: the number goes in as its digits.
     EXPECT_EQ(driver.paste(number, "4111-1111").changes(), 0);
+    EXPECT_EQ(driver.lastToast(), "Only digits can be typed here.");
     EXPECT_FALSE(number->text().value_or("").size());
-    EXPECT_ACCEPTED(driver.paste(number, "41111111"));
+    EXPECT_ACCEPTED(driver.paste(number, "4111 1111"));
     EXPECT_EQ(number->text(), "4111 1111");
     // A paste that would make 17 digits leaves the number as it was.
     EXPECT_ACCEPTED(driver.paste(number, "123456789"));
@@ -156,6 +158,7 @@ TEST_F(CardRow, ExpiryPutsItsSlashAfterTheMonth) {
     EXPECT_EQ(expiry->text(), "12/34");
     EXPECT_EQ(driver.type(expiry, "5").changes(), 0);
     EXPECT_EQ(expiry->text(), "12/34");
+    EXPECT_EQ(driver.lastToast(), "This field takes no more digits.");
 
     // The "/" inside the date is not deleted: the caret moves before it.
     EXPECT_ACCEPTED(driver.select(expiry, 3));

@@ -81,10 +81,11 @@ std::vector<std::shared_ptr<ui::View>> defaultAddressCell(const std::shared_ptr<
     auto cell = layout::cellOf<DefaultAddressTableViewCell>(50);
     auto image = ui::make<ui::ImageView>(Rect(16, 13, 24, 24));
     auto label = ui::make<ui::Label>(Rect(50, 10, 320, 30));
-    auto toggle =
-        layout::actionButton(cell, Rect(0, 0, 390, 50), &DefaultAddressTableViewCell::toggleDefaultAddressButtonAction);
+    auto toggle = layout::actionButton<DefaultAddressTableViewCell, ui::RadioButton>(
+        cell, Rect(0, 0, 390, 50), &DefaultAddressTableViewCell::toggleDefaultAddressButtonAction);
     layout::addSubviews(*cell->contentView(), {image, label, toggle});
     cell->toggleImageView = image;
+    cell->toggleButton = toggle;
     cell->titleLabel = label;
     return {cell};
 }

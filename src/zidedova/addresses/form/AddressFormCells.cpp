@@ -8,6 +8,7 @@
 #include "zidedova/platform/ui/LayoutConstraint.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/DigitEntry.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/SectionViewModel.h"
 #include "zidedova/ui-kit/ThemeColors.h"
@@ -47,11 +48,13 @@ void DefaultAddressTableViewCell::setup(const std::shared_ptr<RowViewModel>& row
     viewModel = model;
     if (auto label = titleLabel.lock()) label->setText(model->title.value_or(""));
     if (auto image = toggleImageView.lock()) image->setImage(model->toggleImage());
+    if (auto toggle = toggleButton.lock()) toggle->setOn(model->isDefaultAddress);
 }
 
 void DefaultAddressTableViewCell::toggleDefaultAddress() {
     if (viewModel) viewModel->isDefaultAddress = !viewModel->isDefaultAddress;
     if (auto image = toggleImageView.lock()) image->setImage(viewModel ? viewModel->toggleImage() : nullptr);
+    if (auto toggle = toggleButton.lock()) toggle->setOn(viewModel && viewModel->isDefaultAddress);
     if (viewModel && viewModel->didSelectDefaultAddress) {
         auto callback = viewModel->didSelectDefaultAddress;
         callback(viewModel->isDefaultAddress);
@@ -165,6 +168,11 @@ void MultipleTextInputTableViewCell::setup(const std::shared_ptr<RowViewModel>& 
              model->isFloorRequired);
     showPart(titleApartment, inputTextFieldApartment, model->titleApartment, model->inputValueApartment,
              model->keyBoardTypeApartment, model->isApartmentRequired);
+}
+
+bool MultipleTextInputTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui::Range range,
+                                                              const std::string& replacement) {
+    return !digits::retypedAsAscii(field, range, replacement);
 }
 
 void MultipleTextInputTableViewCell::textFieldDidEndEditing(ui::TextField& field) {

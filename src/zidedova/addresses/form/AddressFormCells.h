@@ -45,6 +45,9 @@ public:
     void toggleDefaultAddressButtonAction() { toggleDefaultAddress(); }
 
     std::weak_ptr<ui::ImageView> toggleImageView;
+    // The row's control: on while the address is to be the default one, so
+    // that its state reads with the row, not only in the image.
+    std::weak_ptr<ui::RadioButton> toggleButton;
     std::weak_ptr<ui::Label> titleLabel;
     std::shared_ptr<DefaultAddressCellViewModel> viewModel;
 };
@@ -84,6 +87,8 @@ public:
     void textFieldDidBeginEditing(ui::TextField& field) override {}
     // The field's text (none when it is empty) goes back into its part of the row.
     void textFieldDidEndEditing(ui::TextField& field) override;
+    // Building, floor and apartment are numbers: Arabic digits are read as digits.
+    bool shouldChangeCharactersIn(ui::TextField& field, ui::Range range, const std::string& replacement) override;
 
     std::weak_ptr<ui::Label> titleBuilding;
     std::weak_ptr<ui::TextField> inputTextFieldBuilding;

@@ -5,6 +5,7 @@
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/Switch.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/DigitEntry.h"
 #include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ThemeColors.h"
@@ -15,12 +16,6 @@ namespace zidedova {
 namespace {
 
 constexpr const char* kPartnerCardPrefix = "9818 00";
-
-bool isDigits(const std::string& text) {
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
 
 using ui::withoutWhitespace;
 
@@ -154,13 +149,23 @@ bool AddCardView::shouldChangeCharactersIn(ui::TextField& field, ui::Range range
 }
 
 bool AddCardView::formatCardField(ui::TextField& field, ui::Range range, const std::string& replacement) {
-    if (!isDigits(replacement)) return false;
+    bool cardNumber = &field == creditCardNumberTextField.lock().get();
+    if (cardNumber ? digits::retypedAsCardNumber(field, range, replacement)
+                   : digits::retypedAsAscii(field, range, replacement))
+        return false;
+    if (!digits::isAscii(replacement)) {
+        digits::refuseNonDigit();
+        return false;
+    }
     const std::string text = field.textOrEmpty();
     const int64_t p = range.location;
     const int64_t n = range.length;
 
-    if (&field == creditCardNumberTextField.lock().get()) {
-        if (p == 19) return false;
+    if (cardNumber) {
+        if (p == 19) {
+            digits::refuseFull();
+            return false;
+        }
         if (n == 0 && (p + 1) % (cardNumberLength + 1) == 0) {
             field.setText(text + intervalString + replacement);
             return false;
@@ -177,7 +182,10 @@ bool AddCardView::formatCardField(ui::TextField& field, ui::Range range, const s
         return true;
     }
     if (&field == expirationDateTextField.lock().get()) {
-        if (p == 5) return false;
+        if (p == 5) {
+            digits::refuseFull();
+            return false;
+        }
         if (n == 0 && (p + 1) % (expiryLength + 1) == 0) {
             field.setText(text + expiryString + replacement);
             return false;
@@ -188,7 +196,11 @@ bool AddCardView::formatCardField(ui::TextField& field, ui::Range range, const s
         }
         return true;
     }
-    if (&field == cvvTextField.lock().get() || &field == confirmPINTextField.lock().get()) return p != 3;
+    if (&field == cvvTextField.lock().get() || &field == confirmPINTextField.lock().get()) {
+        if (p != 3) return true;
+        digits::refuseFull();
+        return false;
+    }
     return false;
 }
 

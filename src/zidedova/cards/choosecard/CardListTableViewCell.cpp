@@ -26,7 +26,11 @@ void CardListTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
     if (auto label = cardNumberLabel.lock()) label->setText(maskedCardNumber(model->card));
     if (auto image = selectCardImageView.lock()) image->setImage(ImageClass::image(model->selectionImage()));
     if (auto image = cardTypeImageView.lock()) image->setImage(ImageClass::image(model->cardImage()));
-    if (auto label = expiresInLabel.lock()) label->setText(std::string("-"));
+    // The chooser does not show the expiry: no placeholder stands in for it.
+    if (auto label = expiresInLabel.lock()) {
+        label->setText(std::nullopt);
+        label->setHidden(true);
+    }
 }
 
 void CardListTableViewCell::selectCard() {

@@ -51,12 +51,6 @@ Decision refused() { return Decision{false, std::nullopt, std::nullopt}; }
 
 }  // namespace
 
-bool isDigitsOnly(const std::string& replacement) {
-    for (char c : replacement)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 Decision expiryChange(const std::optional<std::string>& text, ui::Range range, const std::string& replacement) {
     // A field without text is an empty one: a paste into it is laid out as a date too.
     const std::string current = text.value_or("");

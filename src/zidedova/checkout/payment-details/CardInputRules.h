@@ -11,9 +11,6 @@
 
 namespace zidedova::cardinput {
 
-// Whether `replacement` holds only the digits 0 to 9 (the empty text does).
-bool isDigitsOnly(const std::string& replacement);
-
 // What a field does with a change it was offered.
 struct Decision {
     bool accept = false;

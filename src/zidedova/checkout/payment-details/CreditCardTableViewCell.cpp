@@ -1,6 +1,7 @@
 #include "zidedova/checkout/payment-details/CreditCardTableViewCell.h"
 
 #include "zidedova/checkout/payment-details/CardInputRules.h"
+#include "zidedova/ui-kit/DigitEntry.h"
 
 namespace zidedova {
 
@@ -51,8 +52,20 @@ void CreditCardTableViewCell::reformatAsCardNumber(ui::TextField& textField) {
 bool CreditCardTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui::Range range,
                                                        const std::string& replacement) {
     if (!viewModel) return false;
-    if (!cardinput::isDigitsOnly(replacement)) return false;
-    if (is(cardNumberTextField, field)) {
+    bool cardNumber = is(cardNumberTextField, field);
+    if (cardNumber ? digits::retypedAsCardNumber(field, range, replacement)
+                   : digits::retypedAsAscii(field, range, replacement))
+        return false;
+    if (!digits::isAscii(replacement)) {
+        digits::refuseNonDigit();
+        return false;
+    }
+    if (cardNumber) {
+        auto changed = ui::replacingCharacters(field.textOrEmpty(), range, replacement);
+        if (changed && !cardinput::groupCardNumber(*changed, 0)) {
+            digits::refuseFull();
+            return false;
+        }
         viewModel->previousTextFieldContent = field.text();
         viewModel->previousSelection = field.selectedTextRange();
         return true;
@@ -64,9 +77,15 @@ bool CreditCardTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui:
             if (auto position = field.position(*decision.caret))
                 field.setSelectedTextRange(ui::TextRange{*position, *position});
         }
+        // A digit with no room left in "MM/YY" is refused in words.
+        if (!decision.accept && !decision.text && !decision.caret && !replacement.empty()) digits::refuseFull();
         return decision.accept;
     }
-    if (is(cvvTextField, field)) return cardinput::cvvChange(field.textOrEmpty(), range, replacement);
+    if (is(cvvTextField, field)) {
+        if (cardinput::cvvChange(field.textOrEmpty(), range, replacement)) return true;
+        digits::refuseFull();
+        return false;
+    }
     return false;
 }
 

@@ -167,8 +167,8 @@ Rows PaymentDetailsController::paymentMethodRows() {
                 previous ? previous->year : std::nullopt, previous ? previous->cvv : std::nullopt);
             rows.push_back(creditCardNumberRowVM);
         }
-        if (!vm.installmentPlans.value().empty()) {
-            auto plans = std::make_shared<InstallmentsCellViewModel>(vm.installmentPlans.value(), vm.itemsSubtotal());
+        if (auto offered = vm.offeredInstallmentPlans(); !offered.empty()) {
+            auto plans = std::make_shared<InstallmentsCellViewModel>(std::move(offered), vm.chargeAmount());
             // The strip shows the plan that will be charged, also after a rebuild.
             plans->selectedPlan = vm.selectedInstallmentPlan;
             // A plan changes what is charged (its method's fees): the lines follow it.
@@ -228,7 +228,10 @@ Rows PaymentDetailsController::redeemPointsRows() {
 }
 
 Rows PaymentDetailsController::addVoucherRows() {
+    // What is being typed survives a rebuild of the table.
+    std::string typed = addVoucherCellViewModel ? addVoucherCellViewModel->typed : std::string();
     addVoucherCellViewModel = std::make_shared<AddVoucherCellViewModel>();
+    addVoucherCellViewModel->typed = std::move(typed);
     addVoucherCellViewModel->dimmed = viewModel->addVoucherDimmed;
     std::weak_ptr<PaymentDetailsController> weak = weak_from_this();
     addVoucherCellViewModel->validateCouponButtonAction = [weak](const std::string& code) {
@@ -239,6 +242,8 @@ Rows PaymentDetailsController::addVoucherRows() {
 }
 
 Rows PaymentDetailsController::voucherAppliedRows() {
+    // The typed code now applies; once it no longer does, the field is empty again.
+    if (addVoucherCellViewModel) addVoucherCellViewModel->typed.clear();
     voucherAppliedCellViewModel = std::make_shared<VoucherAppliedCellViewModel>();
     voucherAppliedCellViewModel->voucherValue = viewModel->discount.value();
     std::weak_ptr<PaymentDetailsController> weak = weak_from_this();
@@ -279,17 +284,7 @@ Rows PaymentDetailsController::paymentBreakupRows() {
     const ui::Color background = vm.cellBackgroundColor;
     double subtotal = vm.itemsSubtotal();  // puts the one beneficiary-wallet item in place first
     double fees = vm.feeInCents(subtotal);
-    double tax = 0;
-    if (launch.chargeItems) {
-        for (const auto& item : *launch.chargeItems) {
-            if (!item) continue;
-            tax += item->tax.value_or(0) * static_cast<double>(item->quantity);
-            if (item->addons) {
-                for (const auto& addon : *item->addons)
-                    if (addon) tax += addon->tax.value_or(0);
-            }
-        }
-    }
+    double tax = vm.itemsTax();
     double delivery = 0;
     if (vm.courier && vm.courier->deliveryDataModelObjects && !vm.courier->deliveryDataModelObjects->empty()) {
         if (const auto& option = vm.courier->deliveryDataModelObjects->front()) {

@@ -234,8 +234,10 @@ void PaymentDetailsViewController::loadCheckout() {
 
 void PaymentDetailsViewController::checkoutLoadSettled() {
     auto& viewModel = *controller().viewModel;
-    // Each reply ends the loading state: the other request may still be on its way.
-    if (merchantRequested_ || initialisationRequested_) viewModel.isLoading.setValue(true);
+    // Each reply ends the loading state: the other request may still be on its
+    // way, though not under the alert that says the checkout could not load.
+    if ((merchantRequested_ || initialisationRequested_) && !loadFailureAlert_.lock())
+        viewModel.isLoading.setValue(true);
     bool initialised = !SDKInitializeModel::shared().signature || viewModel.paymentInitialised;
     if (readyReported_ || !viewModel.merchantLoaded || !initialised) return;
     readyReported_ = true;
@@ -255,6 +257,8 @@ void PaymentDetailsViewController::handleLoadFailure(const std::shared_ptr<Razuz
     }
     // The other request of the same load may fail as well: one question at a time.
     if (loadFailureAlert_.lock()) return;
+    // The person sees the question alone: the progress overlay goes with it.
+    controller().viewModel->isLoading.setValue(false);
     auto alert = ui::AlertController::create(Localized::string("checkout_not_loaded"), failureText(failure),
                                              ui::AlertController::Style::alert);
     auto weak = weakSelf();

@@ -79,6 +79,40 @@ double PaymentDetailsViewModel::itemsSubtotal() {
     return orderSum(state.chargeItems);
 }
 
+double PaymentDetailsViewModel::itemsTax() {
+    // The one beneficiary-wallet item carries no tax.
+    if (avlMode) return 0;
+    double taxes = 0;
+    if (const auto& items = SDKInitializeModel::shared().chargeItems) {
+        for (const auto& item : *items) {
+            if (!item) continue;
+            taxes += item->tax.value_or(0) * static_cast<double>(item->quantity);
+            if (item->addons) {
+                for (const auto& addon : *item->addons)
+                    if (addon) taxes += addon->tax.value_or(0);
+            }
+        }
+    }
+    return taxes;
+}
+
+double PaymentDetailsViewModel::chargeAmount() {
+    double subtotal = itemsSubtotal();
+    return subtotal + itemsTax();
+}
+
+std::vector<InstallmentPlansData> PaymentDetailsViewModel::offeredInstallmentPlans() {
+    const double amount = chargeAmount();
+    std::vector<InstallmentPlansData> offered;
+    for (const auto& entry : installmentPlans.value()) {
+        const auto& plan = entry.installmentPlan;
+        if (plan && plan->minAmount && amount < *plan->minAmount) continue;
+        if (plan && plan->maxAmount && amount > *plan->maxAmount) continue;
+        offered.push_back(entry);
+    }
+    return offered;
+}
+
 double PaymentDetailsViewModel::calculateFees(std::optional<double> amount) {
     if (avlMode) return SDKInitializeModel::shared().avlFees.value_or(0);
     auto charged = feeMethod();
@@ -118,17 +152,7 @@ double PaymentDetailsViewModel::feeInCents(double amount) {
 double PaymentDetailsViewModel::getTotalAmount() {
     double subtotal = itemsSubtotal();
     double fees = feeInCents(subtotal);
-    double taxes = 0;
-    if (const auto& items = SDKInitializeModel::shared().chargeItems) {
-        for (const auto& item : *items) {
-            if (!item) continue;
-            taxes += item->tax.value_or(0) * static_cast<double>(item->quantity);
-            if (item->addons) {
-                for (const auto& addon : *item->addons)
-                    if (addon) taxes += addon->tax.value_or(0);
-            }
-        }
-    }
+    double taxes = itemsTax();
     double shippingFee = 0;
     double deliveryTax = 0;
     if (courier && courier->deliveryDataModelObjects && !courier->deliveryDataModelObjects->empty()) {
@@ -202,11 +226,11 @@ void PaymentDetailsViewModel::handleCouriersResponse(std::optional<std::vector<s
 
 void PaymentDetailsViewModel::validateCoupon(const std::string& coupon) {
     isLoading.setValue(true);
-    double subtotal = itemsSubtotal();
+    double amount = chargeAmount();
     std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
     PaymentInfo::shared().checkPromoCode(
-        coupon, couponPartnerId, subtotal,
-        [weak, coupon, subtotal](PromoCodeResponseModel reply, std::shared_ptr<RazuzError> failure) {
+        coupon, couponPartnerId, amount,
+        [weak, coupon, amount](PromoCodeResponseModel reply, std::shared_ptr<RazuzError> failure) {
             auto self = weak.lock();
             if (!self) return;
             self->isLoading.setValue(false);
@@ -215,7 +239,7 @@ void PaymentDetailsViewModel::validateCoupon(const std::string& coupon) {
                 showToast(failureText(failure));
                 return;
             }
-            LoyaltyInfo::shared().voucher = std::make_shared<PromoCodeParams>(coupon, couponPartnerId, subtotal);
+            LoyaltyInfo::shared().voucher = std::make_shared<PromoCodeParams>(coupon, couponPartnerId, amount);
             self->discount.setValue(reply.discountAmount.value_or(0));
             self->promoCodeResponse.onNext(reply);
         });
@@ -223,9 +247,8 @@ void PaymentDetailsViewModel::validateCoupon(const std::string& coupon) {
 
 void PaymentDetailsViewModel::getValUInstallmentPlans(const std::string& valuCustomerCode) {
     isLoading.setValue(true);
-    double subtotal = itemsSubtotal();
     PaymentInfo::shared().fetchValUInstallments(
-        valuCustomerCode, subtotal,
+        valuCustomerCode, chargeAmount(),
         replyTo(weak_from_this(), [](PaymentDetailsViewModel& model, std::shared_ptr<valUInstallmentsPlans> plans) {
             if (plans) model.valUInstallmentsResponse.setValue(std::move(plans));
         }));
@@ -496,58 +519,58 @@ void PaymentDetailsViewModel::forgetCardSecrets() {
 void PaymentDetailsViewModel::dirIvUvado() {
     auto handler = beginCharge(&PaymentDetailsViewModel::payByRefNumberResponse, FailureRoute::hostFirst);
     if (!handler) return;
-    PaymentInfo::shared().payByRefNumber(itemsSubtotal(), address, 1, std::move(handler));
+    PaymentInfo::shared().payByRefNumber(chargeAmount(), address, 1, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithWalletRequestToPay(const std::string& mobileNumber) {
     auto handler = beginCharge(&PaymentDetailsViewModel::payByR2PResponse, FailureRoute::errorFirst);
     if (!handler) return;
-    PaymentInfo::shared().payByWallet(mobileNumber, itemsSubtotal(), address, std::move(handler));
+    PaymentInfo::shared().payByWallet(mobileNumber, chargeAmount(), address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithWalletQRCode() {
     auto handler = beginCharge(&PaymentDetailsViewModel::payUsingQRCodeResponse, FailureRoute::errorFirst);
     if (!handler) return;
-    PaymentInfo::shared().payByWalletQRCode(itemsSubtotal(), address, std::move(handler));
+    PaymentInfo::shared().payByWalletQRCode(chargeAmount(), address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithValU(const std::string& valuCustomerCode, const std::string& otp) {
     auto handler = beginCharge(&PaymentDetailsViewModel::payByValUResponse, FailureRoute::errorFirst);
     if (!handler) return;
     PaymentInfo::shared().payByValU(valuCustomerCode, valUInstallmentsResponse.value(), selectedValUInstallmentPlan,
-                                    otp, itemsSubtotal(), address, std::move(handler));
+                                    otp, chargeAmount(), address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithLoyalty() {
     auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::errorFirst, true);
     if (!handler) return;
-    PaymentInfo::shared().payWithLoyalty(itemsSubtotal(), address, std::move(handler));
+    PaymentInfo::shared().payWithLoyalty(chargeAmount(), address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payCashOnDelivery() {
     auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::errorFirst, true);
     if (!handler) return;
-    PaymentInfo::shared().payCashOnDelivery(itemsSubtotal(), address, std::move(handler));
+    PaymentInfo::shared().payCashOnDelivery(chargeAmount(), address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithCashAccount() {
     auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::errorOnly, true);
     if (!handler) return;
-    PaymentInfo::shared().payWithCashAccount(itemsSubtotal(), address, std::move(handler));
+    PaymentInfo::shared().payWithCashAccount(chargeAmount(), address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithSelectedCard(const SavedCard& card, std::optional<std::string> cvv,
                                                   int64_t installmentPlanId, bool withEnable3Ds) {
     auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::hostFirst);
     if (!handler) return;
-    PaymentInfo::shared().payWithSelectedCard(card, cvv.value_or(""), installmentPlanId, itemsSubtotal(), withEnable3Ds,
+    PaymentInfo::shared().payWithSelectedCard(card, cvv.value_or(""), installmentPlanId, chargeAmount(), withEnable3Ds,
                                               address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithCard(const SavedCard& card, int64_t installmentPlanId, bool withEnable3Ds) {
     auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::hostFirst);
     if (!handler) return;
-    PaymentInfo::shared().chargePayment(card, installmentPlanId, withEnable3Ds, itemsSubtotal(), address,
+    PaymentInfo::shared().chargePayment(card, installmentPlanId, withEnable3Ds, chargeAmount(), address,
                                         std::move(handler));
 }
 
@@ -556,7 +579,7 @@ void PaymentDetailsViewModel::payAVL(const SavedCard& card, const std::string& s
     auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::errorOnly);
     if (!handler) return;
     const auto& state = SDKInitializeModel::shared();
-    PaymentInfo::shared().payWithAVL(card, enable3Ds, itemsSubtotal(), senderName, transactionPurpose,
+    PaymentInfo::shared().payWithAVL(card, enable3Ds, chargeAmount(), senderName, transactionPurpose,
                                      state.beneficiaryName, state.beneficiaryWalletNumber, std::move(handler));
 }
 

@@ -110,8 +110,16 @@ public:
     // ---- Amounts ----
     // Price × quantity of the launch items plus each add-on's price once per
     // item; in beneficiary-wallet mode the items first become the one
-    // "item_AVL" item of `avlAmount`. Every charge sends this amount.
+    // "item_AVL" item of `avlAmount`.
     double itemsSubtotal();
+    // Each item's tax times its quantity plus each add-on's tax once per item.
+    double itemsTax();
+    // What every charge, coupon check and plan is for: the items with their
+    // tax, so that what is charged is the total the person read.
+    double chargeAmount();
+    // The bank plans whose smallest and largest amounts hold `chargeAmount()`:
+    // the only ones offered, since the bank refuses any other.
+    std::vector<InstallmentPlansData> offeredInstallmentPlans();
     // The fee the selected method adds to `amount`.
     double calculateFees(std::optional<double> amount);
     // The method whose fees the charge pays: the selected one, or the

@@ -10,6 +10,7 @@
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/TextInput.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/ui-kit/DigitEntry.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/Toast.h"
 
@@ -197,15 +198,27 @@ void PointsToRedeemTableViewCell::setup(const std::shared_ptr<RowViewModel>& row
 
 bool PointsToRedeemTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui::Range range,
                                                            const std::string& replacement) {
+    if (digits::retypedAsAscii(field, range, replacement)) return false;
     auto changed = ui::replacingCharacters(field.textOrEmpty(), range, replacement);
     if (!changed) return false;
-    if (replacement.find_first_not_of("0123456789.") != std::string::npos) return false;
+    if (replacement.find_first_not_of("0123456789.") != std::string::npos) {
+        digits::refuseNonDigit();
+        return false;
+    }
     double value = strictDouble(*changed).value_or(0);
     double limit = 0;
     if (viewModel && viewModel->loyaltyAccount && viewModel->loyaltyAccount->monetaryValue) {
         limit = leadingDouble(*viewModel->loyaltyAccount->monetaryValue);
     }
-    return value <= limit;
+    if (value <= limit) return true;
+    // More than the points are worth: the person reads the most they can use,
+    // and the field holds that most rather than a number they never typed.
+    showToast(Localized::format("points_at_most", {twoDecimals(std::max(limit, 0.0)) + " " + currency()}));
+    if (limit > 0) {
+        field.setText(twoDecimals(limit));
+        textFieldDidChange(field);
+    }
+    return false;
 }
 
 void PointsToRedeemTableViewCell::textFieldDidChange(ui::TextField& field) {

@@ -9,6 +9,15 @@ namespace zidedova {
 
 void AddVoucherTableViewCell::awakeFromNib() {
     ui::TableViewCell::awakeFromNib();
+    if (auto field = voucherCodeTextField.lock()) {
+        std::weak_ptr<AddVoucherTableViewCell> weak =
+            std::dynamic_pointer_cast<AddVoucherTableViewCell>(shared_from_this());
+        field->addAction(ui::ControlEvent::editingChanged, [weak](ui::Control& sender) {
+            auto cell = weak.lock();
+            auto* typed = dynamic_cast<ui::TextField*>(&sender);
+            if (cell && typed && cell->viewModel) cell->viewModel->typed = typed->textOrEmpty();
+        });
+    }
     if (auto base = addVoucherFieldBaseView.lock()) {
         base->layer().cornerRadius = 15;
         base->layer().borderWidth = 1;
@@ -21,9 +30,10 @@ void AddVoucherTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
     if (!model) return;
     viewModel = model;
     bool dimmed = model->dimmed.value_or(false);
-    if (dimmed) {
-        if (auto field = voucherCodeTextField.lock()) field->setText(std::string());
-    }
+    if (dimmed) model->typed.clear();
+    // A reused row reads its own model's code, never the one typed into another.
+    if (auto field = voucherCodeTextField.lock(); field && field->textOrEmpty() != model->typed)
+        field->setText(model->typed);
     setUserInteractionEnabled(!dimmed);
     contentView()->setAlpha(dimmed ? 0.2 : 1.0);
 }

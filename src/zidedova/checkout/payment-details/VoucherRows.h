@@ -26,6 +26,9 @@ public:
     // The code exactly as typed (the empty text included).
     std::function<void(const std::string&)> validateCouponButtonAction;
     std::optional<bool> dimmed;  // greyed, and takes no input
+    // What the field reads: the code being typed. A code that was applied and
+    // then cleared (by points, by removing it, by another method) is not kept.
+    std::string typed;
 };
 
 class AddVoucherTableViewCell : public ui::TableViewCell, public CellConfigurable {

@@ -1,0 +1,78 @@
+#include "zidedova/ui-kit/DigitEntry.h"
+
+#include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/Toast.h"
+
+namespace zidedova::digits {
+
+namespace {
+
+// U+0660–U+0669 are D9 A0–D9 A9 in UTF-8; U+06F0–U+06F9 are DB B0–DB B9.
+std::optional<char> asciiDigitAt(const std::string& text, size_t at) {
+    if (at + 1 >= text.size()) return std::nullopt;
+    auto lead = static_cast<unsigned char>(text[at]);
+    auto next = static_cast<unsigned char>(text[at + 1]);
+    if (lead == 0xD9 && next >= 0xA0 && next <= 0xA9) return static_cast<char>('0' + (next - 0xA0));
+    if (lead == 0xDB && next >= 0xB0 && next <= 0xB9) return static_cast<char>('0' + (next - 0xB0));
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string ascii(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (auto digit = asciiDigitAt(text, at)) {
+            out += *digit;
+            ++at;
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
+}
+
+bool isAscii(const std::string& text) {
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool retypedAsAscii(ui::TextField& field, ui::Range range, const std::string& replacement) {
+    std::string typed = ascii(replacement);
+    if (typed == replacement) return false;
+    // Each of those digits is one UTF-16 unit, as its ASCII digit is: the range still holds.
+    field.replaceCharacters(range, typed);
+    return true;
+}
+
+bool retypedAsCardNumber(ui::TextField& field, ui::Range range, const std::string& replacement) {
+    std::string typed = ascii(ui::withoutWhitespace(replacement));
+    if (typed == replacement) return false;
+    if (!typed.empty()) field.replaceCharacters(range, typed);
+    return true;
+}
+
+void refuseNonDigit() { showToast(Localized::string("digits_only")); }
+void refuseFull() { showToast(Localized::string("digits_full")); }
+
+std::shared_ptr<DigitReader> DigitReader::shared() {
+    static const auto reader = std::make_shared<DigitReader>();
+    return reader;
+}
+
+bool DigitReader::shouldChangeCharactersIn(ui::TextField& field, ui::Range range, const std::string& replacement) {
+    return !retypedAsAscii(field, range, replacement);
+}
+
+bool numericKeyboard(ui::KeyboardType keyboard) {
+    return keyboard == ui::KeyboardType::numberPad || keyboard == ui::KeyboardType::phonePad ||
+           keyboard == ui::KeyboardType::decimalPad;
+}
+
+void readDigits(ui::TextField& field) {
+    if (numericKeyboard(field.keyboardType()) && !field.delegate()) field.setDelegate(DigitReader::shared());
+}
+
+}  // namespace zidedova::digits

@@ -1,0 +1,53 @@
+#pragma once
+// Numeric entry: the one reader of digits that every numeric field of the
+// component uses. An Arabic keyboard types Arabic-Indic (٠–٩) or Eastern
+// Arabic-Indic (۰–۹) digits; they are the digits 0–9 and are read, shown and
+// sent as such. A keystroke that a numeric field refuses is refused in words.
+
+#include <memory>
+#include <string>
+
+#include "zidedova/platform/ui/TextField.h"
+
+namespace zidedova::digits {
+
+// `text` with every Arabic-Indic and Eastern Arabic-Indic digit as its ASCII
+// digit; every other character unchanged.
+std::string ascii(const std::string& text);
+
+// Whether `text` holds only the digits 0 to 9 (the empty text does).
+bool isAscii(const std::string& text);
+
+// The first thing a numeric field's delegate asks: a change typed with
+// Arabic-Indic or Eastern Arabic-Indic digits is made again with ASCII digits
+// (through the delegate, as if typed so), and this one is refused. True when it
+// did that; the delegate then answers false.
+bool retypedAsAscii(ui::TextField& field, ui::Range range, const std::string& replacement);
+
+// The same for a card number, which is typed or pasted with the blanks of its
+// groups: the digits go in and the field lays out its own groups, so a blank
+// on its own changes nothing.
+bool retypedAsCardNumber(ui::TextField& field, ui::Range range, const std::string& replacement);
+
+// Tell the person why a keystroke did not go in: it is no digit ("Only digits
+// can be typed here."), or the field holds all the digits it takes.
+void refuseNonDigit();
+void refuseFull();
+
+// The delegate of a numeric field that has no rules of its own (phone and
+// wallet numbers, codes typed into an alert): reads Arabic digits as digits and
+// lets every other edit through as it was.
+class DigitReader : public ui::TextFieldDelegate {
+public:
+    static std::shared_ptr<DigitReader> shared();
+    bool shouldChangeCharactersIn(ui::TextField& field, ui::Range range, const std::string& replacement) override;
+};
+
+// Whether `keyboard` is a numeric one (number, phone or decimal pad).
+bool numericKeyboard(ui::KeyboardType keyboard);
+
+// Makes `field` read digits with the shared reader when its keyboard is a
+// numeric one (number, phone or decimal pad) and it has no delegate yet.
+void readDigits(ui::TextField& field);
+
+}  // namespace zidedova::digits
