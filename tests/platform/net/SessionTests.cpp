@@ -262,15 +262,15 @@ TEST_F(SessionTest, ARequestSentAtMostOnceIsNeverResentOnAFreshConnection) {
         // Answered, the same request goes out once with its whole body, on a kept connection.
         server.route("POST", "/charge", FakeReply::json(200, R"({"statusCode":200})"));
         server.clearRequests();
-        const size_t before = server.connectionCount();
         auto first = send("charge");
+        const size_t connections = server.connectionCount();
         auto second = send("charge");
         EXPECT_FALSE(first.error);
         EXPECT_EQ(second.data, R"({"statusCode":200})");
         ASSERT_EQ(server.requestCount("POST", "/charge"), 2u);
         EXPECT_EQ(server.requests().back().body, body);
         EXPECT_EQ(server.requests().back().header("Content-Length"), std::to_string(body.size()));
-        EXPECT_LE(server.connectionCount(), before + 1);
+        EXPECT_EQ(server.connectionCount(), connections);
     }
 }
 
