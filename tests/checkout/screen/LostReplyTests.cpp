@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
+#include "zidedova/checkout/payment-details/PendingChargeOutcome.h"
 #include "zidedova/core/ErrorCode.h"
 
 using namespace zidedova;
@@ -245,4 +246,21 @@ TEST_F(LostReply, AReturnAddressIsPaidOnlyWhenThePlatformSaysThisOrderIsPaid) {
         EXPECT_EQ(callbacks.successes.size(), 0u);
         EXPECT_EQ(callbacks.errors.at(0)->errorCode, c.status == OrderRecord::notPaid ? 114 : 115);
     }
+}
+
+TEST_F(LostReply, ACheckoutClosedWhileThePlatformIsAskedAboutTheIssuersAnswerStillEndsOnce) {
+    status = OrderRecord::notPaid;
+    auto engine = payIntoIssuersPage({.skipReceipt = false, .enable3Ds = true});
+    server.hold();
+    engine->navigate(kReturn3DS + "?statusCode=403&statusDescription=Wrong%20code");
+    ASSERT_TRUE(ui.pump().runUntil([&] { return server.requestCount("POST", kCheckPaymentPath) == 1; }));
+    // The host closes the component before the platform answers.
+    host->dismiss(false);
+    ui.drain();
+    server.goOn();
+    ASSERT_TRUE(ui.pump().runUntil([&] { return callbacks.order.size() >= 2; }));
+    settle();
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
+    EXPECT_EQ(callbacks.errors.at(0)->message, "Wrong code");
+    EXPECT_EQ(PendingChargeOutcome::count(), 0u);
 }

@@ -860,21 +860,24 @@ void PaymentDetailsViewController::confirm3DSOutcome(std::shared_ptr<RazuzError>
         [weakModel](const ChargeReply& result) {
             if (auto model = weakModel.lock()) model->payBySelectedCardResponse.onNext(result);
         },
-        [weak, report = viewModel->attemptReport, pageFailure](PaymentDetailsViewModel::OrderStatus status) {
+        [weak, weakModel, report = viewModel->attemptReport,
+         pageFailure](PaymentDetailsViewModel::OrderStatus status) {
             std::shared_ptr<RazuzError> error;
             if (status == PaymentDetailsViewModel::OrderStatus::unknown) {
                 error = PaymentDetailsViewModel::paymentOutcomeUnknownError();
             } else {
                 error = pageFailure ? pageFailure : PaymentDetailsViewModel::paymentNotMadeError();
             }
-            auto self = weak.lock();
-            if (!self) {
-                reportFailure(*report, error);
-                return;
-            }
             report->paymentCompleted(std::any(error));
-            // The receipt shows the failure; leaving it, or skipping it, tells the host.
-            self->showReceiptOrFinish(error);
+            if (auto self = weak.lock()) {
+                // The receipt shows the failure; leaving it, or skipping it, tells the host.
+                self->showReceiptOrFinish(error);
+            } else if (auto model = weakModel.lock()) {
+                // A checkout closed meanwhile, kept for its outcome, ends with it.
+                model->error.onNext(error);
+            } else {
+                report->error(error);
+            }
         });
 }
 
