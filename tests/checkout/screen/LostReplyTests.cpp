@@ -264,3 +264,27 @@ TEST_F(LostReply, ACheckoutClosedWhileThePlatformIsAskedAboutTheIssuersAnswerSti
     EXPECT_EQ(callbacks.errors.at(0)->message, "Wrong code");
     EXPECT_EQ(PendingChargeOutcome::count(), 0u);
 }
+
+TEST_F(LostReply, AnOutletReferenceWhoseThreeRepliesAreLostIsWhatThePlatformSaysOfTheOrder) {
+    for (OrderRecord record : {OrderRecord::paid, OrderRecord::unreachable}) {
+        callbacks = {};
+        status = record;
+        server.clearRequests();
+        launch({.skipReceipt = true});
+        server.route("POST", kChargePath, faulty("reply cut"));
+        chooseMethod("Reference number");
+        confirm();
+        settle();
+        EXPECT_FALSE(host->presentedViewController());
+        // A reference moves no money: its charge is asked for three times, then the platform is asked.
+        EXPECT_EQ(sent("POST", kChargePath).size(), 3u);
+        expectChecks(record);
+        if (record == OrderRecord::paid) {
+            EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+            EXPECT_EQ(chargeIn(callbacks.successes.at(0))->referenceNumber, "REF-PLATFORM");
+        } else {
+            EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
+            EXPECT_EQ(callbacks.errors.at(0)->errorCode, 115);
+        }
+    }
+}
