@@ -391,7 +391,7 @@ bool floorChallenge(CURL* curl, std::string& reply, const std::string& page, con
 }
 
 // The tokenizer's requests on the floor's handle: the card saved, the
-// issuer's page, its form.
+// issuer's page, its form, the customer's saved cards.
 bool floorTokenizer(CURL* curl, size_t& requests) {
     std::string reply;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, bench::collect);
@@ -411,12 +411,24 @@ bool floorTokenizer(CURL* curl, size_t& requests) {
                  requests))
         return false;
     auto page = nextPage(reply);
-    return page && floorChallenge(curl, reply, *page, "token=", requests);
+    if (!page || !floorChallenge(curl, reply, *page, "token=", requests)) return false;
+    // The return address is the page's word: the customer's saved cards are
+    // asked whether the platform keeps the card.
+    std::string signature =
+        crypto::sha256Hex(std::string("sandbox-merchant") + "sandbox-customer-1" + "sandbox-secure-key", true);
+    if (!perform(curl, reply,
+                 sandbox().url + "zidedova-api/api/cards/cardToken?merchantCode=sandbox-merchant&customerProfileId="
+                                 "sandbox-customer-1&signature=" +
+                     signature,
+                 nullptr, floorHeaders().api, requests))
+        return false;
+    auto cards = bench::readReply(reply);
+    return cards && cards->is_object() && cards->contains("cards");
 }
 
 // The checkout's requests on the floor's handle: merchant info (read whole,
-// as the component reads it), the signed charge, the issuer's page, its form
-// (the same four the component sends).
+// as the component reads it), the signed charge, the issuer's page, its form,
+// the order's status (the same five the component sends).
 bool floorCheckout(CURL* curl, size_t& requests) {
     std::string reply;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, bench::collect);
@@ -456,7 +468,18 @@ bool floorCheckout(CURL* curl, size_t& requests) {
     std::string text = charge.dump();
     if (!perform(curl, reply, api + "payments/charge", &text, headers.api, requests)) return false;
     auto page = nextPage(reply);
-    return page && floorChallenge(curl, reply, *page, "statusCode=200", requests);
+    if (!page || !floorChallenge(curl, reply, *page, "statusCode=200", requests)) return false;
+    // The return address is the page's word: the platform's status of the order says it is paid.
+    json::Json check{{"orderRefNo", reference},
+                     {"merchantAccount", "sandbox-merchant"},
+                     {"lang", "en-gb"},
+                     {"signature", crypto::sha256Hex(reference + "sandbox-merchant" + "en-gb" + "sandbox-secure-key",
+                                                     false)}};
+    text = check.dump();
+    if (!perform(curl, reply, api + "mobile-wallet/check-payment?source=SDK_IOS", &text, headers.api, requests))
+        return false;
+    auto status = bench::readReply(reply);
+    return status && status->is_object() && status->value("statusCode", 0) == 200;
 }
 
 // The component's flow and the floor's alternate flow by flow, so that a

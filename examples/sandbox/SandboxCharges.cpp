@@ -136,6 +136,18 @@ void SandboxPlatform::recordPaid(const Json& merchant, const Json& result) {
     paid_[{textOf(merchant, "merchantCode"), textOf(result, "merchantRefNumber")}] = reference;
 }
 
+void SandboxPlatform::keepSavedCard(Json& customer, const Json& card) {
+    Json& cards = customer["savedCards"];
+    if (!cards.is_array()) cards = Json::array();
+    auto same = [&](const Json& saved) {
+        for (const char* key : {"brand", "lastFourDigits", "cardExpiryMonth", "cardExpiryYear"})
+            if (textOf(saved, key) != textOf(card, key)) return false;
+        return true;
+    };
+    for (auto it = cards.begin(); it != cards.end();) it = same(*it) ? cards.erase(it) : it + 1;
+    cards.push_back(card);
+}
+
 double SandboxPlatform::feesFor(const Json& merchant, const std::string& code, double amount) const {
     const Json* method = methodEntry(merchant, code);
     if (!method) return 0;
@@ -598,7 +610,7 @@ SandboxReply SandboxPlatform::saveCard(const Json& body) {
               {"lastFourDigits", lastFour(number)},
               {"token", newToken("tok_")}};
     if (!requires3DS) {
-        (*customer)["savedCards"].push_back(card);
+        keepSavedCard(*customer, card);
         return jsonReply(200, Json{{"card", card},
                                    {"statusCode", 200},
                                    {"statusDescription", "Card saved"},
@@ -703,7 +715,7 @@ SandboxReply SandboxPlatform::threeDSSubmit(const std::string& id, const std::st
     if (session.kind == ThreeDSSession::Kind::card) {
         Json* customer = customerByProfileId(session.customerProfileId);
         if (!customer) return failure(404, "No customer has this profile id");
-        (*customer)["savedCards"].push_back(session.outcome);
+        keepSavedCard(*customer, session.outcome);
         return redirectToReturn(
             *merchant, {{"statusCode", "200"},
                         {"statusDescription", "Card saved"},

@@ -149,6 +149,9 @@ private:
     Json chargeResult(const Json& merchant, const Json& body, const ChargeAmounts& amounts,
                       const std::string& paymentMethod);
     void recordPaid(const Json& merchant, const Json& result);
+    // A card saved again for the same customer (the same brand, last four
+    // digits and expiry) takes the place of the one saved before.
+    static void keepSavedCard(Json& customer, const Json& card);
     bool alreadyPaid(const std::string& merchantCode, const std::string& merchantRefNum) const;
     double feesFor(const Json& merchant, const std::string& paymentMethod, double amount) const;
     // The amounts of a charge, or its refusal when a part is not what the platform offers.

@@ -296,33 +296,61 @@ TEST_F(AddCard, DigitsTypedOnAnArabicKeyboardAreShownAndSavedAsDigits) {
     expectClosedAndFreed(weak);
 }
 
-TEST_F(AddCard, ThreeDSecureThatSucceedsHandsTheHostTheCardFromTheReturnAddress) {
-    server.route(
-        "GET", "/issuer/acs",
-        FakeReply{302,
-                  {{"Location", kReturnURL + "?statusCode=200&statusDescription=OK&token=T9&lastFourDigits=1111"
-                                             "&creationDate=5"}},
-                  ""});
-    routeSaveReply(R"({"statusCode":200,"nextAction":{"type":"REDIRECT","redirectUrl":")" + server.baseURL() +
-                   R"(issuer/acs"}})");
-    HostCallbacks callbacks;
-    auto screen = launchTokenizer(callbacks);
-    fill("4111111111111111", "0427", "123", "123");
-    tapAdd();
+// The return address is the issuer page's word: the card reaches the host
+// only when the platform has it among the customer's saved cards, and as the
+// platform keeps it.
+TEST_F(AddCard, ThreeDSecureHandsTheHostTheCardOnlyWhenThePlatformHasIt) {
+    server.route("GET", kCardTokenPath,
+                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","creationDate":5,)"
+                                      R"("lastFourDigits":"1111","token":"T9"}]})"));
+    struct Case {
+        const char* name;
+        std::string returned;
+        bool saved;
+    };
+    const std::vector<Case> cases{
+        {"saved", "token=T9&lastFourDigits=1111&creationDate=5", true},
+        {"forged token", "token=FORGED&lastFourDigits=1111&creationDate=5", false},
+        {"forged, without a token", "lastFourDigits=4242&creationDate=9", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("GET", "/issuer/acs",
+                     FakeReply{302, {{"Location", kReturnURL + "?statusCode=200&statusDescription=OK&" + c.returned}},
+                               ""});
+        routeSaveReply(R"({"statusCode":200,"nextAction":{"type":"REDIRECT","redirectUrl":")" + server.baseURL() +
+                       R"(issuer/acs"}})");
+        server.clearRequests();
+        HostCallbacks callbacks;
+        auto screen = launchTokenizer(callbacks);
+        fill("4111111111111111", "0427", "123", "123");
+        tapAdd();
 
-    waitUntil([&] { return callbacks.addedCards.count() > 0; });
-    ASSERT_EQ(callbacks.addedCards.count(), 1u);
-    const auto& card = callbacks.addedCards.calls[0];
-    EXPECT_EQ(card.token, "T9");
-    EXPECT_EQ(card.lastFourDigits, "1111");
-    EXPECT_EQ(card.creationDate, 5);
-    EXPECT_EQ(card.brand, "");
-    EXPECT_EQ(callbacks.errors.count(), 0u);
-    EXPECT_EQ(server.requestCount("GET", "/issuer/acs"), 1u);
-    std::weak_ptr<AddCardViewController> weak = screen;
-    screen.reset();
-    expectClosedAndFreed(weak);
-    EXPECT_EQ(callbacks.addedCards.count(), 1u);
+        waitUntil([&] { return callbacks.addedCards.count() > 0 || callbacks.errors.count() > 0; });
+        ui.advance(0.3);
+        ui.drain();
+        EXPECT_EQ(server.requestCount("GET", "/issuer/acs"), 1u);
+        EXPECT_EQ(server.requestCount("GET", kCardTokenPath), 1u);
+        if (c.saved) {
+            ASSERT_EQ(callbacks.addedCards.count(), 1u);
+            const auto& card = callbacks.addedCards.calls[0];
+            EXPECT_EQ(card.token, "T9");
+            EXPECT_EQ(card.lastFourDigits, "1111");
+            EXPECT_EQ(card.creationDate, 5);
+            EXPECT_EQ(card.brand, "Visa");
+            EXPECT_EQ(callbacks.errors.count(), 0u);
+        } else {
+            EXPECT_EQ(callbacks.addedCards.count(), 0u);
+            ASSERT_EQ(callbacks.errors.count(), 1u);
+            EXPECT_EQ(callbacks.errors.calls[0]->message, "Your card wasn't saved. Please try again.");
+            EXPECT_EQ(ui.lastToast(), "Your card wasn't saved. Please try again.");
+            tapDismiss();
+        }
+        std::weak_ptr<AddCardViewController> weak = screen;
+        screen.reset();
+        expectClosedAndFreed(weak);
+        EXPECT_EQ(callbacks.addedCards.count(), c.saved ? 1u : 0u);
+    }
 }
 
 TEST_F(AddCard, AFailedThreeDSecureCheckReachesTheTokenizerHostAndKeepsTheForm) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <mutex>
 
 #include "tests/cards/CardsFixture.h"
@@ -264,10 +266,17 @@ TEST_F(SavedCards, ACardAddedFromTheManagerReachesTheHostThenTheList) {
 }
 
 TEST_F(SavedCards, ACardAddedWithThreeDSecureShowsInTheListAtOnce) {
-    server.route("GET", kCardTokenPath,
-                 FakeReply::json(200, cardsReply(R"([{"token":"t1","lastFourDigits":"1111"}])")));
-    server.route("GET", "/issuer/acs",
-                 FakeReply{302, {{"Location", kReturnURL + "?statusCode=200&token=T7&lastFourDigits=0008"}}, ""});
+    // The platform keeps the card once its authentication passed.
+    std::atomic<bool> saved{false};
+    server.route("GET", kCardTokenPath, [&](const RecordedRequest&) {
+        return FakeReply::json(200, cardsReply(saved ? R"([{"token":"t1","lastFourDigits":"1111"},)"
+                                                       R"({"token":"T7","lastFourDigits":"0008"}])"
+                                                     : R"([{"token":"t1","lastFourDigits":"1111"}])"));
+    });
+    server.route("GET", "/issuer/acs", [&](const RecordedRequest&) {
+        saved = true;
+        return FakeReply{302, {{"Location", kReturnURL + "?statusCode=200&token=T7&lastFourDigits=0008"}}, ""};
+    });
     server.route("POST", kCardTokenPath,
                  FakeReply::json(200, R"({"nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer/acs"}})"));
     ManagerCallbacks callbacks;
@@ -281,7 +290,8 @@ TEST_F(SavedCards, ACardAddedWithThreeDSecureShowsInTheListAtOnce) {
     waitForRows(*screen, 2);
     EXPECT_EQ(tokensShown(*screen), (std::vector<std::string>{"t1", "T7"}));
     EXPECT_NE(ui.screenText().find("xxxx-0008"), std::string::npos) << ui.screenText();
-    EXPECT_EQ(server.requestCount("GET", kCardTokenPath), 1u);
+    // The list, then the platform's word that the card is saved.
+    EXPECT_EQ(server.requestCount("GET", kCardTokenPath), 2u);
 }
 
 TEST_F(SavedCards, AFailedThreeDSecureCheckOnACardAddedFromTheManagerReachesTheHost) {

@@ -498,7 +498,12 @@ bool keepsStatus200(Fault f) {
 
 // What the retrying operations ask again for: everything but a described
 // server error and a reply that arrived whole but does not decode.
-bool retried(Fault f) { return f != Fault::clientErrorBody && f != Fault::serverErrorBody && f != Fault::wrongKinds; }
+// A retrying operation asks again after an unreadable reply or a transport
+// failure, but not after one that waited out the whole timeout.
+bool retried(Fault f) {
+    return f != Fault::clientErrorBody && f != Fault::serverErrorBody && f != Fault::wrongKinds &&
+           f != Fault::noAnswer && f != Fault::stallAfterHeaders && f != Fault::stallMidBody;
+}
 
 using Case = std::tuple<size_t, Fault>;
 

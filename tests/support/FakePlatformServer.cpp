@@ -64,6 +64,25 @@ void shutDownAcceptedSockets(int port) {
     closedir(dir);
 }
 
+// Ends the one connection between those ports, from the server's side.
+void shutDownConnection(int localPort, int peerPort) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        int fd = std::atoi(entry->d_name);
+        if (fd <= 2 || fd == dirfd(dir)) continue;
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+        if (address.sin_family != AF_INET || ntohs(address.sin_port) != localPort) continue;
+        sockaddr_in peer{};
+        socklen_t peerLength = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;
+        if (ntohs(peer.sin_port) == peerPort) shutdown(fd, SHUT_RDWR);
+    }
+    closedir(dir);
+}
+
 }  // namespace
 
 std::string gzipped(const std::string& bytes) {
@@ -153,6 +172,10 @@ struct FakePlatformServer::Impl {
         const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
 
         if (reply.delaySeconds > 0) pause(reply.delaySeconds);
+        if (reply.closeWithoutReply) {
+            shutDownConnection(req.local_port, req.remote_port);
+            return;
+        }
         res.status = reply.status;
         if (reply.gzip) {
             reply.body = gzipped(reply.body);

@@ -52,6 +52,10 @@ struct FakeReply {
     // for this long, then closes the connection (a server that stalls in the
     // middle of the body).
     double stallMidBodySeconds = 0;
+    // Takes the request (recorded, and counted by the route's responder),
+    // then closes the connection without a byte of reply (a server that went
+    // away after it took the request).
+    bool closeWithoutReply = false;
     // Sends the body gzip-compressed, with "Content-Encoding: gzip" (the
     // other options apply to the compressed bytes).
     bool gzip = false;

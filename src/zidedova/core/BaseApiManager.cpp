@@ -81,7 +81,8 @@ std::optional<json::Json> asDictionary(json::Json value) {
 }
 
 void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std::optional<json::Json> parameters,
-                             net::HTTPHeaders headers, bool isStringResponse, ApiCompletion completion) {
+                             net::HTTPHeaders headers, bool isStringResponse, ApiCompletion completion,
+                             bool sentAtMostOnce) {
     ZIDEDOVA_ASSERT_MAIN_THREAD();
     const auto& configuration = RazuzSDKConfigurationManager::shared();
     net::Request request;
@@ -91,6 +92,7 @@ void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std
     request.timeoutInterval = requestTimeout();
     request.maximumReplySize = configuration.maximumReplySize;
     request.certificateAuthorityFile = configuration.certificateAuthorityFile;
+    request.sentAtMostOnce = sentAtMostOnce;
 
     std::optional<net::Error> failure;
     if (!net::URL::fromString(url)) {

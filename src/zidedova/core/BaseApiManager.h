@@ -25,9 +25,12 @@ public:
     // GET sends the parameters in the query; other methods as the JSON body
     // ({} for an empty dictionary, no body for none). Validation, serialisation
     // and reply handler follow from the method (and, for methods other than
-    // GET, PUT and DELETE, from `isStringResponse`).
+    // GET, PUT and DELETE, from `isStringResponse`). A request that moves
+    // money (`sentAtMostOnce`) goes on the wire at most once: a connection
+    // lost after it was sent ends it with a transport error, never a resend.
     static void request(const std::string& url, net::HTTPMethod method, std::optional<json::Json> parameters,
-                        net::HTTPHeaders headers, bool isStringResponse, ApiCompletion completion);
+                        net::HTTPHeaders headers, bool isStringResponse, ApiCompletion completion,
+                        bool sentAtMostOnce = false);
 
     // Seconds each request may take; 300 unless the host sets another.
     static double requestTimeout();

@@ -21,13 +21,16 @@ enum class ErrorCode {
     invalidRequest,
     validationFailed,
     failed,
+    // A charge whose outcome neither its reply nor the platform's status of
+    // the order could tell: it may have been paid. Not a refusal.
+    paymentOutcomeUnknown,
     // A launch, presentation or status check refused while another launch is still open.
     anotherLaunchOpen,
 };
 
 template <>
 struct RawValues<ErrorCode> {
-    static constexpr std::array<std::pair<ErrorCode, int64_t>, 11> table{{
+    static constexpr std::array<std::pair<ErrorCode, int64_t>, 12> table{{
         {ErrorCode::success, 200},
         {ErrorCode::unauthorized, 101},
         {ErrorCode::responseCouldNotBeParsed, 102},
@@ -38,6 +41,7 @@ struct RawValues<ErrorCode> {
         {ErrorCode::invalidRequest, 9944},
         {ErrorCode::validationFailed, 110},
         {ErrorCode::failed, 114},
+        {ErrorCode::paymentOutcomeUnknown, 115},
         {ErrorCode::anotherLaunchOpen, 120},
     }};
 };
@@ -50,11 +54,15 @@ enum class ErrorMessages {
     parametersMissing,
     userCancelled,
     invalidRequest,
+    // A charge whose reply was lost, and the platform says the order is not paid.
+    paymentNotMade,
+    // A charge whose outcome is not known (ErrorCode::paymentOutcomeUnknown).
+    paymentOutcomeUnknown,
 };
 
 template <>
 struct RawValues<ErrorMessages> {
-    static constexpr std::array<std::pair<ErrorMessages, std::string_view>, 7> table{{
+    static constexpr std::array<std::pair<ErrorMessages, std::string_view>, 9> table{{
         {ErrorMessages::responseCouldNotBeParsed, "Response could not be parsed"},
         {ErrorMessages::interNetNotAvailable, "Internet not available"},
         {ErrorMessages::internalServerError, "Could not connect with server"},
@@ -62,6 +70,10 @@ struct RawValues<ErrorMessages> {
         {ErrorMessages::parametersMissing, "Parameters missing"},
         {ErrorMessages::userCancelled, "User has cancelled the flow"},
         {ErrorMessages::invalidRequest, "Invalid Request"},
+        {ErrorMessages::paymentNotMade, "The payment was not made: nothing was charged"},
+        {ErrorMessages::paymentOutcomeUnknown,
+         "The outcome of the payment is not known yet: ask the platform for the order's status before charging it "
+         "again"},
     }};
 };
 

@@ -21,6 +21,8 @@ constexpr std::pair<ErrorMessages, const char*> kStandardMessageKeys[] = {
     {ErrorMessages::parametersMissing, "ErrorMessages_parametersMissing"},
     {ErrorMessages::userCancelled, "ErrorMessages_userCancelled"},
     {ErrorMessages::invalidRequest, "ErrorMessages_invalidRequest"},
+    {ErrorMessages::paymentNotMade, "ErrorMessages_paymentNotMade"},
+    {ErrorMessages::paymentOutcomeUnknown, "ErrorMessages_paymentOutcomeUnknown"},
 };
 
 // The platform describes its refusals in English. A person whose screens

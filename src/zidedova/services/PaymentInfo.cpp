@@ -22,6 +22,10 @@ std::string serverURL(const std::string& path) {
     return RazuzSDKConfigurationManager::shared().getServerAddress() + path;
 }
 
+// A charge moves money: it goes on the wire at most once, whatever happens to
+// its connection.
+bool sentAtMostOnce(const std::string& path) { return path == PaymentInfo::chargePath; }
+
 // A reply that was sent; hands the decoded charge result on.
 ApiCompletion decodingCharge(PaymentInfo::ChargeCompletion completion) {
     return [completion = std::move(completion)](std::optional<json::Json> dictionary, std::optional<std::string> data,
@@ -61,8 +65,10 @@ std::shared_ptr<RazuzError> PaymentInfo::invalidRequestError() {
 bool PaymentInfo::isRetryable(const std::shared_ptr<RazuzError>& error, int attempt) {
     // Every transport failure asks again, whatever its message says now: it
     // once read "Response could not be parsed" like the unreadable replies.
+    // Not one that waited out the whole request timeout: asked again, the
+    // person would wait that long once more, twice.
     return error && (error->networkError || error->message == rawValue(ErrorMessages::responseCouldNotBeParsed)) &&
-           attempt < kLastAttempt;
+           error->networkError != NetworkError::TimedOut && attempt < kLastAttempt;
 }
 
 void PaymentInfo::postCharge(std::optional<json::Json> body, const std::string& path, ChargeCompletion completion) {
@@ -71,7 +77,7 @@ void PaymentInfo::postCharge(std::optional<json::Json> body, const std::string& 
         return;
     }
     BaseApiManager::request(serverURL(path), net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
-                            decodingCharge(std::move(completion)));
+                            decodingCharge(std::move(completion)), sentAtMostOnce(path));
 }
 
 void PaymentInfo::postChargeWithRetry(std::optional<json::Json> body, const std::string& path, int attempt,
@@ -90,7 +96,8 @@ void PaymentInfo::postChargeWithRetry(std::optional<json::Json> body, const std:
                 return;
             }
             decode(std::move(dictionary), std::move(data), std::move(error));
-        });
+        },
+        sentAtMostOnce(path));
 }
 
 void PaymentInfo::initPayment(std::optional<double> amount, std::optional<std::string> signature,

@@ -46,14 +46,14 @@ TEST_F(ArabicCheckout, AConnectionLostDuringThreeDSecureReadsInArabicOnTheReceip
     options.enable3Ds = true;
     launch(options);
     payWithTypedCard("4111 1111 1111 1111");
-    ASSERT_TRUE(ui.pump().runUntil([&] { return !callbacks.errors.empty(); }));
+    ASSERT_TRUE(ui.pump().runUntil([&] { return !callbacks.completed.empty(); }));
     ui.advance(1);
     ui.drain();
     // The component's words in the person's language, never the transport's English.
     auto rows = ui.rowTexts();
     ASSERT_EQ(rows.size(), 2u) << ui.screenText();
     EXPECT_EQ(rows[1], std::vector<std::string>{"عملية غير ناجحة رفض الخادم الاتصال."});
-    EXPECT_EQ(callbacks.errors.at(0)->networkError, NetworkError::ConnectionRefused);
+    EXPECT_EQ(test::errorIn(callbacks.completed.at(0))->networkError, NetworkError::ConnectionRefused);
     EXPECT_EQ(ui.screenText().find("Connection refused"), std::string::npos);
 }
 

@@ -29,6 +29,9 @@ protected:
     void returnFromIssuer(ManualWebEngine& engine, const std::string& query) {
         engine.navigate(kReturn3DS + query);
         ui.advance(1);
+        // The platform is asked for the order's status.
+        waitForServer();
+        ui.advance(1);
         ui.drain();
     }
 };
@@ -67,9 +70,13 @@ TEST_F(CardPayment, ADeclinedChargeShowsTheServersMessageAndEndsInTheErrorCallba
 
 TEST_F(CardPayment, AuthenticationPassedReportsTheResultOnce) {
     auto engine = payIntoChallenge({.skipReceipt = true, .enable3Ds = true});
+    server.route("POST", kCheckPaymentPath,
+                 FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-3D","paymentMethod":"CARD"})"));
     returnFromIssuer(*engine, "?statusCode=200&referenceNumber=REF-3D&paymentMethod=CARD");
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+    ASSERT_TRUE(chargeIn(callbacks.completed.at(0)));
     EXPECT_EQ(chargeIn(callbacks.completed[0])->referenceNumber, "REF-3D");
+    EXPECT_EQ(sent("POST", kCheckPaymentPath).size(), 1u);
     EXPECT_FALSE(host->presentedViewController());
 }
 
@@ -80,7 +87,7 @@ TEST_F(CardPayment, AuthenticationFailureOrAnotherStatusReachesTheErrorCallbackO
         callbacks = {};
         auto engine = payIntoChallenge({.skipReceipt = true, .enable3Ds = true});
         returnFromIssuer(*engine, query);
-        EXPECT_EQ(callbacks.order, (std::vector<std::string>{"error", "paymentCompleted"}));
+        EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
         EXPECT_EQ(callbacks.errors.at(0)->message, "Declined by issuer");
         EXPECT_EQ(errorIn(callbacks.completed.at(0)), callbacks.errors.at(0));
         EXPECT_FALSE(host->presentedViewController());

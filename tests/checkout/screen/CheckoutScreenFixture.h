@@ -84,6 +84,9 @@ protected:
         resetSharedState();
         registerComponentScenes();
         server.route("GET", kMerchantPath, FakeReply::json(200, kMethods));
+        // The platform's status of the order, until a test says it was paid.
+        server.route("POST", kCheckPaymentPath,
+                     FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No payment was made"})"));
         host = std::make_shared<ui::ViewController>();
         ui.show(host);
     }

@@ -50,7 +50,7 @@ TEST_F(FlowGuards, ClosingTheCheckoutDuringAChargeStillReportsItsOutcomeOnce) {
          200,
          R"({"statusCode":200,"nextAction":{"redirectUrl":"https://issuer.example/"}})",
          true,
-         {"error"}},
+         {"paymentCompleted", "error"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,7 +9,11 @@ namespace {
 
 class OutcomeOnce : public CheckoutScreenTest {
 protected:
+    // Pumps until the checkout waits on nothing (the platform's status of the order included).
     void settle() {
+        ui.advance(1);
+        ui.drain();
+        waitForServer();
         ui.advance(1);
         ui.drain();
     }
@@ -42,19 +46,27 @@ TEST_F(OutcomeOnce, EveryWayOutOfTheIssuersPageAndTheReceiptTellsEachCallbackOnc
          },
          {"paymentCompleted"},
          {"paymentCompleted", "success"}},
+        // A failed attempt, as a declined card: the host hears it completed,
+        // then the error when the person leaves the receipt.
         {"wrong one-time code",
          [](ManualWebEngine& e) { e.navigate(kReturn3DS + "?statusCode=403&statusDescription=Wrong%20code"); },
-         {"error", "paymentCompleted"},
-         {"error", "paymentCompleted"}},
+         {"paymentCompleted"},
+         {"paymentCompleted", "error"}},
         {"page failed to load",
          [](ManualWebEngine& e) { e.failProvisional("The issuer cannot be reached"); },
-         {"error", "paymentCompleted"},
-         {"error", "paymentCompleted"}},
+         {"paymentCompleted"},
+         {"paymentCompleted", "error"}},
     };
     for (const auto& ending : endings) {
         for (const std::string exit : {"Done", "Back"}) {
             SCOPED_TRACE(std::string(ending.name) + ", then " + exit);
             callbacks = {};
+            // The platform's status of the order: paid only when the page passed.
+            const bool passed = std::string(ending.name) == "passed";
+            server.route("POST", kCheckPaymentPath,
+                         passed ? FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-3D",)"
+                                                       R"("paymentMethod":"CARD"})")
+                                : FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No payment"})"));
             auto engine = payIntoIssuersPage();
             ending.end(*engine);
             settle();

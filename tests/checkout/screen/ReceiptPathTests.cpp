@@ -76,12 +76,15 @@ TEST_F(ReceiptPath, AFailedAuthenticationShowsTheFailureOnTheReceipt) {
     confirm();
     engine->navigate(kReturn3DS + "?statusCode=05&statusDescription=Not%20authenticated");
     ui.advance(1);
+    waitForServer();  // the platform's status of the order: not paid
+    ui.advance(1);
     ui.drain();
     auto shown = receipt();
     ASSERT_TRUE(shown) << ui.screenText();
     ASSERT_TRUE(shown->controller().viewModel->failedTransactionError);
     EXPECT_EQ(shown->controller().viewModel->failedTransactionError->message, "Not authenticated");
-    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"error", "paymentCompleted"}));
+    EXPECT_EQ(callbacks.order, std::vector<std::string>{"paymentCompleted"});
     shown.reset();
     finishWithDone();
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
 }

@@ -63,7 +63,7 @@ const std::vector<Branch>& branches() {
          },
          "CARD/number",
          {"card"},
-         {"error:Declined"}},
+         {"host:Declined", "error:Declined"}},
         {"wallet by notification",
          [](Confirmation& t) {
              t.vm->selectedPaymentMethod = method("MWALLET");
@@ -72,7 +72,7 @@ const std::vector<Branch>& branches() {
          },
          "MWALLET/wallet",
          {"r2p"},
-         {"error:Declined", "host:Declined"}},
+         {"host:Declined", "error:Declined"}},
         {"wallet by QR",
          [](Confirmation& t) {
              t.vm->selectedPaymentMethod = method("MWALLET");
@@ -80,7 +80,7 @@ const std::vector<Branch>& branches() {
          },
          "MWALLET",
          {"qr"},
-         {"error:Declined", "host:Declined"}},
+         {"host:Declined", "error:Declined"}},
         {"lender with plan and code",
          [](Confirmation& t) {
              t.vm->selectedPaymentMethod = method("VALU");
@@ -90,22 +90,22 @@ const std::vector<Branch>& branches() {
          },
          "VALU/otp",
          {"valu"},
-         {"error:Declined", "host:Declined"}},
+         {"host:Declined", "error:Declined"}},
         {"loyalty points",
          [](Confirmation& t) { t.vm->selectedPaymentMethod = method("Loyalty"); },
          "Loyalty",
          {"card"},
-         {"error:Declined", "host:Declined"}},
+         {"host:Declined", "error:Declined"}},
         {"cash on delivery",
          [](Confirmation& t) { t.vm->selectedPaymentMethod = method("CashOnDelivery"); },
          "CashOnDelivery",
          {"card"},
-         {"error:Declined", "host:Declined"}},
+         {"host:Declined", "error:Declined"}},
         {"cash account",
          [](Confirmation& t) { t.vm->selectedPaymentMethod = method("CashAccount"); },
          "CashAccount",
          {"card"},
-         {"error:Declined"}},
+         {"host:Declined", "error:Declined"}},
     };
     return all;
 }

@@ -218,6 +218,62 @@ TEST_F(SessionTest, SharedSessionRunsTransfersOnTheMainThreadWhileTheLoopWaits) 
     EXPECT_EQ(server.connectionCount(), 1u) << "one connection, whichever thread ran it";
 }
 
+// A request that moves money goes on the wire once: when the server takes it
+// on a reused connection and the connection then dies without a reply, the
+// transfer fails as a lost connection instead of being sent again on a fresh
+// one (which libcurl does for any other request). Its body goes out whole,
+// and on the happy path it reuses the connection like any other.
+TEST_F(SessionTest, ARequestSentAtMostOnceIsNeverResentOnAFreshConnection) {
+    const std::string body = R"({"amount":629.81,"merchantRefNum":"R1"})";
+    server.route("GET", "/warm", FakeReply::json(200, "{}"));
+    for (bool once : {true, false}) {
+        SCOPED_TRACE(once ? "sent at most once" : "an ordinary request");
+        server.clearRequests();
+        FakeReply closed;
+        closed.closeWithoutReply = true;
+        server.route("POST", "/charge", closed);
+        auto send = [&](const std::string& path) {
+            net::Request request = get(path);
+            request.method = net::HTTPMethod::post;
+            request.headers.add("Content-Type", "application/json");
+            request.body = body;
+            request.sentAtMostOnce = once;
+            std::optional<net::Response> outcome;
+            session.start(request, [&](net::Response response) { outcome = std::move(response); }).detach();
+            EXPECT_TRUE(pump.runUntil([&] { return outcome.has_value(); }, 10));
+            return outcome.value_or(net::Response{});
+        };
+        // The connection is open and idle when the charge goes out on it.
+        std::optional<net::Response> warm;
+        session.start(get("warm"), [&](net::Response response) { warm = std::move(response); }).detach();
+        ASSERT_TRUE(pump.runUntil([&] { return warm.has_value(); }, 10));
+
+        auto lost = send("charge");
+        if (once) {
+            EXPECT_EQ(server.requestCount("POST", "/charge"), 1u);
+            ASSERT_TRUE(lost.error);
+            EXPECT_EQ(lost.error->domain, net::URLErrorDomain);
+            EXPECT_EQ(lost.error->code, net::URLError::networkConnectionLost);
+        } else {
+            // What a money-moving request must not do.
+            EXPECT_GE(server.requestCount("POST", "/charge"), 2u);
+        }
+
+        // Answered, the same request goes out once with its whole body, on a kept connection.
+        server.route("POST", "/charge", FakeReply::json(200, R"({"statusCode":200})"));
+        server.clearRequests();
+        auto first = send("charge");
+        const size_t connections = server.connectionCount();
+        auto second = send("charge");
+        EXPECT_FALSE(first.error);
+        EXPECT_EQ(second.data, R"({"statusCode":200})");
+        ASSERT_EQ(server.requestCount("POST", "/charge"), 2u);
+        EXPECT_EQ(server.requests().back().body, body);
+        EXPECT_EQ(server.requests().back().header("Content-Length"), std::to_string(body.size()));
+        EXPECT_EQ(server.connectionCount(), connections);
+    }
+}
+
 TEST(TimeoutConversion, AlwaysALimitBetweenOneMillisecondAndTenMinutes) {
     const double infinity = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -117,7 +117,9 @@ TEST_F(ChargeOperations, ReferenceNumberChargeRetriesUnreadableRepliesUpToThreeR
 }
 
 // Transport failures now name their cause in the message the retry rule once
-// read; the rule still asks again for every one of them, and for nothing else.
+// read; the rule still asks again for every one of them but a timeout (asked
+// again, the person would wait out the whole timeout twice more), and for
+// nothing else.
 TEST_F(ChargeOperations, ReferenceNumberChargeRetriesEveryTransportFailure) {
     FakeReply dropped = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9"})");
     dropped.dropConnection = true;
@@ -133,8 +135,8 @@ TEST_F(ChargeOperations, ReferenceNumberChargeRetriesEveryTransportFailure) {
     };
     const Case cases[] = {
         {"connection refused", std::nullopt, NetworkError::ConnectionRefused, 3},
-        {"no answer in time", late, NetworkError::TimedOut, 3},
-        {"stall after the headers", stalled, NetworkError::TimedOut, 3},
+        {"no answer in time", late, NetworkError::TimedOut, 1},
+        {"stall after the headers", stalled, NetworkError::TimedOut, 1},
         {"connection dropped mid-reply", dropped, NetworkError::ConnectionLost, 3},
         {"HTML where JSON was asked for", FakeReply::text(502, "<html>bad gateway</html>"), NetworkError::Unknown, 3},
     };

@@ -159,7 +159,8 @@ void AddCardViewController::show3DSAuthentication(const std::shared_ptr<CardDeta
         },
         [](std::shared_ptr<PaymentChargeResponse>) {}, [] {},
         [weakSelf](std::shared_ptr<CardDetails> card) {
-            if (auto self = weakSelf.lock()) self->controller().viewModel->savedCard.onNext(card);
+            // The return address is the page's word: the platform is asked.
+            if (auto self = weakSelf.lock()) self->controller().viewModel->confirmAuthenticatedCard(card);
         });
 }
 

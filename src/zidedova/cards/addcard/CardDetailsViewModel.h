@@ -26,6 +26,12 @@ public:
     // Sends the card; while one save is on its way another is ignored, so a
     // card is never tokenised twice by one screen.
     virtual void saveCard(const std::shared_ptr<CardDetailsModel>& card, std::optional<bool> isDefault);
+    // A card that the 3-D Secure return address says was saved: the page's
+    // word only. It goes to `savedCard` (as the platform keeps it) once the
+    // customer's saved cards on the platform hold it (the same token, or
+    // without one the same last four digits and creation date); otherwise
+    // `error` says it was not saved, or why the cards could not be read.
+    void confirmAuthenticatedCard(const std::shared_ptr<CardDetails>& returned);
     virtual ~CardDetailsViewModel() = default;
 
 private:

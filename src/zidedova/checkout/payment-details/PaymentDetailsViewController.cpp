@@ -57,8 +57,8 @@ std::shared_ptr<RazuzError> controllerNotFound() {
 void reportControllerNotFound() { FrameworkHelper::shared().error.onNext(controllerNotFound()); }
 
 void reportFailure(PaymentAttemptReport& report, const std::shared_ptr<RazuzError>& error) {
-    report.error(error);
     report.paymentCompleted(std::any(error));
+    report.error(error);
 }
 
 // Whether the charge of that method sends the applied coupon. The saved-card
@@ -831,34 +831,58 @@ void PaymentDetailsViewController::show3DSAuthentication(const ChargeReply& resp
 void PaymentDetailsViewController::on3DSClosed() {
     // Closed before the page gave the outcome: the code may have been sent and
     // the payment made meanwhile. A paid order goes on as paid; otherwise the
-    // checkout stays as it was, for another attempt.
+    // checkout stays as it was, for another attempt (which, when the platform
+    // could not tell, asks it again first).
     auto viewModel = controller().viewModel;
     std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
     viewModel->checkOrderPaid(
         [weakModel](const ChargeReply& result) {
             if (auto model = weakModel.lock()) model->payBySelectedCardResponse.onNext(result);
         },
-        [] {});
+        [weakModel](PaymentDetailsViewModel::OrderStatus status) {
+            auto model = weakModel.lock();
+            if (!model || status != PaymentDetailsViewModel::OrderStatus::unknown) return;
+            model->orderMayBePaid = true;
+            showToast(failureText(PaymentDetailsViewModel::paymentOutcomeUnknownError()));
+        });
 }
 
-void PaymentDetailsViewController::on3DSSuccess(const ChargeReply& response) {
-    if (response && response->statusCode == 200) {
-        controller().viewModel->attemptReport->paymentCompleted(std::any(response));
-        showReceiptOrFinish(response);
-        return;
-    }
-    showToast(response ? response->statusDescription : std::nullopt);
+void PaymentDetailsViewController::on3DSSuccess(const ChargeReply&) {
+    // Whatever the return address says was paid, and how much, is the page's word.
+    confirm3DSOutcome(nullptr);
 }
 
 void PaymentDetailsViewController::on3DSFailure(const std::shared_ptr<RazuzError>& error) {
-    reportFailure(*controller().viewModel->attemptReport, error);
-    // The host already has the error: the receipt shows it, and neither
-    // skipping the receipt nor leaving it tells the host again.
-    if (SDKInitializeModel::shared().skipReceipt) {
-        closeComponent();
-        return;
-    }
-    if (!presentReceipt(nullptr, error)) closeComponent();
+    confirm3DSOutcome(error);
+}
+
+void PaymentDetailsViewController::confirm3DSOutcome(std::shared_ptr<RazuzError> pageFailure) {
+    auto viewModel = controller().viewModel;
+    std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
+    auto weak = weakSelf();
+    viewModel->checkOrderPaid(
+        [weakModel](const ChargeReply& result) {
+            if (auto model = weakModel.lock()) model->payBySelectedCardResponse.onNext(result);
+        },
+        [weak, weakModel, report = viewModel->attemptReport,
+         pageFailure](PaymentDetailsViewModel::OrderStatus status) {
+            std::shared_ptr<RazuzError> error;
+            if (status == PaymentDetailsViewModel::OrderStatus::unknown) {
+                error = PaymentDetailsViewModel::paymentOutcomeUnknownError();
+            } else {
+                error = pageFailure ? pageFailure : PaymentDetailsViewModel::paymentNotMadeError();
+            }
+            report->paymentCompleted(std::any(error));
+            if (auto self = weak.lock()) {
+                // The receipt shows the failure; leaving it, or skipping it, tells the host.
+                self->showReceiptOrFinish(error);
+            } else if (auto model = weakModel.lock()) {
+                // A checkout closed meanwhile, kept for its outcome, ends with it.
+                model->error.onNext(error);
+            } else {
+                report->error(error);
+            }
+        });
 }
 
 }  // namespace zidedova

@@ -90,6 +90,11 @@ public:
     void on3DSSuccess(const ChargeReply& response);
     void on3DSFailure(const std::shared_ptr<RazuzError>& error);
     void on3DSClosed();
+    // The page's word on the payment (its return address, or a failure) is
+    // the issuer's: the platform's status of the order decides. Paid goes on
+    // as paid; otherwise the attempt ends with the page's failure, or with
+    // the failure that nothing was charged, or that the outcome is unknown.
+    void confirm3DSOutcome(std::shared_ptr<RazuzError> pageFailure);
     void showReceiptOrFinish(const ChargeReply& response);
     void showReceiptOrFinish(const std::shared_ptr<RazuzError>& error);
 

@@ -4,6 +4,7 @@
 
 #include "zidedova/checkout/payment-details/CreditCardTableCellViewModel.h"
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FailureText.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Text.h"
@@ -47,6 +48,16 @@ std::string lastCharacters(const std::string& text, size_t count) {
 }
 
 void toastKey(const char* key) { showToast(Localized::string(key)); }
+
+// Whether a failed status check is the platform's answer that it knows of no
+// payment of the order (it found none, or the order is in another state),
+// rather than no answer, an unreadable one, or a refusal to answer at all.
+bool saysNotPaid(const RazuzError& failure) {
+    if (failure.networkError || !failure.errorCode) return false;
+    const int64_t code = *failure.errorCode;
+    if (code == 401 || code == 403 || code == 408 || code == 429) return false;
+    return code >= 400 && code < 500;
+}
 
 }  // namespace
 
@@ -280,6 +291,30 @@ void PaymentDetailsViewModel::confirmPayment(const std::shared_ptr<TextInputCell
                                              const std::shared_ptr<PaymentInputPresenter>& presenter) {
     // A second tap before the first charge's reply must not pay twice.
     if (chargeInFlight_) return;
+    // The platform could not tell whether an earlier attempt of this order
+    // was paid: it is asked again before anything is charged.
+    if (orderMayBePaid) {
+        std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
+        std::weak_ptr<TextInputCellViewModel> mobile = mobileNumberRow;
+        std::weak_ptr<TextInputCellViewModel> customerCode = valuCustomerCodeRow;
+        std::weak_ptr<CreditCardTableCellViewModel> card = cardRow;
+        std::weak_ptr<PaymentInputPresenter> asker = presenter;
+        checkOrderPaid(
+            [weak](const ChargeReply& result) {
+                if (auto self = weak.lock()) self->payBySelectedCardResponse.onNext(result);
+            },
+            [weak, mobile, customerCode, card, asker, cvv = std::move(cvv), otp = std::move(otp)](OrderStatus status) {
+                auto self = weak.lock();
+                if (!self) return;
+                if (status == OrderStatus::unknown) {
+                    showToast(failureText(paymentOutcomeUnknownError()));
+                    return;
+                }
+                self->orderMayBePaid = false;
+                self->confirmPayment(mobile.lock(), customerCode.lock(), cvv, otp, card.lock(), asker.lock());
+            });
+        return;
+    }
 
     std::string code = selectedPaymentMethod ? selectedPaymentMethod->code.value_or("") : "";
     if (code.empty()) {
@@ -425,7 +460,7 @@ std::optional<SavedCard> PaymentDetailsViewModel::validateCardFields(
 // ---- Charges ----
 
 PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
-    rx::PublishSubject<ChargeReply> PaymentDetailsViewModel::*success, FailureRoute route, bool clearsLoyaltyCache) {
+    rx::PublishSubject<ChargeReply> PaymentDetailsViewModel::*success, bool clearsLoyaltyCache) {
     if (chargeInFlight_) return {};
     chargeInFlight_ = true;
     isLoading.setValue(true);
@@ -438,8 +473,8 @@ PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
         attemptReport->whenPaid = [] { LoyaltyInfo::shared().customerInfo.reset(); };
     }
     std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
-    return [weak, success, route, clearsLoyaltyCache, report = attemptReport](ChargeReply reply,
-                                                                              std::shared_ptr<RazuzError> failure) {
+    return [weak, success, clearsLoyaltyCache, report = attemptReport](ChargeReply reply,
+                                                                       std::shared_ptr<RazuzError> failure) {
         auto self = weak.lock();
         if (self) {
             self->chargeInFlight_ = false;
@@ -452,25 +487,36 @@ PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
             ((*self).*success).onNext(result);
             if (clearsLoyaltyCache) LoyaltyInfo::shared().customerInfo.reset();
         };
-        auto failed = [weak, route, report, failure] {
-            auto tellHost = [&report](const std::shared_ptr<RazuzError>& error) { report->paymentCompleted(error); };
-            auto self = weak.lock();
-            // The host hears of a failure even when the checkout is gone.
-            if (route == FailureRoute::hostFirst) tellHost(failure);
-            if (self) self->error.onNext(failure);
-            if (route == FailureRoute::errorFirst) tellHost(failure);
+        // Every failed attempt: the host's `paymentCompleted` first, then the
+        // checkout's end with the failure (the receipt, or `error` at once).
+        auto failed = [weak, report](const std::shared_ptr<RazuzError>& error) {
+            report->paymentCompleted(error);
+            if (auto self = weak.lock()) self->error.onNext(error);
         };
         if (!failure) {
             paid(reply);
             return;
         }
-        // Refused as already paid: an earlier attempt for this order went
-        // through (its outcome lost on the way). A paid order is reported as paid.
-        if (self && refusedAsAlreadyPaid(*failure)) {
-            self->checkOrderPaid(paid, failed);
+        if (!self) {
+            failed(failure);
             return;
         }
-        failed();
+        // Refused as already paid: an earlier attempt for this order went
+        // through (its outcome lost on the way). A reply lost or unreadable:
+        // the platform may have charged. Either way nothing final is said
+        // before the platform's status of the order: paid is reported as paid.
+        if (refusedAsAlreadyPaid(*failure) || outcomeUnknown(*failure)) {
+            const bool refused = refusedAsAlreadyPaid(*failure);
+            self->checkOrderPaid(paid, [failed, failure, refused](OrderStatus status) {
+                if (status == OrderStatus::unknown) {
+                    failed(paymentOutcomeUnknownError());
+                } else {
+                    failed(refused ? failure : paymentNotMadeError());
+                }
+            });
+            return;
+        }
+        failed(failure);
     };
 }
 
@@ -478,31 +524,73 @@ bool PaymentDetailsViewModel::refusedAsAlreadyPaid(const RazuzError& failure) {
     return !failure.networkError && failure.errorCode == kAlreadyPaidCode;
 }
 
-void PaymentDetailsViewModel::checkOrderPaid(std::function<void(ChargeReply)> paid, std::function<void()> otherwise) {
+bool PaymentDetailsViewModel::outcomeUnknown(const RazuzError& failure) {
+    if (failure.networkError) {
+        switch (*failure.networkError) {
+        // The request never reached the platform.
+        case NetworkError::NotConnectedToInternet:
+        case NetworkError::InternationalRoamingOff:
+        case NetworkError::NotReachedServer:
+        case NetworkError::ConnectionRefused:
+        case NetworkError::ServerCertificateUntrusted:
+        case NetworkError::SecureConnectionFailed:
+            return false;
+        // Lost on the way back, too slow, unreadable, or of no known kind.
+        case NetworkError::ConnectionLost:
+        case NetworkError::IncorrectDataReturned:
+        case NetworkError::TimedOut:
+        case NetworkError::Unknown:
+            return true;
+        }
+        return true;
+    }
+    // A reply that came but could not be read (not the platform's own refusal).
+    return !failure.describedByPlatform && failure.errorCode == rawValue(ErrorCode::responseCouldNotBeParsed) &&
+           failure.message == rawValue(ErrorMessages::responseCouldNotBeParsed);
+}
+
+std::shared_ptr<RazuzError> PaymentDetailsViewModel::paymentNotMadeError() {
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::failed), std::string(rawValue(ErrorMessages::paymentNotMade)),
+                                        std::nullopt);
+}
+
+std::shared_ptr<RazuzError> PaymentDetailsViewModel::paymentOutcomeUnknownError() {
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::paymentOutcomeUnknown),
+                                        std::string(rawValue(ErrorMessages::paymentOutcomeUnknown)), std::nullopt);
+}
+
+void PaymentDetailsViewModel::checkOrderPaid(std::function<void(ChargeReply)> paid,
+                                             std::function<void(OrderStatus)> otherwise) {
     const auto& merchant = SDKInitializeModel::shared().merchant;
     std::optional<std::string> order = merchant ? merchant->merchantRefNum : std::nullopt;
     if (!order || order->empty()) {
-        otherwise();
+        otherwise(OrderStatus::unknown);
         return;
     }
     chargeInFlight_ = true;
     isLoading.setValue(true);
     std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
-    PaymentInfo::shared().verifyPaymentStatus(std::move(order), 1,
-                                              [weak, paid = std::move(paid), otherwise = std::move(otherwise)](
-                                                  ChargeReply reply, std::shared_ptr<RazuzError> failure) {
-                                                  if (auto self = weak.lock()) {
-                                                      self->chargeInFlight_ = false;
-                                                      self->isLoading.setValue(false);
-                                                  }
-                                                  if (failure || !reply || reply->statusCode != 200) {
-                                                      otherwise();
-                                                      return;
-                                                  }
-                                                  // A paid order needs no further step of its own.
-                                                  reply->nextAction.reset();
-                                                  paid(reply);
-                                              });
+    PaymentInfo::shared().verifyPaymentStatus(
+        std::move(order), 1,
+        [weak, paid = std::move(paid), otherwise = std::move(otherwise)](ChargeReply reply,
+                                                                         std::shared_ptr<RazuzError> failure) {
+            if (auto self = weak.lock()) {
+                self->chargeInFlight_ = false;
+                self->isLoading.setValue(false);
+            }
+            if (failure) {
+                otherwise(saysNotPaid(*failure) ? OrderStatus::notPaid : OrderStatus::unknown);
+                return;
+            }
+            if (!reply || reply->statusCode != 200) {
+                otherwise(reply ? OrderStatus::notPaid : OrderStatus::unknown);
+                return;
+            }
+            if (auto self = weak.lock()) self->orderMayBePaid = false;
+            // A paid order needs no further step of its own.
+            reply->nextAction.reset();
+            paid(reply);
+        });
 }
 
 void PaymentDetailsViewModel::forgetCardSecrets() {
@@ -517,58 +605,58 @@ void PaymentDetailsViewModel::forgetCardSecrets() {
 }
 
 void PaymentDetailsViewModel::dirIvUvado() {
-    auto handler = beginCharge(&PaymentDetailsViewModel::payByRefNumberResponse, FailureRoute::hostFirst);
+    auto handler = beginCharge(&PaymentDetailsViewModel::payByRefNumberResponse);
     if (!handler) return;
     PaymentInfo::shared().payByRefNumber(chargeAmount(), address, 1, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithWalletRequestToPay(const std::string& mobileNumber) {
-    auto handler = beginCharge(&PaymentDetailsViewModel::payByR2PResponse, FailureRoute::errorFirst);
+    auto handler = beginCharge(&PaymentDetailsViewModel::payByR2PResponse);
     if (!handler) return;
     PaymentInfo::shared().payByWallet(mobileNumber, chargeAmount(), address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithWalletQRCode() {
-    auto handler = beginCharge(&PaymentDetailsViewModel::payUsingQRCodeResponse, FailureRoute::errorFirst);
+    auto handler = beginCharge(&PaymentDetailsViewModel::payUsingQRCodeResponse);
     if (!handler) return;
     PaymentInfo::shared().payByWalletQRCode(chargeAmount(), address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithValU(const std::string& valuCustomerCode, const std::string& otp) {
-    auto handler = beginCharge(&PaymentDetailsViewModel::payByValUResponse, FailureRoute::errorFirst);
+    auto handler = beginCharge(&PaymentDetailsViewModel::payByValUResponse);
     if (!handler) return;
     PaymentInfo::shared().payByValU(valuCustomerCode, valUInstallmentsResponse.value(), selectedValUInstallmentPlan,
                                     otp, chargeAmount(), address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithLoyalty() {
-    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::errorFirst, true);
+    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, true);
     if (!handler) return;
     PaymentInfo::shared().payWithLoyalty(chargeAmount(), address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payCashOnDelivery() {
-    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::errorFirst, true);
+    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, true);
     if (!handler) return;
     PaymentInfo::shared().payCashOnDelivery(chargeAmount(), address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithCashAccount() {
-    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::errorOnly, true);
+    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, true);
     if (!handler) return;
     PaymentInfo::shared().payWithCashAccount(chargeAmount(), address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithSelectedCard(const SavedCard& card, std::optional<std::string> cvv,
                                                   int64_t installmentPlanId, bool withEnable3Ds) {
-    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::hostFirst);
+    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse);
     if (!handler) return;
     PaymentInfo::shared().payWithSelectedCard(card, cvv.value_or(""), installmentPlanId, chargeAmount(), withEnable3Ds,
                                               address, std::move(handler));
 }
 
 void PaymentDetailsViewModel::payWithCard(const SavedCard& card, int64_t installmentPlanId, bool withEnable3Ds) {
-    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::hostFirst);
+    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse);
     if (!handler) return;
     PaymentInfo::shared().chargePayment(card, installmentPlanId, withEnable3Ds, chargeAmount(), address,
                                         std::move(handler));
@@ -576,7 +664,7 @@ void PaymentDetailsViewModel::payWithCard(const SavedCard& card, int64_t install
 
 void PaymentDetailsViewModel::payAVL(const SavedCard& card, const std::string& senderName,
                                      const std::string& transactionPurpose) {
-    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse, FailureRoute::errorOnly);
+    auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse);
     if (!handler) return;
     const auto& state = SDKInitializeModel::shared();
     PaymentInfo::shared().payWithAVL(card, enable3Ds, chargeAmount(), senderName, transactionPurpose,

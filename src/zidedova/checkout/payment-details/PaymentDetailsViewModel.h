@@ -154,11 +154,27 @@ public:
     // the platform is being asked whether the order was paid).
     bool isChargeInFlight() const { return chargeInFlight_; }
 
+    // What the platform's status check said of this checkout's order.
+    enum class OrderStatus { paid, notPaid, unknown };
     // Asks the platform whether this checkout's order (the launch's merchant
-    // reference number) has been paid: a paid order's result goes to `paid`,
-    // anything else (not paid, no answer, no reference) to `otherwise`.
-    // Meanwhile the checkout is loading and takes no confirmation.
-    void checkOrderPaid(std::function<void(ChargeReply)> paid, std::function<void()> otherwise);
+    // reference number) has been paid: a paid order's result (the platform's
+    // record, amount included) goes to `paid`; otherwise `otherwise` hears
+    // whether the platform said it is not paid, or could not tell (no
+    // answer, an unreadable one, no reference to ask about). Meanwhile the
+    // checkout is loading and takes no confirmation.
+    void checkOrderPaid(std::function<void(ChargeReply)> paid, std::function<void(OrderStatus)> otherwise);
+    // Set when the platform could not tell whether the order was paid and the
+    // checkout stayed open: the next Confirm asks it again before charging.
+    bool orderMayBePaid = false;
+
+    // A charge's outcome is unknown when its reply was lost or unreadable:
+    // the platform may have taken the money.
+    static bool outcomeUnknown(const RazuzError& failure);
+    // The failure of a charge whose reply was lost and whose order the
+    // platform says is not paid (code 114), and of one whose outcome nobody
+    // could tell (ErrorCode::paymentOutcomeUnknown).
+    static std::shared_ptr<RazuzError> paymentNotMadeError();
+    static std::shared_ptr<RazuzError> paymentOutcomeUnknownError();
 
     // The charges. Each sends the items subtotal and reports on its result
     // stream or on `error` (and, for some, to the host).
@@ -190,15 +206,15 @@ public:
 private:
     PaymentDetailsViewModel();
 
-    // Where a failed charge is reported: to the host first and then on
-    // `error`, on `error` first and then to the host, or on `error` only.
-    enum class FailureRoute { hostFirst, errorFirst, errorOnly };
     using ChargeHandler = std::function<void(ChargeReply, std::shared_ptr<RazuzError>)>;
     // Marks a charge in flight and shows loading; the handler it returns ends
     // both, forgets the charge's secrets, then publishes the success on
-    // `success` (clearing the shared loyalty record when asked) or routes the
-    // failure. Empty while another charge is in flight: nothing is sent then.
-    ChargeHandler beginCharge(rx::PublishSubject<ChargeReply> PaymentDetailsViewModel::*success, FailureRoute route,
+    // `success` (clearing the shared loyalty record when asked) or reports the
+    // failure: to the host's `paymentCompleted` first, then on `error`. A
+    // failure that leaves the outcome unknown, or a refusal as already paid,
+    // is first put to the platform's status check. Empty while another charge
+    // is in flight: nothing is sent then.
+    ChargeHandler beginCharge(rx::PublishSubject<ChargeReply> PaymentDetailsViewModel::*success,
                               bool clearsLoyaltyCache = false);
     void payWithCardBranch(const std::shared_ptr<CreditCardTableCellViewModel>& cardRow,
                            const std::optional<std::string>& cvv,

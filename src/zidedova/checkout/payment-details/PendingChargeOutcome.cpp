@@ -58,7 +58,9 @@ void PendingChargeOutcome::keep(std::shared_ptr<PaymentDetailsViewModel> viewMod
         release(held);
         auto& report = *held->viewModel->attemptReport;
         if (reply && reply->nextAction) {
-            report.error(unfinishedPayment());
+            auto failure = unfinishedPayment();
+            report.paymentCompleted(std::any(failure));
+            report.error(failure);
             return;
         }
         report.paymentCompleted(std::any(reply));

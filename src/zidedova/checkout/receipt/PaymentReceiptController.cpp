@@ -5,6 +5,7 @@
 #include "zidedova/checkout/receipt/OrderNumberTableViewCell.h"
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
 #include "zidedova/checkout/rows/QRCodeTableViewCell.h"
+#include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FailureText.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
@@ -67,8 +68,12 @@ void PaymentReceiptController::buildSections() {
 }
 
 std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::failedTransactionRow() const {
-    auto message = failureText(viewModel->failedTransactionError);
-    return {textRow(Localized::string("Failed Transaction") + " " + message, kRed)};
+    const auto& error = viewModel->failedTransactionError;
+    auto message = failureText(error);
+    // A payment that may have gone through is not called failed.
+    const bool unknown = error && error->errorCode == rawValue(ErrorCode::paymentOutcomeUnknown);
+    return {textRow(Localized::string(unknown ? "payment_outcome_unknown_title" : "Failed Transaction") + " " + message,
+                    kRed)};
 }
 
 std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::amountRows() const {

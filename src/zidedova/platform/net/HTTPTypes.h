@@ -71,6 +71,11 @@ struct Request {
     // A PEM file of the certificate authorities to trust instead of the
     // system's (a host whose server has a private CA).
     std::optional<std::string> certificateAuthorityFile;
+    // The request is put on the wire at most once (it moves money): a
+    // connection that dies once the body has gone out fails the transfer
+    // (URLError::networkConnectionLost) instead of sending it again on a
+    // fresh one.
+    bool sentAtMostOnce = false;
 };
 
 // The transfer time limit in milliseconds that `timeoutInterval` stands for:

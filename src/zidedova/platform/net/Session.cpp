@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -66,10 +67,19 @@ struct BodySink {
     bool tooLarge = false;
 };
 
+// A body handed to libcurl through its read callback: one that cannot be
+// rewound, so a connection that died after the body went out fails the
+// transfer rather than sending it again.
+struct OnceBody {
+    const std::string* bytes = nullptr;
+    size_t offset = 0;
+};
+
 }  // namespace
 
 struct Session::Transfer {
     CURL* easy = nullptr;
+    OnceBody onceBody;
     curl_slist* headerList = nullptr;
     Request request;
     std::shared_ptr<detail::Call> call;
@@ -162,6 +172,18 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     return length;
 }
 
+size_t readOnceBody(char* buffer, size_t size, size_t count, void* user) {
+    auto* body = static_cast<OnceBody*>(user);
+    size_t left = body->bytes ? body->bytes->size() - body->offset : 0;
+    size_t length = std::min(left, size * count);
+    if (length > 0) std::memcpy(buffer, body->bytes->data() + body->offset, length);
+    body->offset += length;
+    return length;
+}
+
+// libcurl rewinds a body only to send it again on another connection.
+int refuseRewind(void*, curl_off_t, int) { return CURL_SEEKFUNC_FAIL; }
+
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* headers = static_cast<HTTPHeaders*>(user);
     std::string_view line(data, size * count);
@@ -187,6 +209,7 @@ int64_t urlErrorCode(CURLcode code) {
     case CURLE_COULDNT_CONNECT:
         return URLError::cannotConnectToHost;
     case CURLE_SEND_ERROR:
+    case CURLE_SEND_FAIL_REWIND:  // a body sent once, on a connection that died
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
@@ -425,7 +448,14 @@ Session::Transfer* Session::begin(std::unique_ptr<Transfer> transfer) {
     bool sendsBody = request.body ? request.method != HTTPMethod::get && request.method != HTTPMethod::head
                                   : request.method == HTTPMethod::post || request.method == HTTPMethod::put ||
                                         request.method == HTTPMethod::patch;
-    if (sendsBody) {
+    if (sendsBody && request.sentAtMostOnce && request.body) {
+        transfer->onceBody = OnceBody{&*request.body, 0};
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, readOnceBody);
+        curl_easy_setopt(easy, CURLOPT_READDATA, &transfer->onceBody);
+        curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, refuseRewind);
+    } else if (sendsBody) {
         static const char nothing[] = "";
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.body ? request.body->size() : 0));

@@ -1,0 +1,290 @@
+// A charge whose reply is lost (cut short, never coming, or a connection that
+// closes once the platform took it) is not a failure until the platform says
+// so: the checkout asks for the order's status before anything final is said.
+// A 3-D Secure return address is the issuer page's word: the platform's
+// status of the order decides what the host hears.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "tests/checkout/screen/CheckoutScreenFixture.h"
+#include "zidedova/checkout/payment-details/PendingChargeOutcome.h"
+#include "zidedova/core/ErrorCode.h"
+
+using namespace zidedova;
+using namespace zidedova::test;
+
+namespace {
+
+// The platform's record of the paid order: its own amount and reference.
+const char* kPlatformPaid =
+    R"({"statusCode":200,"referenceNumber":"REF-PLATFORM","merchantRefNumber":"R1","paymentMethod":"CARD",)"
+    R"("orderAmount":629.81,"paymentAmount":629.81})";
+
+enum class OrderRecord { paid, notPaid, unreachable, neverAnswers };
+
+FakeReply faulty(const std::string& fault) {
+    FakeReply reply = FakeReply::json(200, kPlatformPaid);
+    if (fault == "reply cut") reply.dropConnection = true;
+    if (fault == "reply never comes") reply.delaySeconds = 3;
+    if (fault == "connection closed after the charge") reply.closeWithoutReply = true;
+    return reply;
+}
+
+class LostReply : public CheckoutScreenTest {
+protected:
+    void SetUp() override {
+        CheckoutScreenTest::SetUp();
+        // A request that waits longer than this has failed.
+        RazuzSDKConfigurationManager::shared().setRequestTimeout(0.5);
+        server.route("POST", kCheckPaymentPath, [this](const RecordedRequest&) {
+            switch (status.load()) {
+            case OrderRecord::paid:
+                return FakeReply::json(200, kPlatformPaid);
+            case OrderRecord::notPaid:
+                return FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No payment was made"})");
+            case OrderRecord::unreachable: {
+                FakeReply closed;
+                closed.closeWithoutReply = true;
+                return closed;
+            }
+            case OrderRecord::neverAnswers:
+                break;
+            }
+            FakeReply late = FakeReply::json(200, kPlatformPaid);
+            late.delaySeconds = 3;
+            return late;
+        });
+    }
+
+    void settle() {
+        ui.advance(1);
+        ui.drain();
+        waitForServer();
+    }
+
+    // One status check; a platform that cannot be reached is asked three
+    // times (and libcurl may send a check again on a fresh connection: it
+    // moves no money). A check that waited out the timeout is not asked again.
+    void expectChecks(OrderRecord record) const {
+        if (record == OrderRecord::unreachable) {
+            EXPECT_GE(sent("POST", kCheckPaymentPath).size(), 3u);
+        } else {
+            EXPECT_EQ(sent("POST", kCheckPaymentPath).size(), 1u);
+        }
+    }
+
+    // The text of the receipt's outcome row.
+    bool receiptSays(const std::string& words) const { return ui.screenText().find(words) != std::string::npos; }
+
+    std::atomic<OrderRecord> status{OrderRecord::paid};
+};
+
+}  // namespace
+
+TEST_F(LostReply, AChargeWithoutItsReplyIsWhatThePlatformSaysOfTheOrder) {
+    struct Case {
+        const char* fault;
+        OrderRecord status;
+        std::vector<std::string> heard;  // once the receipt is up
+        const char* receipt;
+    };
+    const std::vector<Case> cases{
+        {"reply cut", OrderRecord::paid, {"paymentCompleted"}, "629.81"},
+        {"reply never comes", OrderRecord::paid, {"paymentCompleted"}, "629.81"},
+        {"connection closed after the charge", OrderRecord::paid, {"paymentCompleted"}, "629.81"},
+        {"reply cut", OrderRecord::notPaid, {"paymentCompleted"}, "Failed Transaction The payment didn't go through. "
+                                                             "Nothing was charged."},
+        {"connection closed after the charge", OrderRecord::notPaid, {"paymentCompleted"},
+         "Failed Transaction The payment didn't go through. Nothing was charged."},
+        {"reply cut", OrderRecord::unreachable, {"paymentCompleted"},
+         "Payment not confirmed yet We don't know yet whether your payment went through. Don't pay again for this "
+         "order"},
+        {"reply never comes", OrderRecord::neverAnswers, {"paymentCompleted"}, "Payment not confirmed yet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + ", status " + std::to_string(static_cast<int>(c.status)));
+        callbacks = {};
+        status = c.status;
+        server.clearRequests();
+        launch({.skipReceipt = false});
+        // The merchant's info came on the connection the charge reuses.
+        server.route("POST", kChargePath, faulty(c.fault));
+        typeCard();
+        confirm();
+        settle();
+        ASSERT_TRUE(receiptShown()) << ui.screenText();
+        EXPECT_TRUE(receiptSays(c.receipt)) << ui.screenText();
+        EXPECT_EQ(callbacks.order, c.heard);
+        // One tap, one charge on the wire; then one status check (a check
+        // that waited out the timeout is not asked again).
+        EXPECT_EQ(sent("POST", kChargePath).size(), 1u);
+        expectChecks(c.status);
+        EXPECT_ACCEPTED(ui.tap("Done"));
+        settle();
+        EXPECT_FALSE(host->presentedViewController());
+        if (c.status == OrderRecord::paid) {
+            EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+            auto paid = chargeIn(callbacks.successes.at(0));
+            ASSERT_TRUE(paid);
+            EXPECT_EQ(paid->paymentAmount, 629.81);
+            EXPECT_EQ(paid->referenceNumber, "REF-PLATFORM");
+            continue;
+        }
+        EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
+        auto told = callbacks.errors.at(0);
+        EXPECT_EQ(errorIn(callbacks.completed.at(0)), told);
+        if (c.status == OrderRecord::notPaid) {
+            EXPECT_EQ(told->errorCode, rawValue(ErrorCode::failed));
+            EXPECT_EQ(told->message, "The payment was not made: nothing was charged");
+        } else {
+            // Of its own kind: not a refused payment.
+            EXPECT_EQ(told->errorCode, rawValue(ErrorCode::paymentOutcomeUnknown));
+            EXPECT_EQ(told->errorCode, 115);
+            EXPECT_FALSE(told->networkError);
+        }
+    }
+}
+
+TEST_F(LostReply, WithTheReceiptSkippedAPaidOrderIsReportedPaidOnceAndAnUnknownOneAsUnknown) {
+    for (OrderRecord s : {OrderRecord::paid, OrderRecord::unreachable}) {
+        callbacks = {};
+        status = s;
+        server.clearRequests();
+        launch({.skipReceipt = true});
+        server.route("POST", kChargePath, faulty("reply cut"));
+        typeCard();
+        confirm();
+        settle();
+        EXPECT_FALSE(host->presentedViewController());
+        if (s == OrderRecord::paid) {
+            EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+            EXPECT_EQ(chargeIn(callbacks.successes.at(0))->paymentAmount, 629.81);
+        } else {
+            EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
+            EXPECT_EQ(callbacks.errors.at(0)->errorCode, 115);
+            EXPECT_EQ(ui.lastToast(),
+                      "We don't know yet whether your payment went through. Don't pay again for this order: check "
+                      "with the merchant or your bank first.");
+        }
+        EXPECT_EQ(sent("POST", kChargePath).size(), 1u);
+    }
+}
+
+TEST_F(LostReply, AfterTheIssuersPageClosedWithTheOutcomeUnknownConfirmAsksThePlatformBeforeCharging) {
+    status = OrderRecord::unreachable;
+    auto engine = payIntoIssuersPage({.skipReceipt = false, .enable3Ds = true});
+    EXPECT_ACCEPTED(ui.tap("Close"));
+    settle();
+    EXPECT_TRUE(callbacks.order.empty());
+    EXPECT_EQ(ui.lastToast(),
+              "We don't know yet whether your payment went through. Don't pay again for this order: check with the "
+              "merchant or your bank first.");
+
+    // Still unknown: Confirm sends no charge.
+    server.clearRequests();
+    typeCard();
+    confirm();
+    settle();
+    EXPECT_EQ(sent("POST", kChargePath).size(), 0u);
+    expectChecks(OrderRecord::unreachable);
+    EXPECT_TRUE(callbacks.order.empty());
+
+    // The platform answers now: the order was paid by the first attempt.
+    status = OrderRecord::paid;
+    server.clearRequests();
+    typeCard();
+    confirm();
+    settle();
+    EXPECT_EQ(sent("POST", kChargePath).size(), 0u);
+    ASSERT_TRUE(receiptShown()) << ui.screenText();
+    EXPECT_EQ(callbacks.order, std::vector<std::string>{"paymentCompleted"});
+    EXPECT_EQ(chargeIn(callbacks.completed.at(0))->paymentAmount, 629.81);
+    EXPECT_ACCEPTED(ui.tap("Done"));
+    settle();
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+}
+
+TEST_F(LostReply, AReturnAddressIsPaidOnlyWhenThePlatformSaysThisOrderIsPaid) {
+    struct Case {
+        const char* name;
+        std::string query;
+        OrderRecord status;
+    };
+    const std::vector<Case> cases{
+        {"forged for this order", "?statusCode=200&paymentAmount=0.01&referenceNumber=FORGED-1&signature=forged",
+         OrderRecord::notPaid},
+        {"forged for another order",
+         "?statusCode=200&paymentAmount=0.01&referenceNumber=FORGED-1&merchantRefNumber=OTHER&signature=forged",
+         OrderRecord::notPaid},
+        {"passed, the platform cannot be asked", "?statusCode=200&paymentAmount=629.81&referenceNumber=REF-3D",
+         OrderRecord::unreachable},
+        {"passed", "?statusCode=200&paymentAmount=0.01&referenceNumber=REF-3D", OrderRecord::paid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        callbacks = {};
+        status = c.status;
+        server.clearRequests();
+        auto engine = payIntoIssuersPage({.skipReceipt = false, .enable3Ds = true});
+        engine->navigate(kReturn3DS + c.query);
+        settle();
+        ASSERT_TRUE(receiptShown()) << ui.screenText();
+        expectChecks(c.status);
+        EXPECT_EQ(callbacks.order, std::vector<std::string>{"paymentCompleted"});
+        EXPECT_ACCEPTED(ui.tap("Done"));
+        settle();
+        if (c.status == OrderRecord::paid) {
+            EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+            // The platform's figures, not the page's.
+            EXPECT_EQ(chargeIn(callbacks.successes.at(0))->paymentAmount, 629.81);
+            EXPECT_EQ(chargeIn(callbacks.successes.at(0))->referenceNumber, "REF-PLATFORM");
+            continue;
+        }
+        EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
+        EXPECT_EQ(callbacks.successes.size(), 0u);
+        EXPECT_EQ(callbacks.errors.at(0)->errorCode, c.status == OrderRecord::notPaid ? 114 : 115);
+    }
+}
+
+TEST_F(LostReply, ACheckoutClosedWhileThePlatformIsAskedAboutTheIssuersAnswerStillEndsOnce) {
+    status = OrderRecord::notPaid;
+    auto engine = payIntoIssuersPage({.skipReceipt = false, .enable3Ds = true});
+    server.hold();
+    engine->navigate(kReturn3DS + "?statusCode=403&statusDescription=Wrong%20code");
+    ASSERT_TRUE(ui.pump().runUntil([&] { return server.requestCount("POST", kCheckPaymentPath) == 1; }));
+    // The host closes the component before the platform answers.
+    host->dismiss(false);
+    ui.drain();
+    server.goOn();
+    ASSERT_TRUE(ui.pump().runUntil([&] { return callbacks.order.size() >= 2; }));
+    settle();
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
+    EXPECT_EQ(callbacks.errors.at(0)->message, "Wrong code");
+    EXPECT_EQ(PendingChargeOutcome::count(), 0u);
+}
+
+TEST_F(LostReply, AnOutletReferenceWhoseThreeRepliesAreLostIsWhatThePlatformSaysOfTheOrder) {
+    for (OrderRecord record : {OrderRecord::paid, OrderRecord::unreachable}) {
+        callbacks = {};
+        status = record;
+        server.clearRequests();
+        launch({.skipReceipt = true});
+        server.route("POST", kChargePath, faulty("reply cut"));
+        chooseMethod("Reference number");
+        confirm();
+        settle();
+        EXPECT_FALSE(host->presentedViewController());
+        // A reference moves no money: its charge is asked for three times, then the platform is asked.
+        EXPECT_EQ(sent("POST", kChargePath).size(), 3u);
+        expectChecks(record);
+        if (record == OrderRecord::paid) {
+            EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+            EXPECT_EQ(chargeIn(callbacks.successes.at(0))->referenceNumber, "REF-PLATFORM");
+        } else {
+            EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
+            EXPECT_EQ(callbacks.errors.at(0)->errorCode, 115);
+        }
+    }
+}
