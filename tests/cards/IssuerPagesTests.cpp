@@ -3,6 +3,8 @@
 // the code and presses the button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/cards/CardsFixture.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
@@ -299,13 +301,15 @@ TEST_F(IssuerPages, AScriptThatThrowsIsRefusedClearlyAndThePersonCanLeave) {
 // the host hears (the person reads it where the screen shows failures), or
 // stays a page the person can leave; the host's queue goes on meanwhile.
 TEST_F(IssuerPages, AHostilePageEndsWithOneFailureOrCanBeLeft) {
-    ui::HTTPWebEngine::setScriptLimits({0.3, 8 * 1024 * 1024, 1.5});
     enum Expect { ends, eitherWay };
     struct Case {
         const char* name;
         std::string page;
         Expect expect;
         const char* failure;  // the start of what the host hears, when it ends
+        // The page's own bound; reading 21,000 nodes on a loaded machine can
+        // take longer than 1.5 s, and that case is about the node bound.
+        double pageSeconds = 1.5;
     };
     auto script = [](const std::string& code) { return "<form><input name=otp></form><script>" + code + "</script>"; };
     std::string attributes = "<p";
@@ -333,7 +337,7 @@ TEST_F(IssuerPages, AHostilePageEndsWithOneFailureOrCanBeLeft) {
          ends, "the page ran longer than 1.5 s"},
         {"one element of 200,000 attributes", attributes + "></p>", eitherWay, "the page"},
         {"over the node bound", "<form><input name=otp></form>" + nodes, ends,
-         "the page is larger than this web view reads"},
+         "the page is larger than this web view reads", 30},
         {"about:blank", script("location.href = 'about:blank';"), ends, ""},
         {"a zero timer re-armed for ever", script("function f() { setTimeout(f, 0); } f();"), eitherWay, ""},
         {"1,000 selectors", script("document.querySelectorAll('" + selectors + "');"), eitherWay, ""},
@@ -345,12 +349,14 @@ TEST_F(IssuerPages, AHostilePageEndsWithOneFailureOrCanBeLeft) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ui::HTTPWebEngine::setScriptLimits({0.3, 8 * 1024 * 1024, c.pageSeconds});
         server.route("GET", "/acs/hostile", FakeReply::text(200, c.page));
         Outcome outcome;
         auto overlay = open("/acs/hostile", outcome);
         auto web = ui.webView();
         ASSERT_TRUE(web);
-        bool ended = ui.pump().runUntil([&] { return !outcome.order.empty(); }, c.expect == ends ? 5 : 2);
+        bool ended = ui.pump().runUntil([&] { return !outcome.order.empty(); },
+                                        c.expect == ends ? std::max(5.0, c.pageSeconds) : 2);
         if (c.expect == ends) {
             EXPECT_TRUE(ended);
             EXPECT_EQ(outcome.order, std::vector<std::string>{"error"});

@@ -490,6 +490,12 @@ TEST_F(SandboxMoney, OnlyPlansWhoseBoundsHoldTheAmountAreOfferedAndAnOfferedOneI
     int order = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A checkout left unpaid is closed before the next one opens: a launch
+        // while one is open is refused.
+        auto leave = [this] {
+            ASSERT_ACCEPTED(ui.tap("Back"));
+            settle();
+        };
         auto item = std::make_shared<ChargeItemsParamsModel>("sku-sofa", "Sofa", c.price, 1);
         item->tax = c.tax;
         open("order-bounds-" + std::to_string(++order), {.savedCards = true, .basket = ChargeItemList{item}});
@@ -498,10 +504,14 @@ TEST_F(SandboxMoney, OnlyPlansWhoseBoundsHoldTheAmountAreOfferedAndAnOfferedOneI
         ASSERT_EQ(tiles != nullptr, c.offered) << ui.screenText();
         if (!c.offered) {
             EXPECT_EQ(ui.screenText().find("Months"), std::string::npos) << ui.screenText();
+            leave();
             continue;
         }
         EXPECT_EQ(tiles->numberOfItems(0), 4);  // the full amount and the three plans
-        if (!c.pay) continue;
+        if (!c.pay) {
+            leave();
+            continue;
+        }
         ASSERT_ACCEPTED(ui.tapItem(*tiles, ui::IndexPath{0, 1}));
         settle();
         std::string shown = confirm();
