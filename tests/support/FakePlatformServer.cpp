@@ -45,8 +45,9 @@ private:
 };
 
 // The server library lets an idle keep-alive connection wait out its whole
-// timeout before it stops; shutting down our side of those sockets ends the wait.
-void shutDownAcceptedSockets(int port) {
+// timeout before it stops; shutting down our side of those sockets ends the
+// wait. With a peer port, only the one connection to that port ends.
+void shutDownAcceptedSockets(int port, int peerPort = 0) {
     DIR* dir = opendir("/proc/self/fd");
     if (!dir) return;
     while (dirent* entry = readdir(dir)) {
@@ -59,26 +60,7 @@ void shutDownAcceptedSockets(int port) {
         sockaddr_in peer{};
         socklen_t peerLength = sizeof peer;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;  // not connected
-        shutdown(fd, SHUT_RDWR);
-    }
-    closedir(dir);
-}
-
-// Ends the one connection between those ports, from the server's side.
-void shutDownConnection(int localPort, int peerPort) {
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return;
-    while (dirent* entry = readdir(dir)) {
-        int fd = std::atoi(entry->d_name);
-        if (fd <= 2 || fd == dirfd(dir)) continue;
-        sockaddr_in address{};
-        socklen_t length = sizeof address;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
-        if (address.sin_family != AF_INET || ntohs(address.sin_port) != localPort) continue;
-        sockaddr_in peer{};
-        socklen_t peerLength = sizeof peer;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;
-        if (ntohs(peer.sin_port) == peerPort) shutdown(fd, SHUT_RDWR);
+        if (peerPort == 0 || ntohs(peer.sin_port) == peerPort) shutdown(fd, SHUT_RDWR);
     }
     closedir(dir);
 }
@@ -173,7 +155,7 @@ struct FakePlatformServer::Impl {
 
         if (reply.delaySeconds > 0) pause(reply.delaySeconds);
         if (reply.closeWithoutReply) {
-            shutDownConnection(req.local_port, req.remote_port);
+            shutDownAcceptedSockets(req.local_port, req.remote_port);
             return;
         }
         res.status = reply.status;

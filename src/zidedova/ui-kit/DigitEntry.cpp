@@ -75,4 +75,14 @@ void readDigits(ui::TextField& field) {
     if (numericKeyboard(field.keyboardType()) && !field.delegate()) field.setDelegate(DigitReader::shared());
 }
 
+bool cardKeystrokeGoesOn(ui::TextField& field, ui::Range range, const std::string& replacement, bool cardNumber) {
+    if (cardNumber ? retypedAsCardNumber(field, range, replacement) : retypedAsAscii(field, range, replacement))
+        return false;
+    if (!isAscii(replacement)) {
+        refuseNonDigit();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace zidedova::digits

@@ -29,6 +29,12 @@ bool retypedAsAscii(ui::TextField& field, ui::Range range, const std::string& re
 // on its own changes nothing.
 bool retypedAsCardNumber(ui::TextField& field, ui::Range range, const std::string& replacement);
 
+// The first step of a card field's delegate (its number when `cardNumber`,
+// else its expiry or CVV): Arabic digits are retyped as digits, anything else
+// that is no digit is refused in words. True when the field's own rules go on
+// with the keystroke.
+bool cardKeystrokeGoesOn(ui::TextField& field, ui::Range range, const std::string& replacement, bool cardNumber);
+
 // Tell the person why a keystroke did not go in: it is no digit ("Only digits
 // can be typed here."), or the field holds all the digits it takes.
 void refuseNonDigit();

@@ -20,9 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/FakePlatformServer.h"
-#include "tests/support/NavigationLog.h"
-#include "tests/support/UIDriver.h"
+#include "tests/platform/ui/WebPageFixture.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/WebPage.h"
 #include "zidedova/platform/ui/WebView.h"
@@ -40,27 +38,10 @@ const std::string codePage =
     "<body><p>Enter the code we sent</p><form action='/done'><input name='code'>"
     "<input type='submit' value='Go'></form></body>";
 
-struct PageFixture {
-    test::UIDriver ui;
-    test::FakePlatformServer server;
-    std::shared_ptr<WebView> web = std::make_shared<WebView>(Rect(0, 0, 390, 600));
-    std::shared_ptr<test::NavigationLog> log = std::make_shared<test::NavigationLog>();
-
-    PageFixture() {
-        log->base = server.baseURL();
-        web->setNavigationDelegate(log);
-        ui.showOnScreen(web);
-        server.route("GET", "/done", test::FakeReply::text(200, "<p>Done</p>"));
-    }
+struct PageFixture : test::WebPageFixture {
+    PageFixture() { server.route("GET", "/done", test::FakeReply::text(200, "<p>Done</p>")); }
     ~PageFixture() { WebPageProcess::setProgram(""); }
 
-    bool open(const std::string& path, const std::string& html) {
-        server.route("GET", path, test::FakeReply::text(200, html));
-        web->load(URLRequest{server.baseURL() + path.substr(1)});
-        bool done = ui.pump().runUntil([&] { return !web->isLoading(); }, 10);
-        log->events.clear();
-        return done;
-    }
     bool failed() const {
         return std::any_of(log->events.begin(), log->events.end(), [](auto& e) { return e.rfind("fail", 0) == 0; });
     }

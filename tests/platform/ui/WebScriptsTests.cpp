@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FakePlatformServer.h"
-#include "tests/support/NavigationLog.h"
-#include "tests/support/UIDriver.h"
+#include "tests/platform/ui/WebPageFixture.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/WebPage.h"
 #include "zidedova/platform/ui/WebView.h"
@@ -17,29 +15,13 @@ using namespace zidedova::ui;
 
 namespace {
 
-struct ScriptPageFixture {
-    test::UIDriver ui;
-    test::FakePlatformServer server;
-    std::shared_ptr<WebView> web = std::make_shared<WebView>(Rect(0, 0, 390, 600));
-    std::shared_ptr<test::NavigationLog> log = std::make_shared<test::NavigationLog>();
-
+struct ScriptPageFixture : test::WebPageFixture {
     ScriptPageFixture() {
-        log->base = server.baseURL();
         log->withMethods = true;
-        web->setNavigationDelegate(log);
-        ui.showOnScreen(web);
         HTTPWebEngine::setScriptLimits({0.3, 8 * 1024 * 1024});
     }
     ~ScriptPageFixture() { HTTPWebEngine::setScriptLimits({}); }
 
-    // Serves `html` at `path` and opens it; the events so far are forgotten.
-    bool open(const std::string& path, const std::string& html) {
-        server.route("GET", path, test::FakeReply::text(200, html));
-        web->load(URLRequest{server.baseURL() + path.substr(1)});
-        bool done = ui.pump().runUntil([&] { return !web->isLoading(); }, 10);
-        log->events.clear();
-        return done;
-    }
     bool settled() {
         return ui.pump().runUntil([&] { return !web->isLoading(); }, 10);
     }

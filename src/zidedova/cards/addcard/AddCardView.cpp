@@ -150,13 +150,7 @@ bool AddCardView::shouldChangeCharactersIn(ui::TextField& field, ui::Range range
 
 bool AddCardView::formatCardField(ui::TextField& field, ui::Range range, const std::string& replacement) {
     bool cardNumber = &field == creditCardNumberTextField.lock().get();
-    if (cardNumber ? digits::retypedAsCardNumber(field, range, replacement)
-                   : digits::retypedAsAscii(field, range, replacement))
-        return false;
-    if (!digits::isAscii(replacement)) {
-        digits::refuseNonDigit();
-        return false;
-    }
+    if (!digits::cardKeystrokeGoesOn(field, range, replacement, cardNumber)) return false;
     const std::string text = field.textOrEmpty();
     const int64_t p = range.location;
     const int64_t n = range.length;

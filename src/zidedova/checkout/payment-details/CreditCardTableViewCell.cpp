@@ -53,13 +53,7 @@ bool CreditCardTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui:
                                                        const std::string& replacement) {
     if (!viewModel) return false;
     bool cardNumber = is(cardNumberTextField, field);
-    if (cardNumber ? digits::retypedAsCardNumber(field, range, replacement)
-                   : digits::retypedAsAscii(field, range, replacement))
-        return false;
-    if (!digits::isAscii(replacement)) {
-        digits::refuseNonDigit();
-        return false;
-    }
+    if (!digits::cardKeystrokeGoesOn(field, range, replacement, cardNumber)) return false;
     if (cardNumber) {
         auto changed = ui::replacingCharacters(field.textOrEmpty(), range, replacement);
         if (changed && !cardinput::groupCardNumber(*changed, 0)) {
