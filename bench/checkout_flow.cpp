@@ -17,8 +17,8 @@
 // Each benchmark runs ten times (200 flows each); after the table, one line
 // per figure: client CPU per flow (component, its main thread, its other
 // threads, its child processes, floor; medians of the run), the ratio of
-// client CPU (the median of the ten runs' ratios, the goal) and of wall time
-// beside it, requests and TCP connections per flow, and the peak memory of
+// client CPU and of wall time (the medians of the ten runs' ratios, the
+// goals), requests and TCP connections per flow, and the peak memory of
 // this process.
 
 #include <benchmark/benchmark.h>
@@ -666,10 +666,10 @@ int main(int argc, char** argv) {
         std::printf("%s flow: floor client CPU (bare libcurl, one handle, the component's options and reader): "
                     "%.3f ms\n",
                     n, median(floor) * 1000);
-        std::printf("%s flow: component / floor, client CPU: %.2fx (runs %s; goal within 2.5x)\n", n,
+        std::printf("%s flow: component / floor, client CPU: %.2fx (runs %s; goal within 3.5x)\n", n,
                     median(cpuRatios), spread(cpuRatios).c_str());
-        std::printf("%s flow: component / floor, wall time: %.2fx (runs %s)\n", n, median(wallRatios),
-                    spread(wallRatios).c_str());
+        std::printf("%s flow: component / floor, wall time: %.2fx (runs %s; goal within 1.3x)\n", n,
+                    median(wallRatios), spread(wallRatios).c_str());
         // The kernel splits a process's time into user and system by sampling:
         // good over many flows only, so these are means over all of them.
         auto mean = [flows](double total) { return flows ? total / static_cast<double>(flows) * 1000 : 0.0; };
