@@ -202,10 +202,8 @@ void WebPage::schedule(PendingNavigation navigation) {
         if (!web || web->page() != self || self->stopped_) return;
         navigation.request.timeoutInterval = timeoutOf(*web);
         // Whatever the page process reports, a page sets no header a browser sets itself.
-        std::erase_if(navigation.request.httpHeaderFields, [](const auto& header) {
-            return !isRequestHeaderName(header.first) || isForbiddenRequestHeader(header.first) ||
-                   header.second.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
-        });
+        std::erase_if(navigation.request.httpHeaderFields,
+                      [](const auto& header) { return !isPageRequestHeader(header.first, header.second); });
         if (!web->navigateForPage(navigation.request, navigation.form))
             self->end("the page kept sending itself elsewhere without the person acting and was stopped");
     });

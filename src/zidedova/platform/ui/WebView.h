@@ -147,8 +147,6 @@ public:
     // index into the form's inputs) would, on the next turn of the main queue,
     // with no script asked. Nothing is sent when there is no such form.
     bool submitForm(size_t formIndex, std::optional<size_t> submitter = std::nullopt);
-    // Sends a form's request, on the next turn of the main queue.
-    void submitRequest(const URLRequest& request);
     // A navigation the page's scripts asked for (an address set, a form sent):
     // loaded, or sent as a form, as above, unless the pages shown have
     // navigated themselves this many times in a row since the host's load or
@@ -174,6 +172,8 @@ public:
     void failNavigation(const WebNavigation& navigation, const WebError& error);
 
 private:
+    // Sends a form's request, on the next turn of the main queue.
+    void submitRequest(const URLRequest& request);
     void start(const URLRequest& request, bool form);
 
     WebViewConfiguration configuration_;

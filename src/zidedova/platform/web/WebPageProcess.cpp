@@ -73,6 +73,13 @@ public:
         u8(s ? 1 : 0);
         if (s) str(*s);
     }
+    void pairs(const std::vector<std::pair<std::string, std::string>>& list) {
+        u32(static_cast<uint32_t>(list.size()));
+        for (const auto& [name, value] : list) {
+            str(name);
+            str(value);
+        }
+    }
     std::string& frame() {
         auto size = static_cast<uint32_t>(out.size() - 4);
         std::memcpy(out.data(), &size, 4);
@@ -114,6 +121,13 @@ public:
         if (!u8()) return std::nullopt;
         return str();
     }
+    void pairs(std::vector<std::pair<std::string, std::string>>& list) {
+        for (uint32_t n = u32(); ok && n > 0; --n) {
+            auto name = str();
+            auto value = str();
+            list.emplace_back(std::move(name), std::move(value));
+        }
+    }
 
 private:
     const std::string& in_;
@@ -133,11 +147,7 @@ std::string encode(const WebPageCall& call) {
     w.f64(call.limits.secondsPerRun);
     w.u64(call.limits.memoryBytes);
     w.i32(call.reply.status);
-    w.u32(static_cast<uint32_t>(call.reply.headers.size()));
-    for (const auto& [name, value] : call.reply.headers) {
-        w.str(name);
-        w.str(value);
-    }
+    w.pairs(call.reply.headers);
     w.str(call.reply.body);
     w.opt(call.reply.failure);
     return std::move(w.frame());
@@ -157,11 +167,7 @@ bool decode(const std::string& frame, WebPageCall& call) {
     call.limits.secondsPerRun = r.f64();
     call.limits.memoryBytes = r.u64();
     call.reply.status = r.i32();
-    for (uint32_t n = r.u32(); r.ok && n > 0; --n) {
-        auto name = r.str();
-        auto value = r.str();
-        call.reply.headers.emplace_back(std::move(name), std::move(value));
-    }
+    r.pairs(call.reply.headers);
     call.reply.body = r.str();
     call.reply.failure = r.opt();
     return r.ok;
@@ -208,22 +214,14 @@ std::string encode(const WebPageReport& report) {
         w.str(report.navigation->url);
         w.str(report.navigation->httpMethod);
         w.opt(report.navigation->httpBody);
-        w.u32(static_cast<uint32_t>(report.navigation->httpHeaderFields.size()));
-        for (const auto& [name, value] : report.navigation->httpHeaderFields) {
-            w.str(name);
-            w.str(value);
-        }
+        w.pairs(report.navigation->httpHeaderFields);
     }
     w.u32(static_cast<uint32_t>(report.requests.size()));
     for (const auto& request : report.requests) {
         w.i32(request.id);
         w.str(request.method);
         w.str(request.url);
-        w.u32(static_cast<uint32_t>(request.headers.size()));
-        for (const auto& [name, value] : request.headers) {
-            w.str(name);
-            w.str(value);
-        }
+        w.pairs(request.headers);
         w.str(request.body);
     }
     w.opt(report.result);
@@ -280,11 +278,7 @@ std::optional<WebPageReport> decodeReport(const std::string& frame) {
         request.url = r.str();
         request.httpMethod = r.str();
         request.httpBody = r.opt();
-        for (uint32_t n = r.u32(); r.ok && n > 0; --n) {
-            auto name = r.str();
-            auto value = r.str();
-            request.httpHeaderFields.emplace_back(std::move(name), std::move(value));
-        }
+        r.pairs(request.httpHeaderFields);
         report.navigation = std::move(request);
     }
     for (uint32_t n = r.u32(); r.ok && n > 0; --n) {
@@ -292,11 +286,7 @@ std::optional<WebPageReport> decodeReport(const std::string& frame) {
         request.id = r.i32();
         request.method = r.str();
         request.url = r.str();
-        for (uint32_t k = r.u32(); r.ok && k > 0; --k) {
-            auto name = r.str();
-            auto value = r.str();
-            request.headers.emplace_back(std::move(name), std::move(value));
-        }
+        r.pairs(request.headers);
         request.body = r.str();
         report.requests.push_back(std::move(request));
     }
@@ -541,18 +531,18 @@ void WebPageProcess::State::post() {
 }
 
 bool WebPageProcess::State::start() {
+    std::string program = WebPageProcess::program();
+    if (program.empty()) return false;
+    int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devnull < 0) return false;
     int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
-    int wake[2];
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        ::close(pair[0]);
-        ::close(pair[1]);
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        ::close(devnull);
         return false;
     }
-    std::string program = WebPageProcess::program();
-    int devnull = program.empty() ? -1 : ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (devnull < 0) {
-        for (int f : {pair[0], pair[1], wake[0], wake[1]}) ::close(f);
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        for (int f : {devnull, pair[0], pair[1]}) ::close(f);
         return false;
     }
     char* argv[] = {program.data(), nullptr};
@@ -562,8 +552,7 @@ bool WebPageProcess::State::start() {
     envp.push_back(nullptr);
     pid_t child = ::fork();
     if (child < 0) {
-        ::close(devnull);
-        for (int f : {pair[0], pair[1], wake[0], wake[1]}) ::close(f);
+        for (int f : {devnull, pair[0], pair[1], wake[0], wake[1]}) ::close(f);
         return false;
     }
     if (child == 0) {
@@ -627,7 +616,7 @@ void WebPageProcess::State::watch() {
     std::vector<char> chunk(1 << 16);
     // The bound is on what one call adds: what the process keeps between
     // pages (the allocator's free lists, a sanitizer's quarantine) is not the page's.
-    uint64_t watched = 0;
+    uint64_t seenCalls = 0;
     long residentLimit = 0;
     // The socket's closing (the process ended, whatever ended it) is seen
     // here whenever it happens; while a call is under way its reader sees it.
@@ -679,8 +668,8 @@ void WebPageProcess::State::watch() {
         }
         std::lock_guard lock(mutex);
         if (!deadline) continue;
-        if (watched != calls) {
-            watched = calls;
+        if (seenCalls != calls) {
+            seenCalls = calls;
             residentLimit = residentBytes(child) + maximumGrowthBytes;
         }
         if (Clock::now() > *deadline) {

@@ -399,7 +399,7 @@ struct Natives {
                 duk_get_prop_index(ctx, -2, 1);
                 auto name = argText(ctx, -2), value = argText(ctx, -1);
                 duk_pop_3(ctx);
-                if (!isRequestHeaderName(name) || value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+                if (!isRequestHeaderName(name) || !isRequestHeaderValue(value))
                     duk_error(ctx, DUK_ERR_TYPE_ERROR, "a request header is not valid");
                 written(ctx, name.size() + value.size());
                 if (!isForbiddenRequestHeader(name)) headers.emplace_back(std::move(name), std::move(value));
@@ -410,8 +410,7 @@ struct Natives {
         written(ctx, body.size());
         auto pageURL = host.pageURL();
         auto url = resolveWebAddress(pageURL, argText(ctx, 1));
-        auto origin = webOriginOf(url);
-        if (!origin || origin != webOriginOf(pageURL)) {
+        if (!isPageRequestAllowed(pageURL, method, url, headers)) {
             pushText(ctx, "the page's request to another server was refused");
             return 1;
         }

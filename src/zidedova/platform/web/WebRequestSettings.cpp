@@ -104,6 +104,14 @@ bool isRequestHeaderName(std::string_view name) {
     return true;
 }
 
+bool isRequestHeaderValue(std::string_view value) {
+    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+bool isPageRequestHeader(std::string_view name, std::string_view value) {
+    return isRequestHeaderName(name) && !isForbiddenRequestHeader(name) && isRequestHeaderValue(value);
+}
+
 bool isPageRequestMethod(std::string_view method) {
     static const char* const methods[] = {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE"};
     return std::any_of(std::begin(methods), std::end(methods), [&](const char* m) { return method == m; });
@@ -114,10 +122,8 @@ bool isPageRequestAllowed(const std::string& pageURL, std::string_view method, c
     if (!isPageRequestMethod(method)) return false;
     auto origin = webOriginOf(url);
     if (!origin || origin != webOriginOf(pageURL)) return false;
-    return std::all_of(headers.begin(), headers.end(), [](const auto& header) {
-        return isRequestHeaderName(header.first) && !isForbiddenRequestHeader(header.first) &&
-               header.second.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
-    });
+    return std::all_of(headers.begin(), headers.end(),
+                       [](const auto& header) { return isPageRequestHeader(header.first, header.second); });
 }
 
 }  // namespace zidedova::ui

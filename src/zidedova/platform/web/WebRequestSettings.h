@@ -39,6 +39,11 @@ bool isPageRequestMethod(std::string_view method);
 bool isRequestHeaderName(std::string_view name);
 // Headers the browser sets itself, which a page may not (they are dropped, as a browser does).
 bool isForbiddenRequestHeader(std::string_view name);
+// A header value with no line break and no NUL.
+bool isRequestHeaderValue(std::string_view value);
+// A header a page may send: a token name, a value with no line break, not one
+// the browser sets itself.
+bool isPageRequestHeader(std::string_view name, std::string_view value);
 // Nothing in `request` that a page may not ask for: an allowed method, the
 // page's own origin, headers with a token name, a value with no line break
 // and none the browser sets itself.
