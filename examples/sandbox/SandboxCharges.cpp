@@ -169,7 +169,9 @@ double SandboxPlatform::feesFor(const Json& merchant, const std::string& code, d
 std::variant<SandboxPlatform::ChargeAmounts, SandboxReply> SandboxPlatform::chargeAmounts(const Json& merchant,
                                                                                       const Json& body) {
     ChargeAmounts amounts;
-    amounts.order = numberOf(body, "amount").value_or(0);
+    // What the bank plan was offered for: the items with their tax.
+    const double charged = numberOf(body, "amount").value_or(0);
+    amounts.order = charged;
     auto mismatch = [](const std::string& code, const std::string& description) {
         return errorReply(409, code, description);
     };
@@ -193,8 +195,6 @@ std::variant<SandboxPlatform::ChargeAmounts, SandboxReply> SandboxPlatform::char
         amounts.order = itemsTotal;
         amounts.taxes += itemsTax;
     }
-    // What the coupon and the bank plan were offered for: the items with their tax.
-    const double charged = numberOf(body, "amount").value_or(0);
 
     // Money in whole cents, as the fee line shows it. A transfer into a
     // beneficiary's wallet pays the fee its host sets at launch, which the

@@ -27,4 +27,9 @@ void PaymentAttemptReport::success(const std::any& value) {
     FrameworkHelper::shared().success.onNext(value);
 }
 
+void PaymentAttemptReport::fail(const std::shared_ptr<RazuzError>& error) {
+    paymentCompleted(std::any(error));
+    this->error(error);
+}
+
 }  // namespace zidedova

@@ -20,6 +20,9 @@ public:
     void error(const std::shared_ptr<RazuzError>& error);
     void paymentCompleted(const std::any& value);
     void success(const std::any& value);
+    // A failed attempt, in the order the host hears every one: completed with
+    // the error, then the error.
+    void fail(const std::shared_ptr<RazuzError>& error);
 
     // Runs once, when the attempt is reported completed with a charge's
     // result (not an error): what a paid attempt makes out of date.

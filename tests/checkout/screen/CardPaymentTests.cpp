@@ -28,11 +28,7 @@ protected:
 
     void returnFromIssuer(ManualWebEngine& engine, const std::string& query) {
         engine.navigate(kReturn3DS + query);
-        ui.advance(1);
-        // The platform is asked for the order's status.
-        waitForServer();
-        ui.advance(1);
-        ui.drain();
+        settleAfterStatusCheck();  // the platform is asked for the order's status
     }
 };
 

@@ -162,6 +162,15 @@ protected:
         }
     }
 
+    // Lets a second pass and pumps until the checkout waits on nothing, the
+    // platform's status of the order included, and a second more.
+    void settleAfterStatusCheck() {
+        ui.advance(1);
+        waitForServer();
+        ui.advance(1);
+        ui.drain();
+    }
+
     // Taps the payment method shown as `name`.
     void chooseMethod(const std::string& name) {
         auto row = ui.findRow({name});

@@ -9,15 +9,6 @@ namespace {
 
 class OutcomeOnce : public CheckoutScreenTest {
 protected:
-    // Pumps until the checkout waits on nothing (the platform's status of the order included).
-    void settle() {
-        ui.advance(1);
-        ui.drain();
-        waitForServer();
-        ui.advance(1);
-        ui.drain();
-    }
-
     // Sends a payment request to the person's wallet and lands on the receipt.
     void requestWalletPayment() {
         launch({.skipReceipt = false});
@@ -25,7 +16,7 @@ protected:
         EXPECT_ACCEPTED(ui.choose("Send a payment request to my wallet"));
         EXPECT_ACCEPTED(ui.type("Wallet mobile number", "01012345678"));
         confirm();
-        settle();
+        settleAfterStatusCheck();
         ASSERT_TRUE(receiptShown());
     }
 };
@@ -69,15 +60,15 @@ TEST_F(OutcomeOnce, EveryWayOutOfTheIssuersPageAndTheReceiptTellsEachCallbackOnc
                                 : FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No payment"})"));
             auto engine = payIntoIssuersPage();
             ending.end(*engine);
-            settle();
+            settleAfterStatusCheck();
             ASSERT_TRUE(receiptShown()) << ui.screenText();
             EXPECT_EQ(callbacks.order, ending.reported);
             EXPECT_REFUSED(ui.tap("Close"));  // the page is gone
             EXPECT_ACCEPTED(ui.tap(exit));
-            settle();
+            settleAfterStatusCheck();
             // Whatever else the person reaches for, nothing more is told.
             for (const char* again : {"Done", "Back", "Confirm Payment", "Close"}) EXPECT_REFUSED(ui.tap(again));
-            settle();
+            settleAfterStatusCheck();
             EXPECT_EQ(callbacks.order, ending.atTheEnd);
             EXPECT_FALSE(host->presentedViewController());
             EXPECT_TRUE(checkout.expired());
@@ -99,7 +90,7 @@ TEST_F(OutcomeOnce, WhileTheIssuersPageIsUpTheCheckoutUnderItTakesNoTouch) {
     // Closed without an answer: the checkout takes touches again, and the page's
     // own close tells nobody.
     EXPECT_ACCEPTED(ui.tap("Close"));
-    settle();
+    settleAfterStatusCheck();
     waitForServer();  // whether the order was paid meanwhile: it was not
     EXPECT_FALSE(ui.webView());
     EXPECT_ACCEPTED(ui.tapRow({"Wallet"}));
@@ -116,11 +107,11 @@ TEST_F(OutcomeOnce, AWalletRequestVerifiedAgainAndAgainEndsInOneFinalOutcome) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_ACCEPTED(ui.tap("Verify Payment"));
         waitForServer();
-        settle();
+        settleAfterStatusCheck();
         EXPECT_EQ(ui.lastToast(), "Not paid");
     }
     EXPECT_ACCEPTED(ui.tap("Done"));
-    settle();
+    settleAfterStatusCheck();
     // A check that says "not yet" is no outcome: the host keeps the one Done gives.
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
     EXPECT_EQ(chargeIn(callbacks.completed.at(0))->referenceNumber, "R2P-1");
@@ -139,7 +130,7 @@ TEST_F(OutcomeOnce, AWalletCheckWhileThePlatformIsDownIsNoOutcomeAndDoneGivesThe
     server.stop();
     EXPECT_ACCEPTED(ui.tap("Verify Payment"));
     waitForServer();
-    settle();
+    settleAfterStatusCheck();
     EXPECT_EQ(ui.lastToast(), "The server refused the connection.");
     EXPECT_EQ(callbacks.order, std::vector<std::string>{"paymentCompleted"});
 
@@ -147,10 +138,10 @@ TEST_F(OutcomeOnce, AWalletCheckWhileThePlatformIsDownIsNoOutcomeAndDoneGivesThe
     server.restart();
     EXPECT_ACCEPTED(ui.tap("Verify Payment"));
     waitForServer();
-    settle();
+    settleAfterStatusCheck();
     EXPECT_EQ(ui.rowTexts().front(), std::vector<std::string>{"Your wallet payment is confirmed."}) << ui.screenText();
     EXPECT_ACCEPTED(ui.tap("Done"));
-    settle();
+    settleAfterStatusCheck();
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
     EXPECT_TRUE(callbacks.errors.empty());
     EXPECT_FALSE(host->presentedViewController());

@@ -75,10 +75,7 @@ TEST_F(ReceiptPath, AFailedAuthenticationShowsTheFailureOnTheReceipt) {
     typeCard();
     confirm();
     engine->navigate(kReturn3DS + "?statusCode=05&statusDescription=Not%20authenticated");
-    ui.advance(1);
-    waitForServer();  // the platform's status of the order: not paid
-    ui.advance(1);
-    ui.drain();
+    settleAfterStatusCheck();  // the platform's status of the order: not paid
     auto shown = receipt();
     ASSERT_TRUE(shown) << ui.screenText();
     ASSERT_TRUE(shown->controller().viewModel->failedTransactionError);

@@ -22,11 +22,8 @@ void CreditCardTableCellViewModel::reformatAsCardNumber(ui::TextField& textField
     auto selection = textField.selectedTextRange();
     int64_t caret = selection ? selection->start : 0;
     auto grouped = cardinput::groupCardNumber(textField.textOrEmpty(), caret);
-    if (!grouped) {
-        textField.setText(previousTextFieldContent);
-        textField.setSelectedTextRange(previousSelection);
-        return;
-    }
+    // The field's delegate refuses a change that cannot be grouped.
+    if (!grouped) return;
     textField.setText(grouped->text);
     if (auto position = textField.position(grouped->caret)) {
         textField.setSelectedTextRange(ui::TextRange{*position, *position});

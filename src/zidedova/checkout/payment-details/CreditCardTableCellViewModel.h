@@ -33,15 +33,12 @@ public:
     std::optional<std::string> month;
     std::optional<std::string> year;
     std::optional<std::string> cvv;
-    // The number field's text and selection just before its latest change.
-    std::optional<std::string> previousTextFieldContent;
-    std::optional<ui::TextRange> previousSelection;
 
     // Month and year as the expiry field shows them: "MM/YY", or whichever is not empty.
     std::string expiryText() const;
 
-    // Regroups the number field after a change it applied itself; a change
-    // that makes more than 16 digits is rolled back.
+    // Regroups the number field after a change it applied itself (its
+    // delegate has refused one that makes more than 16 digits).
     void reformatAsCardNumber(ui::TextField& textField);
 
     // Forgets the typed CVV, here and in the cell that shows this row, once the

@@ -60,8 +60,6 @@ bool CreditCardTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui:
             digits::refuseFull();
             return false;
         }
-        viewModel->previousTextFieldContent = field.text();
-        viewModel->previousSelection = field.selectedTextRange();
         return true;
     }
     if (is(expiryTextField, field)) {

@@ -56,11 +56,6 @@ std::shared_ptr<RazuzError> controllerNotFound() {
 
 void reportControllerNotFound() { FrameworkHelper::shared().error.onNext(controllerNotFound()); }
 
-void reportFailure(PaymentAttemptReport& report, const std::shared_ptr<RazuzError>& error) {
-    report.paymentCompleted(std::any(error));
-    report.error(error);
-}
-
 // Whether the charge of that method sends the applied coupon. The saved-card
 // and account charges do; a typed card's, a wallet's, a reference number's and
 // the lender's do not, so a voucher there would show a discount never charged.
@@ -817,7 +812,7 @@ void PaymentDetailsViewController::show3DSAuthentication(const ChargeReply& resp
                 self->on3DSFailure(error);
             } else {
                 // The host hears of the failure even when the checkout is gone.
-                reportFailure(*report, error);
+                report->fail(error);
             }
         },
         [weak](std::shared_ptr<PaymentChargeResponse> result) {
@@ -866,12 +861,7 @@ void PaymentDetailsViewController::confirm3DSOutcome(std::shared_ptr<RazuzError>
         },
         [weak, weakModel, report = viewModel->attemptReport,
          pageFailure](PaymentDetailsViewModel::OrderStatus status) {
-            std::shared_ptr<RazuzError> error;
-            if (status == PaymentDetailsViewModel::OrderStatus::unknown) {
-                error = PaymentDetailsViewModel::paymentOutcomeUnknownError();
-            } else {
-                error = pageFailure ? pageFailure : PaymentDetailsViewModel::paymentNotMadeError();
-            }
+            auto error = PaymentDetailsViewModel::failureAfterStatusCheck(status, pageFailure);
             report->paymentCompleted(std::any(error));
             if (auto self = weak.lock()) {
                 // The receipt shows the failure; leaving it, or skipping it, tells the host.

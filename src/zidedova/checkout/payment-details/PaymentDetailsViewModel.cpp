@@ -508,11 +508,7 @@ PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
         if (refusedAsAlreadyPaid(*failure) || outcomeUnknown(*failure)) {
             const bool refused = refusedAsAlreadyPaid(*failure);
             self->checkOrderPaid(paid, [failed, failure, refused](OrderStatus status) {
-                if (status == OrderStatus::unknown) {
-                    failed(paymentOutcomeUnknownError());
-                } else {
-                    failed(refused ? failure : paymentNotMadeError());
-                }
+                failed(failureAfterStatusCheck(status, refused ? failure : nullptr));
             });
             return;
         }
@@ -552,6 +548,12 @@ bool PaymentDetailsViewModel::outcomeUnknown(const RazuzError& failure) {
 std::shared_ptr<RazuzError> PaymentDetailsViewModel::paymentNotMadeError() {
     return std::make_shared<RazuzError>(rawValue(ErrorCode::failed), std::string(rawValue(ErrorMessages::paymentNotMade)),
                                         std::nullopt);
+}
+
+std::shared_ptr<RazuzError> PaymentDetailsViewModel::failureAfterStatusCheck(OrderStatus status,
+                                                                              std::shared_ptr<RazuzError> known) {
+    if (status == OrderStatus::unknown) return paymentOutcomeUnknownError();
+    return known ? known : paymentNotMadeError();
 }
 
 std::shared_ptr<RazuzError> PaymentDetailsViewModel::paymentOutcomeUnknownError() {

@@ -175,8 +175,12 @@ public:
     // could tell (ErrorCode::paymentOutcomeUnknown).
     static std::shared_ptr<RazuzError> paymentNotMadeError();
     static std::shared_ptr<RazuzError> paymentOutcomeUnknownError();
+    // What a failed attempt ends with once the platform was asked about the
+    // order (and it is not paid): the outcome not known, else `known` (the
+    // failure already told, such as the issuer page's), else nothing charged.
+    static std::shared_ptr<RazuzError> failureAfterStatusCheck(OrderStatus status, std::shared_ptr<RazuzError> known);
 
-    // The charges. Each sends the items subtotal and reports on its result
+    // The charges. Each sends `chargeAmount()` and reports on its result
     // stream or on `error` (and, for some, to the host).
     void dirIvUvado();
     void payWithWalletRequestToPay(const std::string& mobileNumber);

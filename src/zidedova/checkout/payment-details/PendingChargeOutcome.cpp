@@ -58,9 +58,7 @@ void PendingChargeOutcome::keep(std::shared_ptr<PaymentDetailsViewModel> viewMod
         release(held);
         auto& report = *held->viewModel->attemptReport;
         if (reply && reply->nextAction) {
-            auto failure = unfinishedPayment();
-            report.paymentCompleted(std::any(failure));
-            report.error(failure);
+            report.fail(unfinishedPayment());
             return;
         }
         report.paymentCompleted(std::any(reply));
