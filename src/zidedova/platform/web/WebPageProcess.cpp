@@ -630,7 +630,10 @@ void WebPageProcess::State::watch() {
         }
         pollfd fds[2] = {{reading || !hungUp ? socket : -1, static_cast<short>(reading ? POLLIN : 0), 0},
                          {wake, POLLIN, 0}};
-        int n = ::poll(fds, 2, reading ? 10 : -1);
+        // A hang-up seen while a call was under way is looked at again until
+        // that call is over: its reply may have come before the end, and then
+        // nobody else reads the socket.
+        int n = ::poll(fds, 2, reading || hungUp ? 10 : -1);
         if (n < 0 && errno != EINTR) break;
         if (fds[1].revents) {
             char drain[64];
@@ -638,9 +641,10 @@ void WebPageProcess::State::watch() {
             }
         }
         if (!reading) {
-            if (fds[0].revents & (POLLHUP | POLLERR)) {
+            if (hungUp || (fds[0].revents & (POLLHUP | POLLERR))) {
                 std::lock_guard lock(mutex);
-                if (!deadline) {
+                // The call's own reader saw the end (`ended`): it tells the pages.
+                if (!deadline && !ended) {
                     why = processEnded;
                     break;
                 }
