@@ -556,10 +556,11 @@ SandboxReply SandboxPlatform::checkPayment(const Json& body) {
         digest(order + textOf(body, "merchantAccount") + textOf(body, "lang") + textOf(*merchant, "secureKey"), false);
     if (!sameSignature(textOf(body, "signature"), expected))
         return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
+    // Asked by the merchant's order reference only: a payment's own reference
+    // number is another name space, and may equal some order's reference.
     auto code = textOf(*merchant, "merchantCode");
-    std::string reference = order;
-    if (auto paid = paid_.find({code, order}); paid != paid_.end()) reference = paid->second;
-    auto found = charges_.find(reference);
+    auto paid = paid_.find({code, order});
+    auto found = paid == paid_.end() ? charges_.end() : charges_.find(paid->second);
     if (found == charges_.end() || textOf(found->second, "sandboxMerchantCode") != code)
         return errorReply(404, "PAYMENT_NOT_FOUND", "No payment was made for this order");
     Json result = found->second;

@@ -149,10 +149,15 @@ protected:
         ui.drain();
     }
 
+    // Each charge answered for the order it was sent for.
     void routeCharge(const std::string& reference) {
-        server.route("POST", kChargePath,
-                     FakeReply::json(
-                         200, R"({"statusCode":200,"referenceNumber":")" + reference + R"(","paymentMethod":"CARD"})"));
+        server.route("POST", kChargePath, [reference](const RecordedRequest& request) {
+            nlohmann::json reply{{"statusCode", 200},
+                                 {"merchantRefNumber", request.jsonBody().value("merchantRefNum", "")},
+                                 {"referenceNumber", reference},
+                                 {"paymentMethod", "CARD"}};
+            return FakeReply::json(200, reply.dump());
+        });
     }
 
     void payByCard() {
@@ -316,7 +321,7 @@ TEST_F(LaunchSession, WhileACheckoutIsOpenEveryOtherLaunchIsRefusedAndItPaysItsO
 TEST_F(LaunchSession, ACheckoutClosedWhileItsChargeWaitsKeepsItsOutcomeAndTheNextLaunchWaitsForIt) {
     Heard first;
     launchCheckout(first, order("R-A", 2));
-    auto reply = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-A","paymentMethod":"CARD"})");
+    auto reply = FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R-A","referenceNumber":"REF-A","paymentMethod":"CARD"})");
     reply.delaySeconds = 0.5;
     server.route("POST", kChargePath, reply);
     EXPECT_ACCEPTED(ui.type("Card number", "4111111111111111"));

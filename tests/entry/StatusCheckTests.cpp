@@ -51,7 +51,7 @@ TEST_F(StatusCheck, RefusedWhileACheckoutIsOpenThenItsResultReachesTheSuccessHan
     launchCheckout(checkout, model);
     RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
     server.route("POST", kCheckPaymentPath,
-                 FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R-9","paymentAmount":12.5})"));
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"R-9","paymentAmount":12.5})"));
 
     // The open checkout would go on to charge under the merchant asked about.
     check("M-STATUS");
@@ -105,7 +105,7 @@ TEST_F(StatusCheck, UnreadableRepliesAreAskedForAgainUpToThreeTimes) {
         std::atomic<int> served = 0;
         server.route("POST", kCheckPaymentPath, [&served, c](const RecordedRequest&) {
             if (served++ < c.unreadableReplies) return FakeReply::json(200, "not json");
-            return FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R-1"})");
+            return FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"R-1"})");
         });
         check("M-1");
 

@@ -292,12 +292,12 @@ std::vector<Operation> deliveryCardLoyaltyAndMapsOperations() {
     };
 }
 
-const std::string chargeWrongKinds = R"({"statusCode":200,"referenceNumber":17,"paymentAmount":"lots"})";
+const std::string chargeWrongKinds = R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":17,"paymentAmount":"lots"})";
 
 std::vector<Operation> paymentOperations() {
     auto& pay = PaymentInfo::shared();
     return {
-        {"initPayment", "POST", "/zidedova-api/api/payments/init", false, R"({"statusCode":200,"value":"x"})", true,
+        {"initPayment", "POST", "/zidedova-api/api/payments/init", false, R"({"statusCode":200,"merchantRefNumber":"R1","value":"x"})", true,
          [&pay](auto o) {
              pay.initPayment(150.5, "sig-argument",
                              [o](auto text, auto error) { o->complete(text.has_value(), error); });
@@ -438,7 +438,7 @@ struct Scripted {
 Scripted script(Fault fault, const Operation& op) {
     switch (fault) {
     case Fault::malformedJSON:
-        return {FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF)")};
+        return {FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF)")};
     case Fault::wrongKinds:
         return {FakeReply::json(200, op.wrongKinds)};
     case Fault::htmlServerError:
@@ -452,37 +452,37 @@ Scripted script(Fault fault, const Operation& op) {
     case Fault::emptyNotFound:
         return {FakeReply::empty(404)};
     case Fault::noAnswer: {
-        auto r = FakeReply::json(200, R"({"statusCode":200})");
+        auto r = FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1"})");
         r.delaySeconds = 30;
         return {r, 102, timedOut, NetworkError::TimedOut};
     }
     case Fault::connectionRefused:
         return {FakeReply::empty(200), 102, "The server refused the connection.", NetworkError::ConnectionRefused};
     case Fault::droppedMidReply: {
-        auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","walletQr":"0123456789"})");
+        auto r = FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-9","walletQr":"0123456789"})");
         r.dropConnection = true;
         return {r, 102, "The connection to the server was lost.", NetworkError::ConnectionLost};
     }
     case Fault::stallAfterHeaders: {
-        auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9"})");
+        auto r = FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-9"})");
         r.stallAfterHeadersSeconds = 30;
         return {r, 102, timedOut, NetworkError::TimedOut};
     }
     case Fault::stallMidBody: {
-        auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","walletQr":"0123456789"})");
+        auto r = FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-9","walletQr":"0123456789"})");
         r.stallMidBodySeconds = 30;
         return {r, 102, timedOut, NetworkError::TimedOut};
     }
     case Fault::oversizedReply: {
         // Well-formed and otherwise acceptable: only its size is at fault.
         std::string pad(4 * replyLimit, 'x');
-        return {FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","pad":")" + pad + "\"}"), 102,
+        return {FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-9","pad":")" + pad + "\"}"), 102,
                 unparsable, NetworkError::IncorrectDataReturned};
     }
     case Fault::oversizedOnceDecoded: {
         // A few hundred bytes on the wire, in chunks, its length never declared.
         std::string pad(4 * replyLimit, 'x');
-        auto r = FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-9","pad":")" + pad + "\"}");
+        auto r = FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-9","pad":")" + pad + "\"}");
         r.gzip = true;
         r.chunked = true;
         return {r, 102, unparsable, NetworkError::IncorrectDataReturned};

@@ -161,12 +161,17 @@ TEST_F(SandboxCheckout, TypedCardPassesThreeDSOnAPlainFormAndReturnsTheOutcome) 
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 404);
 
-    // The payment is now known to the status check (signed in lower case).
+    // The payment is now known to the status check (signed in lower case),
+    // by the order's reference only: the payment's own is another name space.
     auto status = await<ChargeReply>(
-        [&](auto done) { PaymentInfo::shared().verifyPaymentStatus(outcome["referenceNumber"], 1, done); });
+        [&](auto done) { PaymentInfo::shared().verifyPaymentStatus("order-1", 1, done); });
     ASSERT_FALSE(status.error) << status.error->message.value_or("");
     EXPECT_EQ(status.record->statusCode, 200);
     EXPECT_EQ(status.record->merchantRefNumber, "order-1");
+    auto byPayment = await<ChargeReply>(
+        [&](auto done) { PaymentInfo::shared().verifyPaymentStatus(outcome["referenceNumber"], 1, done); });
+    ASSERT_TRUE(byPayment.error);
+    EXPECT_EQ(byPayment.error->platformCode, "PAYMENT_NOT_FOUND");
 
     scan.addSecret(outcome["signature"]);
     if (charge.record->signature) scan.addSecret(*charge.record->signature);

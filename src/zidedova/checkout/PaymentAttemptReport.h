@@ -23,6 +23,8 @@ public:
     // A failed attempt, in the order the host hears every one: completed with
     // the error, then the error.
     void fail(const std::shared_ptr<RazuzError>& error);
+    // Whether the attempt's final outcome (`error` or `success`) was told.
+    bool settled() const { return settled_; }
 
     // Runs once, when the attempt is reported completed with a charge's
     // result (not an error): what a paid attempt makes out of date.

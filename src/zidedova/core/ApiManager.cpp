@@ -44,20 +44,30 @@ std::shared_ptr<RazuzError> ApiManager::unreadableReplyError() {
                                         rawValue(ErrorMessages::responseCouldNotBeParsed), std::nullopt);
 }
 
-void ApiManager::completeWithErrorBody(const std::optional<std::string>& data, const ApiCompletion& completion) {
+void ApiManager::completeWithErrorBody(const std::optional<std::string>& data, std::optional<int> httpStatus,
+                                      const ApiCompletion& completion) {
+    auto unreadable = [&] {
+        auto error = unreadableReplyError();
+        error->httpStatus = httpStatus;
+        return error;
+    };
     if (!data) {
-        completion(std::nullopt, std::nullopt, unreadableReplyError());
+        completion(std::nullopt, std::nullopt, unreadable());
         return;
     }
     json::DecodeError decodeError;
     auto body = ErrorObject::decode(*data, &decodeError);
     if (!body) {
         console::print("*** ERROR *** " + decodeError.description());
-        completion(std::nullopt, data, unreadableReplyError());
+        completion(std::nullopt, data, unreadable());
         return;
     }
     auto error = std::make_shared<RazuzError>(body->errorCode(), body->errorMessage(), std::nullopt);
-    error->describedByPlatform = true;
+    error->httpStatus = httpStatus;
+    // Only the platform's own words are its description: a gateway's or a
+    // proxy's body ({"message": …}) describes nothing of the payment.
+    error->describedByPlatform = body->statusDescription.has_value() || body->errorDescription.has_value();
+    if (const auto* code = std::get_if<std::string>(&body->code); code && !code->empty()) error->platformCode = *code;
     completion(std::nullopt, data, std::move(error));
 }
 
@@ -67,8 +77,9 @@ void ApiManager::handleJSONResponse(net::DataResponse<json::Json> reply, const A
         completion(std::nullopt, reply.data, transportError(*reply.error));
         return;
     }
-    if (!reply.response || reply.response->statusCode != 200) {
-        completeWithErrorBody(reply.data, completion);
+    std::optional<int> status = reply.response ? std::optional<int>(reply.response->statusCode) : std::nullopt;
+    if (status != 200) {
+        completeWithErrorBody(reply.data, status, completion);
         return;
     }
     auto dictionary = textKeyedDictionary(std::move(reply.value));
@@ -77,7 +88,7 @@ void ApiManager::handleJSONResponse(net::DataResponse<json::Json> reply, const A
         return;
     }
     if (reportsFailure(*dictionary)) {
-        completeWithErrorBody(reply.data, completion);
+        completeWithErrorBody(reply.data, status, completion);
         return;
     }
     completion(std::move(dictionary), std::move(reply.data), nullptr);
@@ -94,7 +105,8 @@ void ApiManager::handleStringResponse(const net::DataResponse<std::string>& repl
         return;
     }
     // A failed status without a body is not a success either.
-    completeWithErrorBody(reply.data, completion);
+    completeWithErrorBody(reply.data, reply.response ? std::optional<int>(reply.response->statusCode) : std::nullopt,
+                          completion);
 }
 
 void ApiManager::handleDeleteResponse(const net::DataResponse<json::Json>& reply, const ApiCompletion& completion) {
@@ -114,7 +126,7 @@ void ApiManager::handleDeleteResponse(const net::DataResponse<json::Json>& reply
         completion(std::nullopt, reply.data, nullptr);
         return;
     }
-    completeWithErrorBody(reply.data, completion);
+    completeWithErrorBody(reply.data, status, completion);
 }
 
 void handOverReply(ReplyRoute route, const net::Request& request, net::Response response,

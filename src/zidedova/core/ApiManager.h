@@ -63,7 +63,8 @@ private:
         if (printFailure) console::print("*** ERROR *** " + failure.description());
         return {std::nullopt, unreadableReplyError()};
     }
-    static void completeWithErrorBody(const std::optional<std::string>& data, const ApiCompletion& completion);
+    static void completeWithErrorBody(const std::optional<std::string>& data, std::optional<int> httpStatus,
+                                      const ApiCompletion& completion);
 };
 
 }  // namespace zidedova

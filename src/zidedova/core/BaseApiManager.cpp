@@ -82,14 +82,14 @@ std::optional<json::Json> asDictionary(json::Json value) {
 
 void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std::optional<json::Json> parameters,
                              net::HTTPHeaders headers, bool isStringResponse, ApiCompletion completion,
-                             bool sentAtMostOnce) {
+                             bool sentAtMostOnce, std::optional<double> timeout) {
     ZIDEDOVA_ASSERT_MAIN_THREAD();
     const auto& configuration = RazuzSDKConfigurationManager::shared();
     net::Request request;
     request.url = url;
     request.method = method;
     request.headers = std::move(headers);
-    request.timeoutInterval = requestTimeout();
+    request.timeoutInterval = timeout ? std::min(*timeout, requestTimeout()) : requestTimeout();
     request.maximumReplySize = configuration.maximumReplySize;
     request.certificateAuthorityFile = configuration.certificateAuthorityFile;
     request.sentAtMostOnce = sentAtMostOnce;

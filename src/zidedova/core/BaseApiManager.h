@@ -28,9 +28,10 @@ public:
     // GET, PUT and DELETE, from `isStringResponse`). A request that moves
     // money (`sentAtMostOnce`) goes on the wire at most once: a connection
     // lost after it was sent ends it with a transport error, never a resend.
+    // `timeout` bounds this request more tightly than the request timeout.
     static void request(const std::string& url, net::HTTPMethod method, std::optional<json::Json> parameters,
                         net::HTTPHeaders headers, bool isStringResponse, ApiCompletion completion,
-                        bool sentAtMostOnce = false);
+                        bool sentAtMostOnce = false, std::optional<double> timeout = std::nullopt);
 
     // Seconds each request may take; 300 unless the host sets another.
     static double requestTimeout();

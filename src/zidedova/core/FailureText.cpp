@@ -52,6 +52,10 @@ std::string failureText(const RazuzError* error) {
         if (*error->message == rawValue(standard))
             return foundation::localizedText(key, RazuzSDKConfigurationManager::shared().textLanguage());
     }
+    // However the host is told why, the person reads that the outcome is not known yet.
+    if (!error->describedByPlatform && error->errorCode == rawValue(ErrorCode::paymentOutcomeUnknown))
+        return foundation::localizedText("ErrorMessages_paymentOutcomeUnknown",
+                                         RazuzSDKConfigurationManager::shared().textLanguage());
     if (error->describedByPlatform && !error->message->empty() && !readsThePlatformsWords())
         return foundation::localizedText("ErrorMessages_platformRefused",
                                          RazuzSDKConfigurationManager::shared().textLanguage());

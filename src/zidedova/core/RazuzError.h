@@ -24,6 +24,11 @@ public:
     // in English (a person whose screens read in another language is shown
     // the component's text instead).
     bool describedByPlatform = false;
+    // The HTTP status of the reply that carried the failure, when one came.
+    std::optional<int> httpStatus;
+    // The platform's own code for its refusal, as its error body names it
+    // (such as "PAYMENT_NOT_FOUND").
+    std::optional<std::string> platformCode;
 };
 
 }  // namespace zidedova

@@ -42,6 +42,11 @@ public:
     // large one capped; either is said on the console.
     void setRequestTimeout(double seconds);
     double requestTimeout() const;
+    // Seconds the checkout may spend asking the platform whether an order it
+    // charged was paid, all attempts together (each within the request
+    // timeout); a checkout closed while its payment's outcome is unknown
+    // keeps asking for as long before it tells the host.
+    double statusCheckBound = 30;
 
     // The program that shows the card issuers' pages (3-D Secure), for a host
     // that installs it elsewhere than the package puts it; an empty path goes

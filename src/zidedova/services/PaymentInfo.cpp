@@ -156,6 +156,17 @@ void PaymentInfo::verifyPaymentStatus(std::optional<std::string> orderRefNum, in
     postChargeWithRetry(std::move(body), checkPaymentPath(), attempt, std::move(resend), std::move(completion));
 }
 
+void PaymentInfo::askPaymentStatus(std::optional<std::string> orderRefNum, double timeout,
+                                   ChargeCompletion completion) {
+    auto body = asDictionary(VerifyR2PPaymentParams(std::move(orderRefNum)));
+    if (!body) {
+        failWithoutSending([completion](auto error) { completion(nullptr, error); });
+        return;
+    }
+    BaseApiManager::request(serverURL(checkPaymentPath()), net::HTTPMethod::post, std::move(body),
+                            APIHeader::getHeaders(), false, decodingCharge(std::move(completion)), false, timeout);
+}
+
 void PaymentInfo::chargePayment(std::optional<SavedCard> card, int64_t installmentPlanId, bool enable3DS,
                                 std::optional<double> amount, std::shared_ptr<AddressList> address,
                                 ChargeCompletion completion) {

@@ -40,6 +40,10 @@ public:
     // Callers pass attempt 1. A reply that cannot be read is asked for again
     // while the attempt is below 3.
     void verifyPaymentStatus(std::optional<std::string> orderRefNum, int attempt, ChargeCompletion completion);
+    // The same question asked once, its request bounded by `timeout` seconds:
+    // the checkout's own check of an order it charged, which decides for
+    // itself whether to ask again.
+    void askPaymentStatus(std::optional<std::string> orderRefNum, double timeout, ChargeCompletion completion);
 
     void chargePayment(std::optional<SavedCard> card, int64_t installmentPlanId, bool enable3DS,
                        std::optional<double> amount, std::shared_ptr<AddressList> address, ChargeCompletion completion);

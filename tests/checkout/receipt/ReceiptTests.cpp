@@ -60,10 +60,11 @@ struct ReceiptCallbacks {
     int others = 0;  // completion and pre-completion: the receipt never calls them
 };
 
-Reply charge(std::optional<std::string> method, std::optional<std::string> referenceNumber = "REF-7") {
+Reply charge(std::optional<std::string> method, std::optional<std::string> order = "R1") {
     auto reply = std::make_shared<PaymentChargeResponse>();
     reply->paymentMethod = std::move(method);
-    reply->referenceNumber = std::move(referenceNumber);
+    reply->referenceNumber = "REF-7";
+    reply->merchantRefNumber = std::move(order);
     reply->statusCode = 200;
     reply->orderAmount = 100;
     reply->razuzFees = 2.5;
@@ -375,9 +376,10 @@ TEST_F(Receipt, BackDoesWhatDoneDoesAndBothForgetThePointsToRedeem) {
 }
 
 TEST_F(Receipt, VerifyingAWalletRequestFollowsTheServersLatestAnswer) {
-    // Not paid yet (no status code), then paid.
-    std::vector<std::string> answers{R"({"referenceNumber":"REF-7"})",
-                                     R"({"referenceNumber":"REF-7","statusCode":200})"};
+    // Not paid yet (no status code), another order's record, then paid.
+    std::vector<std::string> answers{R"({"referenceNumber":"REF-7","merchantRefNumber":"R1"})",
+                                     R"({"referenceNumber":"REF-2","merchantRefNumber":"R2","statusCode":200})",
+                                     R"({"referenceNumber":"REF-7","merchantRefNumber":"R1","statusCode":200})"};
     size_t asked = 0;
     server.route("POST", kCheckPaymentPath, [&](const RecordedRequest&) {
         auto reply = FakeReply::json(200, answers.at(std::min(asked++, answers.size() - 1)));
@@ -399,11 +401,13 @@ TEST_F(Receipt, VerifyingAWalletRequestFollowsTheServersLatestAnswer) {
 
     const std::vector<std::string> approve{"Approve the payment in your wallet app, then tap Verify Payment."};
     auto rows = [&] { return ui.rowTexts(); };
-    verify();
-    EXPECT_EQ(rows().front(), std::vector<std::string>{"We haven't received your wallet payment yet."});
-    EXPECT_EQ(colourOf("We haven't received your wallet payment yet."), kRed);
-    EXPECT_FALSE(ui.find<ui::Button>("Verify Payment")->isHidden());
-    EXPECT_EQ(rows().back(), approve);
+    for (int notYet = 0; notYet < 2; ++notYet) {
+        verify();
+        EXPECT_EQ(rows().front(), std::vector<std::string>{"We haven't received your wallet payment yet."});
+        EXPECT_EQ(colourOf("We haven't received your wallet payment yet."), kRed);
+        EXPECT_FALSE(ui.find<ui::Button>("Verify Payment")->isHidden());
+        EXPECT_EQ(rows().back(), approve);
+    }
 
     verify();
     EXPECT_EQ(rows().front(), std::vector<std::string>{"Your wallet payment is confirmed."});
@@ -415,9 +419,10 @@ TEST_F(Receipt, VerifyingAWalletRequestFollowsTheServersLatestAnswer) {
     EXPECT_EQ(ui.screenText().find("Approve the payment"), std::string::npos) << ui.screenText();
 
     auto sent = server.requests();
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].query, "source=SDK_IOS");
-    EXPECT_EQ(sent[0].jsonBody().value("orderRefNo", ""), "REF-7");
+    // Asked by the order's reference, not the payment's.
+    EXPECT_EQ(sent[0].jsonBody().value("orderRefNo", ""), "R1");
     // The checks tell the host nothing; done hands over the charge itself.
     EXPECT_EQ(callbacks.success.count() + callbacks.error.count() + callbacks.paymentCompleted.count(), 0u);
     finishWith("Done", receipt);
@@ -464,7 +469,7 @@ TEST_F(Receipt, AFailedVerificationIsNoOutcomeForTheHostAndKeepsTheRequest) {
     }
 }
 
-TEST_F(Receipt, VerifyWithoutAReferenceNumberAsksNothing) {
+TEST_F(Receipt, VerifyWithoutAnOrderReferenceAsksNothing) {
     launch();
     auto receipt = showReceipt(charge("MWALLET", std::nullopt));
     ASSERT_TRUE(receipt);

@@ -39,7 +39,7 @@ TEST_F(ArabicCheckout, AConnectionLostDuringThreeDSecureReadsInArabicOnTheReceip
     // The issuer's page is on a server that refuses the connection.
     server.route(
         "POST", test::kChargePath,
-        test::FakeReply::json(200, R"({"statusCode":200,"nextAction":{"redirectUrl":"http://127.0.0.1:1/acs"}})"));
+        test::FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","nextAction":{"redirectUrl":"http://127.0.0.1:1/acs"}})"));
     test::LaunchOptions options;
     options.language = "ar-eg";
     options.skipReceipt = false;

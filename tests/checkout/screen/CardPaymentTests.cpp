@@ -14,7 +14,7 @@ namespace {
 std::string redirectTo(const FakePlatformServer& server) { return server.baseURL() + "issuer/page"; }
 
 std::string challengeReply(const FakePlatformServer& server) {
-    return R"({"statusCode":200,"nextAction":{"redirectUrl":")" + redirectTo(server) + R"("}})";
+    return R"({"statusCode":200,"merchantRefNumber":"R1","nextAction":{"redirectUrl":")" + redirectTo(server) + R"("}})";
 }
 
 class CardPayment : public CheckoutScreenTest {
@@ -67,7 +67,7 @@ TEST_F(CardPayment, ADeclinedChargeShowsTheServersMessageAndEndsInTheErrorCallba
 TEST_F(CardPayment, AuthenticationPassedReportsTheResultOnce) {
     auto engine = payIntoChallenge({.skipReceipt = true, .enable3Ds = true});
     server.route("POST", kCheckPaymentPath,
-                 FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-3D","paymentMethod":"CARD"})"));
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-3D","paymentMethod":"CARD"})"));
     returnFromIssuer(*engine, "?statusCode=200&referenceNumber=REF-3D&paymentMethod=CARD");
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
     ASSERT_TRUE(chargeIn(callbacks.completed.at(0)));
@@ -97,7 +97,7 @@ TEST_F(CardPayment, ClosingTheIssuersPageOfAnUnpaidOrderTellsNobodyAndTheCustome
     auto engine = payIntoChallenge({.skipReceipt = true, .enable3Ds = true});
     server.route(
         "POST", kCheckPaymentPath,
-        FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No payment was made for this order"})"));
+        FakeReply::json(404, R"({"statusCode":404,"code":"PAYMENT_NOT_FOUND","statusDescription":"No payment was made for this order"})"));
     auto toastsBefore = ui.toasts().size();
     EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close")));
     ui.advance(1);
@@ -131,7 +131,7 @@ TEST_F(CardPayment, WithoutTheAuthenticationLayoutTheHostHearsTheScreenIsMissing
 
 TEST_F(CardPayment, ASavedCardAsksForItsCVVInAHiddenFieldUntilOneOfThreeDigitsIsGiven) {
     server.route("GET", kCardsPath,
-                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","cards":[{"brand":"Visa","lastFourDigits":"4242",)"
                                       R"("token":"tok-4242","cardExpiryMonth":"12","cardExpiryYear":"30"}]})"));
     server.route("POST", kChargePath, FakeReply::json(200, kPaid));
     launch({.skipReceipt = true, .customerToken = true});

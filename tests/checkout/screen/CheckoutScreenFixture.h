@@ -40,7 +40,7 @@ inline const std::string kReturn3DS = "https://zidedova.io/3d";
 inline const char* kMethods =
     R"({"paymentMethods":[{"code":"DirIvUvado","name":"Reference number"},{"code":"PayUsingCC","name":"Card"},)"
     R"({"code":"MWALLET","name":"Wallet"}]})";
-inline const char* kPaid = R"({"statusCode":200,"referenceNumber":"REF-1","paymentMethod":"CARD"})";
+inline const char* kPaid = R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-1","paymentMethod":"CARD"})";
 
 struct LaunchOptions {
     bool skipReceipt = true;
@@ -86,7 +86,7 @@ protected:
         server.route("GET", kMerchantPath, FakeReply::json(200, kMethods));
         // The platform's status of the order, until a test says it was paid.
         server.route("POST", kCheckPaymentPath,
-                     FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No payment was made"})"));
+                     FakeReply::json(404, R"({"statusCode":404,"code":"PAYMENT_NOT_FOUND","statusDescription":"No payment was made"})"));
         host = std::make_shared<ui::ViewController>();
         ui.show(host);
     }
@@ -208,7 +208,7 @@ protected:
         auto engine = std::make_shared<ManualWebEngine>();
         ui::WebView::setDefaultEngineFactory([engine] { return engine; });
         server.route("POST", kChargePath,
-                     FakeReply::json(200, R"({"statusCode":200,"nextAction":{"redirectUrl":")" + server.baseURL() +
+                     FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","nextAction":{"redirectUrl":")" + server.baseURL() +
                                               R"(issuer"}})"));
         launch(options);
         typeCard();

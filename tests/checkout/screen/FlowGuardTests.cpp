@@ -48,7 +48,7 @@ TEST_F(FlowGuards, ClosingTheCheckoutDuringAChargeStillReportsItsOutcomeOnce) {
         {"declined", 400, R"({"statusDescription":"Card declined"})", false, {"paymentCompleted", "error"}},
         {"asks for 3-D Secure",
          200,
-         R"({"statusCode":200,"nextAction":{"redirectUrl":"https://issuer.example/"}})",
+         R"({"statusCode":200,"merchantRefNumber":"R1","nextAction":{"redirectUrl":"https://issuer.example/"}})",
          true,
          {"paymentCompleted", "error"}},
     };

@@ -20,7 +20,7 @@ namespace {
 // The platform's record of the paid order: its own amount and reference.
 const char* kPlatformPaid =
     R"({"statusCode":200,"referenceNumber":"REF-PLATFORM","merchantRefNumber":"R1","paymentMethod":"CARD",)"
-    R"("orderAmount":629.81,"paymentAmount":629.81})";
+    R"("orderAmount":200.00,"paymentAmount":200.00})";
 
 enum class OrderRecord { paid, notPaid, unreachable, neverAnswers };
 
@@ -43,7 +43,7 @@ protected:
             case OrderRecord::paid:
                 return FakeReply::json(200, kPlatformPaid);
             case OrderRecord::notPaid:
-                return FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No payment was made"})");
+                return FakeReply::json(404, R"({"statusCode":404,"code":"PAYMENT_NOT_FOUND","statusDescription":"No payment was made"})");
             case OrderRecord::unreachable: {
                 FakeReply closed;
                 closed.closeWithoutReply = true;
@@ -64,11 +64,11 @@ protected:
         waitForServer();
     }
 
-    // One status check; a platform that cannot be reached is asked three
-    // times (and libcurl may send a check again on a fresh connection: it
-    // moves no money). A check that waited out the timeout is not asked again.
+    // One status check; a platform that cannot be reached or does not answer
+    // is asked three times within the check's bound (and libcurl may send a
+    // check again on a fresh connection: it moves no money).
     void expectChecks(OrderRecord record) const {
-        if (record == OrderRecord::unreachable) {
+        if (record == OrderRecord::unreachable || record == OrderRecord::neverAnswers) {
             EXPECT_GE(sent("POST", kCheckPaymentPath).size(), 3u);
         } else {
             EXPECT_EQ(sent("POST", kCheckPaymentPath).size(), 1u);
@@ -91,9 +91,9 @@ TEST_F(LostReply, AChargeWithoutItsReplyIsWhatThePlatformSaysOfTheOrder) {
         const char* receipt;
     };
     const std::vector<Case> cases{
-        {"reply cut", OrderRecord::paid, {"paymentCompleted"}, "629.81"},
-        {"reply never comes", OrderRecord::paid, {"paymentCompleted"}, "629.81"},
-        {"connection closed after the charge", OrderRecord::paid, {"paymentCompleted"}, "629.81"},
+        {"reply cut", OrderRecord::paid, {"paymentCompleted"}, "200.00"},
+        {"reply never comes", OrderRecord::paid, {"paymentCompleted"}, "200.00"},
+        {"connection closed after the charge", OrderRecord::paid, {"paymentCompleted"}, "200.00"},
         {"reply cut", OrderRecord::notPaid, {"paymentCompleted"}, "Failed Transaction The payment didn't go through. "
                                                              "Nothing was charged."},
         {"connection closed after the charge", OrderRecord::notPaid, {"paymentCompleted"},
@@ -128,7 +128,7 @@ TEST_F(LostReply, AChargeWithoutItsReplyIsWhatThePlatformSaysOfTheOrder) {
             EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
             auto paid = chargeIn(callbacks.successes.at(0));
             ASSERT_TRUE(paid);
-            EXPECT_EQ(paid->paymentAmount, 629.81);
+            EXPECT_EQ(paid->paymentAmount, 200.00);
             EXPECT_EQ(paid->referenceNumber, "REF-PLATFORM");
             continue;
         }
@@ -160,7 +160,7 @@ TEST_F(LostReply, WithTheReceiptSkippedAPaidOrderIsReportedPaidOnceAndAnUnknownO
         EXPECT_FALSE(host->presentedViewController());
         if (s == OrderRecord::paid) {
             EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
-            EXPECT_EQ(chargeIn(callbacks.successes.at(0))->paymentAmount, 629.81);
+            EXPECT_EQ(chargeIn(callbacks.successes.at(0))->paymentAmount, 200.00);
         } else {
             EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
             EXPECT_EQ(callbacks.errors.at(0)->errorCode, 115);
@@ -200,7 +200,7 @@ TEST_F(LostReply, AfterTheIssuersPageClosedWithTheOutcomeUnknownConfirmAsksThePl
     EXPECT_EQ(sent("POST", kChargePath).size(), 0u);
     ASSERT_TRUE(receiptShown()) << ui.screenText();
     EXPECT_EQ(callbacks.order, std::vector<std::string>{"paymentCompleted"});
-    EXPECT_EQ(chargeIn(callbacks.completed.at(0))->paymentAmount, 629.81);
+    EXPECT_EQ(chargeIn(callbacks.completed.at(0))->paymentAmount, 200.00);
     EXPECT_ACCEPTED(ui.tap("Done"));
     settle();
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
@@ -238,7 +238,7 @@ TEST_F(LostReply, AReturnAddressIsPaidOnlyWhenThePlatformSaysThisOrderIsPaid) {
         if (c.status == OrderRecord::paid) {
             EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
             // The platform's figures, not the page's.
-            EXPECT_EQ(chargeIn(callbacks.successes.at(0))->paymentAmount, 629.81);
+            EXPECT_EQ(chargeIn(callbacks.successes.at(0))->paymentAmount, 200.00);
             EXPECT_EQ(chargeIn(callbacks.successes.at(0))->referenceNumber, "REF-PLATFORM");
             continue;
         }

@@ -75,7 +75,7 @@ TEST_F(MethodChoice, ConfirmWithACardMethodButNoCardTellsThePerson) {
 
 TEST_F(MethodChoice, TheChargeCarriesTheVoucherOnlyWhenTheScreenCountsIt) {
     server.route("GET", kCardsPath,
-                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","cards":[{"brand":"Visa","lastFourDigits":"4242",)"
                                       R"("token":"tok-4242"}]})"));
     server.route("POST", kCouponPath, FakeReply::json(200, R"({"discountAmount":20})"));
     server.route("POST", kChargePath, FakeReply::json(200, kPaid));

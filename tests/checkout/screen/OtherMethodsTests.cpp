@@ -12,8 +12,8 @@ namespace {
 
 using OtherMethods = CheckoutScreenTest;
 
-const char* kRefReply = R"({"statusCode":200,"referenceNumber":"REF-7","paymentMethod":"DirIvUvado"})";
-const char* kWalletReply = R"({"statusCode":200,"referenceNumber":"R2P-1","paymentMethod":"MWALLET"})";
+const char* kRefReply = R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-7","paymentMethod":"DirIvUvado"})";
+const char* kWalletReply = R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"R2P-1","paymentMethod":"MWALLET"})";
 
 }  // namespace
 
@@ -48,7 +48,7 @@ TEST_F(OtherMethods, AWalletNotificationGoesToTheTypedNumberAndIsReportedAfterTh
 
 TEST_F(OtherMethods, AnAcceptedCouponDiscountsTheChargeAndARejectedOneOnlySaysWhy) {
     server.route("GET", kCardsPath,
-                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","cards":[{"brand":"Visa","lastFourDigits":"4242",)"
                                       R"("token":"tok-4242"}]})"));
     server.route("POST", kCouponPath, FakeReply::json(400, R"({"statusDescription":"Unknown coupon"})"));
     launch({.skipReceipt = true, .allowVoucher = true, .customerToken = true});
@@ -112,7 +112,7 @@ TEST_F(OtherMethods, AChosenInstallmentPlanIsChargedWithTheSavedCard) {
                  FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
                                       R"({"code":"Installment","name":"Installments"}]})"));
     server.route("GET", kCardsPath,
-                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","cards":[{"brand":"Visa","lastFourDigits":"4242",)"
                                       R"("token":"tok-4242"}]})"));
     server.route("GET", kPlansPath,
                  FakeReply::json(200, R"([{"id":1,"installmentPlan":{"id":5,"noOfMonths":6,"interestRate":0}}])"));

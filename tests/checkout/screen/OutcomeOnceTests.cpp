@@ -55,9 +55,9 @@ TEST_F(OutcomeOnce, EveryWayOutOfTheIssuersPageAndTheReceiptTellsEachCallbackOnc
             // The platform's status of the order: paid only when the page passed.
             const bool passed = std::string(ending.name) == "passed";
             server.route("POST", kCheckPaymentPath,
-                         passed ? FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"REF-3D",)"
+                         passed ? FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-3D",)"
                                                        R"("paymentMethod":"CARD"})")
-                                : FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No payment"})"));
+                                : FakeReply::json(404, R"({"statusCode":404,"code":"PAYMENT_NOT_FOUND","statusDescription":"No payment"})"));
             auto engine = payIntoIssuersPage();
             ending.end(*engine);
             settleAfterStatusCheck();
@@ -99,7 +99,7 @@ TEST_F(OutcomeOnce, WhileTheIssuersPageIsUpTheCheckoutUnderItTakesNoTouch) {
 
 TEST_F(OutcomeOnce, AWalletRequestVerifiedAgainAndAgainEndsInOneFinalOutcome) {
     server.route("POST", kChargePath,
-                 FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-1","paymentMethod":"MWALLET"})"));
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"R2P-1","paymentMethod":"MWALLET"})"));
     server.route("POST", kCheckPaymentPath,
                  FakeReply::json(200, R"({"statusCode":400,"statusDescription":"Not paid"})"));
     requestWalletPayment();
@@ -120,9 +120,9 @@ TEST_F(OutcomeOnce, AWalletRequestVerifiedAgainAndAgainEndsInOneFinalOutcome) {
 
 TEST_F(OutcomeOnce, AWalletCheckWhileThePlatformIsDownIsNoOutcomeAndDoneGivesTheOneTheHostKeeps) {
     server.route("POST", kChargePath,
-                 FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-2","paymentMethod":"MWALLET"})"));
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"R2P-2","paymentMethod":"MWALLET"})"));
     server.route("POST", kCheckPaymentPath,
-                 FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-2","paymentMethod":"MWALLET"})"));
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"R2P-2","paymentMethod":"MWALLET"})"));
     requestWalletPayment();
     if (HasFatalFailure()) return;
 

@@ -26,7 +26,7 @@ protected:
         // The platform's record of the order: paid or not.
         server.route("POST", kCheckPaymentPath, [this](const RecordedRequest&) {
             return orderPaid ? FakeReply::json(200, kPaidOrder)
-                             : FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No payment was made"})");
+                             : FakeReply::json(404, R"({"statusCode":404,"code":"PAYMENT_NOT_FOUND","statusDescription":"No payment was made"})");
         });
     }
 

@@ -48,7 +48,7 @@ TEST_F(ReceiptPath, ACardPaymentIsReportedThenTheReceiptShowsItAndDoneFinishes) 
 
 TEST_F(ReceiptPath, AWalletRequestToPayShowsTheReceiptBeforeItIsReported) {
     server.route("POST", kChargePath,
-                 FakeReply::json(200, R"({"statusCode":200,"referenceNumber":"R2P-1","paymentMethod":"MWALLET"})"));
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"R2P-1","paymentMethod":"MWALLET"})"));
     launch({.skipReceipt = false});
     chooseMethod("Wallet");
     EXPECT_ACCEPTED(ui.choose("Send a payment request to my wallet"));
@@ -70,7 +70,7 @@ TEST_F(ReceiptPath, AFailedAuthenticationShowsTheFailureOnTheReceipt) {
     ui::WebView::setDefaultEngineFactory([engine] { return engine; });
     server.route(
         "POST", kChargePath,
-        FakeReply::json(200, R"({"statusCode":200,"nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer"}})"));
+        FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer"}})"));
     launch({.skipReceipt = false, .enable3Ds = true});
     typeCard();
     confirm();

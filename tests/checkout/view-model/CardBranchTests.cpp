@@ -194,7 +194,7 @@ TEST_F(CardBranch, CardSecretsAreForgottenOnceTheReplyArrives) {
         server.clearRequests();
         makeViewModel();
         replyToCharges(accepted ? 200 : 400,
-                       accepted ? R"({"statusCode":200,"nextAction":{"redirectUrl":"https://bank/3ds"}})"
+                       accepted ? R"({"statusCode":200,"merchantRefNumber":"R1","nextAction":{"redirectUrl":"https://bank/3ds"}})"
                                 : R"({"statusCode":400,"statusDescription":"Declined"})");
         SDKInitializeModel::shared().paymentWithCardToken = false;
         vm->selectedPaymentMethod = method("PayUsingCC");

@@ -28,7 +28,7 @@
 
 namespace zidedova::test {
 
-inline const char* const kChargeOK = R"({"statusCode":200,"referenceNumber":"REF-9"})";
+inline const char* const kChargeOK = R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-9"})";
 
 // The screen's side of the prompt: records what was asked and, when given an
 // answer, stores it as the screen does and confirms again.

@@ -64,7 +64,7 @@ TEST_F(CheckoutRequests, BeneficiaryWalletModeSendsItsAmountToCouponAndLender) {
     vm->avlMode = true;
     vm->avlAmount = 321;
     server.route("POST", kCouponPath, FakeReply::json(200, "{}"));
-    server.route("POST", kChargePath, FakeReply::json(200, R"({"statusCode":200})"));
+    server.route("POST", kChargePath, FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1"})"));
     vm->validateCoupon("X");
     settle();
     vm->getValUInstallmentPlans("CODE");
@@ -80,7 +80,7 @@ TEST_F(CheckoutRequests, LenderPlansReplaceTheRecordOrGoToError) {
         "POST", kChargePath,
         FakeReply::json(
             200,
-            R"({"statusCode":200,"valUCustomerVerificationResponse":{"TENURE_LIST":[{"TENURE_MONTH":6,"EMI":50}]}})"));
+            R"({"statusCode":200,"merchantRefNumber":"R1","valUCustomerVerificationResponse":{"TENURE_LIST":[{"TENURE_MONTH":6,"EMI":50}]}})"));
     vm->getValUInstallmentPlans(" CODE-7 ");
     settle();
     auto body = server.requests().back().jsonBody();
@@ -161,7 +161,7 @@ TEST_F(CheckoutRequests, MerchantReplyDecidesInstallmentsBeforeTheScreenSeesIt) 
         [&](const std::shared_ptr<Merchant>&) { supportsWhenShown = vm->isMerchantSupportsInstallments; });
     server.route(
         "GET", kMerchantPath,
-        FakeReply::json(200, R"({"statusCode":200,"paymentMethods":[{"code":"PayUsingCC"},{"code":"Installment"}]})"));
+        FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","paymentMethods":[{"code":"PayUsingCC"},{"code":"Installment"}]})"));
     vm->isLoading.setValue(true);
     std::weak_ptr<PaymentDetailsViewModel> weak = vm;
     MerchantInfo::shared().getMerchantInfo([weak](auto merchant, auto error) {

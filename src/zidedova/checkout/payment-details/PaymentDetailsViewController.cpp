@@ -93,10 +93,14 @@ PaymentDetailsViewController::~PaymentDetailsViewController() {
     if (viewModel->isChargeInFlight()) {
         // Closed before the charge's reply: the reply still has to reach the host.
         PendingChargeOutcome::keep(viewModel);
-    } else if (viewModel->isLoading.value()) {
-        // The overlay of a request whose reply nobody will handle would cover the host.
-        Loader::shared().hide();
+        return;
     }
+    // The overlay of a request whose reply nobody will handle would cover the host.
+    if (viewModel->isLoading.value()) Loader::shared().hide();
+    // Closed while the platform may hold a payment nobody was told of (the
+    // issuer's page was answering, or a status check could not tell): the
+    // host hears how it ended once the platform says.
+    if (viewModel->orderMayBePaid && !viewModel->attemptReport->settled()) PendingChargeOutcome::resolve(viewModel);
 }
 
 std::weak_ptr<PaymentDetailsViewController> PaymentDetailsViewController::weakSelf() {
@@ -804,16 +808,14 @@ void PaymentDetailsViewController::show3DSAuthentication(const ChargeReply& resp
     ui::View::animate(0.3, [weakPage, w, h] {
         if (auto shown = weakPage.lock()) shown->setFrame(ui::Rect(0, 0, w, h));
     });
+    // Until the platform has said how the page ended, the money may move.
+    controller().viewModel->orderMayBePaid = true;
     auto weak = weakSelf();
     page->load(
         url,
-        [weak, report](std::shared_ptr<RazuzError> error) {
-            if (auto self = weak.lock()) {
-                self->on3DSFailure(error);
-            } else {
-                // The host hears of the failure even when the checkout is gone.
-                report->fail(error);
-            }
+        // A checkout closed meanwhile asks the platform itself before telling the host.
+        [weak](std::shared_ptr<RazuzError> error) {
+            if (auto self = weak.lock()) self->on3DSFailure(error);
         },
         [weak](std::shared_ptr<PaymentChargeResponse> result) {
             if (auto self = weak.lock()) self->on3DSSuccess(result);
@@ -834,11 +836,10 @@ void PaymentDetailsViewController::on3DSClosed() {
         [weakModel](const ChargeReply& result) {
             if (auto model = weakModel.lock()) model->payBySelectedCardResponse.onNext(result);
         },
-        [weakModel](PaymentDetailsViewModel::OrderStatus status) {
+        [weakModel](PaymentDetailsViewModel::OrderStatus status, const std::shared_ptr<RazuzError>& unknown) {
             auto model = weakModel.lock();
             if (!model || status != PaymentDetailsViewModel::OrderStatus::unknown) return;
-            model->orderMayBePaid = true;
-            showToast(failureText(PaymentDetailsViewModel::paymentOutcomeUnknownError()));
+            showToast(failureText(unknown));
         });
 }
 
@@ -859,9 +860,9 @@ void PaymentDetailsViewController::confirm3DSOutcome(std::shared_ptr<RazuzError>
         [weakModel](const ChargeReply& result) {
             if (auto model = weakModel.lock()) model->payBySelectedCardResponse.onNext(result);
         },
-        [weak, weakModel, report = viewModel->attemptReport,
-         pageFailure](PaymentDetailsViewModel::OrderStatus status) {
-            auto error = PaymentDetailsViewModel::failureAfterStatusCheck(status, pageFailure);
+        [weak, weakModel, report = viewModel->attemptReport, pageFailure](
+            PaymentDetailsViewModel::OrderStatus status, const std::shared_ptr<RazuzError>& unknown) {
+            auto error = PaymentDetailsViewModel::failureAfterStatusCheck(status, pageFailure, unknown);
             report->paymentCompleted(std::any(error));
             if (auto self = weak.lock()) {
                 // The receipt shows the failure; leaving it, or skipping it, tells the host.

@@ -1,6 +1,7 @@
 #include "zidedova/checkout/payment-details/PaymentDetailsViewModel.h"
 
 #include <any>
+#include <cmath>
 
 #include "zidedova/checkout/payment-details/CreditCardTableCellViewModel.h"
 #include "zidedova/checkout/rows/NumberText.h"
@@ -49,15 +50,41 @@ std::string lastCharacters(const std::string& text, size_t count) {
 
 void toastKey(const char* key) { showToast(Localized::string(key)); }
 
-// Whether a failed status check is the platform's answer that it knows of no
-// payment of the order (it found none, or the order is in another state),
-// rather than no answer, an unreadable one, or a refusal to answer at all.
+// The platform's own answer that it holds no payment for the order asked about.
+constexpr const char* kPaymentNotFound = "PAYMENT_NOT_FOUND";
+
+// Whether a failed status check is the platform's answer that it has no
+// payment for the order: no other refusal (a busy order, a merchant it does
+// not know, a gateway's error) says that nothing was charged.
 bool saysNotPaid(const RazuzError& failure) {
-    if (failure.networkError || !failure.errorCode) return false;
-    const int64_t code = *failure.errorCode;
-    if (code == 401 || code == 403 || code == 408 || code == 429) return false;
-    return code >= 400 && code < 500;
+    return !failure.networkError && failure.platformCode == kPaymentNotFound && failure.httpStatus.value_or(0) < 500;
 }
+
+// The order the checkout charges: the launch's merchant reference number.
+std::optional<std::string> chargedOrder() {
+    const auto& merchant = SDKInitializeModel::shared().merchant;
+    if (!merchant || !merchant->merchantRefNum || merchant->merchantRefNum->empty()) return std::nullopt;
+    return merchant->merchantRefNum;
+}
+
+bool sameAmount(double a, double b) { return std::abs(a - b) < 0.005; }
+
+std::string amountWithCurrency(double amount) {
+    return twoDecimals(amount) + " " + RazuzSDKConfigurationManager::shared().currency.value_or("EGP");
+}
+
+// The platform's record of the order is for another amount than the person
+// confirmed: not a confirmation of this payment, nor a sign that nothing was charged.
+std::shared_ptr<RazuzError> anotherAmountError(double recorded, double confirmed) {
+    return std::make_shared<RazuzError>(
+        rawValue(ErrorCode::paymentOutcomeUnknown),
+        "The outcome of the payment is not known yet: the platform's record of this order is for " +
+            amountWithCurrency(recorded) + ", not the " + amountWithCurrency(confirmed) +
+            " confirmed; ask the platform for the order's status before charging it again",
+        std::nullopt);
+}
+
+constexpr int kStatusCheckAttempts = 3;
 
 }  // namespace
 
@@ -303,11 +330,12 @@ void PaymentDetailsViewModel::confirmPayment(const std::shared_ptr<TextInputCell
             [weak](const ChargeReply& result) {
                 if (auto self = weak.lock()) self->payBySelectedCardResponse.onNext(result);
             },
-            [weak, mobile, customerCode, card, asker, cvv = std::move(cvv), otp = std::move(otp)](OrderStatus status) {
+            [weak, mobile, customerCode, card, asker, cvv = std::move(cvv), otp = std::move(otp)](
+                OrderStatus status, const std::shared_ptr<RazuzError>& unknown) {
                 auto self = weak.lock();
                 if (!self) return;
                 if (status == OrderStatus::unknown) {
-                    showToast(failureText(paymentOutcomeUnknownError()));
+                    showToast(failureText(unknown));
                     return;
                 }
                 self->orderMayBePaid = false;
@@ -466,6 +494,7 @@ PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
     isLoading.setValue(true);
     attemptReport = std::make_shared<PaymentAttemptReport>();
     chargedDiscount = discount.value();
+    confirmedTotal_ = getTotalAmount() - discount.value();
     const auto& loyalty = LoyaltyInfo::shared();
     if (loyalty.loyaltyPoints.value_or(0) > 0 || loyalty.loyaltyPointsMonetary.value_or(0) > 0) {
         // Paid with points, the balance the loyalty screens keep is out of
@@ -493,27 +522,34 @@ PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
             report->paymentCompleted(error);
             if (auto self = weak.lock()) self->error.onNext(error);
         };
-        if (!failure) {
+        if (!failure && self && reply && self->answersThisCharge(*reply)) {
             paid(reply);
             return;
         }
         if (!self) {
-            failed(failure);
+            failed(failure ? failure : paymentOutcomeUnknownError());
             return;
         }
-        // Refused as already paid: an earlier attempt for this order went
-        // through (its outcome lost on the way). A reply lost or unreadable:
-        // the platform may have charged. Either way nothing final is said
-        // before the platform's status of the order: paid is reported as paid.
-        if (refusedAsAlreadyPaid(*failure) || outcomeUnknown(*failure)) {
-            const bool refused = refusedAsAlreadyPaid(*failure);
-            self->checkOrderPaid(paid, [failed, failure, refused](OrderStatus status) {
-                failed(failureAfterStatusCheck(status, refused ? failure : nullptr));
+        // A reply that is not the platform's answer to this charge (another
+        // order, another amount, no status), a refusal as already paid (an
+        // earlier attempt went through, its outcome lost), a reply lost or
+        // not the platform's: nothing final is said before the platform's
+        // status of the order, and paid is reported as paid.
+        if (!failure || refusedAsAlreadyPaid(*failure) || outcomeUnknown(*failure)) {
+            const bool refused = failure && refusedAsAlreadyPaid(*failure);
+            self->checkOrderPaid(paid, [failed, failure, refused](OrderStatus status,
+                                                                   const std::shared_ptr<RazuzError>& unknown) {
+                failed(failureAfterStatusCheck(status, refused ? failure : nullptr, unknown));
             });
             return;
         }
         failed(failure);
     };
+}
+
+bool PaymentDetailsViewModel::answersThisCharge(const PaymentChargeResponse& reply) const {
+    if (reply.statusCode != 200 || !reply.merchantRefNumber || reply.merchantRefNumber != chargedOrder()) return false;
+    return !reply.paymentAmount || !confirmedTotal_ || sameAmount(*reply.paymentAmount, *confirmedTotal_);
 }
 
 bool PaymentDetailsViewModel::refusedAsAlreadyPaid(const RazuzError& failure) {
@@ -540,9 +576,14 @@ bool PaymentDetailsViewModel::outcomeUnknown(const RazuzError& failure) {
         }
         return true;
     }
-    // A reply that came but could not be read (not the platform's own refusal).
-    return !failure.describedByPlatform && failure.errorCode == rawValue(ErrorCode::responseCouldNotBeParsed) &&
-           failure.message == rawValue(ErrorMessages::responseCouldNotBeParsed);
+    // A gateway's or a server's failure is no refusal of the platform's: the
+    // charge may have gone through behind it.
+    if (failure.httpStatus && *failure.httpStatus >= 500) return true;
+    // The platform refuses in its own words or with its own code.
+    if (failure.describedByPlatform || failure.platformCode) return false;
+    // A reply without them, or one that came but could not be read.
+    return failure.httpStatus.has_value() || (failure.errorCode == rawValue(ErrorCode::responseCouldNotBeParsed) &&
+                                              failure.message == rawValue(ErrorMessages::responseCouldNotBeParsed));
 }
 
 std::shared_ptr<RazuzError> PaymentDetailsViewModel::paymentNotMadeError() {
@@ -551,8 +592,9 @@ std::shared_ptr<RazuzError> PaymentDetailsViewModel::paymentNotMadeError() {
 }
 
 std::shared_ptr<RazuzError> PaymentDetailsViewModel::failureAfterStatusCheck(OrderStatus status,
-                                                                              std::shared_ptr<RazuzError> known) {
-    if (status == OrderStatus::unknown) return paymentOutcomeUnknownError();
+                                                                              std::shared_ptr<RazuzError> known,
+                                                                              std::shared_ptr<RazuzError> unknown) {
+    if (status == OrderStatus::unknown) return unknown ? unknown : paymentOutcomeUnknownError();
     return known ? known : paymentNotMadeError();
 }
 
@@ -561,38 +603,60 @@ std::shared_ptr<RazuzError> PaymentDetailsViewModel::paymentOutcomeUnknownError(
                                         std::string(rawValue(ErrorMessages::paymentOutcomeUnknown)), std::nullopt);
 }
 
-void PaymentDetailsViewModel::checkOrderPaid(std::function<void(ChargeReply)> paid,
-                                             std::function<void(OrderStatus)> otherwise) {
-    const auto& merchant = SDKInitializeModel::shared().merchant;
-    std::optional<std::string> order = merchant ? merchant->merchantRefNum : std::nullopt;
-    if (!order || order->empty()) {
-        otherwise(OrderStatus::unknown);
+void PaymentDetailsViewModel::checkOrderPaid(std::function<void(ChargeReply)> paid, OtherwiseHandler otherwise) {
+    auto order = chargedOrder();
+    if (!order) {
+        otherwise(OrderStatus::unknown, paymentOutcomeUnknownError());
         return;
     }
     chargeInFlight_ = true;
     isLoading.setValue(true);
+    // Each attempt gets its share of the bound, so that all of them together keep to it.
+    const double attemptTimeout = RazuzSDKConfigurationManager::shared().statusCheckBound / kStatusCheckAttempts;
+    auto ask = std::make_shared<std::function<void(int)>>();
     std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
-    PaymentInfo::shared().verifyPaymentStatus(
-        std::move(order), 1,
-        [weak, paid = std::move(paid), otherwise = std::move(otherwise)](ChargeReply reply,
-                                                                         std::shared_ptr<RazuzError> failure) {
-            if (auto self = weak.lock()) {
-                self->chargeInFlight_ = false;
-                self->isLoading.setValue(false);
-            }
-            if (failure) {
-                otherwise(saysNotPaid(*failure) ? OrderStatus::notPaid : OrderStatus::unknown);
-                return;
-            }
-            if (!reply || reply->statusCode != 200) {
-                otherwise(reply ? OrderStatus::notPaid : OrderStatus::unknown);
-                return;
-            }
-            if (auto self = weak.lock()) self->orderMayBePaid = false;
-            // A paid order needs no further step of its own.
-            reply->nextAction.reset();
-            paid(reply);
-        });
+    auto finish = [weak](bool known) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->chargeInFlight_ = false;
+        self->isLoading.setValue(false);
+        if (known) self->orderMayBePaid = false;
+    };
+    *ask = [weak, order, attemptTimeout, confirmed = confirmedTotal_, paid = std::move(paid),
+            otherwise = std::move(otherwise), finish, next = std::weak_ptr<std::function<void(int)>>(ask)](int attempt) {
+        PaymentInfo::shared().askPaymentStatus(
+            order, attemptTimeout,
+            [=, again = next.lock()](ChargeReply reply, std::shared_ptr<RazuzError> failure) {
+                std::shared_ptr<RazuzError> unknown;
+                if (failure) {
+                    if (saysNotPaid(*failure)) {
+                        finish(true);
+                        otherwise(OrderStatus::notPaid, nullptr);
+                        return;
+                    }
+                } else if (reply && reply->statusCode == 200 && reply->merchantRefNumber == order) {
+                    if (!reply->paymentAmount || !confirmed || sameAmount(*reply->paymentAmount, *confirmed)) {
+                        finish(true);
+                        // A paid order needs no further step of its own.
+                        reply->nextAction.reset();
+                        paid(reply);
+                        return;
+                    }
+                    unknown = anotherAmountError(*reply->paymentAmount, *confirmed);
+                }
+                // No answer about this order yet (lost, not the platform's,
+                // another order's record, no status): asked again while the
+                // bound allows. A record of another amount is the platform's
+                // word, not asked again.
+                if (!unknown && attempt < kStatusCheckAttempts && again && !weak.expired()) {
+                    (*again)(attempt + 1);
+                    return;
+                }
+                finish(false);
+                otherwise(OrderStatus::unknown, unknown ? unknown : paymentOutcomeUnknownError());
+            });
+    };
+    (*ask)(1);
 }
 
 void PaymentDetailsViewModel::forgetCardSecrets() {

@@ -156,19 +156,32 @@ public:
 
     // What the platform's status check said of this checkout's order.
     enum class OrderStatus { paid, notPaid, unknown };
+    // What the status check tells when the order is neither found paid nor
+    // found unpaid: the outcome not known (ErrorCode::paymentOutcomeUnknown),
+    // in words that say why when the platform named another amount.
+    using OtherwiseHandler = std::function<void(OrderStatus, std::shared_ptr<RazuzError> unknown)>;
     // Asks the platform whether this checkout's order (the launch's merchant
-    // reference number) has been paid: a paid order's result (the platform's
-    // record, amount included) goes to `paid`; otherwise `otherwise` hears
-    // whether the platform said it is not paid, or could not tell (no
-    // answer, an unreadable one, no reference to ask about). Meanwhile the
-    // checkout is loading and takes no confirmation.
-    void checkOrderPaid(std::function<void(ChargeReply)> paid, std::function<void(OrderStatus)> otherwise);
-    // Set when the platform could not tell whether the order was paid and the
-    // checkout stayed open: the next Confirm asks it again before charging.
+    // reference number) has been paid, within the status check's bound
+    // (`statusCheckBound`, all attempts together). Only a record of this
+    // order with status 200 and the amount the person confirmed is paid:
+    // it goes to `paid`. Only the platform's answer that it has no payment
+    // for the order is not paid; any other answer is asked again while the
+    // bound allows, then is unknown. Meanwhile the checkout is loading and
+    // takes no confirmation.
+    void checkOrderPaid(std::function<void(ChargeReply)> paid, OtherwiseHandler otherwise);
+    // Set while the platform may hold a payment of this order that nobody
+    // has been told of: a charge that went to the issuer's page, or a status
+    // check that could not tell. The next Confirm asks the platform first,
+    // and a checkout closed meanwhile asks it before telling the host.
     bool orderMayBePaid = false;
+    // Whether a charge's reply is the platform's answer to the charge just
+    // sent: status 200, this order's merchant reference, and, when it says
+    // what was paid, the total the person confirmed.
+    bool answersThisCharge(const PaymentChargeResponse& reply) const;
 
-    // A charge's outcome is unknown when its reply was lost or unreadable:
-    // the platform may have taken the money.
+    // A charge's outcome is unknown when its reply was lost, unreadable, or
+    // not the platform's own answer (a gateway's 5xx, a body without the
+    // platform's status): the platform may have taken the money.
     static bool outcomeUnknown(const RazuzError& failure);
     // The failure of a charge whose reply was lost and whose order the
     // platform says is not paid (code 114), and of one whose outcome nobody
@@ -176,9 +189,11 @@ public:
     static std::shared_ptr<RazuzError> paymentNotMadeError();
     static std::shared_ptr<RazuzError> paymentOutcomeUnknownError();
     // What a failed attempt ends with once the platform was asked about the
-    // order (and it is not paid): the outcome not known, else `known` (the
-    // failure already told, such as the issuer page's), else nothing charged.
-    static std::shared_ptr<RazuzError> failureAfterStatusCheck(OrderStatus status, std::shared_ptr<RazuzError> known);
+    // order (and it is not paid): the outcome not known (`unknown`), else
+    // `known` (the failure already told, such as the issuer page's), else
+    // nothing charged.
+    static std::shared_ptr<RazuzError> failureAfterStatusCheck(OrderStatus status, std::shared_ptr<RazuzError> known,
+                                                               std::shared_ptr<RazuzError> unknown);
 
     // The charges. Each sends `chargeAmount()` and reports on its result
     // stream or on `error` (and, for some, to the host).
@@ -215,8 +230,9 @@ private:
     // both, forgets the charge's secrets, then publishes the success on
     // `success` (clearing the shared loyalty record when asked) or reports the
     // failure: to the host's `paymentCompleted` first, then on `error`. A
-    // failure that leaves the outcome unknown, or a refusal as already paid,
-    // is first put to the platform's status check. Empty while another charge
+    // reply that does not answer this charge, a failure that leaves the
+    // outcome unknown, or a refusal as already paid, is first put to the
+    // platform's status check. Empty while another charge
     // is in flight: nothing is sent then.
     ChargeHandler beginCharge(rx::PublishSubject<ChargeReply> PaymentDetailsViewModel::*success,
                               bool clearsLoyaltyCache = false);
@@ -230,6 +246,8 @@ private:
 
     bool chargeInFlight_ = false;
     std::weak_ptr<CreditCardTableCellViewModel> chargedCardRow_;
+    // The total the person confirmed for the last charge sent.
+    std::optional<double> confirmedTotal_;
 };
 
 }  // namespace zidedova

@@ -6,6 +6,7 @@
 
 #include "zidedova/checkout/payment-details/PaymentDetailsViewModel.h"
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
 
@@ -45,7 +46,50 @@ std::shared_ptr<RazuzError> unfinishedPayment() {
                                         std::nullopt);
 }
 
+// Between two questions about a closed checkout's order.
+constexpr double kPauseBetweenChecks = 3;
+
+// Asks about the entry's order until the platform says it is paid or `deadline` (on the queue's clock) has passed.
+void askUntilKnown(const std::weak_ptr<Entry>& weak, double deadline) {
+    auto held = weak.lock();
+    if (!held || held->settled) return;
+    auto viewModel = held->viewModel;
+    viewModel->checkOrderPaid(
+        [weak](const PaymentDetailsViewModel::ChargeReply& reply) {
+            auto entry = weak.lock();
+            if (!entry || entry->settled) return;
+            release(entry);
+            auto& report = *entry->viewModel->attemptReport;
+            report.paymentCompleted(std::any(reply));
+            report.success(std::any(reply));
+        },
+        [weak, deadline](PaymentDetailsViewModel::OrderStatus, const std::shared_ptr<RazuzError>& unknown) {
+            auto entry = weak.lock();
+            if (!entry || entry->settled) return;
+            // Not found paid yet: the issuer's page or the charge may still be going through.
+            auto& queue = dispatch::MainQueue::main();
+            if (queue.clock().now() + kPauseBetweenChecks < deadline) {
+                queue.asyncAfter(kPauseBetweenChecks, [weak, deadline] { askUntilKnown(weak, deadline); });
+                return;
+            }
+            release(entry);
+            entry->viewModel->attemptReport->fail(unknown ? unknown
+                                                          : PaymentDetailsViewModel::paymentOutcomeUnknownError());
+        });
+}
+
 }  // namespace
+
+void PendingChargeOutcome::resolve(std::shared_ptr<PaymentDetailsViewModel> viewModel) {
+    if (!viewModel) return;
+    auto entry = std::make_shared<Entry>();
+    entry->viewModel = std::move(viewModel);
+    entries().push_back(entry);
+    auto& queue = dispatch::MainQueue::main();
+    const double deadline = queue.clock().now() + RazuzSDKConfigurationManager::shared().statusCheckBound;
+    // From the queue's next turn, as every outcome reaches the host.
+    queue.async([weak = std::weak_ptr<Entry>(entry), deadline] { askUntilKnown(weak, deadline); });
+}
 
 void PendingChargeOutcome::keep(std::shared_ptr<PaymentDetailsViewModel> viewModel) {
     if (!viewModel) return;

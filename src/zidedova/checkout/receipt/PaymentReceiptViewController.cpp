@@ -94,7 +94,10 @@ void PaymentReceiptViewController::bindViewModel() {
 }
 
 void PaymentReceiptViewController::handleVerification(const PaymentReceiptViewModel::ChargeReply& reply) {
-    const bool verified = reply && reply->statusCode == 200;
+    // Only a record of this receipt's order is an answer about it.
+    const auto& result = controller().viewModel->paymentChargeResponse;
+    const bool verified = reply && reply->statusCode == 200 && result && result->merchantRefNumber &&
+                          reply->merchantRefNumber == result->merchantRefNumber;
     if (auto button = verifyButton.lock()) button->setHidden(verified);
     controller().r2pVerified = verified;
     controller().buildSections();
@@ -102,8 +105,10 @@ void PaymentReceiptViewController::handleVerification(const PaymentReceiptViewMo
 
 void PaymentReceiptViewController::verifyButtonAction() {
     const auto& result = controller().viewModel->paymentChargeResponse;
-    if (!result || !result->referenceNumber) return;
-    controller().viewModel->verifyR2PPayment(result->referenceNumber);
+    // The platform is asked by the order's reference: the payment's own
+    // reference number may name another order.
+    if (!result || !result->merchantRefNumber) return;
+    controller().viewModel->verifyR2PPayment(result->merchantRefNumber);
 }
 
 void PaymentReceiptViewController::backButtonAction() { finish(); }
