@@ -146,3 +146,52 @@ TEST_F(MethodChoice, ANewMethodForgetsRedeemedPointsSoTheChargeDoesNotSpendThem)
     EXPECT_FALSE(charge.contains("loyaltyPointsMonetary")) << charge.dump();
     EXPECT_FALSE(charge.contains("loyaltyPoints")) << charge.dump();
 }
+
+TEST_F(MethodChoice, TheChargeSpendsOnlyThePointsTheScreenStillShows) {
+    server.route("GET", kMerchantPath,
+                 FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                      R"({"code":"Loyalty","name":"Points"}]})"));
+    // 0.1 money a point, at least 100 points.
+    server.route("GET", kAuthDataPath,
+                 FakeReply::json(200, R"({"walletAccounts":[{"accountTypeCode":"LYA","balance":1000,)"
+                                      R"("monetaryValue":"100","minRedemptionPoints":"100"}]})"));
+    server.route("GET", kCardsPath,
+                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
+                                      R"("token":"tok-4242"}]})"));
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    struct Case {
+        const char* what;
+        const char* then;  // typed over an accepted 10.00
+        const char* total;
+        std::optional<double> points, money;
+    };
+    for (const Case& c : {Case{"refused: below the minimum", "5", "200.00 EGP", std::nullopt, std::nullopt},
+                          Case{"cleared", "", "200.00 EGP", std::nullopt, std::nullopt},
+                          Case{"replaced", "12", "188.00 EGP", 120.0, 12.0}}) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        launch({.skipReceipt = true, .customerToken = true});
+        chooseMethod("Card");
+        waitForServer();
+        pickSavedCard();
+        auto points = ui.find<ui::TextField>("Amount to redeem");
+        EXPECT_ACCEPTED(ui.replaceText(points, "10"));
+        ui.endEditing(screen()->view());
+        EXPECT_EQ(totalShown(), "190.00 EGP");
+        EXPECT_ACCEPTED(ui.replaceText(points, c.then));
+        ui.endEditing(screen()->view());
+        EXPECT_EQ(totalShown(), c.total);
+
+        EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+        EXPECT_ACCEPTED(ui.answerAlert("OK", {"987"}));
+        waitForServer();
+        auto charge = onlyCharge();
+        EXPECT_EQ(charge.contains("loyaltyPoints"), c.points.has_value()) << charge.dump();
+        EXPECT_EQ(charge.contains("loyaltyPointsMonetary"), c.money.has_value()) << charge.dump();
+        if (c.points) EXPECT_EQ(charge.value("loyaltyPoints", 0.0), *c.points);
+        if (c.money) EXPECT_EQ(charge.value("loyaltyPointsMonetary", 0.0), *c.money);
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
+    }
+}

@@ -200,3 +200,37 @@ TEST_F(OtherMethods, ABeneficiaryWalletTransferTakesTheTypedAmountSenderAndPicke
     EXPECT_EQ(body["customProperties"][1].value("value", ""), "Business to provide");
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
 }
+
+TEST_F(OtherMethods, ATransferAmountIsReadInAnyDigitsAndATransferOfNothingIsNotSent) {
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    struct Case {
+        const char* typed;
+        std::optional<double> sent;  // none: no charge goes out
+    };
+    for (const Case& c : {Case{"١٥٠", 150.0}, Case{"۲۵۰.۵", 250.5}, Case{"", std::nullopt}, Case{"0", std::nullopt},
+                          Case{"1.2.3", std::nullopt}}) {
+        SCOPED_TRACE(c.typed);
+        server.clearRequests();
+        callbacks = {};
+        launch({.skipReceipt = true, .beneficiaryWallet = true});
+        EXPECT_ACCEPTED(ui.type("Sender name", "Ali"));
+        if (*c.typed) EXPECT_ACCEPTED(ui.type("Amount", c.typed));
+        ui.endEditing(screen()->view());  // the amount reaches the checkout as its field is left
+        typeCard();
+        confirm();
+        auto charges = sent("POST", kChargePath);
+        if (c.sent) {
+            ASSERT_EQ(charges.size(), 1u);
+            EXPECT_EQ(charges[0].jsonBody().value("amount", 0.0), *c.sent) << charges[0].body;
+            EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+        } else {
+            EXPECT_TRUE(charges.empty()) << charges[0].body;
+            EXPECT_EQ(ui.lastToast(), "Enter the amount to transfer: a number above zero.");
+            EXPECT_TRUE(callbacks.order.empty());
+            EXPECT_TRUE(checkoutShown());
+        }
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
+    }
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/ui-kit/DigitEntry.h"
 
 namespace zidedova {
 
@@ -34,6 +35,11 @@ void AVLFieldsCell::textFieldDidBeginEditing(ui::TextField& field) {
     if (field.tag() != transactionPurposeTag) return;
     endEditing(true);  // no keyboard: the screen offers its picker
     if (viewModel && viewModel->transactionPurposeTapped) viewModel->transactionPurposeTapped();
+}
+
+bool AVLFieldsCell::shouldChangeCharactersIn(ui::TextField& field, ui::Range range, const std::string& replacement) {
+    // The cell is the amount's delegate, so the shared reader is not: it reads Arabic digits here.
+    return !(field.tag() == amountTag && digits::retypedAsAscii(field, range, replacement));
 }
 
 void AVLFieldsCell::textFieldDidEndEditing(ui::TextField& field) {

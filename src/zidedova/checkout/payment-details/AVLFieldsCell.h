@@ -39,6 +39,7 @@ public:
     void setupWith(const std::shared_ptr<RowViewModel>& viewModel);
     void done(ui::TextField& sender);
     void textFieldDidBeginEditing(ui::TextField& field) override;
+    bool shouldChangeCharactersIn(ui::TextField& field, ui::Range range, const std::string& replacement) override;
     void textFieldDidEndEditing(ui::TextField& field) override;
 
     std::shared_ptr<AVLFieldsCellViewModel> viewModel;

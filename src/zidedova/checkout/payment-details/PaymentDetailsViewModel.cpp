@@ -730,6 +730,11 @@ void PaymentDetailsViewModel::payWithCard(const SavedCard& card, int64_t install
 
 void PaymentDetailsViewModel::payAVL(const SavedCard& card, const std::string& senderName,
                                      const std::string& transactionPurpose) {
+    // An amount left empty, unreadable or 0 reaches here as 0: a transfer of nothing is not sent.
+    if (!(avlAmount > 0)) {
+        toastKey("enter_transfer_amount");
+        return;
+    }
     auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse);
     if (!handler) return;
     const auto& state = SDKInitializeModel::shared();

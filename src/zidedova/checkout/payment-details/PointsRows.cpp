@@ -240,6 +240,15 @@ void PointsToRedeemTableViewCell::resetRedeemField(ui::TextField& field) {
     field.setText(std::string("0"));
     if (auto label = labelAmountWithCurrency.lock()) label->setText(std::string("0"));
     if (auto label = labelRemainingPoints.lock()) label->setText(std::string());
+    dropRedemption();
+}
+
+// The charge spends what the loyalty state holds: points the row no longer
+// shows leave it with their discount.
+void PointsToRedeemTableViewCell::dropRedemption() {
+    auto& loyalty = LoyaltyInfo::shared();
+    loyalty.loyaltyPoints.reset();
+    loyalty.loyaltyPointsMonetary.reset();
     if (viewModel && viewModel->applyPointsDiscount) viewModel->applyPointsDiscount(0);
 }
 
@@ -249,7 +258,16 @@ void PointsToRedeemTableViewCell::refuse(ui::TextField& field, const std::string
 }
 
 void PointsToRedeemTableViewCell::textFieldDidEndEditing(ui::TextField& field) {
-    if (field.textOrEmpty().empty()) return;
+    if (field.textOrEmpty().empty()) {
+        // Emptied after points were taken: none are. Left empty otherwise: nothing changes
+        // (an applied voucher stays).
+        const auto& loyalty = LoyaltyInfo::shared();
+        if (loyalty.loyaltyPoints.value_or(0) > 0 || loyalty.loyaltyPointsMonetary.value_or(0) > 0) {
+            if (auto label = labelRemainingPoints.lock()) label->setText(std::nullopt);
+            dropRedemption();
+        }
+        return;
+    }
     auto model = viewModel;  // the callbacks below rebuild the table and may set this cell up again
     std::string text = field.textOrEmpty();
     double amount = strictDouble(text).value_or(0);

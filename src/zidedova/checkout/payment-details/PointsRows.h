@@ -78,7 +78,7 @@ public:
     // shared loyalty state and the discount reported.
     std::function<void()> clearVoucher;
     std::optional<bool> shouldClear;  // a voucher was applied when the row was made
-    // The money value of every accepted, reset or automatic entry.
+    // The money value of every accepted, reset, emptied or automatic entry.
     std::function<void(double)> applyPointsDiscount;
 
     // Money per point: the account's value over its balance; 1 when the
@@ -115,6 +115,7 @@ public:
 
 private:
     void resetRedeemField(ui::TextField& field);
+    void dropRedemption();
     void refuse(ui::TextField& field, const std::string& message);
 };
 
