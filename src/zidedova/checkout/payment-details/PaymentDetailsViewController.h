@@ -124,6 +124,11 @@ private:
     bool isThreeDSecurePageShown() const;
 
     void checkoutLoadSettled();
+    // Tells the launch, once, that the checkout will not be up.
+    void reportLoadFailure(const std::shared_ptr<RazuzError>& failure);
+    // The person leaves (Back, or a row's way back); false while a charge or
+    // the order's status check is out, which may move money.
+    bool leave();
 
     std::shared_ptr<PaymentDetailsController> controller_;
     std::weak_ptr<ThreeDSecureView> threeDSecurePage_;
@@ -134,6 +139,8 @@ private:
     bool initialisationRequested_ = false;
     bool readyReported_ = false;
     bool loadFailureReported_ = false;
+    // Left by the person: what the load still brings is for nobody.
+    bool left_ = false;
     std::weak_ptr<ui::ViewController> loadFailureAlert_;
 };
 
