@@ -303,6 +303,7 @@ TEST_F(LoadFailure, APersonLeavesAStalledLoadWithBackAndTheHostHearsItOnceAndNot
         EXPECT_ACCEPTED(ui.tap("Back"));
         ui.advance(1);
         ui.drain();
+        // Closed and freed; the requests it left waiting hold it weakly.
         EXPECT_FALSE(host->presentedViewController());
         EXPECT_TRUE(shown.expired()) << "the checkout was not freed";
         EXPECT_FALSE(ui.progressVisible());

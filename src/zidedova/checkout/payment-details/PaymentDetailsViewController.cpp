@@ -234,7 +234,6 @@ void PaymentDetailsViewController::loadCheckout() {
 }
 
 void PaymentDetailsViewController::checkoutLoadSettled() {
-    if (left_) return;
     auto& viewModel = *controller().viewModel;
     // Each reply ends the loading state: the other request may still be on its
     // way, though not under the alert that says the checkout could not load.
@@ -257,7 +256,6 @@ void PaymentDetailsViewController::reportLoadFailure(const std::shared_ptr<Razuz
 }
 
 void PaymentDetailsViewController::handleLoadFailure(const std::shared_ptr<RazuzError>& failure) {
-    if (left_) return;
     // No transaction happened: the host hears of the failure at once, the
     // person is told and chooses to try again or to leave.
     reportLoadFailure(failure);
@@ -293,7 +291,6 @@ bool PaymentDetailsViewController::leave() {
     // Left while it still loaded: the host, waiting to hear the checkout is
     // up, hears it never will be.
     if (!readyReported_) reportLoadFailure(userCancelledError());
-    left_ = true;
     dismissOrPop();
     LoyaltyInfo::shared().forgetAppliedDiscounts();
     return true;

@@ -139,8 +139,6 @@ private:
     bool initialisationRequested_ = false;
     bool readyReported_ = false;
     bool loadFailureReported_ = false;
-    // Left by the person: what the load still brings is for nobody.
-    bool left_ = false;
     std::weak_ptr<ui::ViewController> loadFailureAlert_;
 };
 
