@@ -386,6 +386,76 @@ TEST_F(AddCard, AFailedThreeDSecureCheckReachesTheTokenizerHostAndKeepsTheForm) 
     EXPECT_EQ(callbacks.errors.count(), 1u);
 }
 
+// The host hears an issuer page that could not be shown as any other failure:
+// an issuer server that refuses the connection as the platform refusing the
+// save itself, an address the page may not go to as the one code of a failed
+// page; never the web engine's own numbers.
+TEST_F(AddCard, AnIssuerPageThatCannotBeShownReachesTheTokenizerHostAsAnyOtherFailure) {
+    // The same refusal of the save request, for comparison.
+    std::shared_ptr<RazuzError> refusedSave;
+    {
+        FakePlatformServer down;
+        const std::string address = down.baseURL();
+        down.stop();
+        HostCallbacks callbacks;
+        FrameworkHelper::shared().launchCardTokenizer(host, launchModel(), address, "en-gb", "EGP", true,
+                                                      callbacks.errors.block(), callbacks.addedCards.block(),
+                                                      callbacks.dismissals.block());
+        std::weak_ptr<ui::ViewController> screen = host->presentedViewController();
+        fill("4111111111111111", "0427", "123", "123");
+        tapAdd();
+        waitUntil([&] { return callbacks.errors.count() > 0; });
+        refusedSave = callbacks.errors.calls.at(0);
+        tapDismiss();
+        ui.advance(1);
+        ui.drain();
+        EXPECT_TRUE(screen.expired());
+    }
+    ASSERT_EQ(refusedSave->networkError, NetworkError::ConnectionRefused);
+
+    struct Case {
+        const char* name;
+        std::string issuerPage;
+        int64_t code;
+        std::optional<NetworkError> kind;
+        std::string words;
+    };
+    const std::vector<Case> cases{
+        {"the issuer refuses the connection", "http://127.0.0.1:1/acs", 102, NetworkError::ConnectionRefused,
+         *refusedSave->message},
+        {"the issuer sends the page to a file", server.baseURL() + "issuer/to-file", 116, std::nullopt,
+         "The card issuer's page could not be shown."},
+    };
+    server.route("GET", "/issuer/to-file", FakeReply{302, {{"Location", "file:///etc/passwd"}}, ""});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        routeSaveReply(R"({"nextAction":{"redirectUrl":")" + c.issuerPage + R"("}})");
+        HostCallbacks callbacks;
+        auto screen = launchTokenizer(callbacks);
+        fill("4111111111111111", "0427", "123", "123");
+        tapAdd();
+        waitUntil([&] { return callbacks.errors.count() > 0; });
+        ui.advance(0.3);
+        ui.drain();
+        ASSERT_EQ(callbacks.errors.count(), 1u);
+        const auto& heard = *callbacks.errors.calls[0];
+        EXPECT_EQ(heard.errorCode, c.code);
+        EXPECT_EQ(heard.networkError, c.kind);
+        EXPECT_EQ(heard.message, c.words);
+        if (c.kind) {
+            EXPECT_EQ(heard.errorCode, refusedSave->errorCode);
+        }
+        EXPECT_EQ(ui.lastToast(), c.words);
+        EXPECT_EQ(callbacks.addedCards.count(), 0u);
+        EXPECT_EQ(host->presentedViewController(), screen);
+        tapDismiss();
+        std::weak_ptr<AddCardViewController> weak = screen;
+        screen.reset();
+        expectClosedAndFreed(weak);
+        EXPECT_EQ(callbacks.errors.count(), 1u);
+    }
+}
+
 TEST_F(AddCard, ASaveTheServerRefusesIsShownAndReportedAndTheFormStays) {
     server.route("POST", kCardTokenPath, FakeReply::json(400, R"({"statusDescription":"Card refused"})"));
     HostCallbacks callbacks;

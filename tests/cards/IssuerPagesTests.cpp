@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "tests/cards/CardsFixture.h"
+#include "zidedova/core/ErrorCode.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/HTTPWebEngine.h"
 #include "zidedova/platform/ui/WebPage.h"
 #include "zidedova/platform/ui/WebView.h"
 #include "zidedova/ui-kit/CardScreens.h"
-#include "zidedova/ui-kit/Localized.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -363,8 +363,8 @@ TEST_F(IssuerPages, AHostilePageEndsWithOneFailureOrCanBeLeft) {
             ASSERT_TRUE(outcome.error);
             if (*c.failure) {
                 // The host hears that the issuer's page failed; the page itself says why.
-                EXPECT_EQ(outcome.error->errorCode, ui::HTTPWebEngine::pageStoppedError);
-                EXPECT_EQ(outcome.error->message, Localized::string("issuer_page_failed"));
+                EXPECT_EQ(outcome.error->errorCode, rawValue(ErrorCode::issuerPageFailed));
+                EXPECT_EQ(outcome.error->message, "The card issuer's page could not be shown.");
                 ASSERT_TRUE(web->page() && web->page()->scriptsStopped());
                 EXPECT_EQ(web->page()->scriptsStopped()->rfind(c.failure, 0), 0u) << *web->page()->scriptsStopped();
             }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/cards/CardsFixture.h"
+#include "zidedova/core/ErrorCode.h"
 #include "zidedova/platform/net/URL.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/WebView.h"
@@ -244,15 +245,15 @@ TEST_F(ThreeDSecure, ANavigationFailureBeforeAnyOutcomeIsTheOutcome) {
         auto overlay = open("http://127.0.0.1:1/acs", outcomes);
         waitUntil([&] { return outcomes.total() > 0; });
         ASSERT_EQ(outcomes.order, std::vector<std::string>{"error"});
-        EXPECT_TRUE(outcomes.errors.calls[0]->errorCode);
-        EXPECT_NE(outcomes.errors.calls[0]->errorCode, 0);
-        // The person reads the component's words for it, not the transport's.
+        // As an API request to a server that refuses: the person reads the
+        // component's words for it, not the transport's.
+        EXPECT_EQ(outcomes.errors.calls[0]->errorCode, 102);
         EXPECT_EQ(outcomes.errors.calls[0]->message, "The server refused the connection.");
         EXPECT_EQ(outcomes.errors.calls[0]->networkError, NetworkError::ConnectionRefused);
         expectClosedAndFreed(overlay);
         EXPECT_EQ(outcomes.total(), 1u);
     }
-    // By hand: the code travels as it is, the engine's own text does not; later steps change nothing.
+    // By hand: neither the engine's code nor its text travels; later steps change nothing.
     auto engine = useManualEngine();
     Outcomes outcomes;
     auto overlay = open("https://issuer.example/acs", outcomes);
@@ -261,8 +262,9 @@ TEST_F(ThreeDSecure, ANavigationFailureBeforeAnyOutcomeIsTheOutcome) {
     engine->failProvisional("again");
     EXPECT_TRUE(engine->navigate(kReturnURL + "?statusCode=200"));
     ASSERT_EQ(outcomes.order, std::vector<std::string>{"error"});
-    EXPECT_EQ(outcomes.errors.calls[0]->errorCode, -1);
+    EXPECT_EQ(outcomes.errors.calls[0]->errorCode, rawValue(ErrorCode::issuerPageFailed));
     EXPECT_EQ(outcomes.errors.calls[0]->message, "The card issuer's page could not be shown.");
+    EXPECT_FALSE(outcomes.errors.calls[0]->networkError);
     expectClosedAndFreed(overlay);
 }
 

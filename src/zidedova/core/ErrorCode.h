@@ -26,11 +26,16 @@ enum class ErrorCode {
     paymentOutcomeUnknown,
     // A launch, presentation or status check refused while another launch is still open.
     anotherLaunchOpen,
+    // The card issuer's 3-D Secure page could not be shown for a reason other
+    // than a server that could not be talked to (those are
+    // responseCouldNotBeParsed with their kind): an address the page may not
+    // go to, a reply that is no page, a page that overran its bounds.
+    issuerPageFailed,
 };
 
 template <>
 struct RawValues<ErrorCode> {
-    static constexpr std::array<std::pair<ErrorCode, int64_t>, 12> table{{
+    static constexpr std::array<std::pair<ErrorCode, int64_t>, 13> table{{
         {ErrorCode::success, 200},
         {ErrorCode::unauthorized, 101},
         {ErrorCode::responseCouldNotBeParsed, 102},
@@ -43,6 +48,7 @@ struct RawValues<ErrorCode> {
         {ErrorCode::failed, 114},
         {ErrorCode::paymentOutcomeUnknown, 115},
         {ErrorCode::anotherLaunchOpen, 120},
+        {ErrorCode::issuerPageFailed, 116},
     }};
 };
 
@@ -58,11 +64,13 @@ enum class ErrorMessages {
     paymentNotMade,
     // A charge whose outcome is not known (ErrorCode::paymentOutcomeUnknown).
     paymentOutcomeUnknown,
+    // ErrorCode::issuerPageFailed.
+    issuerPageFailed,
 };
 
 template <>
 struct RawValues<ErrorMessages> {
-    static constexpr std::array<std::pair<ErrorMessages, std::string_view>, 9> table{{
+    static constexpr std::array<std::pair<ErrorMessages, std::string_view>, 10> table{{
         {ErrorMessages::responseCouldNotBeParsed, "Response could not be parsed"},
         {ErrorMessages::interNetNotAvailable, "Internet not available"},
         {ErrorMessages::internalServerError, "Could not connect with server"},
@@ -74,6 +82,7 @@ struct RawValues<ErrorMessages> {
         {ErrorMessages::paymentOutcomeUnknown,
          "The outcome of the payment is not known yet: ask the platform for the order's status before charging it "
          "again"},
+        {ErrorMessages::issuerPageFailed, "The card issuer's page could not be shown."},
     }};
 };
 

@@ -23,6 +23,7 @@ constexpr std::pair<ErrorMessages, const char*> kStandardMessageKeys[] = {
     {ErrorMessages::invalidRequest, "ErrorMessages_invalidRequest"},
     {ErrorMessages::paymentNotMade, "ErrorMessages_paymentNotMade"},
     {ErrorMessages::paymentOutcomeUnknown, "ErrorMessages_paymentOutcomeUnknown"},
+    {ErrorMessages::issuerPageFailed, "ErrorMessages_issuerPageFailed"},
 };
 
 // The platform describes its refusals in English. A person whose screens

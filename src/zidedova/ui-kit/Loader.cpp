@@ -10,6 +10,7 @@ Loader& Loader::shared() {
 }
 
 void Loader::show() { ui::ProgressHUD::show(); }
+void Loader::show(const std::shared_ptr<ui::View>& uncovered) { ui::ProgressHUD::show(uncovered); }
 void Loader::hide() { ui::ProgressHUD::dismiss(); }
 
 }  // namespace zidedova

@@ -49,7 +49,8 @@ struct LaunchOptions {
     bool enable3Ds = false;
     bool beneficiaryWallet = false;  // launchAVL
     std::string language = "en-gb";
-    std::string baseURL;  // another platform's address; the fixture's server when empty
+    std::string baseURL;      // another platform's address; the fixture's server when empty
+    bool untilLoaded = true;  // false: the launch returns with the checkout still loading
 };
 
 // The host's callbacks, each counted, in the order they ran (all on the main thread).
@@ -148,7 +149,7 @@ protected:
         auto& controller = screen->controller();
         rowBuilder = std::static_pointer_cast<PaymentDetailsController>(controller.shared_from_this());
         viewModel = controller.viewModel;
-        waitForServer();
+        if (options.untilLoaded) waitForServer();
     }
 
     std::shared_ptr<PaymentDetailsViewController> screen() const { return checkout.lock(); }

@@ -99,7 +99,7 @@ TEST_F(LoadFailure, APlatformWhoseCertificateIsNotTrustedIsToldAsSuchAndNothingI
     untrusted.route("GET", kMerchantPath, FakeReply::json(200, kMethods));
     launch({.skipReceipt = false, .baseURL = untrusted.baseURL()});
     EXPECT_EQ(alertShown(), (std::pair<std::string, std::string>{"The checkout could not be loaded",
-                                                                  "The server's certificate is not trusted."}))
+                                                                 "The server's certificate is not trusted."}))
         << ui.screenText();
     ASSERT_EQ(callbacks.preCompletionErrors.size(), 1u);
     EXPECT_EQ(callbacks.preCompletionErrors[0]->networkError, NetworkError::ServerCertificateUntrusted);
@@ -247,4 +247,125 @@ TEST_F(LoadFailure, TheAlertComesAloneWhileTheOtherRequestIsStillOnItsWay) {
         EXPECT_FALSE(host->presentedViewController());
         server.clearRequests();
     }
+}
+
+TEST_F(LoadFailure, APersonLeavesAStalledLoadWithBackAndTheHostHearsItOnceAndNothingOfTheLateReply) {
+    std::atomic<bool> answer{false};
+    struct Release {
+        std::atomic<bool>& answer;
+        ~Release() { answer = true; }
+    } release{answer};
+    // The platform takes the request and answers only once the person has gone.
+    auto stalled = [&answer](FakeReply reply) {
+        return [&answer, reply](const RecordedRequest&) {
+            while (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return reply;
+        };
+    };
+    struct Case {
+        const char* name;
+        bool signedLaunch;
+        bool failedBefore;  // the first load failed, and the person tried again
+        int64_t heard;
+    };
+    const std::vector<Case> cases{
+        {"the merchant's data stalls", false, false, 106},
+        {"the payment's start stalls", true, false, 106},
+        {"trying again stalls after a failure", false, true, 404},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        callbacks = {};
+        answer = false;
+        server.clearRequests();
+        const std::string path = c.signedLaunch ? kInitPaymentPath : kMerchantPath;
+        const std::string method = c.signedLaunch ? "POST" : "GET";
+        server.route("GET", kMerchantPath, FakeReply::json(200, kMethods));
+        server.route(method, path,
+                     stalled(c.signedLaunch ? FakeReply::json(200, R"("PAY-1")") : FakeReply::json(200, kMethods)));
+        if (c.failedBefore)
+            server.route("GET", kMerchantPath,
+                         FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No merchant has this code"})"));
+        launch({.skipReceipt = false, .untilLoaded = false}, c.signedLaunch ? signedLaunch() : nullptr);
+        if (c.failedBefore) {
+            waitForServer();
+            server.route("GET", kMerchantPath, stalled(FakeReply::json(200, kMethods)));
+            EXPECT_ACCEPTED(ui.answerAlert("Try again"));
+        }
+        ASSERT_TRUE(
+            ui.pump().runUntil([&] { return server.requestCount(method, path) == (c.failedBefore ? 2u : 1u); }));
+        ui.drain();
+
+        // Nothing can be paid yet, but the person is not held: Back is within reach.
+        EXPECT_TRUE(ui.progressVisible());
+        EXPECT_REFUSED_BECAUSE(ui.tap("Confirm Payment"), "progress overlay");
+        std::weak_ptr<ui::ViewController> shown = checkout.lock();
+        EXPECT_ACCEPTED(ui.tap("Back"));
+        ui.advance(1);
+        ui.drain();
+        // Closed and freed; the requests it left waiting hold it weakly.
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_TRUE(shown.expired()) << "the checkout was not freed";
+        EXPECT_FALSE(ui.progressVisible());
+        ASSERT_EQ(callbacks.preCompletionErrors.size(), 1u);
+        EXPECT_EQ(callbacks.preCompletionErrors[0]->errorCode, c.heard);
+        if (c.heard == 106) EXPECT_EQ(callbacks.preCompletionErrors[0]->message, "User has cancelled the flow");
+        EXPECT_TRUE(callbacks.completions.empty());
+        expectNoPaymentOutcome();
+
+        // The reply comes after all: it finds nobody to tell.
+        answer = true;
+        (void)ui.pump().runUntil([] { return false; }, 0.5);
+        ui.drain();
+        EXPECT_EQ(callbacks.preCompletionErrors.size(), 1u);
+        EXPECT_TRUE(callbacks.completions.empty());
+        EXPECT_FALSE(ui.alert());
+        EXPECT_FALSE(ui.progressVisible());
+        expectNoPaymentOutcome();
+    }
+}
+
+TEST_F(LoadFailure, BackStaysOutOfReachWhileAChargeOrTheOrdersStatusCheckIsOut) {
+    std::atomic<bool> answer{false};
+    struct Release {
+        std::atomic<bool>& answer;
+        ~Release() { answer = true; }
+    } release{answer};
+    launch({.skipReceipt = false});
+    // The charge's reply is lost once it comes: the platform is then asked about the order.
+    server.route("POST", kChargePath, [&answer](const RecordedRequest&) {
+        while (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        FakeReply lost;
+        lost.closeWithoutReply = true;
+        return lost;
+    });
+    std::atomic<bool> answerCheck{false};
+    struct ReleaseCheck {
+        std::atomic<bool>& answer;
+        ~ReleaseCheck() { answer = true; }
+    } releaseCheck{answerCheck};
+    server.route("POST", kCheckPaymentPath, [&answerCheck](const RecordedRequest&) {
+        while (!answerCheck) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return FakeReply::json(404, R"({"statusCode":404,"statusDescription":"No payment was made"})");
+    });
+    typeCard();
+    EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+    ASSERT_TRUE(ui.pump().runUntil([&] { return server.requestCount("POST", kChargePath) == 1; }));
+    ui.drain();
+    EXPECT_REFUSED_BECAUSE(ui.tap("Back"), "progress overlay");
+
+    answer = true;
+    ASSERT_TRUE(ui.pump().runUntil([&] { return server.requestCount("POST", kCheckPaymentPath) == 1; }));
+    ui.drain();
+    EXPECT_REFUSED_BECAUSE(ui.tap("Back"), "progress overlay");
+    EXPECT_TRUE(checkoutShown());
+    EXPECT_TRUE(callbacks.order.empty());
+    EXPECT_TRUE(callbacks.preCompletionErrors.empty());
+
+    answerCheck = true;
+    waitForServer();
+    ui.advance(1);
+    ui.drain();
+    EXPECT_EQ(callbacks.order, std::vector<std::string>{"paymentCompleted"});
+    EXPECT_TRUE(callbacks.preCompletionErrors.empty());
 }

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <string_view>
 
+#include "zidedova/core/ApiManager.h"
+#include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/NetworkError.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/net/Error.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
-#include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
 
@@ -64,15 +65,18 @@ std::optional<double> decimalItem(const ReturnQuery& url, std::string_view name)
 
 bool reportsSuccess(const ReturnQuery& url) { return item(url, "statusCode").value_or("0") == "200"; }
 
-// A page that could not be shown, in the component's words: the kind of a
-// connection failure, else that the issuer's page failed. The engine's own
-// text is English and technical.
+// A page that could not be shown, as the host hears any other failure: an
+// issuer server that could not be talked to as an API request's, anything
+// else (an address the page may not go to, a reply that is no page, a page
+// over its bounds) as the one code of a failed page. The engine's own codes
+// and texts never travel.
 std::shared_ptr<RazuzError> pageFailure(const ui::WebError& error) {
     if (error.domain == net::URLErrorDomain) {
-        auto kind = makeNetworkError(net::Error{error.domain, error.code, error.message, error.systemError});
-        return std::make_shared<RazuzError>(error.code, description(kind), kind);
+        net::Error failure{error.domain, error.code, error.message, error.systemError};
+        if (isConnectionFailure(makeNetworkError(failure))) return ApiManager::transportError(failure);
     }
-    return std::make_shared<RazuzError>(error.code, Localized::string("issuer_page_failed"), std::nullopt);
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::issuerPageFailed),
+                                        std::string(rawValue(ErrorMessages::issuerPageFailed)), std::nullopt);
 }
 
 }  // namespace

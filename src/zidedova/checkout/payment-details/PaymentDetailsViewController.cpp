@@ -14,6 +14,7 @@
 #include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
 #include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
+#include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
@@ -74,6 +75,11 @@ std::optional<double> shownTotal(const std::vector<std::shared_ptr<SectionViewMo
     auto line = std::dynamic_pointer_cast<PaymentBreakupCellViewModel>(sections.back()->rowViewModels.back());
     if (!line) return std::nullopt;
     return line->price;
+}
+
+std::shared_ptr<RazuzError> userCancelledError() {
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::userCancelled),
+                                        std::string(rawValue(ErrorMessages::userCancelled)), std::nullopt);
 }
 
 void closeComponent() {
@@ -243,17 +249,20 @@ void PaymentDetailsViewController::checkoutLoadSettled() {
     if (onReady) onReady();
 }
 
+void PaymentDetailsViewController::reportLoadFailure(const std::shared_ptr<RazuzError>& failure) {
+    if (loadFailureReported_) return;
+    loadFailureReported_ = true;
+    if (onLoadFailed) {
+        onLoadFailed(failure);
+    } else {
+        FrameworkHelper::shared().error.onNext(failure);
+    }
+}
+
 void PaymentDetailsViewController::handleLoadFailure(const std::shared_ptr<RazuzError>& failure) {
     // No transaction happened: the host hears of the failure at once, the
     // person is told and chooses to try again or to leave.
-    if (!loadFailureReported_) {
-        loadFailureReported_ = true;
-        if (onLoadFailed) {
-            onLoadFailed(failure);
-        } else {
-            FrameworkHelper::shared().error.onNext(failure);
-        }
-    }
+    reportLoadFailure(failure);
     // The other request of the same load may fail as well: one question at a time.
     if (loadFailureAlert_.lock()) return;
     // The person sees the question alone: the progress overlay goes with it.
@@ -278,10 +287,17 @@ void PaymentDetailsViewController::handleLoadFailure(const std::shared_ptr<Razuz
 void PaymentDetailsViewController::dismissKeyboard() { view()->endEditing(true); }
 
 void PaymentDetailsViewController::backButtonAction() {
-    if (isThreeDSecurePageShown()) return;
+    if (leave()) controller().viewModel->courier = nullptr;
+}
+
+bool PaymentDetailsViewController::leave() {
+    if (isThreeDSecurePageShown() || controller().viewModel->isChargeInFlight()) return false;
+    // Left while it still loaded: the host, waiting to hear the checkout is
+    // up, hears it never will be.
+    if (!readyReported_) reportLoadFailure(userCancelledError());
     dismissOrPop();
-    controller().viewModel->courier = nullptr;
     LoyaltyInfo::shared().forgetAppliedDiscounts();
+    return true;
 }
 
 bool PaymentDetailsViewController::isThreeDSecurePageShown() const {
@@ -401,7 +417,18 @@ void PaymentDetailsViewController::bindScreenState() {
         if (auto table = self->tableView.lock()) table->reloadData();
         self->totalOnScreen_ = shownTotal(self->controller().viewModel->sectionViewModels.value());
     });
-    bindLoading(*viewModel);
+    // Nothing moves money while the checkout loads: Back stays within reach
+    // then, but not while a charge or the order's status check is out.
+    std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
+    viewModel->isLoading.bind([weakModel, back = backButton](const bool& loading) {
+        auto model = weakModel.lock();
+        auto way = back.lock();
+        if (loading && model && way && !model->isChargeInFlight()) {
+            Loader::shared().show(way);
+        } else {
+            showLoading(loading);
+        }
+    });
     disposeBag.insert(viewModel->error.observeOn(main).subscribe([weak](const std::shared_ptr<RazuzError>& error) {
         if (auto self = weak.lock()) self->handleError(error);
     }));
@@ -419,10 +446,7 @@ void PaymentDetailsViewController::bindRowActions() {
     auto weak = weakSelf();
     auto& ctl = controller();
     ctl.goBack = [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        LoyaltyInfo::shared().forgetAppliedDiscounts();
-        self->dismissOrPop();
+        if (auto self = weak.lock()) self->leave();
     };
     ctl.didSelectPaymentMethod = [weak](const std::shared_ptr<PaymentMethods>& method) {
         auto self = weak.lock();

@@ -124,6 +124,11 @@ private:
     bool isThreeDSecurePageShown() const;
 
     void checkoutLoadSettled();
+    // Tells the launch, once, that the checkout will not be up.
+    void reportLoadFailure(const std::shared_ptr<RazuzError>& failure);
+    // The person leaves (Back, or a row's way back); false while a charge or
+    // the order's status check is out, which may move money.
+    bool leave();
 
     std::shared_ptr<PaymentDetailsController> controller_;
     std::weak_ptr<ThreeDSecureView> threeDSecurePage_;

@@ -2,6 +2,7 @@
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/platform/ui/View.h"
 
 namespace zidedova::ui {
 
@@ -9,6 +10,7 @@ namespace {
 struct HUDState {
     bool visible = false;
     std::optional<std::string> status;
+    std::weak_ptr<View> uncovered;
     ProgressHUD::MaskType maskType = ProgressHUD::MaskType::none;
     int shows = 0;
     int dismisses = 0;
@@ -25,6 +27,7 @@ HUDState& hud() {
 void ProgressHUD::show() {
     hud().visible = true;
     hud().status.reset();
+    hud().uncovered.reset();
     ++hud().shows;
     ++hud().generation;
 }
@@ -32,9 +35,14 @@ void ProgressHUD::show(const std::string& status) {
     show();
     hud().status = status;
 }
+void ProgressHUD::show(const std::shared_ptr<View>& uncovered) {
+    show();
+    hud().uncovered = uncovered;
+}
 void ProgressHUD::dismiss() {
     hud().visible = false;
     hud().status.reset();
+    hud().uncovered.reset();
     ++hud().dismisses;
     ++hud().generation;
 }
@@ -46,6 +54,12 @@ void ProgressHUD::dismiss(double delay) {
 }
 void ProgressHUD::setDefaultMaskType(MaskType type) { hud().maskType = type; }
 bool ProgressHUD::isVisible() { return hud().visible; }
+bool ProgressHUD::covers(const View& view) {
+    if (!hud().visible) return false;
+    auto uncovered = hud().uncovered.lock();
+    return !uncovered || !view.isDescendant(uncovered.get());
+}
+std::shared_ptr<View> ProgressHUD::uncovered() { return hud().visible ? hud().uncovered.lock() : nullptr; }
 const std::optional<std::string>& ProgressHUD::status() { return hud().status; }
 ProgressHUD::MaskType ProgressHUD::defaultMaskType() { return hud().maskType; }
 int ProgressHUD::showCount() { return hud().shows; }

@@ -489,6 +489,10 @@ std::string screenText() {
     if (ProgressHUD::isVisible()) {
         out += "Progress overlay";
         if (ProgressHUD::status()) out += ": " + *ProgressHUD::status();
+        if (auto uncovered = ProgressHUD::uncovered()) {
+            auto texts = shownTexts(*uncovered);
+            if (!texts.empty()) out += " (not over: " + oneLine(joined(texts, " | ")) + ")";
+        }
         out += "\n";
     }
     return out;

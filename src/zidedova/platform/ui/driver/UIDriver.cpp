@@ -217,7 +217,7 @@ std::optional<std::string> UIDriver::refusalFor(const View& view) const {
         }
         if (coveringView(view, *top)) return what() + " is not on the top screen (covered by a view presented over it)";
     }
-    if (ProgressHUD::isVisible()) return what() + " is under the progress overlay";
+    if (ProgressHUD::covers(view)) return what() + " is under the progress overlay";
     return std::nullopt;
 }
 
