@@ -69,8 +69,8 @@ void AddressDetailTableViewCell::setup(const std::shared_ptr<RowViewModel>& row)
     viewModel = model;
     const auto& address = model->address;
     setText(addressTypeLabel, model->addressTitle());
-    setText(userNameLabel, address ? address->receiverName.value_or("") : "");
-    setText(userPhoneNumberLabel, address ? address->receiverMobile.value_or("") : "");
+    setText(userNameLabel, address ? displayableText(address->receiverName.value_or("")) : "");
+    setText(userPhoneNumberLabel, address ? displayableText(address->receiverMobile.value_or("")) : "");
     setText(addressLabel, shownAddressLine(address));
 }
 
@@ -89,7 +89,7 @@ void AddressDetailTableViewCell::deleteAddress() {
 std::string SelectAddressCellViewModel::addressText() const {
     std::string area = address && address->area ? address->area->nameToDisplay() : std::string();
     std::string city = address && address->city ? address->city->nameToDisplay() : std::string();
-    return area + " " + city;
+    return displayableText(area + " " + city);
 }
 
 bool SelectAddressCellViewModel::isSelected() const { return sameAddressId(address, selectedAddress); }
@@ -151,8 +151,8 @@ void NearbyAddressDetailTableViewCell::setupWith(const std::shared_ptr<RowViewMo
     viewModel = model;
     const auto& address = model->address;
     setText(addressTypeLabel, model->titleText());
-    setText(userNameLabel, address ? address->receiverName.value_or("") : "");
-    setText(userPhoneNumberLabel, address ? address->receiverMobile.value_or("") : "");
+    setText(userNameLabel, address ? displayableText(address->receiverName.value_or("")) : "");
+    setText(userPhoneNumberLabel, address ? displayableText(address->receiverMobile.value_or("")) : "");
     setText(addressLabel, shownAddressLine(address));
     if (auto button = selectAddressButton.lock()) button->setImage(model->selectionImage(), ui::ControlState::normal);
 }
