@@ -89,7 +89,7 @@ void AddressDetailTableViewCell::deleteAddress() {
 std::string SelectAddressCellViewModel::addressText() const {
     std::string area = address && address->area ? address->area->nameToDisplay() : std::string();
     std::string city = address && address->city ? address->city->nameToDisplay() : std::string();
-    return displayableText(area + " " + city);
+    return area + " " + city;
 }
 
 bool SelectAddressCellViewModel::isSelected() const { return sameAddressId(address, selectedAddress); }
@@ -106,7 +106,7 @@ void SelectAddressTableViewCell::setup(const std::shared_ptr<RowViewModel>& row)
     if (!model) return;
     viewModel = model;
     setText(titleLabel, shownAddressLine(model->address));
-    setText(streetLabel, model->addressText());
+    setText(streetLabel, displayableText(model->addressText()));
     if (auto image = toggleImageView.lock()) image->setImage(model->selectionImage());
 }
 
