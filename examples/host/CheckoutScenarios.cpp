@@ -152,24 +152,33 @@ std::string amountIn(const std::string& text) {
     return number;
 }
 
-// The amount the host was told was paid (its success callback's charge).
-std::string paidToHost(HostSession& s) {
-    const std::string paid = ", paid ";
+// What the host concludes from its success callback's charge, as it prints
+// it, each followed by the amount: paid, or still to pay in some way.
+constexpr const char* kPaid = ", paid ";
+constexpr const char* kCodeToScan = "not paid yet: a code to scan for ";
+constexpr const char* kPayAtOutlet = "not paid yet: pay ";
+constexpr const char* kWalletRequest = "not paid yet: a request to pay ";
+
+// The amount the host was told with `told` (its success callback's charge).
+std::string amountToldHost(HostSession& s, const std::string& told) {
     for (auto it = s.received().rbegin(); it != s.received().rend(); ++it) {
-        auto at = it->find(paid);
-        if (at != std::string::npos) return amountIn(it->substr(at + paid.size()));
+        if (it->rfind("onSuccess: ", 0) != 0) continue;
+        auto at = it->find(told);
+        if (at != std::string::npos) return amountIn(it->substr(at + told.size()));
+        throw ScenarioFailed("the host did not conclude \"" + told + "…\" from " + *it);
     }
-    throw ScenarioFailed("the host was not told what was paid");
+    throw ScenarioFailed("the host was not told the charge");
 }
 
-// What the person saw at Confirm is what the host is told was paid.
-void expectPaid(HostSession& s, const std::string& totalAtConfirm) {
+// What the person saw at Confirm is what the host is told was paid, or is due.
+void expectToldHost(HostSession& s, const std::string& totalAtConfirm, const std::string& told) {
     auto shown = amountIn(totalAtConfirm);
-    auto paid = paidToHost(s);
-    if (shown != paid)
-        throw ScenarioFailed("the host was told " + paid + " was paid, the screen showed " + totalAtConfirm +
-                             " at Confirm");
-    s.say("  (the total at Confirm, " + totalAtConfirm + ", is what was paid)");
+    auto amount = amountToldHost(s, told);
+    const bool paid = told == kPaid;
+    if (shown != amount)
+        throw ScenarioFailed("the host was told " + amount + (paid ? " was paid" : " is due") + ", the screen showed " +
+                             totalAtConfirm + " at Confirm");
+    s.say("  (the total at Confirm, " + totalAtConfirm + (paid ? ", is what was paid)" : ", is what the host is told is due)"));
 }
 
 // Confirms, remembering the total the screen shows as the person taps.
@@ -207,8 +216,9 @@ void expectNoError(HostSession& s) {
 }
 
 // The receipt is shown: `check` looks at it, then the person taps Done, the
-// host hears the outcome and was told `totalAtConfirm` was paid.
-void finishOnReceipt(HostSession& s, const std::string& totalAtConfirm, const std::function<void()>& check = {}) {
+// host hears the outcome and was told `totalAtConfirm` with `told` (paid, by default).
+void finishOnReceipt(HostSession& s, const std::string& totalAtConfirm, const std::function<void()>& check = {},
+                     const char* told = kPaid) {
     s.waitUntil(
         [&] { return s.receivedFrom("errorBlock") || !s.driver().findAll<ui::Button>(s.words("Done")).empty(); },
         "the receipt");
@@ -222,7 +232,7 @@ void finishOnReceipt(HostSession& s, const std::string& totalAtConfirm, const st
     s.settleFor(0.2);
     expectNoError(s);
     if (!s.receivedFrom("onPaymentCompleted")) throw ScenarioFailed("the host heard of no payment");
-    expectPaid(s, totalAtConfirm);
+    expectToldHost(s, totalAtConfirm, told);
 }
 
 std::string payByCard(HostSession& s) {
@@ -256,14 +266,18 @@ std::string payByWalletNotification(HostSession& s) {
     s.waitForText(mobile);
     s.type(mobile, kWalletMobile);
     const std::string total = confirmShowing(s);
-    finishOnReceipt(s, total, [&] {
-        // The customer approves in the wallet; the receipt checks the payment.
-        if (!s.driver().findAll<ui::Button>(s.words("Verify Payment")).empty()) {
-            s.tap("Verify Payment");
-            s.settleFor(0.5);
-        }
-    });
-    return "wallet notification sent, payment verified on the receipt, paid " + total;
+    finishOnReceipt(
+        s, total,
+        [&] {
+            // The customer approves in the wallet; the receipt checks the payment.
+            if (!s.driver().findAll<ui::Button>(s.words("Verify Payment")).empty()) {
+                s.tap("Verify Payment");
+                s.settleFor(0.5);
+            }
+        },
+        kWalletRequest);
+    // The host's charge is the request; the receipt's check is the person's.
+    return "wallet notification sent for " + total + ", payment verified on the receipt";
 }
 
 std::string payByWalletQR(HostSession& s) {
@@ -277,15 +291,15 @@ std::string payByWalletQR(HostSession& s) {
         for (const auto& image : s.driver().images(row.cell)) pictured = pictured || !image->data().empty();
         if (!pictured) throw ScenarioFailed("the receipt shows no QR code");
         s.say("  (the receipt shows the wallet's QR code)");
-    });
-    return "wallet QR code shown on the receipt, paid " + total;
+    }, kCodeToScan);
+    return "wallet QR code shown on the receipt, to scan and pay " + total;
 }
 
 std::string payByReference(HostSession& s) {
     chooseMethod(s, kOutlet);
     const std::string total = confirmShowing(s);
-    finishOnReceipt(s, total);
-    return "reference number given on the receipt, to pay " + total;
+    finishOnReceipt(s, total, {}, kPayAtOutlet);
+    return "reference number given on the receipt, to pay " + total + " at an outlet";
 }
 
 // The bank plan tiles under the card row; taps the second tile (the first

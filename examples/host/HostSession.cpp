@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <sstream>
 
 #include "examples/host/Phrasebook.h"
@@ -39,9 +40,36 @@ std::string indented(const std::string& text) {
     return out;
 }
 
+// A time the platform gives in milliseconds since 1970, in UTC.
+std::string utcTime(double milliseconds) {
+    const auto seconds = static_cast<std::time_t>(milliseconds / 1000);
+    std::tm parts{};
+    if (!gmtime_r(&seconds, &parts)) return "-";
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
+    return text;
+}
+
+// What the host may conclude from a charge the platform accepted (status
+// 200): for these methods the money has not moved yet, the customer still
+// pays; ask the platform for the order's status before handing over goods.
+std::string dueNotPaid(const PaymentChargeResponse& c, const std::string& amount) {
+    const std::string method = c.paymentMethod.value_or("");
+    const std::string reference = c.referenceNumber.value_or("-");
+    if (c.walletQr) return "not paid yet: a code to scan for " + amount + ", reference " + reference;
+    if (method == "DirIvUvado") {
+        std::string due = "not paid yet: pay " + amount + " at an outlet with reference " + reference;
+        if (c.expirationTime) due += " by " + utcTime(*c.expirationTime);
+        return due;
+    }
+    if (method == "MWALLET") return "not paid yet: a request to pay " + amount + " sent to the wallet";
+    if (method == "CashOnDelivery") return "not paid yet: pay " + amount + " on delivery";
+    return "";
+}
+
 }  // namespace
 
-std::string describeValue(const std::any& value) {
+std::string describeValue(const std::any& value, const std::string& currency) {
     if (!value.has_value()) return "(nothing)";
     if (auto* charge = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value)) {
         if (!*charge) return "(nothing)";
@@ -49,10 +77,15 @@ std::string describeValue(const std::any& value) {
         std::string s = "status " + (c.statusCode ? std::to_string(*c.statusCode) : std::string("-"));
         if (c.statusDescription) s += " \"" + *c.statusDescription + "\"";
         if (c.paymentMethod) s += ", method " + *c.paymentMethod;
-        if (c.referenceNumber) s += ", reference " + *c.referenceNumber;
         if (c.merchantRefNumber) s += ", order " + *c.merchantRefNumber;
-        if (c.paymentAmount) s += ", paid " + money(*c.paymentAmount);
-        if (c.walletQr) s += ", QR code given";
+        const std::string amount = money(c.paymentAmount.value_or(0)) + " " + currency;
+        const std::string due = c.statusCode == 200 ? dueNotPaid(c, amount) : std::string();
+        if (!due.empty()) {
+            s += ", " + due;
+        } else {
+            if (c.referenceNumber) s += ", reference " + *c.referenceNumber;
+            if (c.paymentAmount) s += (c.statusCode == 200 ? ", paid " : ", amount ") + amount;
+        }
         // The platform's signature is for the merchant's server, not for a console.
         if (c.signature) s += ", signed";
         return s;
@@ -83,7 +116,8 @@ HostSession::HostSession(HostSettings settings, std::ostream& out) : settings_(s
             std::lock_guard lock(consoleMutex_);
             consoleLines_.emplace_back(line);
         }
-        std::fwrite(line.data(), 1, line.size(), stdout);
+        const auto shown = escapedControls(std::string(line), true);
+        std::fwrite(shown.data(), 1, shown.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     });
@@ -209,7 +243,8 @@ void HostSession::showScreen() {
 }
 
 std::string HostSession::received(const std::string& name, const std::string& what) {
-    std::string line = name + ": " + what;
+    // What a callback carries is one line, whatever the platform put in it.
+    std::string line = name + ": " + escapedControls(what);
     received_.push_back(line);
     receivedNames_.push_back(name);
     showScreen();
@@ -265,7 +300,7 @@ FrameworkHelper::ValueBlock HostSession::valueCallback(const std::string& name) 
         if (auto* charge = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value); charge && *charge) {
             if ((*charge)->signature) keepSecret("the platform's signature", *(*charge)->signature);
         }
-        auto line = received(name, describeValue(value));
+        auto line = received(name, describeValue(value, settings_.currency));
         // A failed payment attempt is reported this way too.
         auto* error = std::any_cast<std::shared_ptr<RazuzError>>(&value);
         if (error && *error && firstError_.empty()) firstError_ = line;

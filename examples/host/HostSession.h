@@ -146,7 +146,11 @@ private:
     std::vector<std::string> consoleLines_;
 };
 
-// A value callback's payload as a line without secrets.
-std::string describeValue(const std::any& value);
+// A value callback's payload as a line without secrets, amounts in
+// `currency`: a charge says what the host may conclude, "paid 623.50 EGP" or,
+// for a method whose customer still pays (a code to scan, a reference to pay
+// at an outlet, a request to a wallet, cash on delivery), "not paid yet: …"
+// with the amount due.
+std::string describeValue(const std::any& value, const std::string& currency);
 
 }  // namespace zidedova::host

@@ -167,8 +167,8 @@ int runInteractive(HostSession& s, std::istream& in) {
         out << redacted(ui::screenText());
         auto options = choices(s, focused, webField, webFieldName);
         for (size_t i = 0; i < options.size(); ++i) out << "  " << i + 1 << ") " << redacted(options[i].label) << "\n";
-        if (focused) out << "Typing into \"" << focused->placeholder().value_or("field") << "\".\n";
-        if (webField) out << "Typing into the page's \"" << webFieldName << "\".\n";
+        if (focused) out << "Typing into \"" << redacted(focused->placeholder().value_or("field")) << "\".\n";
+        if (webField) out << "Typing into the page's \"" << redacted(webFieldName) << "\".\n";
         out << "number = tap, text = type (=text types it as it stands), b = back, empty = wait, help, q = quit\n> "
             << std::flush;
         if (!std::getline(in, line) || line == "q") break;
@@ -208,7 +208,7 @@ int runInteractive(HostSession& s, std::istream& in) {
         } else {
             result = ui::ActResult::refused("no field is being typed into: tap one first");
         }
-        if (!result) out << "Refused: " << result.reason() << "\n";
+        if (!result) out << "Refused: " << redacted(result.reason()) << "\n";
     }
     s.end();
     return 0;

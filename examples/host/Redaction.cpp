@@ -1,6 +1,7 @@
 #include "examples/host/Redaction.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace zidedova::host {
 
@@ -96,7 +97,73 @@ std::string dotsInField(const std::string& line, const std::vector<std::string>&
     return line.substr(0, value) + out;
 }
 
+// The length of the UTF-8 sequence at `at` and its code point; 0 when the
+// bytes there are not one (a stray or cut byte, an overlong form, a surrogate).
+size_t utf8Sequence(const std::string& text, size_t at, char32_t& c) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        c = lead;
+        return 1;
+    }
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4                                ? 4
+                                                                                        : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    c = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[at + i]);
+        if ((byte & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return length;
+}
+
+// Characters that act on a terminal or change how the text around them reads.
+bool isControlCharacter(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string escapeFor(char32_t c) {
+    switch (c) {
+    case 0: return "\\0";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default: break;
+    }
+    char text[12];
+    std::snprintf(text, sizeof text, c < 0x80 ? "\\x%02x" : "\\u%04x", static_cast<unsigned>(c));
+    return text;
+}
+
 }  // namespace
+
+std::string escapedControls(const std::string& text, bool keepLineFeeds) {
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        char32_t c = 0;
+        const size_t length = utf8Sequence(text, at, c);
+        if (length == 0) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(text[at])));
+            out += byte;
+            ++at;
+            continue;
+        }
+        if (isControlCharacter(c) && !(keepLineFeeds && c == '\n')) {
+            out += escapeFor(c);
+        } else {
+            out.append(text, at, length);
+        }
+        at += length;
+    }
+    return out;
+}
 
 std::string dotsForTypedSecrets(const std::string& text, const std::vector<std::string>& typed) {
     if (typed.empty()) return text;
@@ -112,7 +179,7 @@ std::string dotsForTypedSecrets(const std::string& text, const std::vector<std::
     return out;
 }
 
-std::string redacted(const std::string& text) { return maskCardNumbers(dropQueries(text)); }
+std::string redacted(const std::string& text) { return maskCardNumbers(dropQueries(escapedControls(text, true))); }
 
 bool showsSecret(const std::string& text, const std::string& secret) {
     return !secret.empty() && findWhole(text, secret, 0) != std::string::npos;

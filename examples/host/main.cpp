@@ -20,6 +20,7 @@
 #include "examples/host/HostSession.h"
 #include "examples/host/Interactive.h"
 #include "examples/host/MissingTexts.h"
+#include "examples/host/Redaction.h"
 #include "examples/host/Scenarios.h"
 
 using namespace zidedova;
@@ -172,8 +173,8 @@ int main(int argc, char** argv) {
     for (auto& [name, o] : outcomes) width = std::max(width, name.size());
     std::cout << "\n" << std::string("scenario") << std::string(width - 8 + 2, ' ') << "outcome\n";
     for (auto& [name, o] : outcomes) {
-        std::cout << name << std::string(width - name.size() + 2, ' ') << (o.first ? "ok: " : "FAILED: ") << o.second
-                  << "\n";
+        std::cout << name << std::string(width - name.size() + 2, ' ') << (o.first ? "ok: " : "FAILED: ")
+                  << escapedControls(o.second) << "\n";
         failed = failed || !o.first;
     }
     return failed ? 1 : 0;

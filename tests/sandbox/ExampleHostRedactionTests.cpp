@@ -35,5 +35,25 @@ TEST(ExampleHostRedaction, ATypedSecretIsDotsInAnyFieldThatShowsIt) {
     EXPECT_FALSE(showsSecret(dotsForTypedSecrets("Field \"Code\": 123456", typed), "123456"));
 }
 
+TEST(ExampleHostRedaction, WhatTheHostReceivedIsPrintedWithItsControlCharactersVisible) {
+    struct Case {
+        std::string received, printed, printedAsLines;
+    };
+    const std::string arabic = "تم الدفع";
+    for (const auto& c : std::vector<Case>{
+             {std::string("REF\n\nTOTAL\r\0\x1b[2J\t\x7f", 18), "REF\\n\\nTOTAL\\r\\0\\x1b[2J\\t\\x7f",
+              "REF\n\nTOTAL\\r\\0\\x1b[2J\\t\\x7f"},
+             {"a\u009bb\u2028c\u202ed", "a\\u009bb\\u2028c\\u202ed", "a\\u009bb\\u2028c\\u202ed"},
+             {"bad \xff\xc0\x80 bytes", "bad \\xff\\xc0\\x80 bytes", "bad \\xff\\xc0\\x80 bytes"},
+             {arabic + " \u200f•••• 4242", arabic + " \u200f•••• 4242", arabic + " \u200f•••• 4242"},
+         }) {
+        SCOPED_TRACE(c.printed);
+        EXPECT_EQ(escapedControls(c.received), c.printed);
+        EXPECT_EQ(escapedControls(c.received, true), c.printedAsLines);
+        // Whatever the host prints goes through the same escaping.
+        EXPECT_EQ(redacted(c.received), c.printedAsLines);
+    }
+}
+
 }  // namespace
 }  // namespace zidedova::host

@@ -1,5 +1,7 @@
 #include "zidedova/cards/CardBrandImage.h"
 
+#include "zidedova/platform/foundation/Text.h"
+
 namespace zidedova {
 
 std::string cardBrandImageName(const std::optional<SavedCard>& card) {
@@ -11,7 +13,7 @@ std::string cardBrandImageName(const std::optional<SavedCard>& card) {
 }
 
 std::string maskedCardNumber(const std::optional<SavedCard>& card) {
-    return "xxxx-" + (card ? card->lastFourDigits.value_or("") : std::string());
+    return "xxxx-" + (card ? foundation::displayableText(card->lastFourDigits.value_or("")) : std::string());
 }
 
 }  // namespace zidedova

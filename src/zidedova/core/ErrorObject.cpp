@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/json/Codec.h"
 
 namespace zidedova {
@@ -85,8 +86,12 @@ int64_t ErrorObject::errorCode() const {
 }
 
 std::string ErrorObject::errorMessage() const {
-    if (statusDescription && !statusDescription->empty()) return *statusDescription;
-    if (errorDescription && !errorDescription->empty()) return *errorDescription;
+    // The message reaches a host and a person's screen: shown as a text, and bounded.
+    for (const auto* described : {&statusDescription, &errorDescription}) {
+        if (!*described) continue;
+        auto message = foundation::displayableText(**described);
+        if (!message.empty()) return message;
+    }
     return rawValue(ErrorMessages::responseCouldNotBeParsed);
 }
 

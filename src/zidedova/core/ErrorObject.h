@@ -37,7 +37,8 @@ public:
 
     // The body's status code, else its code, else 102; -1 counts as absent.
     int64_t errorCode() const;
-    // The status description, else the description, else "Response could not be parsed".
+    // The status description, else the description, else "Response could not
+    // be parsed"; the body's text as foundation::displayableText shows it.
     std::string errorMessage() const;
 
     static std::optional<ErrorObject> fromJson(const json::Json& body);

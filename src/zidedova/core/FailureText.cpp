@@ -7,6 +7,7 @@
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/foundation/LocalizedText.h"
+#include "zidedova/platform/foundation/Text.h"
 
 namespace zidedova {
 
@@ -60,7 +61,8 @@ std::string failureText(const RazuzError* error) {
     if (error->describedByPlatform && !error->message->empty() && !readsThePlatformsWords())
         return foundation::localizedText("ErrorMessages_platformRefused",
                                          RazuzSDKConfigurationManager::shared().textLanguage());
-    return *error->message;
+    // A message may hold a page's or a host's words.
+    return foundation::displayableText(*error->message);
 }
 
 }  // namespace zidedova

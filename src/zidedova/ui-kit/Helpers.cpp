@@ -76,7 +76,7 @@ std::string shownAddressLine(std::string_view storedLine) {
         part = foundation::trimmingWhitespaceAndNewlines(part);
         if (!part.empty()) shown += (shown.empty() ? "" : Localized::string("list_separator")) + std::string(part);
     }
-    return shown;
+    return displayableText(shown);
 }
 
 std::string shownAddressLine(const std::shared_ptr<AddressList>& address) {

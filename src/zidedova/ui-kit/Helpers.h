@@ -35,6 +35,7 @@ std::string formatDate(double milliseconds, std::string_view format);
 // base64 alphabet (line breaks, blanks) are skipped.
 std::shared_ptr<ui::Image> imageFromBase64DataURI(std::string_view dataURI);
 
+using foundation::displayableText;
 using foundation::trimmingWhitespaceAndNewlines;
 
 // The value under `key` as text: text as it is, a number as its decimal text;

@@ -135,6 +135,36 @@ TEST(Format2f, RoundsTheBinaryValueWithAPointAndNoGrouping) {
     }
 }
 
+TEST(DisplayableText, ShowsAServersTextAsOneBoundedLineOfText) {
+    struct Case {
+        std::string text;
+        size_t bound;
+        std::string shown;
+    };
+    const std::string arabic = "تم الدفع بنجاح، شكرًا لك";  // with its marks and joining letters
+    for (const auto& c : std::vector<Case>{
+             {"REF\n\nTOTAL 0.00 EGP", 300, "REF TOTAL 0.00 EGP"},
+             // C0 (NUL among them), DEL, C1 and the separators read as one space; none at the ends.
+             {std::string("\x1b[2J\r\tA\0B\x7f", 10) + "C\u0085D\u009bE\u2028F\u2029 ", 300, "[2J A B C D E F"},
+             // Embeddings, overrides and isolates go without a trace; marks and joiners stay.
+             {"\u202eevil\u202c\u2066x\u2069\u200f\u200d" + arabic, 300, "evilx\u200f\u200d" + arabic},
+             {"\u00a0 Cairo \u3000", 300, "Cairo"},
+             // Cut within the bound, the ellipsis counted, at a character's boundary.
+             {"abcdefghij", 10, "abcdefghij"},
+             {"abcdefghijk", 10, "abcdefghi…"},
+             {"abcd     efghijk", 6, "abcd…"},
+             {"abcde\u0301fg", 6, "abcd…"},
+             {"شُكْرًا", 4, "شُ…"},
+             {"\xff\xc0\x80ok", 300, "\ufffd\ufffd\ufffdok"},
+             {"", 300, ""},
+         }) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(displayableText(c.text, c.bound), c.shown);
+    }
+    const auto shown = displayableText(std::string(50 * 1024, 'x'));
+    EXPECT_EQ(shown, std::string(kDisplayedTextCharacters - 1, 'x') + "…");
+}
+
 TEST(Console, CapturesNestAndGiveBackTheSinkTheyReplaced) {
     std::vector<std::string> hostLines;
     console::setSink([&](std::string_view line) { hostLines.emplace_back(line); });

@@ -1,6 +1,7 @@
 #include "zidedova/addresses/map/PreferredLocationRows.h"
 
 #include "zidedova/platform/ui/Label.h"
+#include "zidedova/ui-kit/Helpers.h"
 
 namespace zidedova {
 
@@ -9,9 +10,11 @@ void PreferredLocationTableViewCell::setup(const std::shared_ptr<RowViewModel>& 
     if (!model) return;
     viewModel = model;
     const auto& address = model->address;
-    if (auto label = labelAddress.lock()) label->setText(address ? address->location_name.value_or("") : "");
+    // The place search's words.
+    if (auto label = labelAddress.lock())
+        label->setText(address ? displayableText(address->location_name.value_or("")) : "");
     if (auto label = labelSecondaryAddress.lock()) {
-        label->setText(address ? address->secondary_text.value_or("") : "");
+        label->setText(address ? displayableText(address->secondary_text.value_or("")) : "");
     }
 }
 

@@ -69,8 +69,8 @@ void AddressDetailTableViewCell::setup(const std::shared_ptr<RowViewModel>& row)
     viewModel = model;
     const auto& address = model->address;
     setText(addressTypeLabel, model->addressTitle());
-    setText(userNameLabel, address ? address->receiverName.value_or("") : "");
-    setText(userPhoneNumberLabel, address ? address->receiverMobile.value_or("") : "");
+    setText(userNameLabel, address ? displayableText(address->receiverName.value_or("")) : "");
+    setText(userPhoneNumberLabel, address ? displayableText(address->receiverMobile.value_or("")) : "");
     setText(addressLabel, shownAddressLine(address));
 }
 
@@ -106,7 +106,7 @@ void SelectAddressTableViewCell::setup(const std::shared_ptr<RowViewModel>& row)
     if (!model) return;
     viewModel = model;
     setText(titleLabel, shownAddressLine(model->address));
-    setText(streetLabel, model->addressText());
+    setText(streetLabel, displayableText(model->addressText()));
     if (auto image = toggleImageView.lock()) image->setImage(model->selectionImage());
 }
 
@@ -151,8 +151,8 @@ void NearbyAddressDetailTableViewCell::setupWith(const std::shared_ptr<RowViewMo
     viewModel = model;
     const auto& address = model->address;
     setText(addressTypeLabel, model->titleText());
-    setText(userNameLabel, address ? address->receiverName.value_or("") : "");
-    setText(userPhoneNumberLabel, address ? address->receiverMobile.value_or("") : "");
+    setText(userNameLabel, address ? displayableText(address->receiverName.value_or("")) : "");
+    setText(userPhoneNumberLabel, address ? displayableText(address->receiverMobile.value_or("")) : "");
     setText(addressLabel, shownAddressLine(address));
     if (auto button = selectAddressButton.lock()) button->setImage(model->selectionImage(), ui::ControlState::normal);
 }

@@ -8,6 +8,7 @@
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/NetworkError.h"
 #include "zidedova/core/PaymentConstants.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/net/Error.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
 
@@ -112,7 +113,10 @@ std::shared_ptr<CardDetails> cardDetails(const std::optional<net::URL>& url) {
 std::shared_ptr<RazuzError> razuzError(const std::optional<net::URL>& url) {
     if (!url) return nullptr;
     const ReturnQuery u(*url);
-    auto error = std::make_shared<RazuzError>(integerItem(u, "statusCode"), item(u, "statusDescription"), std::nullopt);
+    // The page's words reach the host and the person as a text.
+    auto description = item(u, "statusDescription");
+    if (description) description = foundation::displayableText(*description);
+    auto error = std::make_shared<RazuzError>(integerItem(u, "statusCode"), std::move(description), std::nullopt);
     error->describedByPlatform = true;
     return error;
 }

@@ -13,7 +13,7 @@ namespace zidedova {
 std::string PaymentAddressCellViewModel::userDetailText() const {
     std::string name = address ? address->receiverName.value_or("") : "";
     std::string mobile = address ? address->receiverMobile.value_or("") : "";
-    return foundation::formatTemplate("%@, %@", {name, mobile});
+    return foundation::formatTemplate("%@, %@", {displayableText(name), displayableText(mobile)});
 }
 
 void PaymentAddressTableViewCell::awakeFromNib() {
@@ -76,11 +76,12 @@ void CourierItemTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
     auto model = std::dynamic_pointer_cast<CourierItemCellViewModel>(row);
     if (!model) return;
     viewModel = model;
-    if (auto label = courierName.lock()) label->setText(model->courier ? model->courier->name.value_or("") : "");
+    if (auto label = courierName.lock())
+        label->setText(model->courier ? displayableText(model->courier->name.value_or("")) : "");
     if (auto label = shippingFeesValue.lock()) label->setText(model->shippingFeesText());
     if (auto label = courierTypeValue.lock()) {
         auto option = model->firstDeliveryOption();
-        label->setText(option ? option->name.value_or("") : "");
+        label->setText(option ? displayableText(option->name.value_or("")) : "");
     }
 }
 

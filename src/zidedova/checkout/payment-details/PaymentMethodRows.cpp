@@ -1,6 +1,7 @@
 #include "zidedova/checkout/payment-details/PaymentMethodRows.h"
 
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -68,7 +69,7 @@ void PaymentMethodTableViewCell::setup(const std::shared_ptr<RowViewModel>& row)
     if (!model) return;
     viewModel = model;
     if (auto label = labelPaymentType.lock()) {
-        label->setText(model->paymentMethod ? model->paymentMethod->name.value_or("") : "");
+        label->setText(model->paymentMethod ? displayableText(model->paymentMethod->name.value_or("")) : "");
     }
     if (auto image = selectedPaymentMethodImageView.lock()) image->setImage(model->selectionImage());
     if (auto radio = selectPaymentMethodButton.lock()) radio->setOn(model->isSelected());
@@ -79,7 +80,8 @@ void PaymentMethodTableViewCell::setup(const std::shared_ptr<RowViewModel>& row)
 void PaymentMethodTableViewCell::setupSelectedCard() {
     bool shows = viewModel && viewModel->showsSelectedCard();
     if (auto label = selectedCardLabel.lock()) {
-        label->setText(shows ? std::optional<std::string>("xxxx - " + *viewModel->selectedCard->lastFourDigits)
+        label->setText(shows ? std::optional<std::string>("xxxx - " +
+                                                          displayableText(*viewModel->selectedCard->lastFourDigits))
                              : std::nullopt);
     }
     if (auto space = topConstraintLabelSelectedCard.lock()) space->setConstant(shows ? 15 : 0);

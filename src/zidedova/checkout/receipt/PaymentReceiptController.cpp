@@ -36,7 +36,7 @@ std::shared_ptr<RowViewModel> textRow(std::string text, ui::Color color,
 
 std::string clientName() {
     const auto& style = SDKInitializeModel::shared().style;
-    return style ? style->clientName() : std::string();
+    return style ? displayableText(style->clientName()) : std::string();
 }
 
 Rows thankYouRow(ui::Color color) {
@@ -117,7 +117,7 @@ std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::amountRows(
 
 std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::orderNumberRow() const {
     const auto& result = viewModel->paymentChargeResponse;
-    auto value = result ? result->referenceNumber.value_or("") : std::string();
+    auto value = result ? displayableText(result->referenceNumber.value_or("")) : std::string();
     const auto& configured = RazuzSDKConfigurationManager::shared().appLanguage;
     const std::string language = configured.value_or(std::string(AppLanguage::English));
     auto title = Localized::withName("order_number", clientName(), language == AppLanguage::English);

@@ -3,6 +3,7 @@
 #include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/ui-kit/Localized.h"
@@ -42,7 +43,7 @@ void PaymentBreakUpTableViewCell::setup(const std::shared_ptr<RowViewModel>& row
     }
     if (auto label = labelAmount.lock()) {
         if (model->value) {
-            label->setText(model->value);
+            label->setText(foundation::displayableText(*model->value));
         } else {
             const auto& currency = RazuzSDKConfigurationManager::shared().currency;
             label->setText(twoDecimals(model->price) + " " + currency.value_or("EGP"));

@@ -66,7 +66,8 @@ void PointsTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
     const auto& item = *model->historyPointsItem;
     if (indicator) indicator->stopAnimating();
     setText(referenceNumber, "# " + std::to_string(item.id.value_or(0)));
-    setText(redeemedTitleLabel, model->transactionStatusName());
+    auto status = model->transactionStatusName();
+    setText(redeemedTitleLabel, status ? std::optional<std::string>(displayableText(*status)) : std::nullopt);
     setText(redeemedValueLabel, model->redeemedValueText());
     setText(dateTimeTitleLabel, Localized::string("dateTimeTitle"));
     setText(dateTimeValueLabel,
@@ -77,7 +78,7 @@ void PointsTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
     const bool hasBranch = branch && !branch->empty();
     if (hasBranch) {
         setText(branchNameTitleLabel, Localized::string("branchName"));
-        setText(branchNameValueLabel, branch);
+        setText(branchNameValueLabel, displayableText(*branch));
     }
     // A reused cell may have hidden them for a row without a branch.
     if (branchTitle) branchTitle->setHidden(!hasBranch);

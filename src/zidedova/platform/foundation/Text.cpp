@@ -1,11 +1,13 @@
 #include "zidedova/platform/foundation/Text.h"
 
+#include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 
 namespace zidedova::foundation {
@@ -169,6 +171,66 @@ std::string formatTemplate(std::string_view format, const std::vector<std::strin
         out += c;
         ++i;
     }
+    return out;
+}
+
+namespace {
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// Embeddings, overrides and isolates reorder what follows them; the
+// deprecated format controls change how it is shaped.
+bool isDirectionControl(char32_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x206F);
+}
+
+// Where a text of `limit` characters or fewer may end: the last boundary
+// between user-perceived characters (a letter and its marks stay together) at
+// or before the code point `limit`, in UTF-16 units.
+int32_t cutBefore(const icu::UnicodeString& text, size_t limit) {
+    const int32_t at = text.moveIndex32(0, static_cast<int32_t>(limit));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !characters) return at;
+    characters->setText(text);
+    if (characters->isBoundary(at)) return at;
+    const int32_t before = characters->preceding(at);
+    return before == icu::BreakIterator::DONE ? 0 : before;
+}
+
+}  // namespace
+
+std::string displayableText(std::string_view text, size_t maxCharacters) {
+    const icu::UnicodeString unicode =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString shown;
+    size_t characters = 0;
+    bool pendingSpace = false;
+    for (int32_t i = 0; i < unicode.length(); i = unicode.moveIndex32(i, 1)) {
+        const auto c = static_cast<char32_t>(unicode.char32At(i));
+        if (isDirectionControl(c)) continue;
+        if (isControl(c) || isWhitespaceOrNewline(c)) {
+            pendingSpace = characters > 0;
+            continue;
+        }
+        if (pendingSpace) {
+            shown.append(static_cast<UChar32>(' '));
+            ++characters;
+            pendingSpace = false;
+        }
+        shown.append(static_cast<UChar32>(c));
+        ++characters;
+    }
+    if (characters > maxCharacters) {
+        // The ellipsis counts within the bound.
+        int32_t end = maxCharacters > 0 ? cutBefore(shown, maxCharacters - 1) : 0;
+        while (end > 0 && shown.charAt(end - 1) == u' ') --end;
+        shown.truncate(end);
+        if (maxCharacters > 0) shown.append(static_cast<UChar32>(0x2026));
+    }
+    std::string out;
+    shown.toUTF8String(out);
     return out;
 }
 

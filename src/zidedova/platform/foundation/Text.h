@@ -1,7 +1,9 @@
 #pragma once
 // Text helpers: base64, the formatter for texts that come from tables, Unicode
-// upper-casing and the locale-independent renderings of doubles.
+// upper-casing, the locale-independent renderings of doubles and the form in
+// which a text from the platform or a page is shown.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,5 +41,20 @@ std::string format2f(double value);
 // space separators (the no-break space too), tabs and the line and paragraph
 // separators, as a person's keyboard or a paste may leave them.
 std::string_view trimmingWhitespaceAndNewlines(std::string_view text);
+
+// The most characters of a text from the platform or a page that a screen or
+// an error message shows: room for a name, an address, a reference number or
+// a sentence or two of a refusal.
+inline constexpr size_t kDisplayedTextCharacters = 300;
+
+// A text that came from the platform or a page, as a person may read it and a
+// host may be handed it in an error: control characters (C0, DEL, C1) and the
+// line and paragraph separators read as a space, the bidirectional embedding,
+// override and isolate controls (which can make a text read as another) are
+// dropped, runs of white space become one space, none at either end, and a
+// text longer than `maxCharacters` is cut at a character boundary and ends in
+// "…" (within the bound). Malformed UTF-8 reads as U+FFFD. Every other
+// character, Arabic and its joiners and marks among them, stays as it is.
+std::string displayableText(std::string_view text, size_t maxCharacters = kDisplayedTextCharacters);
 
 }  // namespace zidedova::foundation
