@@ -339,7 +339,7 @@ TEST_F(LaunchSession, ACheckoutClosedWhileItsChargeWaitsKeepsItsOutcomeAndTheNex
     EXPECT_EQ(second.calls, Calls{"preCompletion 120"});
     ASSERT_TRUE(second.lastError);
     EXPECT_EQ(second.lastError->message,
-              "A closed checkout's charge is still waiting for its reply: try again once that checkout's outcome "
+              "A closed checkout's payment is still waiting for its outcome: try again once that checkout's outcome "
               "has reached its callbacks");
     EXPECT_FALSE(host->presentedViewController());
 

@@ -74,7 +74,7 @@ std::shared_ptr<RazuzError> anotherLaunchOpenError() {
                                             std::nullopt);
     if (PendingChargeOutcome::count() > 0)
         return std::make_shared<RazuzError>(rawValue(ErrorCode::anotherLaunchOpen),
-                                            "A closed checkout's charge is still waiting for its reply: try again "
+                                            "A closed checkout's payment is still waiting for its outcome: try again "
                                             "once that checkout's outcome has reached its callbacks",
                                             std::nullopt);
     return nullptr;
