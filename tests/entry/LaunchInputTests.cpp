@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +23,7 @@
 #include "zidedova/entry/HostScreens.h"
 #include "zidedova/entry/LaunchChecks.h"
 #include "zidedova/platform/foundation/Bundle.h"
+#include "zidedova/platform/web/WebPageProcess.h"
 #include "zidedova/records/launch/LaunchMerchantModel.h"
 
 using namespace zidedova;
@@ -122,40 +128,86 @@ TEST_F(LaunchInputs, EveryLaunchEndsWithOneErrorAndShowsAndChangesNothing) {
 }
 
 // Issuer pages run only in their own program: a launch that may show one
-// does not start without it, and nothing else needs it.
+// does not start without it, or with another program in its place (which
+// would fail only at the issuer's page, after the card was typed), and says
+// which path it tried; nothing else needs it.
 TEST_F(LaunchInputs, TheLaunchesThatMayShowAnIssuersPageNeedItsProgram) {
     auto& configuration = RazuzSDKConfigurationManager::shared();
-    ASSERT_NE(configuration.pageProcessProgram(), "") << "the build tree's program is found";
-    configuration.setPageProcessProgram("/nonexistent/zidedova-page-process");
-    EXPECT_EQ(configuration.pageProcessProgram(), "");
-    auto& helper = FrameworkHelper::shared();
+    const std::string own = configuration.pageProcessProgram();
+    ASSERT_NE(own, "") << "the build tree's program is found";
     const std::string address = "http://127.0.0.1:1/";
-    CheckoutCallbacks checkout, wallet;
-    helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, nullptr, address, "en-gb", "EGP", false, false,
-                              checkout.completion.block(), checkout.preCompletion.block(), checkout.error.block(),
-                              checkout.paymentCompleted.block(), checkout.success.block());
-    helper.launchAVL(host, true, false, std::nullopt, nullptr, nullptr, address, "en-gb", "EGP", false,
-                     wallet.completion.block(), wallet.preCompletion.block(), wallet.error.block(),
-                     wallet.paymentCompleted.block(), wallet.success.block());
-    CardCallbacks tokenizer, manager;
-    helper.launchCardTokenizer(host, nullptr, address, "en-gb", "EGP", false, tokenizer.error.block(),
-                               tokenizer.addedCard.block(), tokenizer.dismiss());
-    helper.launchCardManager(host, nullptr, address, "en-gb", "EGP", false, manager.error.block(),
-                             manager.addedCard.block(), manager.dismiss());
-    ui.drain();
-    for (auto* errors : {&checkout.preCompletion, &wallet.preCompletion, &tokenizer.error, &manager.error}) {
-        ASSERT_EQ(errors->count(), 1u);
-        EXPECT_EQ(errors->calls[0]->errorCode, 202);
-        EXPECT_NE(errors->calls[0]->message.value_or("").find("(zidedova-page-process) was not found"),
-                  std::string::npos)
-            << errors->calls[0]->message.value_or("");
+    auto& helper = FrameworkHelper::shared();
+    struct Case {
+        std::string program;
+        const char* message;  // after the path, in part
+    };
+    const Case cases[] = {
+        {"/nonexistent/zidedova-page-process", "(zidedova-page-process) was not found"},
+        {"/bin/true", "is not this component's program that shows card issuers' pages"},
+        {"/bin/sleep", "is not this component's program that shows card issuers' pages"},  // another --version
+    };
+    for (const auto& [program, message] : cases) {
+        SCOPED_TRACE(program);
+        configuration.setPageProcessProgram(program);
+        CheckoutCallbacks checkout, wallet;
+        helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, nullptr, address, "en-gb", "EGP", false,
+                                  false, checkout.completion.block(), checkout.preCompletion.block(),
+                                  checkout.error.block(), checkout.paymentCompleted.block(),
+                                  checkout.success.block());
+        helper.launchAVL(host, true, false, std::nullopt, nullptr, nullptr, address, "en-gb", "EGP", false,
+                         wallet.completion.block(), wallet.preCompletion.block(), wallet.error.block(),
+                         wallet.paymentCompleted.block(), wallet.success.block());
+        CardCallbacks tokenizer, manager;
+        helper.launchCardTokenizer(host, nullptr, address, "en-gb", "EGP", false, tokenizer.error.block(),
+                                   tokenizer.addedCard.block(), tokenizer.dismiss());
+        helper.launchCardManager(host, nullptr, address, "en-gb", "EGP", false, manager.error.block(),
+                                 manager.addedCard.block(), manager.dismiss());
+        ui.drain();
+        for (auto* errors : {&checkout.preCompletion, &wallet.preCompletion, &tokenizer.error, &manager.error}) {
+            ASSERT_EQ(errors->count(), 1u);
+            EXPECT_EQ(errors->calls[0]->errorCode, 202);
+            const std::string said = errors->calls[0]->message.value_or("");
+            EXPECT_NE(said.find(program), std::string::npos) << said;
+            EXPECT_NE(said.find(message), std::string::npos) << said;
+        }
+        EXPECT_FALSE(host->presentedViewController());
+        // The host's other screens never show an issuer's page.
+        EXPECT_EQ(launchInputError(host, address, IssuerPages::never), nullptr);
     }
-    EXPECT_FALSE(host->presentedViewController());
-    // The host's other screens never show an issuer's page.
-    EXPECT_EQ(launchInputError(host, address, IssuerPages::never), nullptr);
 
-    configuration.setPageProcessProgram("");
-    EXPECT_EQ(launchInputError(host, address), nullptr);
+    // The component's own program, named by the host or found by the package, and asked again.
+    for (const std::string& program : {own, std::string(), std::string()}) {
+        configuration.setPageProcessProgram(program);
+        EXPECT_EQ(launchInputError(host, address), nullptr);
+    }
+}
+
+// A launch asks the program which it is as the page process is run (nothing
+// of the host's environment), once: later launches take the answer it gave.
+TEST_F(LaunchInputs, ThePageProcessProgramIsAskedWhichItIsOnceWithNothingOfTheHosts) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zidedova-asked-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto program = folder / "zidedova-page-process";
+    const auto asked = folder / "asked";
+    {
+        std::ofstream script(program);
+        script << "#!/bin/sh\necho \"$*\" >> '" << asked.string() << "'\nenv >> '" << asked.string() << "'\n"
+               << "echo '" << ui::pageProcessVersionLine() << "'\n";
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    ::setenv("ZIDEDOVA_HOSTS_OWN", "not for the page process", 1);
+    RazuzSDKConfigurationManager::shared().setPageProcessProgram(program);
+    for (int launch = 0; launch < 3; ++launch) EXPECT_EQ(launchInputError(host, "http://127.0.0.1:1/"), nullptr);
+    ::unsetenv("ZIDEDOVA_HOSTS_OWN");
+    RazuzSDKConfigurationManager::shared().setPageProcessProgram("");
+    std::ifstream in(asked);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::filesystem::remove_all(folder);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "--version");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "--version"), 1) << "asked once";
+    for (const auto& line : lines) EXPECT_EQ(line.find("ZIDEDOVA_HOSTS_OWN"), std::string::npos) << line;
 }
 
 TEST_F(LaunchInputs, ACheckoutWithoutAPreCompletionHandlerHearsItThroughItsErrorCallback) {

@@ -219,10 +219,11 @@ run_step("${WORK_DIR}/build/install_check" --resources "${WORK_DIR}/host-resourc
 run_step("${WORK_DIR}/build/install_check" --resources "${WORK_DIR}/no-resources")
 
 # The README's host, against a server that refuses: it hears that the checkout
-# did not open, and the component prints nothing of its own on the host's output.
+# did not open, and why (the error's code and words), and the component prints
+# nothing of its own on the host's output.
 execute_process(COMMAND "${WORK_DIR}/build/readme_host" "http://127.0.0.1:1/"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 60)
-if(NOT result EQUAL 0 OR NOT output STREQUAL "the checkout did not open: 102\n" OR NOT errors STREQUAL "")
+if(NOT result EQUAL 0 OR NOT output MATCHES "^the checkout did not open: 102 [^\n]*[^ \n][^\n]*\n$" OR NOT errors STREQUAL "")
   message(FATAL_ERROR "install check failed: the README's host ended with ${result}, printing:\n${output}\n"
     "and on standard error:\n${errors}")
 endif()

@@ -13,6 +13,7 @@
 #include "zidedova/platform/ui/View.h"
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/platform/ui/Window.h"
+#include "zidedova/platform/web/WebPageProcess.h"
 
 namespace zidedova {
 
@@ -60,6 +61,28 @@ bool componentResourcesFound() {
     return std::filesystem::is_regular_file(std::filesystem::path(directory) / "Base.lproj" / "Target.strings", error);
 }
 
+// Pages are never run in the host's own process: without their program, or
+// with another program in its place, a card payment could not finish, and
+// would fail only at the issuer's page, after the card was typed.
+std::shared_ptr<RazuzError> pageProcessProgramError() {
+    const std::string program = RazuzSDKConfigurationManager::shared().pageProcessProgram();
+    std::string problem;
+    if (program.empty()) {
+        const std::string sought = ui::WebPageProcess::programsSought();
+        problem = "The program that shows card issuers' pages (zidedova-page-process) was not found" +
+                  (sought.empty() ? std::string() : " (looked for " + sought + ")");
+    } else if (!ui::WebPageProcess::isOwnProgram(program)) {
+        problem = program + " is not this component's program that shows card issuers' pages (asked --version, it "
+                            "did not answer \"" + ui::pageProcessVersionLine() + "\")";
+    } else {
+        return nullptr;
+    }
+    return std::make_shared<RazuzError>(rawValue(RazuzSDKStatusCode::sdkNotIntitalized),
+                                        problem + ": install zidedova-page-process with the library, or name it with "
+                                                  "RazuzSDKConfigurationManager::setPageProcessProgram",
+                                        std::nullopt);
+}
+
 }  // namespace
 
 // One component session at a time: the launch state, the configuration and
@@ -95,13 +118,8 @@ std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewContr
             "The component's resources were not found: install them with the library, or give their folder to "
             "Bundle::setFrameworkPath",
             std::nullopt);
-    // Pages are never run in the host's own process: without their program a card payment could not finish.
-    if (issuerPages == IssuerPages::mayShow && RazuzSDKConfigurationManager::shared().pageProcessProgram().empty())
-        return std::make_shared<RazuzError>(
-            rawValue(RazuzSDKStatusCode::sdkNotIntitalized),
-            "The program that shows card issuers' pages (zidedova-page-process) was not found: install it with the "
-            "library, or name it with RazuzSDKConfigurationManager::setPageProcessProgram",
-            std::nullopt);
+    if (issuerPages == IssuerPages::mayShow)
+        if (auto refused = pageProcessProgramError()) return refused;
     auto address = serverAddressAfterLaunch(baseURL);
     if (!isUsableServerAddress(address)) return unusableServerAddressError(address);
     return anotherLaunchOpenError();

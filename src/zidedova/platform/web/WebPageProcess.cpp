@@ -449,7 +449,95 @@ std::vector<std::string> programEnvironment() {
     return kept;
 }
 
+// Starts `program` as the page process is started: with programEnvironment's
+// variables only, in a process group of its own, no signal blocked, standard
+// input and error on `devnull`, standard output on `output` (or `devnull`),
+// `socket` as descriptor 3 when there is one, and nothing else open. -1 when
+// it could not fork.
+pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments, int devnull, int output,
+                   int socket) {
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    auto environment = programEnvironment();
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+        // Between fork and exec only calls safe in a child of a threaded process.
+        ::setpgid(0, 0);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        // Out of the way of the descriptors they become.
+        int out = ::fcntl(output >= 0 ? output : devnull, F_DUPFD, 10);
+        int moved = socket >= 0 ? ::fcntl(socket, F_DUPFD, 10) : -1;
+        ::dup2(devnull, 0);
+        ::dup2(out, 1);
+        ::dup2(devnull, 2);
+        if (moved >= 0) ::dup2(moved, 3);
+        ::close_range(moved >= 0 ? 4 : 3, ~0U, 0);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    // Also here, so that the group is the child's own before anything is sent to the host's.
+    if (child > 0) ::setpgid(child, child);
+    return child;
+}
+
+// How long a program may take to say which it is: the component's answers at once.
+constexpr auto versionAnswerBound = std::chrono::seconds(3);
+
+// Whether `program --version` printed pageProcessVersionLine() and ended
+// well; nothing when it did not end within the bound (it is then killed).
+std::optional<bool> answersWithOwnVersion(const std::string& program) {
+    int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devnull < 0) return std::nullopt;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        ::close(devnull);
+        return std::nullopt;
+    }
+    pid_t child = startProgram(program, {"--version"}, devnull, out[1], -1);
+    ::close(devnull);
+    ::close(out[1]);
+    if (child < 0) {
+        ::close(out[0]);
+        return std::nullopt;
+    }
+    std::string answer;
+    bool ended = false;
+    const auto until = Clock::now() + versionAnswerBound;
+    while (answer.size() <= 256) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        pollfd ready{out[0], POLLIN, 0};
+        int polled = left > 0 ? ::poll(&ready, 1, static_cast<int>(left)) : 0;
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) break;
+        char chunk[256];
+        ssize_t n = ::read(out[0], chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ended = true;
+            break;
+        }
+        answer.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    if (!ended) ::kill(-child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended && answer.size() <= 256) return std::nullopt;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && answer == pageProcessVersionLine() + "\n";
+}
+
 }  // namespace
+
+std::string pageProcessVersionLine() { return std::string("zidedova-page-process ") + ZIDEDOVA_VERSION; }
 
 void runWebPageProcess(int descriptor) {
 #ifndef ZIDEDOVA_PAGE_SANITIZED
@@ -545,31 +633,11 @@ bool WebPageProcess::State::start() {
         for (int f : {devnull, pair[0], pair[1]}) ::close(f);
         return false;
     }
-    char* argv[] = {program.data(), nullptr};
-    auto environment = programEnvironment();
-    std::vector<char*> envp;
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    pid_t child = ::fork();
+    pid_t child = startProgram(program, {}, devnull, -1, pair[1]);
     if (child < 0) {
         for (int f : {devnull, pair[0], pair[1], wake[0], wake[1]}) ::close(f);
         return false;
     }
-    if (child == 0) {
-        // Between fork and exec only calls safe in a child of a threaded process.
-        ::setpgid(0, 0);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        int socket = ::fcntl(pair[1], F_DUPFD, 10);
-        for (int stream : {0, 1, 2}) ::dup2(devnull, stream);
-        ::dup2(socket, 3);
-        ::close_range(4, ~0U, 0);
-        ::execve(program.c_str(), argv, envp.data());
-        _exit(127);
-    }
-    // Also here, so that the group is the child's own before anything is sent to the host's.
-    ::setpgid(child, child);
     ::close(devnull);
     ::close(pair[1]);
     {
@@ -911,6 +979,41 @@ std::string WebPageProcess::program() {
     if (!host.empty()) return isProgram(host) ? host : std::string();
     if (isProgram(programBesideThisCode())) return programBesideThisCode();
     return isProgram(package) ? package : std::string();
+}
+
+std::string WebPageProcess::programsSought() {
+    auto& paths = programPaths();
+    std::string host, package;
+    {
+        std::lock_guard lock(paths.mutex);
+        host = paths.host;
+        package = paths.package;
+    }
+    if (!host.empty()) return host;
+    std::string sought = programBesideThisCode();
+    if (!package.empty() && package != sought) sought += sought.empty() ? package : ", " + package;
+    return sought;
+}
+
+bool WebPageProcess::isOwnProgram(const std::string& path) {
+    struct stat info {};
+    if (!isProgram(path) || ::stat(path.c_str(), &info) != 0) return false;
+    // The file as it is now: one replaced at the same path is asked again.
+    const std::string file = path + '\n' + std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino) + ':' +
+                             std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec) + ':' +
+                             std::to_string(info.st_size);
+    static std::mutex mutex;
+    static std::map<std::string, bool> answers;
+    {
+        std::lock_guard lock(mutex);
+        if (auto known = answers.find(file); known != answers.end()) return known->second;
+    }
+    auto answer = answersWithOwnVersion(path);
+    // No answer in time may be a busy machine: the next launch asks again.
+    if (!answer) return false;
+    std::lock_guard lock(mutex);
+    answers[file] = *answer;
+    return *answer;
 }
 
 void WebPageProcess::setProgram(std::string path) {

@@ -49,6 +49,10 @@ struct WebPageCall {
 // Bundle::setPackageResourcesPath is.
 void setPackagePageProcessProgram(std::string path);
 
+// What the page process's program answers when asked "--version": its name
+// and the component's version, on a line of its own.
+std::string pageProcessVersionLine();
+
 // The page process's side: serves the calls that come over `descriptor` until it closes.
 [[noreturn]] void runWebPageProcess(int descriptor);
 
@@ -65,6 +69,14 @@ public:
     // can then be shown, and the launches that may show one refuse to start.
     static std::string program();
     static void setProgram(std::string path);
+    // Where program() looks, for a message when it finds none: the host's
+    // choice, else the package's places (comma-separated).
+    static std::string programsSought();
+    // Whether `path` is this component's page process: run as the process is
+    // (no environment, nothing of the host's), it answers "--version" with
+    // pageProcessVersionLine() within a few seconds. Each program file is
+    // asked once and its answer kept; no answer in time is not kept.
+    static bool isOwnProgram(const std::string& path);
 
     // What is left of a page's time in the process; shared by the page and its calls.
     struct Budget {
