@@ -100,6 +100,8 @@ protected:
         EXPECT_TRUE(rowBuilder.expired()) << "its controller was not freed";
         EXPECT_TRUE(viewModel.expired()) << "its view model was not freed";
         resetSharedState();
+        // A test that drove the issuer's page by hand leaves the real engine to the next.
+        ui::WebView::setDefaultEngineFactory({});
         ui.drain();
     }
 

@@ -49,7 +49,7 @@ TEST_F(ServerText, TheReceiptShowsAReferenceAsOneLineOfText) {
         SCOPED_TRACE(c.shown);
         callbacks = {};
         server.route("POST", kChargePath,
-                     FakeReply::json(200, R"({"statusCode":200,"referenceNumber":")" + c.reference +
+                     FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":")" + c.reference +
                                               R"(","paymentMethod":"DirIvUvado","expirationTime":1700000000000})"));
         launch({.skipReceipt = false});
         chooseMethod("Reference number");
