@@ -388,8 +388,8 @@ TEST_F(AddCard, AFailedThreeDSecureCheckReachesTheTokenizerHostAndKeepsTheForm) 
 
 // The host hears an issuer page that could not be shown as any other failure:
 // an issuer server that refuses the connection as the platform refusing the
-// save itself, an address the page may not go to as the one code of a failed
-// page; never the web engine's own numbers.
+// save itself, an address the page may not go to or a return that names no
+// status as the one code of a failed page; never the web engine's own numbers.
 TEST_F(AddCard, AnIssuerPageThatCannotBeShownReachesTheTokenizerHostAsAnyOtherFailure) {
     // The same refusal of the save request, for comparison.
     std::shared_ptr<RazuzError> refusedSave;
@@ -425,8 +425,11 @@ TEST_F(AddCard, AnIssuerPageThatCannotBeShownReachesTheTokenizerHostAsAnyOtherFa
          *refusedSave->message},
         {"the issuer sends the page to a file", server.baseURL() + "issuer/to-file", 116, std::nullopt,
          "The card issuer's page could not be shown."},
+        {"the issuer's page returns naming no status", server.baseURL() + "issuer/no-status", 116, std::nullopt,
+         "The card issuer's page could not be shown."},
     };
     server.route("GET", "/issuer/to-file", FakeReply{302, {{"Location", "file:///etc/passwd"}}, ""});
+    server.route("GET", "/issuer/no-status", FakeReply{302, {{"Location", kReturnURL + "?lastFourDigits=1111"}}, ""});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         routeSaveReply(R"({"nextAction":{"redirectUrl":")" + c.issuerPage + R"("}})");

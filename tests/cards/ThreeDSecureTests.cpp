@@ -137,6 +137,7 @@ TEST_F(ThreeDSecure, ASuccessfulReturnReportsTheChargeThenTheCardAndCloses) {
 }
 
 TEST_F(ThreeDSecure, AnyOtherStatusReportsAnErrorOnly) {
+    const std::string kPageFailed = "The card issuer's page could not be shown.";
     struct Case {
         const char* query;
         std::optional<int64_t> code;
@@ -145,10 +146,13 @@ TEST_F(ThreeDSecure, AnyOtherStatusReportsAnErrorOnly) {
     const std::vector<Case> cases{
         {"?statusCode=0200&statusDescription=Declined", 200, "Declined"},
         {"?statusCode=51&statusDescription=Insufficient%20funds", 51, "Insufficient funds"},
-        {"?statusDescription=No%20status", 0, "No status"},
-        {"?statusCode=&statusDescription=Empty", std::nullopt, "Empty"},
-        {"", 0, std::nullopt},
-        {"/done", 0, std::nullopt},
+        // No status, or no words: the one code of a failed page, with the page's words when it gave some.
+        {"?statusDescription=No%20status", 116, "No status"},
+        {"?statusCode=&statusDescription=Empty", 116, "Empty"},
+        {"?statusCode=51", 116, kPageFailed},
+        {"?statusCode=51&statusDescription=", 116, kPageFailed},
+        {"", 116, kPageFailed},
+        {"/done", 116, kPageFailed},
     };
     int page = 0;
     for (const auto& c : cases) {
@@ -315,7 +319,8 @@ TEST(ReturnAddress, ReadsOnlyWhatTheQueryCarries) {
     EXPECT_FALSE(charge->paymentAmount);
     EXPECT_EQ(charge->shippingFees, 4.5);
 
-    auto error = razuzError(net::URL::fromString(kReturnURL + "?statusCode=12x"));
+    auto error = razuzError(net::URL::fromString(kReturnURL + "?statusCode=12x&statusDescription=Odd"));
     ASSERT_TRUE(error);
-    EXPECT_FALSE(error->errorCode);
+    EXPECT_EQ(error->errorCode, rawValue(ErrorCode::issuerPageFailed));
+    EXPECT_EQ(error->message, "Odd");
 }

@@ -195,3 +195,39 @@ TEST_F(MethodChoice, TheChargeSpendsOnlyThePointsTheScreenStillShows) {
         ui.drain();
     }
 }
+
+TEST_F(MethodChoice, ARefusedPointsEntryLeavesTheAppliedVoucherOnScreenAndInTheCharge) {
+    server.route("GET", kMerchantPath,
+                 FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                      R"({"code":"Loyalty","name":"Points"}]})"));
+    // 0.1 money a point, at least 100 points.
+    server.route("GET", kAuthDataPath,
+                 FakeReply::json(200, R"({"walletAccounts":[{"accountTypeCode":"LYA","balance":1000,)"
+                                      R"("monetaryValue":"100","minRedemptionPoints":"100"}]})"));
+    server.route("GET", kCardsPath,
+                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
+                                      R"("token":"tok-4242"}]})"));
+    server.route("POST", kCouponPath, FakeReply::json(200, R"({"discountAmount":20})"));
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    launch({.skipReceipt = true, .allowVoucher = true, .customerToken = true});
+    chooseMethod("Card");
+    waitForServer();
+    pickSavedCard();
+    applyCoupon("save20");
+    EXPECT_EQ(totalShown(), "180.00 EGP");
+
+    EXPECT_ACCEPTED(ui.type("Amount to redeem", "5"));
+    ui.endEditing(screen()->view());
+    EXPECT_EQ(ui.lastToast(), "Minimum redemption amount is 100.0 points");
+    EXPECT_TRUE(LoyaltyInfo::shared().voucher);
+    EXPECT_EQ(totalShown(), "180.00 EGP");
+
+    EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+    EXPECT_ACCEPTED(ui.answerAlert("OK", {"987"}));
+    waitForServer();
+    auto charge = onlyCharge();
+    ASSERT_TRUE(charge.contains("couponValidationRequest")) << charge.dump();
+    EXPECT_EQ(charge["couponValidationRequest"].value("coupon", ""), "SAVE20");
+    EXPECT_FALSE(charge.contains("loyaltyPointsMonetary")) << charge.dump();
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+}

@@ -201,6 +201,24 @@ TEST_F(OtherMethods, ABeneficiaryWalletTransferTakesTheTypedAmountSenderAndPicke
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
 }
 
+TEST_F(OtherMethods, ACardNumberTypedStraightAfterTheTransferAmountKeepsEveryDigit) {
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    launch({.skipReceipt = true, .beneficiaryWallet = true});
+    EXPECT_ACCEPTED(ui.type("Sender name", "Ali"));
+    EXPECT_ACCEPTED(ui.type("Amount", "150"));
+    // Stepping into the card number ends the amount's edit, which rebuilds the table around it.
+    EXPECT_ACCEPTED(ui.type("Card number", "4111111111111111"));
+    EXPECT_EQ(ui.find<ui::TextField>("Card number")->text(), "4111 1111 1111 1111");
+    EXPECT_ACCEPTED(ui.type("MM/YY", "1230"));
+    EXPECT_ACCEPTED(ui.type("CVV", "123"));
+    confirm();
+    auto charges = sent("POST", kChargePath);
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_EQ(charges[0].jsonBody().value("cardNumber", ""), "4111111111111111");
+    EXPECT_EQ(charges[0].jsonBody().value("amount", 0.0), 150);
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+}
+
 TEST_F(OtherMethods, ATransferAmountIsReadInAnyDigitsAndATransferOfNothingIsNotSent) {
     server.route("POST", kChargePath, FakeReply::json(200, kPaid));
     struct Case {

@@ -66,6 +66,11 @@ std::optional<double> decimalItem(const ReturnQuery& url, std::string_view name)
 
 bool reportsSuccess(const ReturnQuery& url) { return item(url, "statusCode").value_or("0") == "200"; }
 
+std::shared_ptr<RazuzError> issuerPageFailure() {
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::issuerPageFailed),
+                                        std::string(rawValue(ErrorMessages::issuerPageFailed)), std::nullopt);
+}
+
 // A page that could not be shown, as the host hears any other failure: an
 // issuer server that could not be talked to as an API request's, anything
 // else (an address the page may not go to, a reply that is no page, a page
@@ -76,8 +81,7 @@ std::shared_ptr<RazuzError> pageFailure(const ui::WebError& error) {
         net::Error failure{error.domain, error.code, error.message, error.systemError};
         if (isConnectionFailure(makeNetworkError(failure))) return ApiManager::transportError(failure);
     }
-    return std::make_shared<RazuzError>(rawValue(ErrorCode::issuerPageFailed),
-                                        std::string(rawValue(ErrorMessages::issuerPageFailed)), std::nullopt);
+    return issuerPageFailure();
 }
 
 }  // namespace
@@ -116,7 +120,21 @@ std::shared_ptr<RazuzError> razuzError(const std::optional<net::URL>& url) {
     // The page's words reach the host and the person as a text.
     auto description = item(u, "statusDescription");
     if (description) description = foundation::displayableText(*description);
-    auto error = std::make_shared<RazuzError>(integerItem(u, "statusCode"), std::move(description), std::nullopt);
+    if (description && description->empty()) description.reset();
+    auto status = item(u, "statusCode");
+    auto code = status ? parseInteger(*status) : std::nullopt;
+    // A return that names no status, or one without words, says nothing a host
+    // could act on: it is the one code of a failed page, with the page's words
+    // when it gave some.
+    if (!code || !description) {
+        auto failure = issuerPageFailure();
+        if (description) {
+            failure->message = std::move(description);
+            failure->describedByPlatform = true;
+        }
+        return failure;
+    }
+    auto error = std::make_shared<RazuzError>(code, std::move(description), std::nullopt);
     error->describedByPlatform = true;
     return error;
 }

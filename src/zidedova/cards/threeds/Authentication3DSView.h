@@ -58,7 +58,9 @@ private:
 };
 
 // What a return address reports. A charge result and a card result only for
-// the status "200" (a missing status counts as "0"); an error for any address.
+// the status "200" (a missing status counts as "0"); an error for any address:
+// its status and description, or ErrorCode::issuerPageFailed when it lacks
+// either (with the description when it has one).
 std::shared_ptr<PaymentChargeResponse> chargeResponse(const std::optional<net::URL>& url);
 std::shared_ptr<CardDetails> cardDetails(const std::optional<net::URL>& url);
 std::shared_ptr<RazuzError> razuzError(const std::optional<net::URL>& url);

@@ -161,10 +161,14 @@ Rows PaymentDetailsController::paymentMethodRows() {
         rows.push_back(row);
         if (!isCard || codeOf(vm.selectedPaymentMethod) != "PayUsingCC") continue;
         if (typesCard()) {
-            const auto& previous = creditCardNumberRowVM;
-            creditCardNumberRowVM = std::make_shared<CreditCardTableCellViewModel>(
-                previous ? previous->cardNumber : std::nullopt, previous ? previous->month : std::nullopt,
-                previous ? previous->year : std::nullopt, previous ? previous->cvv : std::nullopt);
+            // One row holds the typed card through every rebuild: the cell keeps
+            // writing into the row it shows until the table reloads, and a
+            // rebuild may come between (leaving the transfer amount for the card
+            // number does it), so a copy would miss the keystrokes in between.
+            if (!creditCardNumberRowVM) {
+                creditCardNumberRowVM = std::make_shared<CreditCardTableCellViewModel>(std::nullopt, std::nullopt,
+                                                                                       std::nullopt, std::nullopt);
+            }
             rows.push_back(creditCardNumberRowVM);
         }
         if (auto offered = vm.offeredInstallmentPlans(); !offered.empty()) {

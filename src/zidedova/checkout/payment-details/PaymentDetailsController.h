@@ -59,7 +59,7 @@ public:
     std::shared_ptr<AVLFieldsCellViewModel> avlFieldsCellViewModel;
     std::shared_ptr<TextInputCellViewModel> mobileNumberRowVM;  // the wallet's mobile number
     std::shared_ptr<TextInputCellViewModel> valuCustomerCodeRowVM;
-    std::shared_ptr<CreditCardTableCellViewModel> creditCardNumberRowVM;
+    std::shared_ptr<CreditCardTableCellViewModel> creditCardNumberRowVM;  // made once, shown by every build
 
     // The method codes that get a row, in this order.
     const std::vector<std::string> handledPaymentMethods{"DirIvUvado", "PayUsingCC", "MWALLET"};

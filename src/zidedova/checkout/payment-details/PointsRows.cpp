@@ -244,11 +244,14 @@ void PointsToRedeemTableViewCell::resetRedeemField(ui::TextField& field) {
 }
 
 // The charge spends what the loyalty state holds: points the row no longer
-// shows leave it with their discount.
+// shows leave it with their discount. Points and a voucher never apply
+// together, so with a voucher applied the discount shown is the voucher's,
+// which the charge still carries: it stays.
 void PointsToRedeemTableViewCell::dropRedemption() {
     auto& loyalty = LoyaltyInfo::shared();
     loyalty.loyaltyPoints.reset();
     loyalty.loyaltyPointsMonetary.reset();
+    if (loyalty.voucher) return;
     if (viewModel && viewModel->applyPointsDiscount) viewModel->applyPointsDiscount(0);
 }
 

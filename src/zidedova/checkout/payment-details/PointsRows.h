@@ -78,7 +78,8 @@ public:
     // shared loyalty state and the discount reported.
     std::function<void()> clearVoucher;
     std::optional<bool> shouldClear;  // a voucher was applied when the row was made
-    // The money value of every accepted, reset, emptied or automatic entry.
+    // The money value of every accepted or automatic entry; 0 when a refused
+    // or emptied entry drops the points, unless a voucher applies meanwhile.
     std::function<void(double)> applyPointsDiscount;
 
     // Money per point: the account's value over its balance; 1 when the
