@@ -227,9 +227,18 @@ TEST_F(UntrustedReply, ACheckoutLeftWithItsOutcomeUnknownTellsTheHostOnceThePlat
         EXPECT_EQ(PendingChargeOutcome::count(), 1u);
 
         if (paidLater) answerStatusWith(FakeReply::json(200, kPaidRecord));
-        for (int turn = 0; turn < 6 && PendingChargeOutcome::count() > 0; ++turn) {
+        // Asked again every few seconds, behind the host's screen, until the bound has passed.
+        for (int turn = 0; turn < 12 && PendingChargeOutcome::count() > 0; ++turn) {
+            const size_t asked = sent("POST", kCheckPaymentPath).size();
             ui.advance(3);
-            settle();
+            ui.pump().runUntil(
+                [&] {
+                    return PendingChargeOutcome::count() == 0 || sent("POST", kCheckPaymentPath).size() >= asked + 3;
+                },
+                5);
+            // The last attempt's failure reaches the queue.
+            ui.pump().runUntil([] { return false; }, 0.2);
+            EXPECT_FALSE(ui.progressVisible()) << ui.screenText();
         }
         ASSERT_EQ(PendingChargeOutcome::count(), 0u);
         if (paidLater) {
@@ -251,6 +260,8 @@ TEST_F(UntrustedReply, AHostThatClosesTheCheckoutWhileTheIssuersPageAnswersHears
     host->dismiss(false);
     ui.drain();
     ASSERT_TRUE(ui.pump().runUntil([&] { return server.requestCount("POST", kCheckPaymentPath) == 1; }));
+    // The platform is asked behind the host's own screen, which nothing covers.
+    EXPECT_FALSE(ui.progressVisible()) << ui.screenText();
     EXPECT_EQ(anotherLaunch(), 120);
     server.goOn();
     ASSERT_TRUE(ui.pump().runUntil([&] { return callbacks.order.size() >= 2; }));

@@ -96,13 +96,15 @@ PaymentDetailsViewController::PaymentDetailsViewController() : style(SDKInitiali
 PaymentDetailsViewController::~PaymentDetailsViewController() {
     if (!controller_) return;
     auto viewModel = controller_->viewModel;
+    // The overlay goes with the checkout: what its view model still waits
+    // for (a reply nobody will show, the platform's word on the order) would
+    // cover the host.
+    Loader::shared().hide();
     if (viewModel->isChargeInFlight()) {
         // Closed before the charge's reply: the reply still has to reach the host.
         PendingChargeOutcome::keep(viewModel);
         return;
     }
-    // The overlay of a request whose reply nobody will handle would cover the host.
-    if (viewModel->isLoading.value()) Loader::shared().hide();
     // Closed while the platform may hold a payment nobody was told of (the
     // issuer's page was answering, or a status check could not tell): the
     // host hears how it ended once the platform says.
@@ -420,7 +422,9 @@ void PaymentDetailsViewController::bindScreenState() {
     // Nothing moves money while the checkout loads: Back stays within reach
     // then, but not while a charge or the order's status check is out.
     std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
-    viewModel->isLoading.bind([weakModel, back = backButton](const bool& loading) {
+    viewModel->isLoading.bind([weak, weakModel, back = backButton](const bool& loading) {
+        // A closed checkout whose view model still waits covers no host screen.
+        if (weak.expired()) return;
         auto model = weakModel.lock();
         auto way = back.lock();
         if (loading && model && way && !model->isChargeInFlight()) {
