@@ -2,7 +2,6 @@
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
-#include "zidedova/platform/ui/View.h"
 
 namespace zidedova::ui {
 
@@ -54,11 +53,6 @@ void ProgressHUD::dismiss(double delay) {
 }
 void ProgressHUD::setDefaultMaskType(MaskType type) { hud().maskType = type; }
 bool ProgressHUD::isVisible() { return hud().visible; }
-bool ProgressHUD::covers(const View& view) {
-    if (!hud().visible) return false;
-    auto uncovered = hud().uncovered.lock();
-    return !uncovered || !view.isDescendant(uncovered.get());
-}
 std::shared_ptr<View> ProgressHUD::uncovered() { return hud().visible ? hud().uncovered.lock() : nullptr; }
 const std::optional<std::string>& ProgressHUD::status() { return hud().status; }
 ProgressHUD::MaskType ProgressHUD::defaultMaskType() { return hud().maskType; }

@@ -24,8 +24,6 @@ public:
     static void setDefaultMaskType(MaskType type);
 
     static bool isVisible();
-    // Whether the overlay is up over `view`.
-    static bool covers(const View& view);
     // What the overlay leaves uncovered; none when it covers everything.
     static std::shared_ptr<View> uncovered();
     static const std::optional<std::string>& status();

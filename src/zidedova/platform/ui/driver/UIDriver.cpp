@@ -217,7 +217,11 @@ std::optional<std::string> UIDriver::refusalFor(const View& view) const {
         }
         if (coveringView(view, *top)) return what() + " is not on the top screen (covered by a view presented over it)";
     }
-    if (ProgressHUD::covers(view)) return what() + " is under the progress overlay";
+    if (ProgressHUD::isVisible()) {
+        // The overlay may leave one view within reach (a screen's way out).
+        auto open = ProgressHUD::uncovered();
+        if (!open || !view.isDescendant(open.get())) return what() + " is under the progress overlay";
+    }
     return std::nullopt;
 }
 
