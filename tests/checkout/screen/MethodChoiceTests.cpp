@@ -12,6 +12,20 @@ namespace {
 
 class MethodChoice : public CheckoutScreenTest {
 protected:
+    // A merchant that takes cards and points (0.1 money a point, at least 100
+    // points), and a customer with 1000 points and one saved card.
+    void routePointsAndASavedCard() {
+        server.route("GET", kMerchantPath,
+                     FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                          R"({"code":"Loyalty","name":"Points"}]})"));
+        server.route("GET", kAuthDataPath,
+                     FakeReply::json(200, R"({"walletAccounts":[{"accountTypeCode":"LYA","balance":1000,)"
+                                          R"("monetaryValue":"100","minRedemptionPoints":"100"}]})"));
+        server.route("GET", kCardsPath,
+                     FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
+                                          R"("token":"tok-4242"}]})"));
+    }
+
     std::string totalShown() {
         for (const auto& row : ui.rowTexts())
             if (!row.empty() && row[0] == "Total") return row.back();
@@ -148,16 +162,7 @@ TEST_F(MethodChoice, ANewMethodForgetsRedeemedPointsSoTheChargeDoesNotSpendThem)
 }
 
 TEST_F(MethodChoice, TheChargeSpendsOnlyThePointsTheScreenStillShows) {
-    server.route("GET", kMerchantPath,
-                 FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
-                                      R"({"code":"Loyalty","name":"Points"}]})"));
-    // 0.1 money a point, at least 100 points.
-    server.route("GET", kAuthDataPath,
-                 FakeReply::json(200, R"({"walletAccounts":[{"accountTypeCode":"LYA","balance":1000,)"
-                                      R"("monetaryValue":"100","minRedemptionPoints":"100"}]})"));
-    server.route("GET", kCardsPath,
-                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
-                                      R"("token":"tok-4242"}]})"));
+    routePointsAndASavedCard();
     server.route("POST", kChargePath, FakeReply::json(200, kPaid));
     struct Case {
         const char* what;
@@ -197,16 +202,7 @@ TEST_F(MethodChoice, TheChargeSpendsOnlyThePointsTheScreenStillShows) {
 }
 
 TEST_F(MethodChoice, ARefusedPointsEntryLeavesTheAppliedVoucherOnScreenAndInTheCharge) {
-    server.route("GET", kMerchantPath,
-                 FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
-                                      R"({"code":"Loyalty","name":"Points"}]})"));
-    // 0.1 money a point, at least 100 points.
-    server.route("GET", kAuthDataPath,
-                 FakeReply::json(200, R"({"walletAccounts":[{"accountTypeCode":"LYA","balance":1000,)"
-                                      R"("monetaryValue":"100","minRedemptionPoints":"100"}]})"));
-    server.route("GET", kCardsPath,
-                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
-                                      R"("token":"tok-4242"}]})"));
+    routePointsAndASavedCard();
     server.route("POST", kCouponPath, FakeReply::json(200, R"({"discountAmount":20})"));
     server.route("POST", kChargePath, FakeReply::json(200, kPaid));
     launch({.skipReceipt = true, .allowVoucher = true, .customerToken = true});

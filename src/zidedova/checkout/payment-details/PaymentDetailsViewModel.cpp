@@ -67,7 +67,15 @@ std::optional<std::string> chargedOrder() {
     return merchant->merchantRefNum;
 }
 
-bool sameAmount(double a, double b) { return std::abs(a - b) < 0.005; }
+// Whether a reply or record is the platform's word on `order`: status 200 and its merchant reference.
+bool speaksOfOrder(const PaymentChargeResponse& reply, const std::optional<std::string>& order) {
+    return reply.statusCode == 200 && order && reply.merchantRefNumber == order;
+}
+
+// Whether what a reply says was paid, when it says, is what the person confirmed.
+bool paidWhatWasConfirmed(const PaymentChargeResponse& reply, std::optional<double> confirmed) {
+    return !reply.paymentAmount || !confirmed || std::abs(*reply.paymentAmount - *confirmed) < 0.005;
+}
 
 std::string amountWithCurrency(double amount) {
     return twoDecimals(amount) + " " + RazuzSDKConfigurationManager::shared().currency.value_or("EGP");
@@ -85,6 +93,53 @@ std::shared_ptr<RazuzError> anotherAmountError(double recorded, double confirmed
 }
 
 constexpr int kStatusCheckAttempts = 3;
+
+// One status check of the order a checkout charged, over its attempts.
+struct StatusQuestion {
+    std::optional<std::string> order;
+    std::optional<double> confirmed;
+    double attemptTimeout = 0;
+    std::function<void(PaymentDetailsViewModel::ChargeReply)> paid;
+    PaymentDetailsViewModel::OtherwiseHandler otherwise;
+    // Ends the check on the view model; true when the platform's answer is known.
+    std::function<void(bool known)> finish;
+    std::weak_ptr<PaymentDetailsViewModel> asker;
+};
+
+void askStatus(const std::shared_ptr<StatusQuestion>& question, int attempt) {
+    PaymentInfo::shared().askPaymentStatus(
+        question->order, question->attemptTimeout,
+        [question, attempt](PaymentDetailsViewModel::ChargeReply reply, std::shared_ptr<RazuzError> failure) {
+            const auto& q = *question;
+            std::shared_ptr<RazuzError> unknown;
+            if (failure && saysNotPaid(*failure)) {
+                q.finish(true);
+                q.otherwise(PaymentDetailsViewModel::OrderStatus::notPaid, nullptr);
+                return;
+            }
+            if (!failure && reply && speaksOfOrder(*reply, q.order)) {
+                if (paidWhatWasConfirmed(*reply, q.confirmed)) {
+                    q.finish(true);
+                    // A paid order needs no further step of its own.
+                    reply->nextAction.reset();
+                    q.paid(reply);
+                    return;
+                }
+                unknown = anotherAmountError(*reply->paymentAmount, *q.confirmed);
+            }
+            // No answer about this order yet (lost, not the platform's,
+            // another order's record, no status): asked again while the
+            // bound allows. A record of another amount is the platform's
+            // word, not asked again.
+            if (!unknown && attempt < kStatusCheckAttempts && !q.asker.expired()) {
+                askStatus(question, attempt + 1);
+                return;
+            }
+            q.finish(false);
+            q.otherwise(PaymentDetailsViewModel::OrderStatus::unknown,
+                        unknown ? unknown : PaymentDetailsViewModel::paymentOutcomeUnknownError());
+        });
+}
 
 }  // namespace
 
@@ -548,8 +603,7 @@ PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
 }
 
 bool PaymentDetailsViewModel::answersThisCharge(const PaymentChargeResponse& reply) const {
-    if (reply.statusCode != 200 || !reply.merchantRefNumber || reply.merchantRefNumber != chargedOrder()) return false;
-    return !reply.paymentAmount || !confirmedTotal_ || sameAmount(*reply.paymentAmount, *confirmedTotal_);
+    return speaksOfOrder(reply, chargedOrder()) && paidWhatWasConfirmed(reply, confirmedTotal_);
 }
 
 bool PaymentDetailsViewModel::refusedAsAlreadyPaid(const RazuzError& failure) {
@@ -611,52 +665,23 @@ void PaymentDetailsViewModel::checkOrderPaid(std::function<void(ChargeReply)> pa
     }
     chargeInFlight_ = true;
     isLoading.setValue(true);
-    // Each attempt gets its share of the bound, so that all of them together keep to it.
-    const double attemptTimeout = RazuzSDKConfigurationManager::shared().statusCheckBound / kStatusCheckAttempts;
-    auto ask = std::make_shared<std::function<void(int)>>();
     std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
-    auto finish = [weak](bool known) {
+    auto question = std::make_shared<StatusQuestion>();
+    question->order = std::move(order);
+    question->confirmed = confirmedTotal_;
+    // Each attempt gets its share of the bound, so that all of them together keep to it.
+    question->attemptTimeout = RazuzSDKConfigurationManager::shared().statusCheckBound / kStatusCheckAttempts;
+    question->paid = std::move(paid);
+    question->otherwise = std::move(otherwise);
+    question->finish = [weak](bool known) {
         auto self = weak.lock();
         if (!self) return;
         self->chargeInFlight_ = false;
         self->isLoading.setValue(false);
         if (known) self->orderMayBePaid = false;
     };
-    *ask = [weak, order, attemptTimeout, confirmed = confirmedTotal_, paid = std::move(paid),
-            otherwise = std::move(otherwise), finish, next = std::weak_ptr<std::function<void(int)>>(ask)](int attempt) {
-        PaymentInfo::shared().askPaymentStatus(
-            order, attemptTimeout,
-            [=, again = next.lock()](ChargeReply reply, std::shared_ptr<RazuzError> failure) {
-                std::shared_ptr<RazuzError> unknown;
-                if (failure) {
-                    if (saysNotPaid(*failure)) {
-                        finish(true);
-                        otherwise(OrderStatus::notPaid, nullptr);
-                        return;
-                    }
-                } else if (reply && reply->statusCode == 200 && reply->merchantRefNumber == order) {
-                    if (!reply->paymentAmount || !confirmed || sameAmount(*reply->paymentAmount, *confirmed)) {
-                        finish(true);
-                        // A paid order needs no further step of its own.
-                        reply->nextAction.reset();
-                        paid(reply);
-                        return;
-                    }
-                    unknown = anotherAmountError(*reply->paymentAmount, *confirmed);
-                }
-                // No answer about this order yet (lost, not the platform's,
-                // another order's record, no status): asked again while the
-                // bound allows. A record of another amount is the platform's
-                // word, not asked again.
-                if (!unknown && attempt < kStatusCheckAttempts && again && !weak.expired()) {
-                    (*again)(attempt + 1);
-                    return;
-                }
-                finish(false);
-                otherwise(OrderStatus::unknown, unknown ? unknown : paymentOutcomeUnknownError());
-            });
-    };
-    (*ask)(1);
+    question->asker = weak;
+    askStatus(question, 1);
 }
 
 void PaymentDetailsViewModel::forgetCardSecrets() {

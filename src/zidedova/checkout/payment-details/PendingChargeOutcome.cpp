@@ -46,6 +46,28 @@ std::shared_ptr<RazuzError> unfinishedPayment() {
                                         std::nullopt);
 }
 
+// A kept checkout's view model, counted until its outcome is told.
+std::shared_ptr<Entry> keepEntry(std::shared_ptr<PaymentDetailsViewModel> viewModel) {
+    auto entry = std::make_shared<Entry>();
+    entry->viewModel = std::move(viewModel);
+    entries().push_back(entry);
+    return entry;
+}
+
+// The charge's result, or the platform's record of the paid order: told once.
+void tellResult(const std::weak_ptr<Entry>& weak, const PaymentDetailsViewModel::ChargeReply& reply) {
+    auto held = weak.lock();
+    if (!held || held->settled) return;
+    release(held);
+    auto& report = *held->viewModel->attemptReport;
+    if (reply && reply->nextAction) {
+        report.fail(unfinishedPayment());
+        return;
+    }
+    report.paymentCompleted(std::any(reply));
+    report.success(std::any(reply));
+}
+
 // Between two questions about a closed checkout's order.
 constexpr double kPauseBetweenChecks = 3;
 
@@ -53,16 +75,8 @@ constexpr double kPauseBetweenChecks = 3;
 void askUntilKnown(const std::weak_ptr<Entry>& weak, double deadline) {
     auto held = weak.lock();
     if (!held || held->settled) return;
-    auto viewModel = held->viewModel;
-    viewModel->checkOrderPaid(
-        [weak](const PaymentDetailsViewModel::ChargeReply& reply) {
-            auto entry = weak.lock();
-            if (!entry || entry->settled) return;
-            release(entry);
-            auto& report = *entry->viewModel->attemptReport;
-            report.paymentCompleted(std::any(reply));
-            report.success(std::any(reply));
-        },
+    held->viewModel->checkOrderPaid(
+        [weak](const PaymentDetailsViewModel::ChargeReply& reply) { tellResult(weak, reply); },
         [weak, deadline](PaymentDetailsViewModel::OrderStatus, const std::shared_ptr<RazuzError>& unknown) {
             auto entry = weak.lock();
             if (!entry || entry->settled) return;
@@ -82,32 +96,18 @@ void askUntilKnown(const std::weak_ptr<Entry>& weak, double deadline) {
 
 void PendingChargeOutcome::resolve(std::shared_ptr<PaymentDetailsViewModel> viewModel) {
     if (!viewModel) return;
-    auto entry = std::make_shared<Entry>();
-    entry->viewModel = std::move(viewModel);
-    entries().push_back(entry);
+    std::weak_ptr<Entry> weak = keepEntry(std::move(viewModel));
     auto& queue = dispatch::MainQueue::main();
     const double deadline = queue.clock().now() + RazuzSDKConfigurationManager::shared().statusCheckBound;
     // From the queue's next turn, as every outcome reaches the host.
-    queue.async([weak = std::weak_ptr<Entry>(entry), deadline] { askUntilKnown(weak, deadline); });
+    queue.async([weak, deadline] { askUntilKnown(weak, deadline); });
 }
 
 void PendingChargeOutcome::keep(std::shared_ptr<PaymentDetailsViewModel> viewModel) {
     if (!viewModel) return;
-    auto entry = std::make_shared<Entry>();
-    entry->viewModel = viewModel;
+    auto entry = keepEntry(viewModel);
     std::weak_ptr<Entry> weak = entry;
-    auto succeeded = [weak](const PaymentDetailsViewModel::ChargeReply& reply) {
-        auto held = weak.lock();
-        if (!held || held->settled) return;
-        release(held);
-        auto& report = *held->viewModel->attemptReport;
-        if (reply && reply->nextAction) {
-            report.fail(unfinishedPayment());
-            return;
-        }
-        report.paymentCompleted(std::any(reply));
-        report.success(std::any(reply));
-    };
+    auto succeeded = [weak](const PaymentDetailsViewModel::ChargeReply& reply) { tellResult(weak, reply); };
     for (auto* stream :
          {&viewModel->payByRefNumberResponse, &viewModel->payBySelectedCardResponse, &viewModel->payByR2PResponse,
           &viewModel->payUsingQRCodeResponse, &viewModel->payByValUResponse}) {
@@ -120,7 +120,6 @@ void PendingChargeOutcome::keep(std::shared_ptr<PaymentDetailsViewModel> viewMod
         release(held);
         held->viewModel->attemptReport->error(failure);
     }));
-    entries().push_back(std::move(entry));
 }
 
 size_t PendingChargeOutcome::count() { return entries().size(); }

@@ -429,6 +429,13 @@ ProgramPaths& programPaths() {
     return paths;
 }
 
+// The host's path and the package's, as they are set now.
+std::pair<std::string, std::string> programSettings() {
+    auto& paths = programPaths();
+    std::lock_guard lock(paths.mutex);
+    return {paths.host, paths.package};
+}
+
 // The package's program beside the library file that holds this code.
 const std::string& programBesideThisCode() {
     static const std::string program = [] {
@@ -968,13 +975,7 @@ void WebPageProcess::State::pump(Clock::time_point until) {
 WebPageProcess::WebPageProcess() : state_(std::make_unique<State>()) {}
 
 std::string WebPageProcess::program() {
-    auto& paths = programPaths();
-    std::string host, package;
-    {
-        std::lock_guard lock(paths.mutex);
-        host = paths.host;
-        package = paths.package;
-    }
+    const auto [host, package] = programSettings();
     // The host's choice; else where the library lies; else what the package's build files handed over.
     if (!host.empty()) return isProgram(host) ? host : std::string();
     if (isProgram(programBesideThisCode())) return programBesideThisCode();
@@ -982,13 +983,7 @@ std::string WebPageProcess::program() {
 }
 
 std::string WebPageProcess::programsSought() {
-    auto& paths = programPaths();
-    std::string host, package;
-    {
-        std::lock_guard lock(paths.mutex);
-        host = paths.host;
-        package = paths.package;
-    }
+    const auto [host, package] = programSettings();
     if (!host.empty()) return host;
     std::string sought = programBesideThisCode();
     if (!package.empty() && package != sought) sought += sought.empty() ? package : ", " + package;
