@@ -358,8 +358,6 @@ TEST_F(AddCard, AFailedThreeDSecureCheckReachesTheTokenizerHostAndKeepsTheForm) 
                  FakeReply{302, {{"Location", kReturnURL + "?statusCode=51&statusDescription=Declined"}}, ""});
     routeSaveReply(R"({"nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer/acs"}})");
     HostCallbacks callbacks;
-    Recorder<std::shared_ptr<RazuzError>> frameworkErrors;
-    auto subscription = FrameworkHelper::shared().error.subscribe(frameworkErrors.block());
     auto screen = launchTokenizer(callbacks);
     fill("4111111111111111", "0427", "123", "123");
     tapAdd();
@@ -371,8 +369,6 @@ TEST_F(AddCard, AFailedThreeDSecureCheckReachesTheTokenizerHostAndKeepsTheForm) 
     EXPECT_EQ(callbacks.errors.calls[0]->errorCode, 51);
     EXPECT_EQ(callbacks.errors.calls[0]->message, "Declined");
     EXPECT_EQ(ui.lastToast(), "Declined");
-    EXPECT_EQ(frameworkErrors.count(), 1u);
-    subscription.dispose();
     EXPECT_EQ(callbacks.addedCards.count(), 0u);
     EXPECT_EQ(host->presentedViewController(), screen);
 

@@ -24,6 +24,8 @@ class ViewController;
 namespace zidedova {
 
 class LaunchMerchantModel;
+class LaunchOutcome;
+class PaymentDetailsScreen;
 class RazuzLaunchModel;
 struct SavedCard;
 
@@ -95,8 +97,8 @@ public:
                            bool isMock, std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
                            std::optional<std::string> currency);
 
-    // Opens the checkout screen and binds the streams to the callbacks; the
-    // checkout launches and the customer-input screen's continue action use it.
+    // Opens the checkout screen for a new launch whose outcome reaches these
+    // callbacks; the checkout launches use it.
     void launchPaymentDetails(bool avlMode, CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler,
                               ErrorBlock errorBlock, ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler);
 
@@ -127,15 +129,12 @@ private:
     void applySettings(const Settings& settings);
     static void reportRefusedLaunch(const std::shared_ptr<RazuzError>& error, const ErrorBlock& onPreCompletionHandler,
                                     const ErrorBlock& errorBlock);
-    // What openPaymentDetails made: the screen (null when it could not be
-    // made) and the subscriptions it added to the bag.
-    struct OpenedCheckout {
-        std::shared_ptr<ui::ViewController> screen;
-        std::vector<rx::Disposable> bindings;
-    };
-    OpenedCheckout openPaymentDetails(bool avlMode, CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler,
-                                      ErrorBlock errorBlock, ValueBlock onSuccessHandler,
-                                      ValueBlock onPaymentCompletedHandler);
+    // Presents the checkout for the launch's `outcome`; null when it could not be made.
+    std::shared_ptr<ui::ViewController> openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
+                                                           const std::shared_ptr<LaunchOutcome>& outcome);
+    void presentPaymentDetails(const std::shared_ptr<ui::ViewController>& controller, PaymentDetailsScreen& screen,
+                               bool avlMode, CompletionBlock completionBlock,
+                               const std::shared_ptr<LaunchOutcome>& outcome);
     // Clears what the loyalty, shipping and checkout holders cached for one
     // customer when the launch state now names another merchant or customer.
     void resetCachesIfCustomerChanged();

@@ -23,7 +23,10 @@
 #include "zidedova/services/InstallmentPlansInfo.h"
 #include "zidedova/services/PaymentInfo.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
+#include "zidedova/core/FailureText.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/ui-kit/LaunchScreens.h"
+#include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
 
@@ -42,6 +45,11 @@ std::pair<std::shared_ptr<ui::ViewController>, Screen*> makeScreen(const char* s
 
 std::string textOrEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
 
+std::shared_ptr<RazuzError> controllerNotFoundError() {
+    return std::make_shared<RazuzError>(rawValue(RazuzSDKStatusCode::contollerNotFound),
+                                        "Requested Controller Not Found", std::nullopt);
+}
+
 // Whose caches the loyalty and shipping holders keep: the merchant and the
 // customer as the launch state names them now (the customer-input screen may
 // have written the e-mail and mobile of an anonymous customer).
@@ -55,30 +63,6 @@ std::vector<std::string> currentCustomerIdentity() {
         identity[3] = textOrEmpty(state.customer->customerEmail);
     }
     return identity;
-}
-
-// The host hears a checkout's end (its success or error) once the work that
-// reported it has returned, which closes the checkout: from the callback the
-// host may present its own screen or launch its next order. What is reported
-// after waits its turn, so the host hears everything in the order reported.
-int queuedDeliveries = 0;
-
-// Counts one delivery as queued for as long as it lives: until it has run, or
-// until the queue drops it with the rest of its pending work.
-std::shared_ptr<void> countQueuedDelivery() {
-    ++queuedDeliveries;
-    return std::shared_ptr<void>(nullptr, [](void*) { --queuedDeliveries; });
-}
-
-void deliverLater(std::function<void()> work) {
-    runOnMainQueue([work = std::move(work), queued = countQueuedDelivery()] { work(); });
-}
-
-void deliverInTurn(std::function<void()> work) {
-    if (queuedDeliveries > 0)
-        deliverLater(std::move(work));
-    else
-        work();
 }
 
 }  // namespace
@@ -108,6 +92,7 @@ FrameworkHelper& FrameworkHelper::shared() {
 
 void FrameworkHelper::reset() {
     disposeBag = rx::DisposeBag();
+    LaunchOutcome::resetOpen();
     navigationController.reset();
     baseController.reset();
     openedScreen.reset();
@@ -167,26 +152,28 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
 
     auto [controller, screen] =
         makeScreen<CustomerInputViewController>(kMerchantStoryboard, "CustomerInputViewController");
-    if (!screen) return;
+    if (!screen) {
+        reportRefusedLaunch(controllerNotFoundError(), onPreCompletionHandler, errorBlock);
+        return;
+    }
+    // Every checkout opened from this screen pays the launch's one order, and
+    // the launch ends when the last of its screens has closed.
+    auto outcome = LaunchOutcome::start(
+        {onPreCompletionHandler, errorBlock, onSuccessHandler, onPaymentCompletedHandler}, on);
+    screen->launchHold = outcome->hold(LaunchOutcome::Screen::other);
     std::weak_ptr<FrameworkHelper> weakSelf = weak_from_this();
-    auto bindings = std::make_shared<std::vector<rx::Disposable>>();
-    screen->loginBtnAction = [weakSelf, bindings, completionBlock, onPreCompletionHandler, errorBlock, onSuccessHandler,
-                              onPaymentCompletedHandler] {
+    std::weak_ptr<LaunchOutcome> weakOutcome = outcome;
+    screen->loginBtnAction = [weakSelf, weakOutcome, completionBlock] {
         auto self = weakSelf.lock();
-        if (!self) return;
-        // The screen is shown again when the checkout over it closes; continuing
-        // once more must not bind the host's callbacks a second time, or every
-        // later outcome would reach them twice.
-        for (auto& binding : *bindings) binding.dispose();
+        auto outcome = weakOutcome.lock();
+        if (!self || !outcome || outcome->ended()) return;
         // The customer may now be someone else than the caches belong to.
         self->resetCachesIfCustomerChanged();
-        *bindings = self->openPaymentDetails(false, completionBlock, onPreCompletionHandler, errorBlock,
-                                             onSuccessHandler, onPaymentCompletedHandler)
-                        .bindings;
+        if (!self->openPaymentDetails(false, completionBlock, outcome)) showToast(failureText(controllerNotFoundError()));
     };
     baseController = controller;
     openedScreen = controller;
-    if (on) on->present(controller, true);
+    on->present(controller, true);
 }
 
 void FrameworkHelper::reportRefusedLaunch(const std::shared_ptr<RazuzError>& error,
@@ -230,49 +217,37 @@ void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*i
 void FrameworkHelper::launchPaymentDetails(bool avlMode, CompletionBlock completionBlock,
                                            ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                                            ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler) {
-    openedScreen =
-        openPaymentDetails(avlMode, std::move(completionBlock), std::move(onPreCompletionHandler),
-                           std::move(errorBlock), std::move(onSuccessHandler), std::move(onPaymentCompletedHandler))
-            .screen;
+    auto [controller, screen] = makeScreen<PaymentDetailsScreen>(kMerchantStoryboard, "PaymentDetailsViewController");
+    if (!screen) {
+        reportRefusedLaunch(controllerNotFoundError(), onPreCompletionHandler, errorBlock);
+        return;
+    }
+    auto outcome = LaunchOutcome::start({std::move(onPreCompletionHandler), std::move(errorBlock),
+                                         std::move(onSuccessHandler), std::move(onPaymentCompletedHandler)},
+                                        baseController);
+    presentPaymentDetails(controller, *screen, avlMode, std::move(completionBlock), outcome);
+    openedScreen = controller;
 }
 
-FrameworkHelper::OpenedCheckout FrameworkHelper::openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
-                                                                    ErrorBlock onPreCompletionHandler,
-                                                                    ErrorBlock errorBlock, ValueBlock onSuccessHandler,
-                                                                    ValueBlock onPaymentCompletedHandler) {
+std::shared_ptr<ui::ViewController> FrameworkHelper::openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
+                                                                        const std::shared_ptr<LaunchOutcome>& outcome) {
     auto [controller, screen] = makeScreen<PaymentDetailsScreen>(kMerchantStoryboard, "PaymentDetailsViewController");
-    if (screen) {
-        screen->avlMode = avlMode;
-        screen->anonymousMode = !avlMode;
-        // The checkout is up once it has loaded what a payment needs; a failure
-        // to load is the launch's, heard at once (the person may still try again).
-        screen->onReady = [completionBlock] {
-            if (completionBlock) completionBlock(RazuzSDKStatusCode::success);
-        };
-        screen->onLoadFailed = [onPreCompletionHandler, errorBlock](std::shared_ptr<RazuzError> failure) {
-            reportRefusedLaunch(failure, onPreCompletionHandler, errorBlock);
-        };
-        if (auto base = baseController.lock()) base->present(controller, true);
-    } else if (onPreCompletionHandler) {
-        onPreCompletionHandler(std::make_shared<RazuzError>(rawValue(RazuzSDKStatusCode::contollerNotFound),
-                                                            "Requested Controller Not Found", std::nullopt));
-    }
+    if (!screen) return nullptr;
+    presentPaymentDetails(controller, *screen, avlMode, std::move(completionBlock), outcome);
+    return controller;
+}
 
-    auto main = rx::MainScheduler::instance();
-    std::vector<rx::Disposable> bindings{
-        error.observeOn(main).subscribe([errorBlock](const std::shared_ptr<RazuzError>& value) {
-            if (errorBlock) deliverLater([errorBlock, value] { errorBlock(value); });
-        }),
-        success.observeOn(main).subscribe([onSuccessHandler](const std::any& value) {
-            if (onSuccessHandler) deliverLater([onSuccessHandler, value] { onSuccessHandler(value); });
-        }),
-        paymentCompleted.observeOn(main).subscribe([onPaymentCompletedHandler](const std::any& value) {
-            if (onPaymentCompletedHandler)
-                deliverInTurn([onPaymentCompletedHandler, value] { onPaymentCompletedHandler(value); });
-        }),
+void FrameworkHelper::presentPaymentDetails(const std::shared_ptr<ui::ViewController>& controller,
+                                            PaymentDetailsScreen& screen, bool avlMode, CompletionBlock completionBlock,
+                                            const std::shared_ptr<LaunchOutcome>& outcome) {
+    screen.avlMode = avlMode;
+    screen.anonymousMode = !avlMode;
+    screen.outcome = outcome;
+    // The checkout is up once it has loaded what a payment needs.
+    screen.onReady = [completionBlock = std::move(completionBlock)] {
+        if (completionBlock) completionBlock(RazuzSDKStatusCode::success);
     };
-    for (const auto& binding : bindings) disposeBag.insert(binding);
-    return {std::move(controller), std::move(bindings)};
+    if (auto base = baseController.lock()) base->present(controller, true);
 }
 
 void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on,
@@ -288,7 +263,10 @@ void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on
     applySettings({on, std::move(launchModel), false, std::move(baseURL), std::move(appLanguage), false, std::nullopt,
                    enable3Ds, std::nullopt});
     auto [controller, screen] = makeScreen<AddCardScreen>(kCardDetailsStoryboard, "AddCardViewController");
-    if (!screen) return;
+    if (!screen) {
+        if (errorBlock) errorBlock(controllerNotFoundError());
+        return;
+    }
     screen->isCardTokenizer = true;
     screen->setupAddCardView(
         "", [] {}, std::move(errorBlock), std::move(onAddedNewCard), std::move(dismissBlock));
@@ -308,7 +286,10 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
     applySettings({on, std::move(launchModel), false, std::move(baseURL), std::move(appLanguage), false, std::nullopt,
                    enable3Ds, std::nullopt});
     auto [controller, screen] = makeScreen<SavedCardsScreen>(kCardDetailsStoryboard, "SavedCardsViewController");
-    if (!screen) return;
+    if (!screen) {
+        if (errorBlock) errorBlock(controllerNotFoundError());
+        return;
+    }
     screen->errorBlock = std::move(errorBlock);
     screen->onAddNewCard = std::move(onAddedNewCard);
     openedScreen = controller;

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "zidedova/checkout/payment-details/PendingChargeOutcome.h"
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
@@ -14,6 +13,7 @@
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/platform/ui/Window.h"
 #include "zidedova/platform/web/WebPageProcess.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 
 namespace zidedova {
 
@@ -95,7 +95,7 @@ std::shared_ptr<RazuzError> anotherLaunchOpenError() {
                                             "Another launch of the component is still on screen: try again once its "
                                             "screens have closed",
                                             std::nullopt);
-    if (PendingChargeOutcome::count() > 0)
+    if (LaunchOutcome::open())
         return std::make_shared<RazuzError>(rawValue(ErrorCode::anotherLaunchOpen),
                                             "A closed checkout's payment is still waiting for its outcome: try again "
                                             "once that checkout's outcome has reached its callbacks",

@@ -35,6 +35,8 @@ public:
     std::weak_ptr<ui::TextField> mobileNumberTextField;
     std::weak_ptr<ui::View> headerView;
     std::function<void()> loginBtnAction;
+    // Keeps the launch this screen belongs to open while it is.
+    std::shared_ptr<void> launchHold;
 };
 
 // The whole text is an address: [A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,64}

@@ -9,6 +9,7 @@
 
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/records/responses/CardDetails.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 
 namespace zidedova {
 
@@ -24,10 +25,9 @@ public:
     // Told once, when the checkout has what it needs to take a payment (the
     // merchant's data and, with a launch signature, the payment's start).
     std::function<void()> onReady;
-    // Told once, at the first failure to load that; the person is asked
-    // whether to try again or leave. Without it the failure goes to the
-    // framework's error stream.
-    std::function<void(std::shared_ptr<RazuzError>)> onLoadFailed;
+    // The launch's outcome, which the checkout reports to (its load failures
+    // too); a checkout made without one tells nobody.
+    std::shared_ptr<LaunchOutcome> outcome;
 };
 
 // The add-card screen ("CardDetails" / "AddCardViewController").

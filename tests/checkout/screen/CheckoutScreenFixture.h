@@ -62,6 +62,8 @@ struct HostCallbacks {
     std::vector<std::shared_ptr<RazuzError>> preCompletionErrors;
     // The launch's completion, with the status it reported each time.
     std::vector<std::optional<RazuzSDKStatusCode>> completions;
+    // Runs as each payment attempt is reported completed, when set.
+    std::function<void()> whenCompleted;
 
     void record(const std::string& what) {
         EXPECT_TRUE(dispatch::MainQueue::main().isMainThread());
@@ -132,6 +134,7 @@ protected:
         auto completed = [this](std::any value) {
             callbacks.record("paymentCompleted");
             callbacks.completed.push_back(value);
+            if (callbacks.whenCompleted) callbacks.whenCompleted();
         };
         auto success = [this](std::any value) {
             callbacks.record("success");

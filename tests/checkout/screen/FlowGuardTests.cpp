@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
-#include "zidedova/checkout/payment-details/PendingChargeOutcome.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 
@@ -64,7 +64,7 @@ TEST_F(FlowGuards, ClosingTheCheckoutDuringAChargeStillReportsItsOutcomeOnce) {
         host->dismiss(false);
         ui.drain();
         EXPECT_TRUE(checkout.expired());
-        EXPECT_EQ(PendingChargeOutcome::count(), 1u);
+        EXPECT_TRUE(LaunchOutcome::open());
 
         ASSERT_TRUE(ui.pump().runUntil([&] { return callbacks.order.size() >= c.expected.size(); }));
         ui.advance(1);
@@ -72,7 +72,7 @@ TEST_F(FlowGuards, ClosingTheCheckoutDuringAChargeStillReportsItsOutcomeOnce) {
         EXPECT_EQ(callbacks.order, c.expected);
         EXPECT_FALSE(host->presentedViewController());  // no receipt
         EXPECT_FALSE(ui::ProgressHUD::isVisible());
-        EXPECT_EQ(PendingChargeOutcome::count(), 0u);
+        EXPECT_FALSE(LaunchOutcome::open());
         if (c.status == 200 && !c.enable3Ds) {
             EXPECT_EQ(chargeIn(callbacks.successes.at(0))->referenceNumber, "REF-1");
         }

@@ -9,7 +9,7 @@
 #include <atomic>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
-#include "zidedova/checkout/payment-details/PendingChargeOutcome.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/core/ErrorCode.h"
 
 using namespace zidedova;
@@ -262,7 +262,7 @@ TEST_F(LostReply, ACheckoutClosedWhileThePlatformIsAskedAboutTheIssuersAnswerSti
     settle();
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
     EXPECT_EQ(callbacks.errors.at(0)->message, "Wrong code");
-    EXPECT_EQ(PendingChargeOutcome::count(), 0u);
+    EXPECT_FALSE(LaunchOutcome::open());
 }
 
 TEST_F(LostReply, AnOutletReferenceWhoseThreeRepliesAreLostIsWhatThePlatformSaysOfTheOrder) {

@@ -54,8 +54,7 @@ TEST_F(ReceiptPath, AWalletRequestToPayShowsTheReceiptBeforeItIsReported) {
     EXPECT_ACCEPTED(ui.choose("Send a payment request to my wallet"));
     EXPECT_ACCEPTED(ui.type("Wallet mobile number", "01012345678"));
     std::vector<bool> receiptUpWhenReported;
-    FrameworkHelper::shared().disposeBag.insert(FrameworkHelper::shared().paymentCompleted.subscribe(
-        [&](const std::any&) { receiptUpWhenReported.push_back(receipt() != nullptr); }));
+    callbacks.whenCompleted = [&] { receiptUpWhenReported.push_back(receipt() != nullptr); };
     confirm();
     ui.advance(1);
     ui.drain();

@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
-#include "zidedova/checkout/payment-details/PendingChargeOutcome.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -224,23 +224,23 @@ TEST_F(UntrustedReply, ACheckoutLeftWithItsOutcomeUnknownTellsTheHostOnceThePlat
         EXPECT_TRUE(callbacks.order.empty());
         // Until the host has heard, another order does not open.
         EXPECT_EQ(anotherLaunch(), 120);
-        EXPECT_EQ(PendingChargeOutcome::count(), 1u);
+        EXPECT_TRUE(LaunchOutcome::open());
 
         if (paidLater) answerStatusWith(FakeReply::json(200, kPaidRecord));
         // Asked again every few seconds, behind the host's screen, until the bound has passed.
-        for (int turn = 0; turn < 12 && PendingChargeOutcome::count() > 0; ++turn) {
+        for (int turn = 0; turn < 12 && LaunchOutcome::open(); ++turn) {
             const size_t asked = sent("POST", kCheckPaymentPath).size();
             ui.advance(3);
             ui.pump().runUntil(
                 [&] {
-                    return PendingChargeOutcome::count() == 0 || sent("POST", kCheckPaymentPath).size() >= asked + 3;
+                    return !LaunchOutcome::open() || sent("POST", kCheckPaymentPath).size() >= asked + 3;
                 },
                 5);
             // The last attempt's failure reaches the queue.
             ui.pump().runUntil([] { return false; }, 0.2);
             EXPECT_FALSE(ui.progressVisible()) << ui.screenText();
         }
-        ASSERT_EQ(PendingChargeOutcome::count(), 0u);
+        ASSERT_FALSE(LaunchOutcome::open());
         if (paidLater) {
             ASSERT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
             EXPECT_EQ(chargeIn(callbacks.successes[0])->referenceNumber, "REF-PLATFORM");
@@ -268,7 +268,7 @@ TEST_F(UntrustedReply, AHostThatClosesTheCheckoutWhileTheIssuersPageAnswersHears
     settle();
     ASSERT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
     EXPECT_EQ(chargeIn(callbacks.successes[0])->paymentAmount, 200.00);
-    EXPECT_EQ(PendingChargeOutcome::count(), 0u);
+    EXPECT_FALSE(LaunchOutcome::open());
 }
 
 TEST_F(UntrustedReply, TheStatusCheckKeepsToItsOwnBoundWhateverTheRequestTimeout) {

@@ -18,6 +18,7 @@
 #include "tests/support/UIDriver.h"
 #include "zidedova/checkout/payment-details/CreditCardTableCellViewModel.h"
 #include "zidedova/checkout/payment-details/PaymentDetailsViewModel.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/ui/ViewController.h"
@@ -74,6 +75,7 @@ public:
         subscriptions.clear();
         std::weak_ptr<PaymentDetailsViewModel> weak = vm;
         vm.reset();
+        checkoutOpen.reset();
         driver.drain();
         EXPECT_TRUE(weak.expired());
         SharedStateTest::TearDown();
@@ -98,10 +100,14 @@ public:
         subscriptions.push_back(
             vm->loadError.subscribe([this](const auto& e) { log.push_back("loadError:" + e->message.value_or("")); }));
         subscriptions.push_back(vm->promoCodeResponse.subscribe([this](const auto&) { log.push_back("coupon"); }));
-        subscriptions.push_back(FrameworkHelper::shared().paymentCompleted.subscribe([this](const std::any& value) {
+        // The launch's outcome, whose host logs each attempt; a checkout holds it open.
+        LaunchOutcome::HostCallbacks host;
+        host.paymentCompleted = [this](const std::any& value) {
             auto error = std::any_cast<std::shared_ptr<RazuzError>>(&value);
             log.push_back(error ? "host:" + (*error)->message.value_or("") : "host");
-        }));
+        };
+        vm->outcome = LaunchOutcome::detached(host);
+        checkoutOpen = vm->outcome->hold(LaunchOutcome::Screen::checkout);
     }
 
     void confirm(std::shared_ptr<CreditCardTableCellViewModel> cardRow = nullptr) {
@@ -144,6 +150,8 @@ public:
     std::shared_ptr<TextInputCellViewModel> valuRow;
     std::vector<std::string> log;
     std::vector<rx::Disposable> subscriptions;
+    // Stands for the open checkout screen the view model belongs to.
+    std::shared_ptr<void> checkoutOpen;
 };
 
 inline std::shared_ptr<TextInputCellViewModel> inputRow(std::optional<std::string> value) {

@@ -133,10 +133,10 @@ void AddCardViewController::handleSavedCard(const std::shared_ptr<CardDetails>& 
 }
 
 void AddCardViewController::reportAuthenticationFailure(const std::shared_ptr<RazuzError>& error) {
-    // The checkout hears of it through the framework's stream; the card launches
-    // subscribe nothing there, so their opener is told directly as well.
-    if (isCardTokenizer || reportsAuthenticationFailure) handleError(error);
-    if (!reportsAuthenticationFailure) FrameworkHelper::shared().error.onNext(error);
+    // The person sees it and may try again; the opener hears it (a card
+    // launch's host; inside a checkout, the checkout, which keeps it from the
+    // host: no payment failed).
+    handleError(error);
 }
 
 void AddCardViewController::show3DSAuthentication(const std::shared_ptr<CardDetails>& reply) {

@@ -27,10 +27,6 @@ public:
     std::function<void(std::shared_ptr<RazuzError>)> errorBlock;
     std::function<void(SavedCard)> addedNewCard;
     std::function<void()> dismissBlock;
-    // Set by an opener that subscribes nothing to the framework's streams (the
-    // saved-cards screen): a failed 3-D Secure check then also goes to
-    // `errorBlock` with a toast, as the card-tokenizer launch does.
-    bool reportsAuthenticationFailure = false;
 
     void setupAddCardView(std::string nibName, std::function<void()> successBlock,
                           std::function<void(std::shared_ptr<RazuzError>)> errorBlock,

@@ -119,7 +119,6 @@ void SavedCardsViewController::addNewCardButtonAction() {
     auto made = ui::Storyboard("CardDetails").instantiateViewController("AddCardViewController");
     auto screen = std::dynamic_pointer_cast<AddCardViewController>(made);
     if (!screen) return;
-    screen->reportsAuthenticationFailure = true;
     std::weak_ptr<SavedCardsViewController> weakSelf =
         std::static_pointer_cast<SavedCardsViewController>(shared_from_this());
     screen->setupAddCardView(

@@ -10,7 +10,6 @@
 
 #include <any>
 
-#include "zidedova/checkout/payment-details/PendingChargeOutcome.h"
 #include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
 #include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
@@ -55,7 +54,9 @@ std::shared_ptr<RazuzError> controllerNotFound() {
                                         std::string("Requested Controller Not Found"), std::nullopt);
 }
 
-void reportControllerNotFound() { FrameworkHelper::shared().error.onNext(controllerNotFound()); }
+// A screen the checkout opens could not be made: the person is told, and the
+// checkout stays open for another way to pay.
+void reportControllerNotFound() { showToast(failureText(controllerNotFound())); }
 
 // Whether the charge of that method sends the applied coupon. The saved-card
 // and account charges do; a typed card's, a wallet's, a reference number's and
@@ -77,13 +78,10 @@ std::optional<double> shownTotal(const std::vector<std::shared_ptr<SectionViewMo
     return line->price;
 }
 
-std::shared_ptr<RazuzError> userCancelledError() {
-    return std::make_shared<RazuzError>(rawValue(ErrorCode::userCancelled),
-                                        std::string(rawValue(ErrorMessages::userCancelled)), std::nullopt);
-}
-
-void closeComponent() {
+// Tells the launch's decided end and closes the launch's screens.
+void closeComponent(LaunchOutcome& outcome) {
     LoyaltyInfo::shared().forgetAppliedDiscounts();
+    outcome.finish();
     if (auto base = FrameworkHelper::shared().baseController.lock()) base->dismiss(true);
 }
 
@@ -94,21 +92,11 @@ void closeComponent() {
 PaymentDetailsViewController::PaymentDetailsViewController() : style(SDKInitializeModel::shared().style) {}
 
 PaymentDetailsViewController::~PaymentDetailsViewController() {
-    if (!controller_) return;
-    auto viewModel = controller_->viewModel;
-    // The overlay goes with the checkout: what its view model still waits
-    // for (a reply nobody will show, the platform's word on the order) would
-    // cover the host.
-    Loader::shared().hide();
-    if (viewModel->isChargeInFlight()) {
-        // Closed before the charge's reply: the reply still has to reach the host.
-        PendingChargeOutcome::keep(viewModel);
-        return;
-    }
-    // Closed while the platform may hold a payment nobody was told of (the
-    // issuer's page was answering, or a status check could not tell): the
-    // host hears how it ended once the platform says.
-    if (viewModel->orderMayBePaid && !viewModel->attemptReport->settled()) PendingChargeOutcome::resolve(viewModel);
+    // The overlay goes with the checkout: what is still waited for (a reply
+    // nobody will show, the platform's word on the order) would cover the host.
+    if (controller_) Loader::shared().hide();
+    // The launch's outcome takes over what this checkout leaves open.
+    checkoutHold_.reset();
 }
 
 std::weak_ptr<PaymentDetailsViewController> PaymentDetailsViewController::weakSelf() {
@@ -132,6 +120,9 @@ void PaymentDetailsViewController::setDeliveryAddress(std::shared_ptr<AddressLis
 
 void PaymentDetailsViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    if (!outcome) outcome = LaunchOutcome::detached();
+    controller().viewModel->outcome = outcome;
+    checkoutHold_ = outcome->hold(LaunchOutcome::Screen::checkout);
     // A checkout starts with nothing applied, also when the one before was
     // closed by the host rather than left through its own buttons.
     LoyaltyInfo::shared().forgetAppliedDiscounts();
@@ -248,17 +239,14 @@ void PaymentDetailsViewController::checkoutLoadSettled() {
     bool initialised = !SDKInitializeModel::shared().signature || viewModel.paymentInitialised;
     if (readyReported_ || !viewModel.merchantLoaded || !initialised) return;
     readyReported_ = true;
+    outcome->loaded();
     if (onReady) onReady();
 }
 
 void PaymentDetailsViewController::reportLoadFailure(const std::shared_ptr<RazuzError>& failure) {
     if (loadFailureReported_) return;
     loadFailureReported_ = true;
-    if (onLoadFailed) {
-        onLoadFailed(failure);
-    } else {
-        FrameworkHelper::shared().error.onNext(failure);
-    }
+    outcome->loadFailed(failure);
 }
 
 void PaymentDetailsViewController::handleLoadFailure(const std::shared_ptr<RazuzError>& failure) {
@@ -294,9 +282,7 @@ void PaymentDetailsViewController::backButtonAction() {
 
 bool PaymentDetailsViewController::leave() {
     if (isThreeDSecurePageShown() || controller().viewModel->isChargeInFlight()) return false;
-    // Left while it still loaded: the host, waiting to hear the checkout is
-    // up, hears it never will be.
-    if (!readyReported_) reportLoadFailure(userCancelledError());
+    // The launch's outcome hears of the close and tells the host how it ended.
     dismissOrPop();
     LoyaltyInfo::shared().forgetAppliedDiscounts();
     return true;
@@ -530,7 +516,7 @@ void PaymentDetailsViewController::bindOutcomes() {
     std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
     // The attempt the result belongs to: the host hears of it once, also when the screen is gone.
     auto completed = [weakModel](const ChargeReply& response) {
-        if (auto model = weakModel.lock()) model->attemptReport->paymentCompleted(std::any(response));
+        if (auto model = weakModel.lock()) model->outcome->attemptCompleted(std::any(response));
     };
     disposeBag.insert(
         viewModel->payByRefNumberResponse.observeOn(main).subscribe([weak, completed](const ChargeReply& response) {
@@ -763,7 +749,7 @@ bool PaymentDetailsViewController::presentReceipt(const ChargeReply& response,
     auto receipt = std::dynamic_pointer_cast<PaymentReceiptViewController>(made);
     if (!receipt) return false;
     auto& viewModel = *receipt->controller().viewModel;
-    viewModel.attemptReport = controller().viewModel->attemptReport;
+    viewModel.outcome = outcome;
     if (error) {
         viewModel.failedTransactionError = error;
     } else {
@@ -775,31 +761,14 @@ bool PaymentDetailsViewController::presentReceipt(const ChargeReply& response,
 }
 
 void PaymentDetailsViewController::showReceiptOrFinish(const ChargeReply& response) {
-    auto& report = *controller().viewModel->attemptReport;
-    if (SDKInitializeModel::shared().skipReceipt) {
-        report.success(response ? std::any(response) : std::any());
-        closeComponent();
-        return;
-    }
-    if (!presentReceipt(response, nullptr)) {
-        // The payment is over but cannot be shown: the host hears why, and the
-        // checkout closes rather than offering to pay again.
-        report.error(controllerNotFound());
-        closeComponent();
-    }
+    outcome->decide(response);
+    // The payment is over: a receipt that cannot be shown tells the host at once.
+    if (SDKInitializeModel::shared().skipReceipt || !presentReceipt(response, nullptr)) closeComponent(*outcome);
 }
 
 void PaymentDetailsViewController::showReceiptOrFinish(const std::shared_ptr<RazuzError>& error) {
-    auto& report = *controller().viewModel->attemptReport;
-    if (SDKInitializeModel::shared().skipReceipt) {
-        report.error(error);
-        closeComponent();
-        return;
-    }
-    if (!presentReceipt(nullptr, error)) {
-        report.error(controllerNotFound());
-        closeComponent();
-    }
+    outcome->decide(error);
+    if (SDKInitializeModel::shared().skipReceipt || !presentReceipt(nullptr, error)) closeComponent(*outcome);
 }
 
 void PaymentDetailsViewController::handleError(const std::shared_ptr<RazuzError>& error) {
@@ -812,17 +781,19 @@ void PaymentDetailsViewController::handleCardPaymentResponse(const ChargeReply& 
         show3DSAuthentication(response);
         return;
     }
-    controller().viewModel->attemptReport->paymentCompleted(std::any(response));
+    outcome->attemptCompleted(std::any(response));
     showReceiptOrFinish(response);
 }
 
 void PaymentDetailsViewController::show3DSAuthentication(const ChargeReply& response) {
     std::string url = response && response->nextAction ? response->nextAction->redirectUrl.value_or("") : "";
-    auto report = controller().viewModel->attemptReport;
     auto page = loadThreeDSecureView(shared_from_this());
     if (!page) {
-        // Without the page the payment can be neither finished nor reported otherwise.
-        report->error(controllerNotFound());
+        // Without the page the payment cannot go through: the attempt failed,
+        // and the person may pay another way.
+        outcome->setOrderMayBePaid(false);
+        outcome->attemptCompleted(std::any(controllerNotFound()));
+        reportControllerNotFound();
         return;
     }
     threeDSecurePage_ = page;
@@ -837,11 +808,11 @@ void PaymentDetailsViewController::show3DSAuthentication(const ChargeReply& resp
         if (auto shown = weakPage.lock()) shown->setFrame(ui::Rect(0, 0, w, h));
     });
     // Until the platform has said how the page ended, the money may move.
-    controller().viewModel->orderMayBePaid = true;
+    outcome->setOrderMayBePaid(true);
     auto weak = weakSelf();
     page->load(
         url,
-        // A checkout closed meanwhile asks the platform itself before telling the host.
+        // A checkout closed meanwhile leaves the order to the launch's outcome.
         [weak](std::shared_ptr<RazuzError> error) {
             if (auto self = weak.lock()) self->on3DSFailure(error);
         },
@@ -854,20 +825,19 @@ void PaymentDetailsViewController::show3DSAuthentication(const ChargeReply& resp
 }
 
 void PaymentDetailsViewController::on3DSClosed() {
-    // Closed before the page gave the outcome: the code may have been sent and
-    // the payment made meanwhile. A paid order goes on as paid; otherwise the
-    // checkout stays as it was, for another attempt (which, when the platform
-    // could not tell, asks it again first).
+    // Closed before the page gave the outcome: the code may have been sent,
+    // and the bank's answer may still reach the platform. A paid order goes
+    // on as paid; otherwise the checkout stays as it was, for another attempt
+    // (which asks the platform again first), and the order may still be paid.
     auto viewModel = controller().viewModel;
     std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
     viewModel->checkOrderPaid(
+        LaunchOutcome::NoPayment::isFinal,
         [weakModel](const ChargeReply& result) {
             if (auto model = weakModel.lock()) model->payBySelectedCardResponse.onNext(result);
         },
-        [weakModel](PaymentDetailsViewModel::OrderStatus status, const std::shared_ptr<RazuzError>& unknown) {
-            auto model = weakModel.lock();
-            if (!model || status != PaymentDetailsViewModel::OrderStatus::unknown) return;
-            showToast(failureText(unknown));
+        [](PaymentDetailsViewModel::OrderStatus status, const std::shared_ptr<RazuzError>& unknown) {
+            if (status == PaymentDetailsViewModel::OrderStatus::unknown) showToast(failureText(unknown));
         });
 }
 
@@ -884,23 +854,21 @@ void PaymentDetailsViewController::confirm3DSOutcome(std::shared_ptr<RazuzError>
     auto viewModel = controller().viewModel;
     std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
     auto weak = weakSelf();
+    // A page that answered "failed" is the bank's last word; one that answered
+    // "paid" before the platform knows of it is not yet a payment either way.
+    const auto noPayment = pageFailure ? LaunchOutcome::NoPayment::isFinal : LaunchOutcome::NoPayment::notYet;
     viewModel->checkOrderPaid(
+        noPayment,
         [weakModel](const ChargeReply& result) {
             if (auto model = weakModel.lock()) model->payBySelectedCardResponse.onNext(result);
         },
-        [weak, weakModel, report = viewModel->attemptReport, pageFailure](
-            PaymentDetailsViewModel::OrderStatus status, const std::shared_ptr<RazuzError>& unknown) {
-            auto error = PaymentDetailsViewModel::failureAfterStatusCheck(status, pageFailure, unknown);
-            report->paymentCompleted(std::any(error));
-            if (auto self = weak.lock()) {
-                // The receipt shows the failure; leaving it, or skipping it, tells the host.
-                self->showReceiptOrFinish(error);
-            } else if (auto model = weakModel.lock()) {
-                // A checkout closed meanwhile, kept for its outcome, ends with it.
-                model->error.onNext(error);
-            } else {
-                report->error(error);
-            }
+        [weak, outcome = outcome, pageFailure](PaymentDetailsViewModel::OrderStatus status,
+                                                const std::shared_ptr<RazuzError>& unknown) {
+            auto error = LaunchOutcome::failureAfterStatusCheck(status, pageFailure, unknown);
+            if (status == PaymentDetailsViewModel::OrderStatus::notPaid) outcome->setOrderMayBePaid(false);
+            outcome->attemptCompleted(std::any(error));
+            // The receipt shows the failure; leaving it, or skipping it, tells the host.
+            if (auto self = weak.lock()) self->showReceiptOrFinish(error);
         });
 }
 

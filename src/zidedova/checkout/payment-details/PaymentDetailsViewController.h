@@ -137,6 +137,8 @@ private:
     bool merchantRequested_ = false;
     bool bindingCheckoutState_ = false;
     bool initialisationRequested_ = false;
+    // Keeps the launch's outcome told that this checkout is open.
+    std::shared_ptr<void> checkoutHold_;
     bool readyReported_ = false;
     bool loadFailureReported_ = false;
     std::weak_ptr<ui::ViewController> loadFailureAlert_;

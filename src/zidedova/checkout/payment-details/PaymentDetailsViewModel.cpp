@@ -50,97 +50,6 @@ std::string lastCharacters(const std::string& text, size_t count) {
 
 void toastKey(const char* key) { showToast(Localized::string(key)); }
 
-// The platform's own answer that it holds no payment for the order asked about.
-constexpr const char* kPaymentNotFound = "PAYMENT_NOT_FOUND";
-
-// Whether a failed status check is the platform's answer that it has no
-// payment for the order: no other refusal (a busy order, a merchant it does
-// not know, a gateway's error) says that nothing was charged.
-bool saysNotPaid(const RazuzError& failure) {
-    return !failure.networkError && failure.platformCode == kPaymentNotFound && failure.httpStatus.value_or(0) < 500;
-}
-
-// The order the checkout charges: the launch's merchant reference number.
-std::optional<std::string> chargedOrder() {
-    const auto& merchant = SDKInitializeModel::shared().merchant;
-    if (!merchant || !merchant->merchantRefNum || merchant->merchantRefNum->empty()) return std::nullopt;
-    return merchant->merchantRefNum;
-}
-
-// Whether a reply or record is the platform's word on `order`: status 200 and its merchant reference.
-bool speaksOfOrder(const PaymentChargeResponse& reply, const std::optional<std::string>& order) {
-    return reply.statusCode == 200 && order && reply.merchantRefNumber == order;
-}
-
-// Whether what a reply says was paid, when it says, is what the person confirmed.
-bool paidWhatWasConfirmed(const PaymentChargeResponse& reply, std::optional<double> confirmed) {
-    return !reply.paymentAmount || !confirmed || std::abs(*reply.paymentAmount - *confirmed) < 0.005;
-}
-
-std::string amountWithCurrency(double amount) {
-    return twoDecimals(amount) + " " + RazuzSDKConfigurationManager::shared().currency.value_or("EGP");
-}
-
-// The platform's record of the order is for another amount than the person
-// confirmed: not a confirmation of this payment, nor a sign that nothing was charged.
-std::shared_ptr<RazuzError> anotherAmountError(double recorded, double confirmed) {
-    return std::make_shared<RazuzError>(
-        rawValue(ErrorCode::paymentOutcomeUnknown),
-        "The outcome of the payment is not known yet: the platform's record of this order is for " +
-            amountWithCurrency(recorded) + ", not the " + amountWithCurrency(confirmed) +
-            " confirmed; ask the platform for the order's status before charging it again",
-        std::nullopt);
-}
-
-constexpr int kStatusCheckAttempts = 3;
-
-// One status check of the order a checkout charged, over its attempts.
-struct StatusQuestion {
-    std::optional<std::string> order;
-    std::optional<double> confirmed;
-    double attemptTimeout = 0;
-    std::function<void(PaymentDetailsViewModel::ChargeReply)> paid;
-    PaymentDetailsViewModel::OtherwiseHandler otherwise;
-    // Ends the check on the view model; true when the platform's answer is known.
-    std::function<void(bool known)> finish;
-    std::weak_ptr<PaymentDetailsViewModel> asker;
-};
-
-void askStatus(const std::shared_ptr<StatusQuestion>& question, int attempt) {
-    PaymentInfo::shared().askPaymentStatus(
-        question->order, question->attemptTimeout,
-        [question, attempt](PaymentDetailsViewModel::ChargeReply reply, std::shared_ptr<RazuzError> failure) {
-            const auto& q = *question;
-            std::shared_ptr<RazuzError> unknown;
-            if (failure && saysNotPaid(*failure)) {
-                q.finish(true);
-                q.otherwise(PaymentDetailsViewModel::OrderStatus::notPaid, nullptr);
-                return;
-            }
-            if (!failure && reply && speaksOfOrder(*reply, q.order)) {
-                if (paidWhatWasConfirmed(*reply, q.confirmed)) {
-                    q.finish(true);
-                    // A paid order needs no further step of its own.
-                    reply->nextAction.reset();
-                    q.paid(reply);
-                    return;
-                }
-                unknown = anotherAmountError(*reply->paymentAmount, *q.confirmed);
-            }
-            // No answer about this order yet (lost, not the platform's,
-            // another order's record, no status): asked again while the
-            // bound allows. A record of another amount is the platform's
-            // word, not asked again.
-            if (!unknown && attempt < kStatusCheckAttempts && !q.asker.expired()) {
-                askStatus(question, attempt + 1);
-                return;
-            }
-            q.finish(false);
-            q.otherwise(PaymentDetailsViewModel::OrderStatus::unknown,
-                        unknown ? unknown : PaymentDetailsViewModel::paymentOutcomeUnknownError());
-        });
-}
-
 }  // namespace
 
 bool PaymentDetailsViewModel::customerHasToken() {
@@ -373,15 +282,16 @@ void PaymentDetailsViewModel::confirmPayment(const std::shared_ptr<TextInputCell
                                              const std::shared_ptr<PaymentInputPresenter>& presenter) {
     // A second tap before the first charge's reply must not pay twice.
     if (chargeInFlight_) return;
-    // The platform could not tell whether an earlier attempt of this order
-    // was paid: it is asked again before anything is charged.
-    if (orderMayBePaid) {
+    // The platform may hold an earlier attempt of this order that nobody was
+    // told of: it is asked before anything is charged.
+    if (outcome->orderMayBePaid()) {
         std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
         std::weak_ptr<TextInputCellViewModel> mobile = mobileNumberRow;
         std::weak_ptr<TextInputCellViewModel> customerCode = valuCustomerCodeRow;
         std::weak_ptr<CreditCardTableCellViewModel> card = cardRow;
         std::weak_ptr<PaymentInputPresenter> asker = presenter;
         checkOrderPaid(
+            LaunchOutcome::NoPayment::isFinal,
             [weak](const ChargeReply& result) {
                 if (auto self = weak.lock()) self->payBySelectedCardResponse.onNext(result);
             },
@@ -393,7 +303,9 @@ void PaymentDetailsViewModel::confirmPayment(const std::shared_ptr<TextInputCell
                     showToast(failureText(unknown));
                     return;
                 }
-                self->orderMayBePaid = false;
+                // Should the earlier attempt still go through, the platform
+                // refuses to take the order twice and the new charge asks again.
+                self->outcome->setOrderMayBePaid(false);
                 self->confirmPayment(mobile.lock(), customerCode.lock(), cvv, otp, card.lock(), asker.lock());
             });
         return;
@@ -544,26 +456,31 @@ std::optional<SavedCard> PaymentDetailsViewModel::validateCardFields(
 
 PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
     rx::PublishSubject<ChargeReply> PaymentDetailsViewModel::*success, bool clearsLoyaltyCache) {
-    if (chargeInFlight_) return {};
+    if (chargeInFlight_ || !outcome->mayCharge()) return {};
     chargeInFlight_ = true;
     isLoading.setValue(true);
-    attemptReport = std::make_shared<PaymentAttemptReport>();
     chargedDiscount = discount.value();
-    confirmedTotal_ = getTotalAmount() - discount.value();
+    outcome->chargeSent(platformAmount());
     const auto& loyalty = LoyaltyInfo::shared();
     if (loyalty.loyaltyPoints.value_or(0) > 0 || loyalty.loyaltyPointsMonetary.value_or(0) > 0) {
         // Paid with points, the balance the loyalty screens keep is out of
         // date: the next one to show it asks the platform again.
-        attemptReport->whenPaid = [] { LoyaltyInfo::shared().customerInfo.reset(); };
+        outcome->whenPaid([] { LoyaltyInfo::shared().customerInfo.reset(); });
     }
     std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
-    return [weak, success, clearsLoyaltyCache, report = attemptReport](ChargeReply reply,
-                                                                       std::shared_ptr<RazuzError> failure) {
+    return [weak, success, clearsLoyaltyCache, outcome = outcome](ChargeReply reply,
+                                                                  std::shared_ptr<RazuzError> failure) {
+        outcome->chargeAnswered();
         auto self = weak.lock();
         if (self) {
             self->chargeInFlight_ = false;
             self->isLoading.setValue(false);
             self->forgetCardSecrets();
+        }
+        // The checkout is gone: nothing shows the outcome, the launch's outcome decides it alone.
+        if (!self || !outcome->checkoutOpen()) {
+            outcome->chargeRepliedWithoutCheckout(std::move(reply), std::move(failure));
+            return;
         }
         auto paid = [weak, success, clearsLoyaltyCache](const ChargeReply& result) {
             auto self = weak.lock();
@@ -573,115 +490,65 @@ PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
         };
         // Every failed attempt: the host's `paymentCompleted` first, then the
         // checkout's end with the failure (the receipt, or `error` at once).
-        auto failed = [weak, report](const std::shared_ptr<RazuzError>& error) {
-            report->paymentCompleted(error);
+        auto failed = [weak, outcome](const std::shared_ptr<RazuzError>& error) {
+            outcome->attemptCompleted(error);
             if (auto self = weak.lock()) self->error.onNext(error);
         };
-        if (!failure && self && reply && self->answersThisCharge(*reply)) {
+        if (!failure && reply && outcome->answersCharge(*reply)) {
             paid(reply);
             return;
         }
-        if (!self) {
-            failed(failure ? failure : paymentOutcomeUnknownError());
+        // A refusal in the platform's own form: nothing was charged.
+        if (failure && !LaunchOutcome::refusedAsAlreadyPaid(*failure) && !LaunchOutcome::outcomeUnknown(*failure)) {
+            outcome->setOrderMayBePaid(false);
+            failed(failure);
             return;
         }
         // A reply that is not the platform's answer to this charge (another
         // order, another amount, no status), a refusal as already paid (an
         // earlier attempt went through, its outcome lost), a reply lost or
         // not the platform's: nothing final is said before the platform's
-        // status of the order, and paid is reported as paid.
-        if (!failure || refusedAsAlreadyPaid(*failure) || outcomeUnknown(*failure)) {
-            const bool refused = failure && refusedAsAlreadyPaid(*failure);
-            self->checkOrderPaid(paid, [failed, failure, refused](OrderStatus status,
-                                                                   const std::shared_ptr<RazuzError>& unknown) {
-                failed(failureAfterStatusCheck(status, refused ? failure : nullptr, unknown));
+        // status of the order, and paid is reported as paid. After a lost
+        // reply the charge may still reach the platform: its "no payment" is
+        // "not yet".
+        const bool refused = failure && LaunchOutcome::refusedAsAlreadyPaid(*failure);
+        self->checkOrderPaid(
+            refused ? LaunchOutcome::NoPayment::isFinal : LaunchOutcome::NoPayment::notYet, paid,
+            [failed, failure, refused, outcome](OrderStatus status, const std::shared_ptr<RazuzError>& unknown) {
+                if (status == OrderStatus::notPaid) outcome->setOrderMayBePaid(false);
+                failed(LaunchOutcome::failureAfterStatusCheck(status, refused ? failure : nullptr, unknown));
             });
-            return;
-        }
-        failed(failure);
     };
 }
 
-bool PaymentDetailsViewModel::answersThisCharge(const PaymentChargeResponse& reply) const {
-    return speaksOfOrder(reply, chargedOrder()) && paidWhatWasConfirmed(reply, confirmedTotal_);
+double PaymentDetailsViewModel::platformAmount() {
+    // A transfer's fee is the host's own: the platform takes the transfer alone.
+    const double hostFee = avlMode ? feeInCents(itemsSubtotal()) : 0;
+    return getTotalAmount() - discount.value() - hostFee;
 }
 
-bool PaymentDetailsViewModel::refusedAsAlreadyPaid(const RazuzError& failure) {
-    return !failure.networkError && failure.errorCode == kAlreadyPaidCode;
-}
-
-bool PaymentDetailsViewModel::outcomeUnknown(const RazuzError& failure) {
-    if (failure.networkError) {
-        switch (*failure.networkError) {
-        // The request never reached the platform.
-        case NetworkError::NotConnectedToInternet:
-        case NetworkError::InternationalRoamingOff:
-        case NetworkError::NotReachedServer:
-        case NetworkError::ConnectionRefused:
-        case NetworkError::ServerCertificateUntrusted:
-        case NetworkError::SecureConnectionFailed:
-            return false;
-        // Lost on the way back, too slow, unreadable, or of no known kind.
-        case NetworkError::ConnectionLost:
-        case NetworkError::IncorrectDataReturned:
-        case NetworkError::TimedOut:
-        case NetworkError::Unknown:
-            return true;
-        }
-        return true;
-    }
-    // A gateway's or a server's failure is no refusal of the platform's: the
-    // charge may have gone through behind it.
-    if (failure.httpStatus && *failure.httpStatus >= 500) return true;
-    // The platform refuses in its own words or with its own code.
-    if (failure.describedByPlatform || failure.platformCode) return false;
-    // A reply without them, or one that came but could not be read.
-    return failure.httpStatus.has_value() || (failure.errorCode == rawValue(ErrorCode::responseCouldNotBeParsed) &&
-                                              failure.message == rawValue(ErrorMessages::responseCouldNotBeParsed));
-}
-
-std::shared_ptr<RazuzError> PaymentDetailsViewModel::paymentNotMadeError() {
-    return std::make_shared<RazuzError>(rawValue(ErrorCode::failed), std::string(rawValue(ErrorMessages::paymentNotMade)),
-                                        std::nullopt);
-}
-
-std::shared_ptr<RazuzError> PaymentDetailsViewModel::failureAfterStatusCheck(OrderStatus status,
-                                                                              std::shared_ptr<RazuzError> known,
-                                                                              std::shared_ptr<RazuzError> unknown) {
-    if (status == OrderStatus::unknown) return unknown ? unknown : paymentOutcomeUnknownError();
-    return known ? known : paymentNotMadeError();
-}
-
-std::shared_ptr<RazuzError> PaymentDetailsViewModel::paymentOutcomeUnknownError() {
-    return std::make_shared<RazuzError>(rawValue(ErrorCode::paymentOutcomeUnknown),
-                                        std::string(rawValue(ErrorMessages::paymentOutcomeUnknown)), std::nullopt);
-}
-
-void PaymentDetailsViewModel::checkOrderPaid(std::function<void(ChargeReply)> paid, OtherwiseHandler otherwise) {
-    auto order = chargedOrder();
-    if (!order) {
-        otherwise(OrderStatus::unknown, paymentOutcomeUnknownError());
-        return;
-    }
+void PaymentDetailsViewModel::checkOrderPaid(LaunchOutcome::NoPayment noPayment,
+                                             std::function<void(ChargeReply)> paid, OtherwiseHandler otherwise) {
     chargeInFlight_ = true;
     isLoading.setValue(true);
     std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
-    auto question = std::make_shared<StatusQuestion>();
-    question->order = std::move(order);
-    question->confirmed = confirmedTotal_;
-    // Each attempt gets its share of the bound, so that all of them together keep to it.
-    question->attemptTimeout = RazuzSDKConfigurationManager::shared().statusCheckBound / kStatusCheckAttempts;
-    question->paid = std::move(paid);
-    question->otherwise = std::move(otherwise);
-    question->finish = [weak](bool known) {
+    auto done = [weak] {
         auto self = weak.lock();
         if (!self) return;
         self->chargeInFlight_ = false;
         self->isLoading.setValue(false);
-        if (known) self->orderMayBePaid = false;
     };
-    question->asker = weak;
-    askStatus(question, 1);
+    outcome->askOrderStatus(
+        noPayment,
+        [done, paid = std::move(paid)](ChargeReply record) {
+            done();
+            paid(std::move(record));
+        },
+        [done, otherwise = std::move(otherwise)](OrderStatus status, std::shared_ptr<RazuzError> unknown) {
+            done();
+            otherwise(status, std::move(unknown));
+        },
+        weak);
 }
 
 void PaymentDetailsViewModel::forgetCardSecrets() {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "zidedova/checkout/PaymentAttemptReport.h"
 #include "zidedova/checkout/payment-details/PaymentInputPresenter.h"
 #include "zidedova/core/ControllerType.h"
 #include "zidedova/core/PaymentConstants.h"
@@ -32,6 +31,7 @@
 #include "zidedova/records/responses/PaymentMethods.h"
 #include "zidedova/records/responses/PromoCodeResponseModel.h"
 #include "zidedova/ui-kit/BaseViewModel.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/ui-kit/Observable.h"
 #include "zidedova/ui-kit/SectionViewModel.h"
 
@@ -101,8 +101,9 @@ public:
     std::shared_ptr<Courier> courier;      // its first delivery entry adds shipping fee and tax to the total
     std::optional<ControllerType> controllerType = ControllerType::paymentMethods;
     ui::Color cellBackgroundColor = ui::Color::clear();
-    // What the host has heard of the current attempt; a new one with each charge sent.
-    std::shared_ptr<PaymentAttemptReport> attemptReport = std::make_shared<PaymentAttemptReport>();
+    // The launch's outcome, which the checkout reports each attempt to; the
+    // screen hands over its launch's, else the checkout tells nobody.
+    std::shared_ptr<LaunchOutcome> outcome = LaunchOutcome::detached();
     // What the last charge sent took off the order (a coupon or redeemed
     // points), as the screen showed it at Confirm: the receipt shows it too.
     double chargedDiscount = 0;
@@ -154,46 +155,16 @@ public:
     // the platform is being asked whether the order was paid).
     bool isChargeInFlight() const { return chargeInFlight_; }
 
-    // What the platform's status check said of this checkout's order.
-    enum class OrderStatus { paid, notPaid, unknown };
-    // What the status check tells when the order is neither found paid nor
-    // found unpaid: the outcome not known (ErrorCode::paymentOutcomeUnknown),
-    // in words that say why when the platform named another amount.
-    using OtherwiseHandler = std::function<void(OrderStatus, std::shared_ptr<RazuzError> unknown)>;
+    using OrderStatus = LaunchOutcome::OrderStatus;
+    using OtherwiseHandler = LaunchOutcome::OtherwiseHandler;
     // Asks the platform whether this checkout's order (the launch's merchant
-    // reference number) has been paid, within the status check's bound
-    // (`statusCheckBound`, all attempts together). Only a record of this
-    // order with status 200 and the amount the person confirmed is paid:
-    // it goes to `paid`. Only the platform's answer that it has no payment
-    // for the order is not paid; any other answer is asked again while the
-    // bound allows, then is unknown. Meanwhile the checkout is loading and
-    // takes no confirmation.
-    void checkOrderPaid(std::function<void(ChargeReply)> paid, OtherwiseHandler otherwise);
-    // Set while the platform may hold a payment of this order that nobody
-    // has been told of: a charge that went to the issuer's page, or a status
-    // check that could not tell. The next Confirm asks the platform first,
-    // and a checkout closed meanwhile asks it before telling the host.
-    bool orderMayBePaid = false;
-    // Whether a charge's reply is the platform's answer to the charge just
-    // sent: status 200, this order's merchant reference, and, when it says
-    // what was paid, the total the person confirmed.
-    bool answersThisCharge(const PaymentChargeResponse& reply) const;
-
-    // A charge's outcome is unknown when its reply was lost, unreadable, or
-    // not the platform's own answer (a gateway's 5xx, a body without the
-    // platform's status): the platform may have taken the money.
-    static bool outcomeUnknown(const RazuzError& failure);
-    // The failure of a charge whose reply was lost and whose order the
-    // platform says is not paid (code 114), and of one whose outcome nobody
-    // could tell (ErrorCode::paymentOutcomeUnknown).
-    static std::shared_ptr<RazuzError> paymentNotMadeError();
-    static std::shared_ptr<RazuzError> paymentOutcomeUnknownError();
-    // What a failed attempt ends with once the platform was asked about the
-    // order (and it is not paid): the outcome not known (`unknown`), else
-    // `known` (the failure already told, such as the issuer page's), else
-    // nothing charged.
-    static std::shared_ptr<RazuzError> failureAfterStatusCheck(OrderStatus status, std::shared_ptr<RazuzError> known,
-                                                               std::shared_ptr<RazuzError> unknown);
+    // reference number) has been paid (LaunchOutcome::askOrderStatus).
+    // Meanwhile the checkout is loading and takes no confirmation.
+    void checkOrderPaid(LaunchOutcome::NoPayment noPayment, std::function<void(ChargeReply)> paid,
+                        OtherwiseHandler otherwise);
+    // What the charge asks the platform to take: the total the person
+    // confirms, less what the platform does not charge (a transfer's host fee).
+    double platformAmount();
 
     // The charges. Each sends `chargeAmount()` and reports on its result
     // stream or on `error` (and, for some, to the host).
@@ -232,22 +203,19 @@ private:
     // failure: to the host's `paymentCompleted` first, then on `error`. A
     // reply that does not answer this charge, a failure that leaves the
     // outcome unknown, or a refusal as already paid, is first put to the
-    // platform's status check. Empty while another charge
-    // is in flight: nothing is sent then.
+    // platform's status check; a reply that arrives once the checkout is gone
+    // goes to the launch's outcome alone. Empty while another charge is in
+    // flight, or when the launch may not charge (its checkout gone, its end
+    // decided): nothing is sent then.
     ChargeHandler beginCharge(rx::PublishSubject<ChargeReply> PaymentDetailsViewModel::*success,
                               bool clearsLoyaltyCache = false);
     void payWithCardBranch(const std::shared_ptr<CreditCardTableCellViewModel>& cardRow,
                            const std::optional<std::string>& cvv,
                            const std::shared_ptr<PaymentInputPresenter>& presenter);
     void forgetCardSecrets();
-    // The platform's answer to a charge for an order that has already been paid.
-    static constexpr int64_t kAlreadyPaidCode = 409;
-    static bool refusedAsAlreadyPaid(const RazuzError& failure);
 
     bool chargeInFlight_ = false;
     std::weak_ptr<CreditCardTableCellViewModel> chargedCardRow_;
-    // The total the person confirmed for the last charge sent.
-    std::optional<double> confirmedTotal_;
 };
 
 }  // namespace zidedova

@@ -118,12 +118,8 @@ void PaymentReceiptViewController::doneButtonAction() { finish(); }
 void PaymentReceiptViewController::finish() {
     const auto& viewModel = *controller().viewModel;
     auto& host = FrameworkHelper::shared();
-    if (viewModel.paymentChargeResponse) {
-        viewModel.attemptReport->success(std::any(viewModel.paymentChargeResponse));
-    } else if (viewModel.failedTransactionError) {
-        viewModel.attemptReport->error(viewModel.failedTransactionError);
-    }
     LoyaltyInfo::shared().forgetAppliedDiscounts();
+    viewModel.outcome->finish();
     if (auto base = host.baseController.lock()) base->dismiss(true);
 }
 

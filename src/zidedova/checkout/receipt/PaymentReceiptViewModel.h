@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "zidedova/checkout/PaymentAttemptReport.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/platform/rx/PublishSubject.h"
 #include "zidedova/records/responses/PaymentChargeResponse.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/ui-kit/Observable.h"
 #include "zidedova/ui-kit/SectionViewModel.h"
 
@@ -31,9 +31,9 @@ public:
     // What the checkout took off the order for this payment (a coupon or
     // redeemed points); the charge's reply does not say.
     double discount = 0;
-    // The attempt shown, and what the host has heard of it; the presenter
-    // hands over its own so that nothing reaches the host twice.
-    std::shared_ptr<PaymentAttemptReport> attemptReport = std::make_shared<PaymentAttemptReport>();
+    // The launch's outcome, whose decided end the receipt shows; Done tells it.
+    // The presenter hands over its launch's.
+    std::shared_ptr<LaunchOutcome> outcome = LaunchOutcome::detached();
 
     // Asks the server whether the request-to-pay of that order has been paid.
     // The reply goes to `verifyR2P`, a failure to `error`. Neither is an

@@ -1,0 +1,506 @@
+#include "zidedova/ui-kit/LaunchOutcome.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/platform/ui/ViewController.h"
+#include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/services/PaymentInfo.h"
+
+namespace zidedova {
+
+namespace {
+
+std::shared_ptr<LaunchOutcome>& openLaunch() {
+    static std::shared_ptr<LaunchOutcome> open;
+    static const bool registered = SharedStateRegistry::add("LaunchOutcome", [] { open.reset(); });
+    (void)registered;
+    return open;
+}
+
+// The host hears an end once the work that reported it has returned, which
+// closes the checkout: from the callback the host may present its own screen
+// or launch its next order. What is reported after waits its turn, so the
+// host hears everything in the order reported.
+int queuedDeliveries = 0;
+
+std::shared_ptr<void> countQueuedDelivery() {
+    ++queuedDeliveries;
+    return std::shared_ptr<void>(nullptr, [](void*) { --queuedDeliveries; });
+}
+
+void deliverLater(std::function<void()> work) {
+    runOnMainQueue([work = std::move(work), queued = countQueuedDelivery()] { work(); });
+}
+
+void deliverInTurn(std::function<void()> work) {
+    if (queuedDeliveries > 0)
+        deliverLater(std::move(work));
+    else
+        work();
+}
+
+// The order a launch charges: the launch's merchant reference number.
+std::optional<std::string> launchOrder() {
+    const auto& merchant = SDKInitializeModel::shared().merchant;
+    if (!merchant || !merchant->merchantRefNum || merchant->merchantRefNum->empty()) return std::nullopt;
+    return merchant->merchantRefNum;
+}
+
+// Whether a reply or record is the platform's word on `order`: status 200 and its merchant reference.
+bool speaksOfOrder(const PaymentChargeResponse& reply, const std::optional<std::string>& order) {
+    return reply.statusCode == 200 && order && reply.merchantRefNumber == order;
+}
+
+// Whether what a reply says was paid, when it says, is what the charge asked for.
+bool paidWhatWasCharged(const PaymentChargeResponse& reply, std::optional<double> charged) {
+    return !reply.paymentAmount || !charged || std::abs(*reply.paymentAmount - *charged) < 0.005;
+}
+
+// The platform's own answer that it holds no payment for the order asked about.
+constexpr const char* kPaymentNotFound = "PAYMENT_NOT_FOUND";
+
+// No other refusal (a busy order, a merchant it does not know, a gateway's
+// error) says that nothing was charged.
+bool saysNoPayment(const RazuzError& failure) {
+    return !failure.networkError && failure.platformCode == kPaymentNotFound && failure.httpStatus.value_or(0) < 500;
+}
+
+std::string amountWithCurrency(double amount) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", amount);
+    return std::string(text) + " " + RazuzSDKConfigurationManager::shared().currency.value_or("EGP");
+}
+
+// The platform's record of the order is for another amount than was charged:
+// not a confirmation of this payment, nor a sign that nothing was charged.
+std::shared_ptr<RazuzError> anotherAmountError(double recorded, double charged) {
+    return std::make_shared<RazuzError>(
+        rawValue(ErrorCode::paymentOutcomeUnknown),
+        "The outcome of the payment is not known yet: the platform's record of this order is for " +
+            amountWithCurrency(recorded) + ", not the " + amountWithCurrency(charged) +
+            " charged; ask the platform for the order's status before charging it again",
+        std::nullopt);
+}
+
+std::shared_ptr<RazuzError> unfinishedPaymentError() {
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::failed),
+                                        std::string("The payment was not completed: the checkout was closed "
+                                                    "before its authentication"),
+                                        std::nullopt);
+}
+
+// Attempts in a row that may get no answer about the order before a pause.
+constexpr int kQuickAttempts = 3;
+// Between two questions whose answers said "not yet".
+constexpr double kPauseBetweenChecks = 3;
+
+// One status check of an order, over its attempts, until its deadline (on the queue's clock).
+struct StatusQuestion {
+    std::optional<std::string> order;
+    std::optional<double> charged;
+    LaunchOutcome::NoPayment noPayment = LaunchOutcome::NoPayment::isFinal;
+    double deadline = 0;
+    int quickAttempts = 0;
+    std::function<void(LaunchOutcome::ChargeReply)> paid;
+    LaunchOutcome::OtherwiseHandler otherwise;
+    bool hasAsker = false;
+    std::weak_ptr<void> asker;
+
+    bool abandoned() const { return hasAsker && asker.expired(); }
+};
+
+void ask(const std::shared_ptr<StatusQuestion>& question);
+
+void unknownAtLast(const std::shared_ptr<StatusQuestion>& question) {
+    question->otherwise(LaunchOutcome::OrderStatus::unknown, LaunchOutcome::paymentOutcomeUnknownError());
+}
+
+// Asks again after `pause` when the deadline allows, else the outcome is unknown.
+void askAgain(const std::shared_ptr<StatusQuestion>& question, double pause) {
+    auto& queue = dispatch::MainQueue::main();
+    if (queue.clock().now() + pause >= question->deadline) {
+        unknownAtLast(question);
+        return;
+    }
+    if (pause <= 0) {
+        ask(question);
+        return;
+    }
+    queue.asyncAfter(pause, [question] {
+        if (!question->abandoned()) ask(question);
+    });
+}
+
+void ask(const std::shared_ptr<StatusQuestion>& question) {
+    const double bound = RazuzSDKConfigurationManager::shared().statusCheckBound;
+    const double remaining = question->deadline - dispatch::MainQueue::main().clock().now();
+    // Each attempt gets its share of the bound, and never more than is left of it.
+    const double timeout = std::min(bound / kQuickAttempts, remaining);
+    if (!(timeout > 0)) {
+        unknownAtLast(question);
+        return;
+    }
+    ++question->quickAttempts;
+    PaymentInfo::shared().askPaymentStatus(
+        question->order, timeout,
+        [question](LaunchOutcome::ChargeReply reply, std::shared_ptr<RazuzError> failure) {
+            auto& q = *question;
+            if (q.abandoned()) return;
+            if (failure && saysNoPayment(*failure)) {
+                if (q.noPayment == LaunchOutcome::NoPayment::isFinal) {
+                    q.otherwise(LaunchOutcome::OrderStatus::notPaid, nullptr);
+                    return;
+                }
+                // An earlier answer of the order may still reach the platform.
+                q.quickAttempts = 0;
+                askAgain(question, kPauseBetweenChecks);
+                return;
+            }
+            if (!failure && reply && speaksOfOrder(*reply, q.order)) {
+                if (paidWhatWasCharged(*reply, q.charged)) {
+                    // A paid order needs no further step of its own.
+                    reply->nextAction.reset();
+                    q.paid(reply);
+                    return;
+                }
+                // The platform's word, not asked again.
+                q.otherwise(LaunchOutcome::OrderStatus::unknown, anotherAmountError(*reply->paymentAmount, *q.charged));
+                return;
+            }
+            // No answer about this order (lost, not the platform's, another
+            // order's record, no status): asked again while the bound allows.
+            if (q.quickAttempts < kQuickAttempts) {
+                askAgain(question, 0);
+            } else if (q.noPayment == LaunchOutcome::NoPayment::notYet) {
+                q.quickAttempts = 0;
+                askAgain(question, kPauseBetweenChecks);
+            } else {
+                unknownAtLast(question);
+            }
+        });
+}
+
+}  // namespace
+
+// ---- Making ----
+
+LaunchOutcome::LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen, bool guards)
+    : host_(std::move(host)), hostScreen_(std::move(hostScreen)), guards_(guards), order_(launchOrder()) {}
+
+LaunchOutcome::~LaunchOutcome() = default;
+
+std::shared_ptr<LaunchOutcome> LaunchOutcome::start(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen) {
+    auto outcome = std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), std::move(hostScreen), true));
+    openLaunch() = outcome;
+    return outcome;
+}
+
+std::shared_ptr<LaunchOutcome> LaunchOutcome::detached(HostCallbacks host) {
+    return std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), {}, false));
+}
+
+std::shared_ptr<LaunchOutcome> LaunchOutcome::open() { return openLaunch(); }
+
+void LaunchOutcome::resetOpen() { openLaunch().reset(); }
+
+// ---- Screens ----
+
+std::shared_ptr<void> LaunchOutcome::hold(Screen screen) {
+    ++screensOpen_;
+    if (screen == Screen::checkout) ++checkoutsOpen_;
+    std::weak_ptr<LaunchOutcome> weak = weak_from_this();
+    return std::shared_ptr<void>(nullptr, [weak, screen](void*) {
+        // Let go while a screen is being taken down: what follows waits its turn.
+        runOnMainQueue([weak, screen] {
+            if (auto self = weak.lock()) self->screenClosed(screen);
+        });
+    });
+}
+
+void LaunchOutcome::screenClosed(Screen screen) {
+    --screensOpen_;
+    if (screen == Screen::checkout) --checkoutsOpen_;
+    if (told_) return;
+    if (screensOpen_ <= 0) {
+        endWithoutScreens();
+        return;
+    }
+    // A checkout closed over the customer-input screen: an end it was showing is told now.
+    if (!checkoutOpen() && decided_) finish();
+}
+
+void LaunchOutcome::endWithoutScreens() {
+    if (told_ || resolving_) return;
+    if (decided_) {
+        tell();
+        return;
+    }
+    // The reply on its way decides (chargeRepliedWithoutCheckout).
+    if (chargeOut()) return;
+    if (orderMayBePaid_) {
+        resolveByStatus();
+        return;
+    }
+    // Nothing that can still move money: the person left.
+    if (loadFailure_) {
+        end(loadFailure_);
+    } else if (loadFailureTold_) {
+        // The failure to load was the host's word on this launch.
+        told_ = true;
+        if (openLaunch().get() == this) openLaunch().reset();
+    } else {
+        end(userCancelledError());
+    }
+}
+
+void LaunchOutcome::resolveByStatus() {
+    resolving_ = true;
+    std::weak_ptr<LaunchOutcome> weak = weak_from_this();
+    auto self = shared_from_this();
+    askOrderStatus(
+        NoPayment::notYet,
+        [self](ChargeReply record) {
+            self->resolving_ = false;
+            self->attemptCompleted(std::any(record));
+            self->end(std::move(record));
+        },
+        [self](OrderStatus, std::shared_ptr<RazuzError> unknown) {
+            self->resolving_ = false;
+            auto error = unknown ? unknown : paymentOutcomeUnknownError();
+            self->attemptCompleted(std::any(error));
+            self->end(std::move(error));
+        });
+}
+
+// ---- Loading ----
+
+void LaunchOutcome::loadFailed(const std::shared_ptr<RazuzError>& failure) {
+    if (told_) return;
+    if (host_.onPreCompletion) {
+        loadFailureTold_ = true;
+        host_.onPreCompletion(failure);
+    } else {
+        loadFailure_ = failure;
+    }
+}
+
+void LaunchOutcome::loaded() {
+    loadFailure_.reset();
+    loadFailureTold_ = false;
+}
+
+// ---- Attempts ----
+
+bool LaunchOutcome::mayCharge() const { return checkoutOpen() && !decided_ && !told_ && !chargeOut(); }
+
+void LaunchOutcome::chargeSent(double platformAmount) {
+    ++chargesOut_;
+    anyChargeSent_ = true;
+    chargedAmount_ = platformAmount;
+    attemptCompletedTold_ = false;
+    whenPaid_ = nullptr;
+    // Until its answer is read, the platform may take the money.
+    orderMayBePaid_ = true;
+}
+
+void LaunchOutcome::chargeAnswered() {
+    if (chargesOut_ > 0) --chargesOut_;
+}
+
+void LaunchOutcome::attemptCompleted(const std::any& value) {
+    const auto* result = std::any_cast<ChargeReply>(&value);
+    const bool paid = result && *result;
+    // One completion per attempt; a payment found after its attempt was told
+    // as failed or unknown is told once more, as paid.
+    if (attemptCompletedTold_ && (!paid || paidCompletionTold_)) return;
+    attemptCompletedTold_ = true;
+    if (paid) {
+        paidCompletionTold_ = true;
+        orderMayBePaid_ = false;
+        if (whenPaid_) std::exchange(whenPaid_, nullptr)();
+    }
+    if (host_.paymentCompleted) deliverInTurn([callback = host_.paymentCompleted, value] { callback(value); });
+}
+
+void LaunchOutcome::chargeRepliedWithoutCheckout(ChargeReply reply, std::shared_ptr<RazuzError> failure) {
+    if (told_) return;
+    if (!failure && reply && answersCharge(*reply)) {
+        if (reply->nextAction) {
+            // The issuer's page was never shown: the payment cannot have gone through.
+            orderMayBePaid_ = false;
+            auto error = unfinishedPaymentError();
+            attemptCompleted(std::any(error));
+            end(error);
+            return;
+        }
+        attemptCompleted(std::any(reply));
+        end(std::move(reply));
+        return;
+    }
+    if (failure && !refusedAsAlreadyPaid(*failure) && !outcomeUnknown(*failure)) {
+        orderMayBePaid_ = false;
+        attemptCompleted(std::any(failure));
+        end(std::move(failure));
+        return;
+    }
+    orderMayBePaid_ = true;
+    resolveByStatus();
+}
+
+// ---- Reading answers ----
+
+bool LaunchOutcome::answersCharge(const PaymentChargeResponse& reply) const {
+    return speaksOfOrder(reply, order_) && paidWhatWasCharged(reply, chargedAmount_);
+}
+
+bool LaunchOutcome::refusedAsAlreadyPaid(const RazuzError& failure) {
+    // The platform's answer to a charge for an order that has already been paid.
+    constexpr int64_t kAlreadyPaidCode = 409;
+    return !failure.networkError && failure.errorCode == kAlreadyPaidCode;
+}
+
+bool LaunchOutcome::outcomeUnknown(const RazuzError& failure) {
+    if (failure.networkError) {
+        switch (*failure.networkError) {
+        // The request never reached the platform.
+        case NetworkError::NotConnectedToInternet:
+        case NetworkError::InternationalRoamingOff:
+        case NetworkError::NotReachedServer:
+        case NetworkError::ConnectionRefused:
+        case NetworkError::ServerCertificateUntrusted:
+        case NetworkError::SecureConnectionFailed:
+            return false;
+        // Lost on the way back, too slow, unreadable, or of no known kind.
+        case NetworkError::ConnectionLost:
+        case NetworkError::IncorrectDataReturned:
+        case NetworkError::TimedOut:
+        case NetworkError::Unknown:
+            return true;
+        }
+        return true;
+    }
+    // A gateway's or a server's failure is no refusal of the platform's: the
+    // charge may have gone through behind it.
+    if (failure.httpStatus && *failure.httpStatus >= 500) return true;
+    // The platform refuses in its own words or with its own code.
+    if (failure.describedByPlatform || failure.platformCode) return false;
+    // A reply without them, or one that came but could not be read.
+    return failure.httpStatus.has_value() || (failure.errorCode == rawValue(ErrorCode::responseCouldNotBeParsed) &&
+                                              failure.message == rawValue(ErrorMessages::responseCouldNotBeParsed));
+}
+
+void LaunchOutcome::askOrderStatus(NoPayment noPayment, std::function<void(ChargeReply)> paid,
+                                   OtherwiseHandler otherwise, std::weak_ptr<void> asker) {
+    if (!order_) {
+        otherwise(OrderStatus::unknown, paymentOutcomeUnknownError());
+        return;
+    }
+    auto question = std::make_shared<StatusQuestion>();
+    question->order = order_;
+    question->charged = chargedAmount_;
+    question->noPayment = noPayment;
+    question->deadline =
+        dispatch::MainQueue::main().clock().now() + RazuzSDKConfigurationManager::shared().statusCheckBound;
+    question->paid = std::move(paid);
+    question->otherwise = std::move(otherwise);
+    question->hasAsker = !asker.expired();
+    question->asker = std::move(asker);
+    ask(question);
+}
+
+// ---- The end ----
+
+void LaunchOutcome::decide(ChargeReply reply) {
+    if (told_) return;
+    decided_ = true;
+    decidedReply_ = std::move(reply);
+    decidedError_.reset();
+    orderMayBePaid_ = false;
+}
+
+void LaunchOutcome::decide(std::shared_ptr<RazuzError> error) {
+    if (told_) return;
+    decided_ = true;
+    decidedReply_.reset();
+    decidedError_ = std::move(error);
+}
+
+void LaunchOutcome::end(ChargeReply reply) {
+    decide(std::move(reply));
+    finish();
+}
+
+void LaunchOutcome::end(std::shared_ptr<RazuzError> error) {
+    decide(std::move(error));
+    finish();
+}
+
+void LaunchOutcome::finish() {
+    if (!decided_ || told_) return;
+    tell();
+    closeScreens();
+}
+
+void LaunchOutcome::tell() {
+    if (told_) return;
+    told_ = true;
+    std::weak_ptr<LaunchOutcome> weak = weak_from_this();
+    auto release = [weak] {
+        auto self = weak.lock();
+        if (self && openLaunch() == self) openLaunch().reset();
+    };
+    if (decidedReply_ || !decidedError_) {
+        deliverLater([release, callback = host_.success, reply = decidedReply_] {
+            release();
+            if (callback) callback(reply ? std::any(reply) : std::any());
+        });
+        return;
+    }
+    // The person left before anything was charged: heard where a launch's
+    // cancellation is (the checkout's pre-completion callback, if any).
+    const bool cancelled = decidedError_->errorCode == rawValue(ErrorCode::userCancelled);
+    auto callback = cancelled && host_.onPreCompletion ? host_.onPreCompletion : host_.error;
+    deliverLater([release, callback, error = decidedError_] {
+        release();
+        if (callback) callback(error);
+    });
+}
+
+void LaunchOutcome::closeScreens() {
+    // The launch's screens go with its end (the customer-input screen too):
+    // none of them could pay this order again.
+    auto host = hostScreen_.lock();
+    if (host && host->presentedViewController()) host->dismiss(true);
+}
+
+std::shared_ptr<RazuzError> LaunchOutcome::paymentNotMadeError() {
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::failed), std::string(rawValue(ErrorMessages::paymentNotMade)),
+                                        std::nullopt);
+}
+
+std::shared_ptr<RazuzError> LaunchOutcome::paymentOutcomeUnknownError() {
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::paymentOutcomeUnknown),
+                                        std::string(rawValue(ErrorMessages::paymentOutcomeUnknown)), std::nullopt);
+}
+
+std::shared_ptr<RazuzError> LaunchOutcome::userCancelledError() {
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::userCancelled),
+                                        std::string(rawValue(ErrorMessages::userCancelled)), std::nullopt);
+}
+
+std::shared_ptr<RazuzError> LaunchOutcome::failureAfterStatusCheck(OrderStatus status,
+                                                                   std::shared_ptr<RazuzError> known,
+                                                                   std::shared_ptr<RazuzError> unknown) {
+    if (status == OrderStatus::unknown) return unknown ? unknown : paymentOutcomeUnknownError();
+    return known ? known : paymentNotMadeError();
+}
+
+}  // namespace zidedova
