@@ -106,12 +106,13 @@ TEST_F(HostScreenRoute, TheAddressBookReportsItsListsToThisPresentationOnly) {
     ui.drain();
     EXPECT_TRUE(weakBook.expired());
 
-    // A later launch's outcomes reach that launch, not this presentation.
+    // What a screen pushes into the framework's streams reaches neither this
+    // closed presentation nor a later checkout launch, whose outcome has one owner.
     CheckoutCallbacks later;
     launchCheckout(later);
     FrameworkHelper::shared().error.onNext(std::make_shared<RazuzError>(114, "later", std::nullopt));
     ui.drain();
-    EXPECT_EQ(later.error.count(), 1u);
+    EXPECT_EQ(later.error.count(), 0u);
     EXPECT_EQ(outcomes.total(), 2u);
     presentedBy<ui::ViewController>(host)->dismiss(false);
     ui.drain();

@@ -242,7 +242,7 @@ void FrameworkHelper::presentPaymentDetails(const std::shared_ptr<ui::ViewContro
                                             const std::shared_ptr<LaunchOutcome>& outcome) {
     screen.avlMode = avlMode;
     screen.anonymousMode = !avlMode;
-    screen.outcome = outcome;
+    screen.attachOutcome(outcome);
     // The checkout is up once it has loaded what a payment needs.
     screen.onReady = [completionBlock = std::move(completionBlock)] {
         if (completionBlock) completionBlock(RazuzSDKStatusCode::success);

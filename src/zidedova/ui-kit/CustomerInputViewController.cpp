@@ -61,6 +61,11 @@ void CustomerInputViewController::viewDidLoad() {
 
 void CustomerInputViewController::loginBtnTapped() { validateAndContinue(); }
 
+void CustomerInputViewController::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    if (isBeingDismissed()) launchHold.reset();
+}
+
 void CustomerInputViewController::cancelBtn() {
     if (auto base = FrameworkHelper::shared().baseController.lock()) base->dismiss(true);
 }

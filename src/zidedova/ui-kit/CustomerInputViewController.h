@@ -19,6 +19,8 @@ namespace zidedova {
 class CustomerInputViewController : public BaseViewController {
 public:
     void viewDidLoad() override;
+    // Closed (no longer presented): the launch it belongs to hears so.
+    void viewDidDisappear(bool animated) override;
 
     // The continue button: checks both entries, stores them and continues.
     void loginBtnTapped();

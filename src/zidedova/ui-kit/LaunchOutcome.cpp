@@ -218,10 +218,7 @@ std::shared_ptr<void> LaunchOutcome::hold(Screen screen) {
     if (screen == Screen::checkout) ++checkoutsOpen_;
     std::weak_ptr<LaunchOutcome> weak = weak_from_this();
     return std::shared_ptr<void>(nullptr, [weak, screen](void*) {
-        // Let go while a screen is being taken down: what follows waits its turn.
-        runOnMainQueue([weak, screen] {
-            if (auto self = weak.lock()) self->screenClosed(screen);
-        });
+        if (auto self = weak.lock()) self->screenClosed(screen);
     });
 }
 
@@ -263,18 +260,17 @@ void LaunchOutcome::endWithoutScreens() {
 
 void LaunchOutcome::resolveByStatus() {
     resolving_ = true;
-    std::weak_ptr<LaunchOutcome> weak = weak_from_this();
     auto self = shared_from_this();
     askOrderStatus(
-        NoPayment::notYet,
+        pageFailure_ ? NoPayment::isFinal : NoPayment::notYet,
         [self](ChargeReply record) {
             self->resolving_ = false;
             self->attemptCompleted(std::any(record));
             self->end(std::move(record));
         },
-        [self](OrderStatus, std::shared_ptr<RazuzError> unknown) {
+        [self](OrderStatus status, std::shared_ptr<RazuzError> unknown) {
             self->resolving_ = false;
-            auto error = unknown ? unknown : paymentOutcomeUnknownError();
+            auto error = failureAfterStatusCheck(status, self->pageFailure_, std::move(unknown));
             self->attemptCompleted(std::any(error));
             self->end(std::move(error));
         });
@@ -307,6 +303,7 @@ void LaunchOutcome::chargeSent(double platformAmount) {
     chargedAmount_ = platformAmount;
     attemptCompletedTold_ = false;
     whenPaid_ = nullptr;
+    pageFailure_.reset();
     // Until its answer is read, the platform may take the money.
     orderMayBePaid_ = true;
 }
@@ -445,21 +442,20 @@ void LaunchOutcome::end(std::shared_ptr<RazuzError> error) {
 
 void LaunchOutcome::finish() {
     if (!decided_ || told_) return;
-    tell();
+    // The screens close before the host hears, so that it may present its own.
     closeScreens();
+    tell();
 }
 
 void LaunchOutcome::tell() {
     if (told_) return;
     told_ = true;
-    std::weak_ptr<LaunchOutcome> weak = weak_from_this();
-    auto release = [weak] {
-        auto self = weak.lock();
-        if (self && openLaunch() == self) openLaunch().reset();
-    };
+    // The end is fixed and on its way: nothing of this launch depends on the
+    // launch state any more, and the host may launch its next order as soon
+    // as it hears.
+    if (openLaunch().get() == this) openLaunch().reset();
     if (decidedReply_ || !decidedError_) {
-        deliverLater([release, callback = host_.success, reply = decidedReply_] {
-            release();
+        deliverLater([callback = host_.success, reply = decidedReply_] {
             if (callback) callback(reply ? std::any(reply) : std::any());
         });
         return;
@@ -468,17 +464,21 @@ void LaunchOutcome::tell() {
     // cancellation is (the checkout's pre-completion callback, if any).
     const bool cancelled = decidedError_->errorCode == rawValue(ErrorCode::userCancelled);
     auto callback = cancelled && host_.onPreCompletion ? host_.onPreCompletion : host_.error;
-    deliverLater([release, callback, error = decidedError_] {
-        release();
+    deliverLater([callback, error = decidedError_] {
         if (callback) callback(error);
     });
 }
 
 void LaunchOutcome::closeScreens() {
     // The launch's screens go with its end (the customer-input screen too):
-    // none of them could pay this order again.
+    // none of them could pay this order again. Maybe told while a screen is
+    // being taken down: the rest close on the queue's next turn.
     auto host = hostScreen_.lock();
-    if (host && host->presentedViewController()) host->dismiss(true);
+    auto shown = host ? host->presentedViewController() : nullptr;
+    if (!shown) return;
+    runOnMainQueue([weak = std::weak_ptr<ui::ViewController>(shown)] {
+        if (auto screen = weak.lock()) screen->dismiss(true);
+    });
 }
 
 std::shared_ptr<RazuzError> LaunchOutcome::paymentNotMadeError() {

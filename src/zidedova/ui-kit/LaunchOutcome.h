@@ -86,6 +86,10 @@ public:
     // check could not tell).
     bool orderMayBePaid() const { return orderMayBePaid_; }
     void setOrderMayBePaid(bool mayBePaid) { orderMayBePaid_ = mayBePaid; }
+    // The issuer's page answered that the attempt failed: should the checkout
+    // close before the platform confirms it, "no payment" then means the
+    // page's failure, not "not yet".
+    void pageFailed(std::shared_ptr<RazuzError> failure) { pageFailure_ = std::move(failure); }
     // The host's `paymentCompleted`, once per attempt.
     void attemptCompleted(const std::any& value);
     // Runs once, when the current attempt completes paid.
@@ -168,6 +172,7 @@ private:
     bool attemptCompletedTold_ = true;
     bool paidCompletionTold_ = false;
     std::function<void()> whenPaid_;
+    std::shared_ptr<RazuzError> pageFailure_;
     std::shared_ptr<RazuzError> loadFailure_;
     bool loadFailureTold_ = false;
     bool decided_ = false;

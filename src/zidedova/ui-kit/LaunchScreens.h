@@ -26,8 +26,13 @@ public:
     // merchant's data and, with a launch signature, the payment's start).
     std::function<void()> onReady;
     // The launch's outcome, which the checkout reports to (its load failures
-    // too); a checkout made without one tells nobody.
-    std::shared_ptr<LaunchOutcome> outcome;
+    // too) and keeps open while it is; a checkout made without one tells nobody.
+    virtual void attachOutcome(std::shared_ptr<LaunchOutcome> outcome) {
+        launchHold_ = outcome->hold(LaunchOutcome::Screen::checkout);
+    }
+
+protected:
+    std::shared_ptr<void> launchHold_;
 };
 
 // The add-card screen ("CardDetails" / "AddCardViewController").

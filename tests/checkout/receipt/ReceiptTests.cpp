@@ -22,6 +22,7 @@
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
 #include "zidedova/checkout/rows/QRCodeTableViewCell.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/Bundle.h"
@@ -126,6 +127,15 @@ protected:
         auto receipt = std::dynamic_pointer_cast<PaymentReceiptViewController>(made);
         EXPECT_TRUE(receipt);
         if (!receipt) return nullptr;
+        // The launch's outcome, decided by the charge's end, which Done tells.
+        auto outcome = LaunchOutcome::open();
+        EXPECT_TRUE(outcome);
+        if (!outcome) return nullptr;
+        if (failure)
+            outcome->decide(failure);
+        else if (reply)
+            outcome->decide(reply);
+        receipt->controller().viewModel->outcome = outcome;
         receipt->controller().viewModel->paymentChargeResponse = std::move(reply);
         receipt->controller().viewModel->failedTransactionError = std::move(failure);
         checkout->present(receipt, true);

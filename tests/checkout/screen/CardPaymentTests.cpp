@@ -118,15 +118,21 @@ TEST_F(CardPayment, ClosingTheIssuersPageOfAnUnpaidOrderTellsNobodyAndTheCustome
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
 }
 
-TEST_F(CardPayment, WithoutTheAuthenticationLayoutTheHostHearsTheScreenIsMissing) {
-    ui::Nib::unregisterNib("Authentication3DSView");
+TEST_F(CardPayment, WithoutTheAuthenticationLayoutThePersonIsToldAndMayPayAnotherWay) {
     server.route("POST", kChargePath, FakeReply::json(200, challengeReply(server)));
     launch({.skipReceipt = true, .enable3Ds = true});
+    ui::Nib::unregisterNib("Authentication3DSView");
     typeCard();
     confirm();
-    ASSERT_EQ(callbacks.order, std::vector<std::string>{"error"});
-    EXPECT_EQ(callbacks.errors[0]->errorCode, 204);
-    EXPECT_EQ(callbacks.errors[0]->message, "Requested Controller Not Found");
+    // The attempt failed, not the launch: the checkout stays open and the host hears no end.
+    ASSERT_EQ(callbacks.order, std::vector<std::string>{"paymentCompleted"});
+    EXPECT_EQ(errorIn(callbacks.completed[0])->errorCode, 204);
+    EXPECT_TRUE(checkoutShown());
+    EXPECT_TRUE(ui.lastToast());
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    typeCard();
+    confirm();
+    ASSERT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "paymentCompleted", "success"}));
 }
 
 TEST_F(CardPayment, ASavedCardAsksForItsCVVInAHiddenFieldUntilOneOfThreeDigitsIsGiven) {

@@ -168,6 +168,24 @@ protected:
         }
     }
 
+    // Lets the status check's pauses pass, 3 s at a time on the queue's
+    // clock, until the checkout waits on nothing.
+    void settleThroughPauses() {
+        ui.drain();
+        auto waiting = [this] {
+            auto model = viewModel.lock();
+            return ui::ProgressHUD::isVisible() || (model && model->isChargeInFlight());
+        };
+        for (int turn = 0; turn < 20 && waiting(); ++turn) {
+            const size_t asked = server.requestCount("POST", kCheckPaymentPath);
+            ui.advance(3);
+            ui.pump().runUntil(
+                [&] { return !waiting() || server.requestCount("POST", kCheckPaymentPath) > asked; }, 5);
+            ui.pump().runUntil([] { return false; }, 0.1);
+        }
+        settleAfterStatusCheck();
+    }
+
     // Lets a second pass and pumps until the checkout waits on nothing, the
     // platform's status of the order included, and a second more.
     void settleAfterStatusCheck() {

@@ -82,7 +82,7 @@ TEST_F(FlowGuards, ClosingTheCheckoutDuringAChargeStillReportsItsOutcomeOnce) {
     }
 }
 
-TEST_F(FlowGuards, AReceiptThatCannotBeMadeIsReportedAndTheCheckoutCloses) {
+TEST_F(FlowGuards, APaymentWhoseReceiptCannotBeMadeIsToldPaidAndTheCheckoutCloses) {
     for (bool unregistered : {true, false}) {
         SCOPED_TRACE(unregistered ? "scene missing" : "scene of another class");
         callbacks = {};
@@ -96,9 +96,9 @@ TEST_F(FlowGuards, AReceiptThatCannotBeMadeIsReportedAndTheCheckoutCloses) {
         launch({.skipReceipt = false});
         typeCard();
         confirm();
-        ASSERT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
-        EXPECT_EQ(callbacks.errors[0]->errorCode, 204);
-        EXPECT_EQ(callbacks.errors[0]->message, "Requested Controller Not Found");
+        // Paid is paid, shown or not.
+        ASSERT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+        EXPECT_EQ(chargeIn(callbacks.successes[0])->merchantRefNumber, "R1");
         EXPECT_FALSE(host->presentedViewController());
         ui.advance(1);
         ui.drain();

@@ -326,6 +326,7 @@ TEST_F(LoadFailure, APersonLeavesAStalledLoadWithBackAndTheHostHearsItOnceAndNot
 }
 
 TEST_F(LoadFailure, BackStaysOutOfReachWhileAChargeOrTheOrdersStatusCheckIsOut) {
+    RazuzSDKConfigurationManager::shared().statusCheckBound = 6;
     std::atomic<bool> answer{false};
     struct Release {
         std::atomic<bool>& answer;
@@ -363,9 +364,7 @@ TEST_F(LoadFailure, BackStaysOutOfReachWhileAChargeOrTheOrdersStatusCheckIsOut) 
     EXPECT_TRUE(callbacks.preCompletionErrors.empty());
 
     answerCheck = true;
-    waitForServer();
-    ui.advance(1);
-    ui.drain();
+    settleThroughPauses();
     EXPECT_EQ(callbacks.order, std::vector<std::string>{"paymentCompleted"});
     EXPECT_TRUE(callbacks.preCompletionErrors.empty());
 }

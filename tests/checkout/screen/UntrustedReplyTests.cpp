@@ -59,6 +59,7 @@ protected:
         waitForServer();
     }
 
+
     // Another order launched by the host; the code it was refused with, or 0 when it opened.
     int64_t anotherLaunch() {
         std::optional<int64_t> refused;
@@ -109,16 +110,19 @@ TEST_F(UntrustedReply, AChargeReplyThatIsNotThePlatformsAnswerToThisOrderIsPutTo
             launch({.skipReceipt = false});
             server.route("POST", kChargePath, c.reply);
             typeCard();
-            confirm();
-            settle();
+            EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+            settleThroughPauses();
             ASSERT_TRUE(receiptShown()) << ui.screenText();
             EXPECT_EQ(sent("POST", kChargePath).size(), 1u);
-            EXPECT_EQ(sent("POST", kCheckPaymentPath).size(), 1u);
             if (paid) {
+                EXPECT_EQ(sent("POST", kCheckPaymentPath).size(), 1u);
                 // The platform's record, with the amount the person confirmed.
                 EXPECT_NE(ui.screenText().find("Total | 200.00 EGP"), std::string::npos) << ui.screenText();
             } else {
-                EXPECT_NE(ui.screenText().find("Nothing was charged."), std::string::npos) << ui.screenText();
+                // The charge may still reach the platform: "no payment" is "not yet", asked until the bound.
+                EXPECT_GT(sent("POST", kCheckPaymentPath).size(), 2u);
+                EXPECT_NE(ui.screenText().find("Don't pay again for this order"), std::string::npos)
+                    << ui.screenText();
             }
             EXPECT_ACCEPTED(ui.tap("Done"));
             settle();
@@ -128,18 +132,19 @@ TEST_F(UntrustedReply, AChargeReplyThatIsNotThePlatformsAnswerToThisOrderIsPutTo
                 EXPECT_EQ(chargeIn(callbacks.successes[0])->paymentAmount, 200.00);
             } else {
                 ASSERT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
-                EXPECT_EQ(callbacks.errors[0]->errorCode, 114);
+                EXPECT_EQ(callbacks.errors[0]->errorCode, 115);
             }
         }
     }
 }
 
-TEST_F(UntrustedReply, OnlyThePlatformsNoPaymentForThisOrderMeansNothingWasCharged) {
+TEST_F(UntrustedReply, AfterALostReplyOnlyAPaidRecordEndsTheWaitAndNothingElseMeansNotCharged) {
+    RazuzSDKConfigurationManager::shared().statusCheckBound = 9;
     struct Case {
         const char* name;
         FakeReply status;
         int64_t heard;
-        size_t checks;  // asked again while the answer is about no order the platform named
+        size_t checks;  // at least: asked again while the answer says nothing of a payment of this order
     };
     const std::vector<Case> cases{
         {"another order's record",
@@ -156,7 +161,8 @@ TEST_F(UntrustedReply, OnlyThePlatformsNoPaymentForThisOrderMeansNothingWasCharg
         {"a gateway's 503 naming no payment",
          FakeReply::json(503, R"({"statusCode":503,"code":"PAYMENT_NOT_FOUND","description":"Unavailable"})"), 115,
          3},
-        {"no payment for this order", FakeReply::json(404, kNoPayment), 114, 1},
+        // The lost charge may still reach the platform: not yet, until the bound.
+        {"no payment for this order", FakeReply::json(404, kNoPayment), 115, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,10 +172,10 @@ TEST_F(UntrustedReply, OnlyThePlatformsNoPaymentForThisOrderMeansNothingWasCharg
         launch({.skipReceipt = false});
         server.route("POST", kChargePath, lost());
         typeCard();
-        confirm();
-        settle();
+        EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+        settleThroughPauses();
         ASSERT_TRUE(receiptShown()) << ui.screenText();
-        EXPECT_EQ(sent("POST", kCheckPaymentPath).size(), c.checks);
+        EXPECT_GE(sent("POST", kCheckPaymentPath).size(), c.checks);
         const std::string shown = ui.screenText();
         if (c.heard == 115) {
             EXPECT_NE(shown.find("Don't pay again for this order"), std::string::npos) << shown;

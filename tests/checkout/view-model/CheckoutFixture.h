@@ -62,6 +62,7 @@ public:
     void SetUp() override {
         SharedStateTest::SetUp();
         RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
+        RazuzSDKConfigurationManager::shared().statusCheckBound = 6;
         driver.show(std::make_shared<ui::ViewController>());
         auto& state = SDKInitializeModel::shared();
         state.merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", "key-9");
@@ -117,7 +118,10 @@ public:
     // Pumps until no charge or request of the view model is waiting, then
     // once more so that a second outcome would show.
     void settle() {
-        ASSERT_TRUE(driver.pump().runUntil([&] { return !vm->isChargeInFlight() && !vm->isLoading.value(); }));
+        auto idle = [&] { return !vm->isChargeInFlight() && !vm->isLoading.value(); };
+        // A status check that hears "not yet" asks again after a pause on the queue's clock.
+        for (int turn = 0; turn < 10 && !driver.pump().runUntil(idle, 1); ++turn) driver.advance(3);
+        ASSERT_TRUE(idle());
         driver.drain();
     }
 

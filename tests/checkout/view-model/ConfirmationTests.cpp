@@ -292,6 +292,9 @@ TEST_F(Confirmation, TwoTapsBeforeTheReplySendOneCharge) {
     confirm();
     settle();
     replyToCharges(200, "{}");  // neither a result nor an error: nothing published
+    // The platform, asked about the order before the next charge, holds no payment of it.
+    server.route("POST", kCheckPaymentPath,
+                 FakeReply::json(404, R"({"statusCode":404,"code":"PAYMENT_NOT_FOUND","description":"None"})"));
     confirm();
     settle();
     confirm();

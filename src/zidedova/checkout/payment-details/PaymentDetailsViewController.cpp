@@ -96,7 +96,18 @@ PaymentDetailsViewController::~PaymentDetailsViewController() {
     // nobody will show, the platform's word on the order) would cover the host.
     if (controller_) Loader::shared().hide();
     // The launch's outcome takes over what this checkout leaves open.
-    checkoutHold_.reset();
+    launchHold_.reset();
+}
+
+void PaymentDetailsViewController::attachOutcome(std::shared_ptr<LaunchOutcome> launchOutcome) {
+    outcome = std::move(launchOutcome);
+    controller().viewModel->outcome = outcome;
+    launchHold_ = outcome->hold(LaunchOutcome::Screen::checkout);
+}
+
+void PaymentDetailsViewController::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    if (isBeingDismissed()) launchHold_.reset();
 }
 
 std::weak_ptr<PaymentDetailsViewController> PaymentDetailsViewController::weakSelf() {
@@ -120,9 +131,7 @@ void PaymentDetailsViewController::setDeliveryAddress(std::shared_ptr<AddressLis
 
 void PaymentDetailsViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    if (!outcome) outcome = LaunchOutcome::detached();
-    controller().viewModel->outcome = outcome;
-    checkoutHold_ = outcome->hold(LaunchOutcome::Screen::checkout);
+    if (!outcome) attachOutcome(LaunchOutcome::detached());
     // A checkout starts with nothing applied, also when the one before was
     // closed by the host rather than left through its own buttons.
     LoyaltyInfo::shared().forgetAppliedDiscounts();
@@ -857,6 +866,7 @@ void PaymentDetailsViewController::confirm3DSOutcome(std::shared_ptr<RazuzError>
     // A page that answered "failed" is the bank's last word; one that answered
     // "paid" before the platform knows of it is not yet a payment either way.
     const auto noPayment = pageFailure ? LaunchOutcome::NoPayment::isFinal : LaunchOutcome::NoPayment::notYet;
+    outcome->pageFailed(pageFailure);
     viewModel->checkOrderPaid(
         noPayment,
         [weakModel](const ChargeReply& result) {

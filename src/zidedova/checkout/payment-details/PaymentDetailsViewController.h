@@ -60,6 +60,9 @@ public:
     void viewDidLoad() override;
 
     // The address screens hand over the delivery address before the screen loads.
+    void attachOutcome(std::shared_ptr<LaunchOutcome> launchOutcome) override;
+    // Closed (no longer presented): the launch's outcome takes over what it leaves open.
+    void viewDidDisappear(bool animated) override;
     void setDeliveryAddress(std::shared_ptr<AddressList> address, std::shared_ptr<Courier> courier,
                             ControllerType controllerType) override;
 
@@ -137,8 +140,7 @@ private:
     bool merchantRequested_ = false;
     bool bindingCheckoutState_ = false;
     bool initialisationRequested_ = false;
-    // Keeps the launch's outcome told that this checkout is open.
-    std::shared_ptr<void> checkoutHold_;
+    std::shared_ptr<LaunchOutcome> outcome;
     bool readyReported_ = false;
     bool loadFailureReported_ = false;
     std::weak_ptr<ui::ViewController> loadFailureAlert_;

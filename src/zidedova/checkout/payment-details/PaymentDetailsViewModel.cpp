@@ -495,6 +495,9 @@ PaymentDetailsViewModel::ChargeHandler PaymentDetailsViewModel::beginCharge(
             if (auto self = weak.lock()) self->error.onNext(error);
         };
         if (!failure && reply && outcome->answersCharge(*reply)) {
+            // The platform's own answer: the checkout tells it (a page it
+            // asks for may move money again, from when it is shown).
+            outcome->setOrderMayBePaid(false);
             paid(reply);
             return;
         }

@@ -113,6 +113,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     }
     bool covered = chain.front()->presentationCoversPresenter();
     // Top first, as the platform takes them down.
+    for (auto& c : chain) c->beingDismissed_ = true;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         auto& c = *it;
         c->beginAppearanceTransition(false, animated);
@@ -125,6 +126,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         auto& c = *it;
         if (auto p = c->presenting_.lock()) p->presented_.reset();
         c->presenting_.reset();
+        c->beingDismissed_ = false;
     }
     if (covered) {
         beginAppearanceTransition(true, animated);

@@ -74,6 +74,9 @@ public:
     void dismiss(bool animated, std::function<void()> completion = {});
     std::shared_ptr<ViewController> presentedViewController() const;
     std::shared_ptr<ViewController> presentingViewController() const;
+    // True while it is being dismissed (its disappearance callbacks run then),
+    // not when another screen is presented over it.
+    bool isBeingDismissed() const { return beingDismissed_; }
     ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
     // Whether presenting with this style takes the presenter off screen.
@@ -117,6 +120,7 @@ private:
     std::optional<std::string> nibName_;
     bool loadingView_ = false;
     AppearanceState appearance_ = AppearanceState::disappeared;
+    bool beingDismissed_ = false;
     bool transitionAnimated_ = false;
     std::shared_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;
