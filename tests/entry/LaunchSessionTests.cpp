@@ -82,6 +82,8 @@ protected:
     }
 
     void TearDown() override {
+        // The tests' hosts are gone: what their launches would still tell ends in silence.
+        resetSharedState();
         host->dismiss(false);
         ui.advance(1);
         ui.drain();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FrameworkHelper.h"
@@ -20,9 +21,15 @@ namespace {
 
 std::shared_ptr<LaunchOutcome>& openLaunch() {
     static std::shared_ptr<LaunchOutcome> open;
-    static const bool registered = SharedStateRegistry::add("LaunchOutcome", [] { open.reset(); });
+    static const bool registered = SharedStateRegistry::add("LaunchOutcome", [] { LaunchOutcome::resetOpen(); });
     (void)registered;
     return open;
+}
+
+// Every launch's outcome that may still tell its host something.
+std::vector<std::weak_ptr<LaunchOutcome>>& liveOutcomes() {
+    static std::vector<std::weak_ptr<LaunchOutcome>> live;
+    return live;
 }
 
 // The host hears an end once the work that reported it has returned, which
@@ -200,6 +207,9 @@ LaunchOutcome::~LaunchOutcome() = default;
 std::shared_ptr<LaunchOutcome> LaunchOutcome::start(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen) {
     auto outcome = std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), std::move(hostScreen), true));
     openLaunch() = outcome;
+    auto& live = liveOutcomes();
+    std::erase_if(live, [](const std::weak_ptr<LaunchOutcome>& entry) { return entry.expired(); });
+    live.push_back(outcome);
     return outcome;
 }
 
@@ -209,7 +219,18 @@ std::shared_ptr<LaunchOutcome> LaunchOutcome::detached(HostCallbacks host) {
 
 std::shared_ptr<LaunchOutcome> LaunchOutcome::open() { return openLaunch(); }
 
-void LaunchOutcome::resetOpen() { openLaunch().reset(); }
+void LaunchOutcome::resetOpen() {
+    openLaunch().reset();
+    // A fresh process has no host to tell: what an earlier launch still
+    // waits for (a reply, the platform's word) ends in silence.
+    for (const auto& entry : liveOutcomes()) {
+        if (auto outcome = entry.lock()) {
+            outcome->host_ = {};
+            outcome->told_ = true;
+        }
+    }
+    liveOutcomes().clear();
+}
 
 // ---- Screens ----
 
@@ -324,7 +345,10 @@ void LaunchOutcome::attemptCompleted(const std::any& value) {
         orderMayBePaid_ = false;
         if (whenPaid_) std::exchange(whenPaid_, nullptr)();
     }
-    if (host_.paymentCompleted) deliverInTurn([callback = host_.paymentCompleted, value] { callback(value); });
+    if (host_.paymentCompleted)
+        deliverInTurn([self = shared_from_this(), value] {
+            if (self->host_.paymentCompleted) self->host_.paymentCompleted(value);
+        });
 }
 
 void LaunchOutcome::chargeRepliedWithoutCheckout(ChargeReply reply, std::shared_ptr<RazuzError> failure) {
@@ -454,18 +478,20 @@ void LaunchOutcome::tell() {
     // launch state any more, and the host may launch its next order as soon
     // as it hears.
     if (openLaunch().get() == this) openLaunch().reset();
+    // Read when delivered: a launch silenced meanwhile (a fresh process's state) tells nothing.
+    auto self = shared_from_this();
     if (decidedReply_ || !decidedError_) {
-        deliverLater([callback = host_.success, reply = decidedReply_] {
-            if (callback) callback(reply ? std::any(reply) : std::any());
+        deliverLater([self, reply = decidedReply_] {
+            if (self->host_.success) self->host_.success(reply ? std::any(reply) : std::any());
         });
         return;
     }
     // The person left before anything was charged: heard where a launch's
     // cancellation is (the checkout's pre-completion callback, if any).
     const bool cancelled = decidedError_->errorCode == rawValue(ErrorCode::userCancelled);
-    auto callback = cancelled && host_.onPreCompletion ? host_.onPreCompletion : host_.error;
-    deliverLater([callback, error = decidedError_] {
-        if (callback) callback(error);
+    auto callback = cancelled && host_.onPreCompletion ? &HostCallbacks::onPreCompletion : &HostCallbacks::error;
+    deliverLater([self, callback, error = decidedError_] {
+        if (const auto& told = self->host_.*callback) told(error);
     });
 }
 

@@ -95,7 +95,8 @@ TEST_F(PaidOrder, AChargeRefusedAsAlreadyPaidIsReportedPaidWhenThePlatformSaysSo
         ui.advance(1);
         ui.drain();
         EXPECT_EQ(callbacks.order, c.heard);
-        EXPECT_EQ(sent("POST", kCheckPaymentPath).size(), 2u);
+        // After the closed page, before the new charge, and after its refusal.
+        EXPECT_EQ(sent("POST", kCheckPaymentPath).size(), 3u);
         if (c.paid) {
             EXPECT_EQ(chargeIn(callbacks.completed.at(0))->referenceNumber, "REF-PAID");
             EXPECT_EQ(chargeIn(callbacks.successes.at(0))->referenceNumber, "REF-PAID");
