@@ -670,7 +670,7 @@ void PaymentDetailsViewModel::checkOrderPaid(std::function<void(ChargeReply)> pa
     question->order = std::move(order);
     question->confirmed = confirmedTotal_;
     // Each attempt gets its share of the bound, so that all of them together keep to it.
-    question->attemptTimeout = RazuzSDKConfigurationManager::shared().statusCheckBound / kStatusCheckAttempts;
+    question->attemptTimeout = RazuzSDKConfigurationManager::shared().statusCheckBound() / kStatusCheckAttempts;
     question->paid = std::move(paid);
     question->otherwise = std::move(otherwise);
     question->finish = [weak](bool known) {
@@ -755,9 +755,9 @@ void PaymentDetailsViewModel::payWithCard(const SavedCard& card, int64_t install
 
 void PaymentDetailsViewModel::payAVL(const SavedCard& card, const std::string& senderName,
                                      const std::string& transactionPurpose) {
-    // An amount left empty, unreadable or 0 reaches here as 0: a transfer of nothing is not sent.
+    // An amount left empty, unreadable, under a cent or too large reaches here as 0: nothing is sent.
     if (!(avlAmount > 0)) {
-        toastKey("enter_transfer_amount");
+        showToast(avlAmountRefusal.empty() ? Localized::string("enter_transfer_amount") : avlAmountRefusal);
         return;
     }
     auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse);

@@ -98,7 +98,7 @@ void PendingChargeOutcome::resolve(std::shared_ptr<PaymentDetailsViewModel> view
     if (!viewModel) return;
     std::weak_ptr<Entry> weak = keepEntry(std::move(viewModel));
     auto& queue = dispatch::MainQueue::main();
-    const double deadline = queue.clock().now() + RazuzSDKConfigurationManager::shared().statusCheckBound;
+    const double deadline = queue.clock().now() + RazuzSDKConfigurationManager::shared().statusCheckBound();
     // From the queue's next turn, as every outcome reaches the host.
     queue.async([weak, deadline] { askUntilKnown(weak, deadline); });
 }
