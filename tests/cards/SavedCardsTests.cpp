@@ -9,6 +9,7 @@
 #include "zidedova/cards/addcard/AddCardViewController.h"
 #include "zidedova/cards/savedcards/SavedCardsTableViewCell.h"
 #include "zidedova/cards/savedcards/SavedCardsViewController.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Image.h"
 #include "zidedova/platform/ui/ImageView.h"
@@ -144,6 +145,28 @@ TEST_F(SavedCards, TheListIsShownAndEveryListIsPublished) {
     screen.reset();
     expectClosedAndFreed(weak);
     EXPECT_EQ(callbacks.dismissals.count, 0);
+}
+
+TEST_F(SavedCards, ACardsExpiryFromThePlatformIsShownAsText) {
+    // Control characters, overrides that make "27 / 04" read as another date, and 50 KB.
+    nlohmann::json cards = nlohmann::json::array(
+        {{{"token", "t1"}, {"lastFourDigits", "1111"}, {"brand", "Visa"}, {"cardExpiryMonth", "0\u202e4\r\n"},
+          {"cardExpiryYear", "\u2067\x1b[2J27\u2069"}},
+         {{"token", "t2"}, {"lastFourDigits", "2222"}, {"brand", "Visa"}, {"cardExpiryMonth", std::string(50 * 1024, '9')},
+          {"cardExpiryYear", "30"}}});
+    server.route("GET", kCardTokenPath, FakeReply::json(200, cardsReply(cards.dump())));
+    ManagerCallbacks callbacks;
+    auto screen = launchManager(callbacks);
+    waitForRows(*screen, 2);
+    EXPECT_EQ(ui.rowTexts(),
+              (std::vector<std::vector<std::string>>{
+                  {"Mona", "xxxx-1111", "[2J27 / 04", "Remove"},
+                  {"Mona", "xxxx-2222",
+                   "30 / " + std::string(foundation::kDisplayedTextCharacters - 1, '9') + "\u2026", "Remove"}}));
+    std::weak_ptr<SavedCardsViewController> weak = screen;
+    EXPECT_ACCEPTED(ui.tap("Back"));
+    screen.reset();
+    expectClosedAndFreed(weak);
 }
 
 TEST_F(SavedCards, NoCardsAndAFailedListShowNothingAndTellOnlyTheCustomer) {

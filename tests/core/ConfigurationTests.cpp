@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
+#include <limits>
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/KeyboardManager.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
@@ -24,6 +27,30 @@ TEST_F(Configuration, DefaultsWithoutAnyCall) {
     EXPECT_EQ(configuration.getServerAddress(), "");
     EXPECT_FALSE(configuration.enable3Ds);
     EXPECT_EQ(configuration.getAddressMode, GetAddressMode::oldWay);
+}
+
+TEST_F(Configuration, AStatusCheckBoundThatIsNoPositiveNumberOfSecondsIsRefusedInWords) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value, kept;
+        bool refused;
+    };
+    for (const Case& c : {Case{12, 12, false}, Case{0.5, 0.5, false}, Case{0, 30, true}, Case{-5, 30, true},
+                          Case{std::nan(""), 30, true}, Case{infinity, 30, true}, Case{-infinity, 30, true}}) {
+        SCOPED_TRACE(c.value);
+        resetSharedState();
+        console::Capture console;
+        configuration.setStatusCheckBound(c.value);
+        EXPECT_EQ(configuration.statusCheckBound(), c.kept);
+        if (c.refused) {
+            ASSERT_EQ(console.lines().size(), 1u) << console.joined();
+            EXPECT_NE(console.lines()[0].find("refused: not a positive number of seconds; keeping 30.0 s"),
+                      std::string::npos)
+                << console.joined();
+        } else {
+            EXPECT_TRUE(console.lines().empty()) << console.joined();
+        }
+    }
 }
 
 TEST_F(Configuration, ServerAddressAlwaysEndsWithASeparator) {

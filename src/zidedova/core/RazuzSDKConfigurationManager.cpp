@@ -3,13 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <cmath>
 
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/foundation/Bundle.h"
+#include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/foundation/Locale.h"
 #include "zidedova/platform/foundation/PropertyList.h"
 #include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/KeyboardManager.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/web/WebPageProcess.h"
@@ -52,6 +55,17 @@ void RazuzSDKConfigurationManager::loadConfigurations(std::optional<std::string>
 void RazuzSDKConfigurationManager::setRequestTimeout(double seconds) { BaseApiManager::setRequestTimeout(seconds); }
 
 double RazuzSDKConfigurationManager::requestTimeout() const { return BaseApiManager::requestTimeout(); }
+
+void RazuzSDKConfigurationManager::setStatusCheckBound(double seconds) {
+    // 0, negative and NaN gave each attempt no limit of its own, so each waited the whole request timeout.
+    if (!std::isfinite(seconds) || seconds <= 0) {
+        console::print("Status check bound " + foundation::doubleDescription(seconds) +
+                       " s refused: not a positive number of seconds; keeping " +
+                       foundation::doubleDescription(statusCheckBound_) + " s.");
+        return;
+    }
+    statusCheckBound_ = seconds;
+}
 
 void RazuzSDKConfigurationManager::setPageProcessProgram(std::string path) {
     ui::WebPageProcess::setProgram(std::move(path));

@@ -45,8 +45,11 @@ public:
     // Seconds the checkout may spend asking the platform whether an order it
     // charged was paid, all attempts together (each within the request
     // timeout); a checkout closed while its payment's outcome is unknown
-    // keeps asking for as long before it tells the host.
-    double statusCheckBound = 30;
+    // keeps asking for as long before it tells the host. 30 unless set; a
+    // value that is not a positive number of seconds is refused (the previous
+    // one stays), said on the console.
+    void setStatusCheckBound(double seconds);
+    double statusCheckBound() const { return statusCheckBound_; }
 
     // The program that shows the card issuers' pages (3-D Secure), for a host
     // that installs it elsewhere than the package puts it; an empty path goes
@@ -73,6 +76,9 @@ public:
     std::string textLanguage() const;
     // The same rule for a launch language given here.
     static std::string textLanguageOf(const std::optional<std::string>& appLanguage);
+
+private:
+    double statusCheckBound_ = 30;
 };
 
 }  // namespace zidedova

@@ -33,9 +33,10 @@ std::string pointsText(const std::optional<WalletAccounts>& pointsAccount) {
 }
 
 std::string moneyText(const std::optional<WalletAccounts>& pointsAccount, const std::string& currency) {
-    std::string value = "0";
-    if (pointsAccount && pointsAccount->monetaryValue) value = *pointsAccount->monetaryValue;
-    return foundation::formatTemplate("%@ %@", {value, currency});
+    std::string value;
+    if (pointsAccount && pointsAccount->monetaryValue)
+        value = foundation::displayableText(*pointsAccount->monetaryValue);
+    return foundation::formatTemplate("%@ %@", {value.empty() ? "0" : value, currency});
 }
 
 }  // namespace zidedova

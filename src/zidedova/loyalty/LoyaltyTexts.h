@@ -27,7 +27,8 @@ std::string roundedPointsText(std::optional<double> balance);
 
 // The points account's balance as whole points (see above).
 std::string pointsText(const std::optional<WalletAccounts>& pointsAccount);
-// The points account's money value as the server sent it, a blank and `currency`.
+// The points account's money value as the server sent it (as a text from the
+// platform is shown; "0" when there is none), a blank and `currency`.
 std::string moneyText(const std::optional<WalletAccounts>& pointsAccount, const std::string& currency);
 
 }  // namespace zidedova

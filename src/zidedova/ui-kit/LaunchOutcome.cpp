@@ -147,7 +147,7 @@ void askAgain(const std::shared_ptr<StatusQuestion>& question, double pause) {
 }
 
 void ask(const std::shared_ptr<StatusQuestion>& question) {
-    const double bound = RazuzSDKConfigurationManager::shared().statusCheckBound;
+    const double bound = RazuzSDKConfigurationManager::shared().statusCheckBound();
     const double remaining = question->deadline - dispatch::MainQueue::main().clock().now();
     // Each attempt gets its share of the bound, and never more than is left of it.
     const double timeout = std::min(bound / kQuickAttempts, remaining);
@@ -429,7 +429,7 @@ void LaunchOutcome::askOrderStatus(NoPayment noPayment, std::function<void(Charg
     question->charged = chargedAmount_;
     question->noPayment = noPayment;
     question->deadline =
-        dispatch::MainQueue::main().clock().now() + RazuzSDKConfigurationManager::shared().statusCheckBound;
+        dispatch::MainQueue::main().clock().now() + RazuzSDKConfigurationManager::shared().statusCheckBound();
     question->paid = std::move(paid);
     question->otherwise = std::move(otherwise);
     question->hasAsker = !asker.expired();

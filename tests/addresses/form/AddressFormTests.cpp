@@ -7,6 +7,7 @@
 #include "tests/support/ServerPaths.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
 #include "zidedova/platform/ui/RadioButton.h"
 #include "zidedova/ui-kit/Localized.h"
@@ -242,6 +243,43 @@ TEST_F(AddressForm, ChoosingAPlaceClearsTheRowsBelowIt) {
     choose(*table, "Governorate", "Giza");
     choose(*table, "City", "Dokki");
     EXPECT_FALSE(openPicker(*table, "Area"));
+    closeAndExpectFreed();
+}
+
+TEST_F(AddressForm, LookupNamesAreShownAsTextAndStillLeadToTheirPlaces) {
+    // Control characters, an override that makes a name read backwards, and 50 KB.
+    const std::string longName(50 * 1024, 'G');
+    server.route("GET", kGovsPath,
+                 FakeReply::json(200, R"([
+  {"code":"CAI","namePrimaryLang":"\u202eCairo\u202c\r\n","id":1,"cityDataModels":[
+    {"code":"NC","namePrimaryLang":"Nasr\u0007City","id":11,"areaDataModels":[
+      {"code":"D7","namePrimaryLang":"District\u20297","id":111,"streetDataModels":[
+        {"code":"ABS","namePrimaryLang":"\u2067Abbas\u2069","id":1111}]}]}]},
+  {"code":"GIZ","namePrimaryLang":")" + longName + R"(","id":2}])"));
+    auto table = open(ControllerType::addAddress);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(options(openPicker(*table, "Governorate")),
+              (std::vector<std::string>{"Cairo", std::string(foundation::kDisplayedTextCharacters - 1, 'G') + "\u2026"}));
+    pick(ui.top<PickerViewController>(), 0);
+    // Each row shows its name as text, and the next picker still finds what lies under it.
+    EXPECT_EQ(options(openPicker(*table, "City")), (std::vector<std::string>{"Nasr City"}));
+    pick(ui.top<PickerViewController>(), 0);
+    EXPECT_EQ(options(openPicker(*table, "Area")), (std::vector<std::string>{"District 7"}));
+    pick(ui.top<PickerViewController>(), 0);
+    EXPECT_EQ(options(openPicker(*table, "Street")), (std::vector<std::string>{"Abbas"}));
+    pick(ui.top<PickerViewController>(), 0);
+    EXPECT_EQ(placesShown(*table), (std::vector<std::string>{"Cairo", "Nasr City", "District 7", "Abbas"}));
+
+    type(*table, "Building", "12");
+    chooseAddressType(*table, "Home");
+    server.route("POST", kAddressesPath, FakeReply::json(200, R"({"id":78})"));
+    save();
+    expectNoErrors();
+    auto body = lastBody("POST", kAddressesPath);
+    EXPECT_EQ(body["governorate"]["code"], "CAI");
+    EXPECT_EQ(body["city"]["code"], "NC");
+    EXPECT_EQ(body["area"]["code"], "D7");
+    EXPECT_EQ(body["street"]["code"], "ABS");
     closeAndExpectFreed();
 }
 

@@ -326,7 +326,7 @@ TEST_F(LoadFailure, APersonLeavesAStalledLoadWithBackAndTheHostHearsItOnceAndNot
 }
 
 TEST_F(LoadFailure, BackStaysOutOfReachWhileAChargeOrTheOrdersStatusCheckIsOut) {
-    RazuzSDKConfigurationManager::shared().statusCheckBound = 6;
+    RazuzSDKConfigurationManager::shared().setStatusCheckBound(6);
     std::atomic<bool> answer{false};
     struct Release {
         std::atomic<bool>& answer;

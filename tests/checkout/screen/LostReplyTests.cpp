@@ -38,7 +38,7 @@ protected:
         CheckoutScreenTest::SetUp();
         // A request that waits longer than this has failed.
         RazuzSDKConfigurationManager::shared().setRequestTimeout(0.5);
-        RazuzSDKConfigurationManager::shared().statusCheckBound = 6;
+        RazuzSDKConfigurationManager::shared().setStatusCheckBound(6);
         server.route("POST", kCheckPaymentPath, [this](const RecordedRequest&) {
             switch (status.load()) {
             case OrderRecord::paid:

@@ -2,6 +2,7 @@
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
 #include "zidedova/checkout/payment-details/InstallmentRows.h"
+#include "zidedova/platform/crypto/Sha256.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/ui-kit/PickerViewController.h"
 
@@ -219,31 +220,70 @@ TEST_F(OtherMethods, ACardNumberTypedStraightAfterTheTransferAmountKeepsEveryDig
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
 }
 
-TEST_F(OtherMethods, ATransferAmountIsReadInAnyDigitsAndATransferOfNothingIsNotSent) {
-    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+TEST_F(OtherMethods, ATransferAmountIsWholeCentsFromAnyDigitsAndARefusalSaysWhatIsWrong) {
+    const std::string kNotAboveZero = "Enter the amount to transfer: a number above zero.";
+    const std::string kUnreadable = "The amount to transfer is not a number: type digits, with one point before the decimals.";
     struct Case {
         const char* typed;
-        std::optional<double> sent;  // none: no charge goes out
+        bool pasted;
+        const char* amount;  // shown, sent, signed and paid; none: no charge goes out
+        std::string refusal;
     };
-    for (const Case& c : {Case{"١٥٠", 150.0}, Case{"۲۵۰.۵", 250.5}, Case{"", std::nullopt}, Case{"0", std::nullopt},
-                          Case{"1.2.3", std::nullopt}}) {
+    for (const Case& c : {
+             Case{"١٥٠", false, "150.00", ""},
+             Case{"۲۵۰.۵", false, "250.50", ""},
+             Case{"١٥٠٫٢٥", true, "150.25", ""},  // the Arabic decimal separator is the point
+             Case{"150٫5", false, "150.50", ""},
+             Case{" 150 ", true, "150.00", ""},
+             Case{"150.999", false, "151.00", ""},
+             Case{"0.005", false, "0.01", ""},
+             Case{"999999999.99", false, "999999999.99", ""},
+             Case{"0.001", false, nullptr, "The amount to transfer rounds to 0.00: the smallest transfer is 0.01."},
+             Case{"99999999999999999999", false, nullptr, "The amount to transfer can be at most 999999999.99."},
+             Case{"1000000000", false, nullptr, "The amount to transfer can be at most 999999999.99."},
+             Case{"", false, nullptr, kNotAboveZero},
+             Case{"0", false, nullptr, kNotAboveZero},
+             Case{"-5", false, nullptr, kNotAboveZero},
+             Case{"1.2.3", false, nullptr, kUnreadable},
+             Case{"1e5", false, nullptr, kUnreadable},
+             Case{"150,50", false, nullptr, kUnreadable},
+             Case{"nan", false, nullptr, kUnreadable},
+         }) {
         SCOPED_TRACE(c.typed);
         server.clearRequests();
         callbacks = {};
+        // The platform reports the payment of what it was asked for, in whole cents.
+        server.route("POST", kChargePath,
+                     FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-1",)"
+                                          R"("paymentMethod":"CARD","orderStatus":"PAID","paymentAmount":)" +
+                                              std::string(c.amount ? c.amount : "0") + "}"));
         launch({.skipReceipt = true, .beneficiaryWallet = true});
         EXPECT_ACCEPTED(ui.type("Sender name", "Ali"));
-        if (*c.typed) EXPECT_ACCEPTED(ui.type("Amount", c.typed));
+        auto amountField = ui.find<ui::TextField>("Amount");
+        if (*c.typed) EXPECT_ACCEPTED(c.pasted ? ui.paste(amountField, c.typed) : ui.type(amountField, c.typed));
         ui.endEditing(screen()->view());  // the amount reaches the checkout as its field is left
+        std::string subtotal;
+        for (const auto& row : ui.rowTexts())
+            if (row.size() >= 2 && row[0] == "Subtotal") subtotal = row.back();
+        const std::string field = ui.find<ui::TextField>("Amount")->textOrEmpty();
         typeCard();
         confirm();
         auto charges = sent("POST", kChargePath);
-        if (c.sent) {
-            ASSERT_EQ(charges.size(), 1u);
-            EXPECT_EQ(charges[0].jsonBody().value("amount", 0.0), *c.sent) << charges[0].body;
+        if (c.amount) {
+            EXPECT_EQ(field, c.amount);  // what is transferred
+            EXPECT_EQ(subtotal, std::string(c.amount) + " EGP");
+            EXPECT_EQ(charges.size(), 1u);
+            auto body = charges.empty() ? nlohmann::ordered_json::object() : charges[0].jsonBody();
+            EXPECT_EQ(body.value("amount", 0.0), std::stod(c.amount)) << body.dump();
+            EXPECT_EQ(body.value("signature", ""),
+                      crypto::sha256Hex("M1R1C1CARD" + std::string(c.amount) + body.value("cardNumber", "") +
+                                            body.value("cardExpiryYear", "") + body.value("cardExpiryMonth", "") +
+                                            body.value("cvv", "") + kReturn3DS + "key-9",
+                                        true));
             EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
         } else {
             EXPECT_TRUE(charges.empty()) << charges[0].body;
-            EXPECT_EQ(ui.lastToast(), "Enter the amount to transfer: a number above zero.");
+            EXPECT_EQ(ui.lastToast(), c.refusal);
             EXPECT_TRUE(callbacks.order.empty());
             EXPECT_TRUE(checkoutShown());
         }

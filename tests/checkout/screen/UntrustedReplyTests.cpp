@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <mutex>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
@@ -139,7 +141,7 @@ TEST_F(UntrustedReply, AChargeReplyThatIsNotThePlatformsAnswerToThisOrderIsPutTo
 }
 
 TEST_F(UntrustedReply, AfterALostReplyOnlyAPaidRecordEndsTheWaitAndNothingElseMeansNotCharged) {
-    RazuzSDKConfigurationManager::shared().statusCheckBound = 9;
+    RazuzSDKConfigurationManager::shared().setStatusCheckBound(9);
     struct Case {
         const char* name;
         FakeReply status;
@@ -210,7 +212,7 @@ TEST_F(UntrustedReply, APlatformRecordOfAnotherAmountIsUnknownWithBothFigures) {
 }
 
 TEST_F(UntrustedReply, ACheckoutLeftWithItsOutcomeUnknownTellsTheHostOnceThePlatformSays) {
-    RazuzSDKConfigurationManager::shared().statusCheckBound = 9;
+    RazuzSDKConfigurationManager::shared().setStatusCheckBound(9);
     for (bool paidLater : {true, false}) {
         SCOPED_TRACE(paidLater ? "paid" : "never known");
         callbacks = {};
@@ -280,7 +282,9 @@ TEST_F(UntrustedReply, AHostThatClosesTheCheckoutWhileTheIssuersPageAnswersHears
 TEST_F(UntrustedReply, TheStatusCheckKeepsToItsOwnBoundWhateverTheRequestTimeout) {
     // A platform that stalls every status check; requests may take a minute.
     RazuzSDKConfigurationManager::shared().setRequestTimeout(60);
-    RazuzSDKConfigurationManager::shared().statusCheckBound = 0.6;
+    RazuzSDKConfigurationManager::shared().setStatusCheckBound(0.6);
+    // Refused, as no bound at all would leave each attempt the whole request timeout.
+    for (double none : {0.0, -1.0, std::nan("")}) RazuzSDKConfigurationManager::shared().setStatusCheckBound(none);
     FakeReply stalled = FakeReply::json(200, kPaidRecord);
     stalled.delaySeconds = 30;
     answerStatusWith(stalled);

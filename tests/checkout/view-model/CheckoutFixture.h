@@ -62,7 +62,7 @@ public:
     void SetUp() override {
         SharedStateTest::SetUp();
         RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
-        RazuzSDKConfigurationManager::shared().statusCheckBound = 6;
+        RazuzSDKConfigurationManager::shared().setStatusCheckBound(6);
         driver.show(std::make_shared<ui::ViewController>());
         auto& state = SDKInitializeModel::shared();
         state.merchant = std::make_shared<LaunchMerchantModel>("M1", "R1", "key-9");

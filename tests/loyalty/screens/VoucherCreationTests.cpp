@@ -10,6 +10,7 @@
 #include "zidedova/loyalty/create-voucher/TotalPointsTableViewCell.h"
 #include "zidedova/loyalty/create-voucher/VoucherValuesHeader.h"
 #include "zidedova/loyalty/my-points/MyPointsNewViewController.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
@@ -296,6 +297,65 @@ TEST_F(VoucherCreation, AFailedPurchaseAndAReplyWithoutCodeShowNoPopUp) {
     EXPECT_EQ(server.requestCount("GET", test::kAuthDataPath), 1u);
     EXPECT_EQ(LoyaltyInfo::shared().customerInfo->loyaltyAccount()->balance, 500.0);
     EXPECT_EQ(hostErrors.size(), 1u);
+}
+
+TEST_F(VoucherCreation, ThePlatformsMoneyValueAndCodeAreShownAndCopiedAsText) {
+    // Control characters, an override that makes a text read backwards, and 50 KB.
+    const std::string hostileValue = "59.85\n\u202eTOTAL\u202c\x07";
+    const std::string longCode(50 * 1024, 'C');
+    struct Case {
+        std::string code, shownCode, copied;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"SAVE\u202e51\u202c\r\nEVIL\x07", "SAVE51 EVIL", "SAVE51 EVIL"},
+             {longCode, std::string(foundation::kDisplayedTextCharacters - 1, 'C') + "\u2026", longCode},
+         }) {
+        SCOPED_TRACE(c.shownCode.substr(0, 20));
+        LoyaltyInfo::shared().customerInfo.reset();
+        server.route("GET", test::kAuthDataPath, FakeReply::json(200, test::customerInfoJson(598.5, hostileValue, 0).dump()));
+        server.route("GET", test::kPoints, FakeReply::json(200, "{}"));
+        server.route("GET", test::kVouchers, FakeReply::json(200, "{}"));
+        server.route("GET", test::kProgram, FakeReply::json(200, kOffers));
+        server.route("POST", test::kBuy, FakeReply::json(200, test::voucherReplyJson(c.code, 1709258700000, 100)));
+        std::weak_ptr<MyPointsNewViewController> weakPoints;
+        {
+            auto points = std::dynamic_pointer_cast<MyPointsNewViewController>(
+                ui::Storyboard("MyPoints").instantiateViewController("MyPointsNewViewController"));
+            host->present(points, true);
+            weakPoints = points;
+            waitFor([&] { return LoyaltyInfo::shared().customerInfo.has_value(); });
+            settle();
+            EXPECT_EQ(text(points->userMonetaryValueLabel), "59.85 TOTAL EGP");
+
+            ASSERT_ACCEPTED(ui.tap(Localized::string("create_voucher")));
+            auto screen = ui.top<CreateVoucherViewController>();
+            ASSERT_TRUE(screen);
+            waitFor([&] { return tileCount(*screen) == 4; });
+            settle();
+            auto summary = ui.cell<TotalPointsTableViewCell>(*screen->tableView.lock(), ui::IndexPath{0, 0});
+            ASSERT_TRUE(summary);
+            EXPECT_EQ(text(summary->monetaryValueLabel), "59.85 TOTAL EGP");
+
+            ASSERT_ACCEPTED(ui.tap(buyButton(*screen, 0)));
+            waitFor([&] { return static_cast<bool>(ui.top<CreateVoucherPopUpViewController>()); });
+            settle();
+            auto popUp = ui.top<CreateVoucherPopUpViewController>();
+            EXPECT_EQ(text(popUp->labelBody), "Hi Mona, enjoy 100 EGP OFF, valid till end of this week, Add this code "
+                                              "\u201C" + c.shownCode + "\u201D while checking out");
+            ASSERT_ACCEPTED(ui.tap("Copy Code"));
+            EXPECT_EQ(ui.pasteboard(), c.copied);
+            ASSERT_ACCEPTED(ui.tap("Close"));
+            settle();
+            ASSERT_ACCEPTED(ui.tap("back"));
+            waitFor([&] { return !ui.progressVisible(); });
+            settle();
+            ASSERT_ACCEPTED(ui.tap("back"));
+        }
+        ui.advance(4);
+        settle();
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_TRUE(weakPoints.expired());
+    }
 }
 
 }  // namespace

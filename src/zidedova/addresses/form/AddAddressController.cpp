@@ -6,6 +6,7 @@
 #include "zidedova/records/addresses/Governorate.h"
 #include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/Toast.h"
 
@@ -13,8 +14,11 @@ namespace zidedova {
 
 namespace {
 
+// A picked entry's name is the platform's: the row shows it as such a text is
+// shown, and the lookups go by the entry the row holds (lookupName).
 std::shared_ptr<TextInputCellViewModel> pickerRow(const std::string& titleKey, std::optional<std::string> value,
                                                   std::any code) {
+    if (value) value = displayableText(*value);
     return std::make_shared<TextInputCellViewModel>(Localized::string(titleKey), std::move(value), std::move(code),
                                                     ui::KeyboardType::defaultType, true, true, false);
 }
@@ -53,6 +57,17 @@ std::string displayName(const std::optional<KeyDetails>& part) { return part ? p
 }  // namespace
 
 AddAddressController::AddAddressController(std::shared_ptr<AddAddressViewModel> model) : viewModel(std::move(model)) {}
+
+std::optional<std::string> AddAddressController::lookupName(const std::shared_ptr<TextInputCellViewModel>& row) {
+    if (!row) return std::nullopt;
+    const auto& code = row->inputCode;
+    if (auto node = lookupNode<Governorate>(code)) return node->nameToDisplay();
+    if (auto node = lookupNode<City>(code)) return node->nameToDisplay();
+    if (auto node = lookupNode<Area>(code)) return node->nameToDisplay();
+    if (auto node = lookupNode<Street>(code)) return node->nameToDisplay();
+    if (auto saved = std::any_cast<KeyDetails>(&code)) return saved->nameToDisplay();
+    return row->inputValue;
+}
 
 const std::shared_ptr<FetchLocationViewModel>& AddAddressController::locationViewModel() {
     if (!locationViewModel_) locationViewModel_ = FetchLocationViewModel::create();
@@ -299,11 +314,8 @@ void AddAddressController::setCourier(const std::optional<std::string>& name, st
 }
 
 void AddAddressController::checkStreetsOfSelectedArea() {
-    auto value = [](const std::shared_ptr<TextInputCellViewModel>& row) {
-        return row ? row->inputValue : std::nullopt;
-    };
-    auto streets =
-        ShippingInfo::shared().streetNames(value(governorateViewModel), value(cityViewModel), value(areaViewModel));
+    auto streets = ShippingInfo::shared().streetNames(lookupName(governorateViewModel), lookupName(cityViewModel),
+                                                      lookupName(areaViewModel));
     if (streets.empty()) resetRow(streetViewModel, kStreetTitle);
 }
 

@@ -41,6 +41,11 @@ public:
     std::string cellIdentifier(const std::shared_ptr<RowViewModel>& row) const;
     void getCurrentLocation();
 
+    // The name the lookups know a picker row's entry by (the row shows it
+    // cleaned, as a text from the platform is shown): the picked node's, the
+    // saved part's, else the row's value.
+    static std::optional<std::string> lookupName(const std::shared_ptr<TextInputCellViewModel>& row);
+
     // The rows the save reads.
     AddressFormRows formRows() const;
 

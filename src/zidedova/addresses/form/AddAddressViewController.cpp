@@ -12,6 +12,7 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/ui-kit/AddressScreens.h"
 #include "zidedova/ui-kit/CheckoutHeaderView.h"
+#include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/PickerViewController.h"
@@ -192,7 +193,15 @@ void AddAddressViewController::bindViewModel() {
 
 void AddAddressViewController::presentPicker(ShippingInfo::Names options,
                                              std::function<void(const std::string&, int)> choice) {
-    PickerViewController::present(shared_from_this(), std::move(options), std::nullopt, std::move(choice));
+    // The names are the platform's: shown cleaned, handed back as the lookups know them.
+    ShippingInfo::Names shown;
+    for (const auto& option : options) shown.push_back(option ? std::optional(displayableText(*option)) : std::nullopt);
+    PickerViewController::present(
+        shared_from_this(), std::move(shown), std::nullopt,
+        [options = std::move(options), choice = std::move(choice)](const std::string&, int index) {
+            if (index < 0 || index >= static_cast<int>(options.size())) return;
+            choice(options[static_cast<size_t>(index)].value_or(""), index);
+        });
 }
 
 void AddAddressViewController::showGovernoratePicker() {
@@ -237,7 +246,7 @@ void AddAddressViewController::showCityPicker() {
         });
         return;
     }
-    auto names = shipping.cityNames(form->governorateViewModel ? form->governorateViewModel->inputValue : std::nullopt);
+    auto names = shipping.cityNames(AddAddressController::lookupName(form->governorateViewModel));
     if (names.empty()) return;
     presentPicker(std::move(names), [weak](const std::string& text, int) {
         if (auto self = weak.lock()) self->controller()->setCity(text);
@@ -259,10 +268,8 @@ void AddAddressViewController::showAreaPicker() {
         });
         return;
     }
-    auto value = [](const std::shared_ptr<TextInputCellViewModel>& row) {
-        return row ? row->inputValue : std::nullopt;
-    };
-    auto names = shipping.areaNames(value(form->governorateViewModel), value(form->cityViewModel));
+    auto names = shipping.areaNames(AddAddressController::lookupName(form->governorateViewModel),
+                                    AddAddressController::lookupName(form->cityViewModel));
     if (names.empty()) return;
     presentPicker(std::move(names), [weak](const std::string& text, int) {
         if (auto self = weak.lock()) self->controller()->setArea(text);
@@ -272,11 +279,9 @@ void AddAddressViewController::showAreaPicker() {
 void AddAddressViewController::showStreetPicker() {
     const auto& form = controller();
     if (form->viewModel->getAddressMode == GetAddressMode::newWay) return;
-    auto value = [](const std::shared_ptr<TextInputCellViewModel>& row) {
-        return row ? row->inputValue : std::nullopt;
-    };
-    auto names = ShippingInfo::shared().streetNames(value(form->governorateViewModel), value(form->cityViewModel),
-                                                    value(form->areaViewModel));
+    auto names = ShippingInfo::shared().streetNames(AddAddressController::lookupName(form->governorateViewModel),
+                                                    AddAddressController::lookupName(form->cityViewModel),
+                                                    AddAddressController::lookupName(form->areaViewModel));
     if (names.empty()) {
         showToast(Localized::string("No streets are available for selected area"));
         return;

@@ -1,12 +1,13 @@
 #include "zidedova/cards/savedcards/SavedCardsViewModel.h"
 
 #include "zidedova/cards/CardBrandImage.h"
+#include "zidedova/platform/foundation/Text.h"
 
 namespace zidedova {
 
 std::string SavedCardsCellViewModel::expiryText() const {
-    std::string year = card ? card->cardExpiryYear.value_or("") : "";
-    std::string month = card ? card->cardExpiryMonth.value_or("") : "";
+    std::string year = card ? foundation::displayableText(card->cardExpiryYear.value_or("")) : "";
+    std::string month = card ? foundation::displayableText(card->cardExpiryMonth.value_or("")) : "";
     return year + " / " + month;
 }
 

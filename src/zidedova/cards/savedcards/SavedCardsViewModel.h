@@ -30,7 +30,7 @@ public:
     std::function<void(SavedCard)> removeSelectedCard;
 
     std::string cellIdentifier() const override { return "SavedCardsTableViewCell"; }
-    // Year first: "27 / 04".
+    // Year first: "27 / 04", each as a text from the platform is shown.
     std::string expiryText() const;
     std::string cardImage() const;
 };

@@ -1,11 +1,31 @@
 #include "zidedova/checkout/payment-details/AVLFieldsCell.h"
 
-#include <cmath>
-
 #include "zidedova/checkout/rows/NumberText.h"
-#include "zidedova/ui-kit/DigitEntry.h"
+#include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
+
+namespace {
+
+std::string transferAmountRefusal(TypedMoney::Fault fault) {
+    switch (fault) {
+    case TypedMoney::Fault::none:
+        return {};
+    case TypedMoney::Fault::unreadable:
+        return Localized::string("transfer_amount_unreadable");
+    case TypedMoney::Fault::underACent:
+        return Localized::string("transfer_amount_under_a_cent");
+    case TypedMoney::Fault::tooLarge:
+        return Localized::format("transfer_amount_too_large",
+                                 {twoDecimals(static_cast<double>(AVLFieldsCell::maximumAmountCents) / 100)});
+    case TypedMoney::Fault::empty:
+    case TypedMoney::Fault::notAboveZero:
+        break;
+    }
+    return Localized::string("enter_transfer_amount");
+}
+
+}  // namespace
 
 void AVLFieldsCell::awakeFromNib() {
     ui::TableViewCell::awakeFromNib();
@@ -38,21 +58,28 @@ void AVLFieldsCell::textFieldDidBeginEditing(ui::TextField& field) {
 }
 
 bool AVLFieldsCell::shouldChangeCharactersIn(ui::TextField& field, ui::Range range, const std::string& replacement) {
-    // The cell is the amount's delegate, so the shared reader is not: it reads Arabic digits here.
-    return !(field.tag() == amountTag && digits::retypedAsAscii(field, range, replacement));
+    // The cell is the amount's delegate, so the shared digit reader is not: an
+    // Arabic keyboard's digits and decimal separator are retyped here as ASCII.
+    if (field.tag() != amountTag) return true;
+    std::string typed = asciiDecimal(replacement);
+    if (typed == replacement) return true;
+    // Each of those characters is one UTF-16 unit, as its ASCII form is: the range still holds.
+    field.replaceCharacters(range, typed);
+    return false;
 }
 
 void AVLFieldsCell::textFieldDidEndEditing(ui::TextField& field) {
     if (!viewModel) return;
     auto model = viewModel;  // saving the amount rebuilds the table
     switch (field.tag()) {
-    case amountTag:
-        if (model->saveAmount) {
-            // "nan" and "inf" read as numbers but are no amount.
-            auto amount = strictDouble(field.textOrEmpty());
-            model->saveAmount(amount && std::isfinite(*amount) ? *amount : 0);
-        }
+    case amountTag: {
+        // Whole cents from here on: what the total shows is what is sent, signed and compared.
+        auto money = readTypedMoney(field.textOrEmpty(), maximumAmountCents);
+        double amount = money.fault == TypedMoney::Fault::none ? static_cast<double>(money.cents) / 100 : 0;
+        if (amount > 0) field.setText(twoDecimals(amount));
+        if (model->saveAmount) model->saveAmount(amount, transferAmountRefusal(money.fault));
         break;
+    }
     case senderNameTag:
         if (model->saveSenderName) model->saveSenderName(field.textOrEmpty());
         break;

@@ -17,7 +17,9 @@ class AVLFieldsCellViewModel : public RowViewModel {
 public:
     std::string cellIdentifier() const override { return "AVLFieldsCell"; }
 
-    std::function<void(double)> saveAmount;
+    // The amount in whole cents, and why the typed text is no transfer (empty
+    // when it is one: the amount is then above 0).
+    std::function<void(double amount, const std::string& refusal)> saveAmount;
     std::function<void(const std::string&)> saveSenderName;
     std::function<void(const std::string&)> saveTransactionPurpose;
     std::function<void()> transactionPurposeTapped;
@@ -33,6 +35,9 @@ public:
     static constexpr int64_t amountTag = 1;
     static constexpr int64_t senderNameTag = 2;
     static constexpr int64_t transactionPurposeTag = 3;
+    // The largest transfer, 999,999,999.99: every sum up to it goes over the
+    // wire and into the signature as the two-decimal amount the person read.
+    static constexpr int64_t maximumAmountCents = 99'999'999'999;
 
     void awakeFromNib() override;
     void setup(const std::shared_ptr<RowViewModel>& viewModel) override { setupWith(viewModel); }

@@ -261,10 +261,11 @@ Rows PaymentDetailsController::voucherAppliedRows() {
 Rows PaymentDetailsController::avlFieldsRows() {
     avlFieldsCellViewModel = std::make_shared<AVLFieldsCellViewModel>();
     std::weak_ptr<PaymentDetailsController> weak = weak_from_this();
-    avlFieldsCellViewModel->saveAmount = [weak](double amount) {
+    avlFieldsCellViewModel->saveAmount = [weak](double amount, const std::string& refusal) {
         auto self = weak.lock();
         if (!self) return;
         self->viewModel->avlAmount = amount;
+        self->viewModel->avlAmountRefusal = refusal;
         self->buildSections();
     };
     avlFieldsCellViewModel->saveSenderName = [weak](const std::string& name) {

@@ -625,9 +625,9 @@ void PaymentDetailsViewModel::payWithCard(const SavedCard& card, int64_t install
 
 void PaymentDetailsViewModel::payAVL(const SavedCard& card, const std::string& senderName,
                                      const std::string& transactionPurpose) {
-    // An amount left empty, unreadable or 0 reaches here as 0: a transfer of nothing is not sent.
+    // An amount left empty, unreadable, under a cent or too large reaches here as 0: nothing is sent.
     if (!(avlAmount > 0)) {
-        toastKey("enter_transfer_amount");
+        showToast(avlAmountRefusal.empty() ? Localized::string("enter_transfer_amount") : avlAmountRefusal);
         return;
     }
     auto handler = beginCharge(&PaymentDetailsViewModel::payBySelectedCardResponse);

@@ -70,7 +70,8 @@ public:
     std::optional<std::string> cvvForSelectedCard;
     std::optional<std::string> otpForValUPayment;
     bool avlMode = false;
-    double avlAmount = 0;
+    double avlAmount = 0;          // whole cents; 0 while the typed amount is no transfer
+    std::string avlAmountRefusal;  // why it is none, as the person reads it
     std::string avlSenderName;
     Observable<std::string> avlTransactionPurpose;
     bool anonymousMode = false;

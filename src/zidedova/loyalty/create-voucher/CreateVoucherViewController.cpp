@@ -122,7 +122,7 @@ void CreateVoucherViewController::createVoucher(const ProgramVouchersModel& offe
 }
 
 void CreateVoucherViewController::handleVoucherSubmission(const VoucherSubmitionResponse& reply) {
-    if (reply.pmtInfoValDataModel.discountInfo.promoCode.empty()) {
+    if (displayableText(reply.pmtInfoValDataModel.discountInfo.promoCode).empty()) {
         showToast(Localized::string("Couldn't get coupon code"));
     } else {
         showCreatedVoucherPopUp(reply.pmtInfoValDataModel);
@@ -155,9 +155,12 @@ void CreateVoucherViewController::showCreatedVoucherPopUp(const PmtInfoValDataMo
                                "d MMMM, yyyy | h:m a", locale);
     std::string name;
     if (const auto& customer = SDKInitializeModel::shared().customer) name = customer->customerName.value_or("");
-    const auto& code = data.discountInfo.promoCode;
-    const auto body = Localized::format("created_voucher_body",
-                                        {name, boughtValueText(offerBought_, data.discountInfo.discountAmount), code});
+    // The platform's code as a person reads it; what is copied is the whole
+    // code, without what would make it read or paste as another.
+    const auto code = displayableText(data.discountInfo.promoCode, std::string::npos);
+    const auto body = Localized::format(
+        "created_voucher_body",
+        {name, boughtValueText(offerBought_, data.discountInfo.discountAmount), displayableText(code)});
     CreateVoucherPopUpViewController::present(shared_from_this(), Localized::string("Offer Value"), date, body,
                                               Localized::string("Copy Code"), [code] {
                                                   ui::Pasteboard::general().setString(code);
