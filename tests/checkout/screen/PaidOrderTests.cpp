@@ -95,8 +95,10 @@ TEST_F(PaidOrder, AChargeRefusedAsAlreadyPaidIsReportedPaidWhenThePlatformSaysSo
         ui.advance(1);
         ui.drain();
         EXPECT_EQ(callbacks.order, c.heard);
-        // After the closed page, before the new charge, and after its refusal.
-        EXPECT_EQ(sent("POST", kCheckPaymentPath).size(), 3u);
+        // After the closed page and before the new charge, which a paid order
+        // never sends; else after the new charge's refusal too.
+        EXPECT_EQ(sent("POST", kCheckPaymentPath).size(), c.paid ? 2u : 3u);
+        EXPECT_EQ(sent("POST", kChargePath).size(), c.paid ? 1u : 2u);
         if (c.paid) {
             EXPECT_EQ(chargeIn(callbacks.completed.at(0))->referenceNumber, "REF-PAID");
             EXPECT_EQ(chargeIn(callbacks.successes.at(0))->referenceNumber, "REF-PAID");
