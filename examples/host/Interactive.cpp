@@ -19,12 +19,29 @@ struct Choice {
     std::shared_ptr<ui::TextField> field;  // set when the choice focuses a field
 };
 
+// A field to tap, which then becomes the one typed into.
+Choice fieldChoice(ui::UIDriver& d, std::shared_ptr<ui::TextField>& focused, std::shared_ptr<ui::WebView>& webField,
+                   const std::shared_ptr<ui::TextField>& field, const std::string& where) {
+    std::string name = field->placeholder().value_or("field");
+    return {where + "field \"" + name + "\"",
+            [&d, &focused, &webField, field] {
+                webField.reset();
+                auto r = d.tap(field);
+                if (r) focused = field;
+                return r;
+            },
+            field};
+}
+
 // Everything a person could touch now, in reading order.
 std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focused,
                             std::shared_ptr<ui::WebView>& webField, std::string& webFieldName) {
     auto& d = s.driver();
     std::vector<Choice> out;
     if (auto alert = d.alert()) {
+        // Its fields first (a saved card's CVV), then its answers, which leave what was typed in them.
+        for (auto& field : alert->textFields())
+            if (!d.refusalFor(*field)) out.push_back(fieldChoice(d, focused, webField, field, "alert: "));
         for (auto& title : d.alertActionTitles())
             out.push_back({"alert: " + title, [&d, title] { return d.answerAlert(title); }, nullptr});
         return out;
@@ -56,15 +73,19 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
         auto shared = v.shared_from_this();
         if (auto field = std::dynamic_pointer_cast<ui::TextField>(shared)) {
             if (d.refusalFor(*field)) return;
-            std::string name = field->placeholder().value_or("field");
-            out.push_back({"field \"" + name + "\"",
-                           [&d, &focused, &webField, field] {
-                               webField.reset();
-                               auto r = d.tap(field);
-                               if (r) focused = field;
-                               return r;
-                           },
-                           field});
+            out.push_back(fieldChoice(d, focused, webField, field, ""));
+            return;
+        }
+        if (auto picker = std::dynamic_pointer_cast<ui::PickerView>(shared)) {
+            // Each row of each wheel, marked when it is the one chosen; turning
+            // the wheel chooses it, and the screen's button takes it.
+            if (d.refusalFor(*picker)) return;
+            for (int c = 0; c < picker->numberOfComponents(); ++c)
+                for (int r = 0; r < picker->numberOfRows(c); ++r) {
+                    std::string mark = picker->selectedRow(c) == r ? "(•) " : "( ) ";
+                    out.push_back({"wheel: " + mark + picker->titleForRow(r, c).value_or(""),
+                                   [&d, picker, r, c] { return d.spin(picker, r, c); }, nullptr});
+                }
             return;
         }
         if (auto button = std::dynamic_pointer_cast<ui::Button>(shared)) {
@@ -103,6 +124,22 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
                 }
             return;
         }
+        if (auto collection = std::dynamic_pointer_cast<ui::CollectionView>(shared)) {
+            // Tiles (a bank's installment plans): each item is tapped whole.
+            for (int sec = 0; sec < collection->numberOfSections(); ++sec)
+                for (int i = 0; i < collection->numberOfItems(sec); ++i) {
+                    auto cell = collection->cellForItem({sec, i});
+                    if (!cell || !ui::isShown(*cell)) continue;
+                    std::string texts;
+                    for (auto& t : ui::shownTexts(*cell)) texts += (texts.empty() ? "" : " | ") + t;
+                    out.push_back({"item: " + texts,
+                                   [&d, collection, sec, i] {
+                                       return d.tapItem(*collection, {sec, i});
+                                   },
+                                   nullptr});
+                }
+            return;
+        }
         for (auto& child : ui::readingChildren(v)) walk(*child);
     };
     walk(*top->viewIfLoaded());
@@ -111,7 +148,8 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
 
 void printCommands(std::ostream& out) {
     out << "Commands (first a scenario to open, by its number or name; then on its screens):\n"
-           "  NUMBER   tap the numbered choice (a button, a row, a field to type into, an alert's answer)\n"
+           "  NUMBER   tap the numbered choice (a button, a row, a field to type into, a wheel's row,\n"
+           "           an alert's field or answer)\n"
            "  TEXT     type TEXT into the field chosen last\n"
            "  =TEXT    type TEXT as it stands (digits, or the word help)\n"
            "  b        go back (the screen's back or close button)\n"

@@ -1,7 +1,7 @@
 # Installs the built tree into a fresh prefix, moves the prefix elsewhere,
 # then configures, builds and runs the consumer in this folder against it.
 #   -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DGENERATOR=... -DCXX=...
-#   -DBUILD_TYPE=... -DSANITIZE=ON|OFF
+#   -DBUILD_TYPE=... -DSANITIZE=ON|OFF [-DSANDBOX_PROGRAM=... -DSANDBOX_DATA=...]
 # The code the README and docs/ show a host is built with it: the README's host
 # program as it stands there, and every C++ sample of docs/ (hoisted includes;
 # each sample's lines in a function of its own, with the few names the samples
@@ -226,4 +226,11 @@ execute_process(COMMAND "${WORK_DIR}/build/readme_host" "http://127.0.0.1:1/"
 if(NOT result EQUAL 0 OR NOT output MATCHES "^the checkout did not open: 102 [^\n]*[^ \n][^\n]*\n$" OR NOT errors STREQUAL "")
   message(FATAL_ERROR "install check failed: the README's host ended with ${result}, printing:\n${output}\n"
     "and on standard error:\n${errors}")
+endif()
+
+# The README's host against the sandbox platform, with the sandbox's merchant
+# and key: the person's part of it pays by card, and the host hears it paid.
+if(SANDBOX_PROGRAM)
+  run_step(bash "${CONSUMER_DIR}/readme-host-pays.sh" "${SANDBOX_PROGRAM}" "${SANDBOX_DATA}"
+    "${WORK_DIR}/build/readme_host")
 endif()

@@ -58,7 +58,7 @@ std::multiset<std::string> entryArguments(const std::string& text) {
 // tests, which fail on any key the tables lack.
 std::set<std::string> literalKeysInSources() {
     static const std::regex call(
-        R"((?:Localized::(?:string|format|filledIfTemplate|withName)|toastKey|titled|textRow|pickerRow|amountLine|textLine|showInputAlert|\bline)\(\s*"((?:[^"\\]|\\.)*)\")");
+        R"((?:(?:Localized::(?:string|format|filledIfTemplate|withName)|toastKey|titled|textRow|pickerRow|amountLine|textLine|showInputAlert|\bline)\(|componentFailure\(\s*ErrorCode::\w+,)\s*"((?:[^"\\]|\\.)*)\")");
     std::set<std::string> keys;
     const fs::path sources = fs::path(foundation::Bundle::framework().bundlePath()) / ".." / "src" / "zidedova";
     EXPECT_TRUE(fs::is_directory(sources)) << sources;

@@ -50,6 +50,8 @@ std::string failureText(const RazuzError* error) {
     // read says so below).
     if (error->networkError && isConnectionFailure(*error->networkError)) return description(*error->networkError);
     if (!error->message) return {};
+    if (error->textKey)
+        return foundation::localizedText(*error->textKey, RazuzSDKConfigurationManager::shared().textLanguage());
     for (const auto& [standard, key] : kStandardMessageKeys) {
         if (*error->message == rawValue(standard))
             return foundation::localizedText(key, RazuzSDKConfigurationManager::shared().textLanguage());
@@ -63,6 +65,12 @@ std::string failureText(const RazuzError* error) {
                                          RazuzSDKConfigurationManager::shared().textLanguage());
     // A message may hold a page's or a host's words.
     return foundation::displayableText(*error->message);
+}
+
+std::shared_ptr<RazuzError> componentFailure(ErrorCode code, const std::string& key) {
+    auto error = std::make_shared<RazuzError>(rawValue(code), foundation::localizedText(key, "en"), std::nullopt);
+    error->textKey = key;
+    return error;
 }
 
 }  // namespace zidedova

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/RazuzError.h"
 
 namespace zidedova {
@@ -17,5 +18,10 @@ namespace zidedova {
 // Empty when there is nothing to say (no error, or one without a message).
 std::string failureText(const RazuzError* error);
 inline std::string failureText(const std::shared_ptr<RazuzError>& error) { return failureText(error.get()); }
+
+// A failure the component words itself, from the strings table's `key`: the
+// host gets the English entry as its message; failureText gives a person the
+// entry in their language.
+std::shared_ptr<RazuzError> componentFailure(ErrorCode code, const std::string& key);
 
 }  // namespace zidedova

@@ -24,6 +24,10 @@ public:
     // in English (a person whose screens read in another language is shown
     // the component's text instead).
     bool describedByPlatform = false;
+    // For the component's own words: the strings-table key whose English
+    // entry `message` is. The host gets the English; a person reads the
+    // entry in their language.
+    std::optional<std::string> textKey;
     // The HTTP status of the reply that carried the failure, when one came.
     std::optional<int> httpStatus;
     // The platform's own code for its refusal, as its error body names it

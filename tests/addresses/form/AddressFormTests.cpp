@@ -441,6 +441,10 @@ TEST_F(AddressForm, InArabicTheFormReadsArabicAndKeepsTheTypesOwnWord) {
     save();
     EXPECT_EQ(ui.lastToast(), "اختر المحافظة.");
     EXPECT_TRUE(server.requests().empty());
+    // The host is told in English.
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.back()->errorCode, 103);
+    EXPECT_EQ(errors.back()->message, "Choose a governorate.");
 
     // The buttons read Arabic; the type the form sends is the option's own word.
     chooseAddressType(*table, "العمل");

@@ -181,13 +181,17 @@ TEST_F(CartScreen, AnEmptyCartShowsItsHeaderAndASummaryOfNothing) {
 TEST_F(CartScreen, ACartThatCannotBeHadIsToldToTheCustomerAndTheHost) {
     struct Case {
         bool mock;
-        const char* message;  // what the host gets
-        const char* shown;    // what the person reads
+        const char* language;
+        const char* message;  // what the host gets, in English
+        const char* shown;    // what the person reads, in their language
     };
     // The sample cart is missing from the bundle; the live source has no cart to give.
-    for (const auto& c : {Case{true, "Response could not be parsed", "The server's reply could not be read."},
-                          Case{false, "Cart details are not available", "Cart details are not available"}}) {
+    for (const auto& c :
+         {Case{true, "en-gb", "Response could not be parsed", "The server's reply could not be read."},
+          Case{false, "en-gb", "Cart details are not available", "Cart details are not available"},
+          Case{false, "ar-eg", "Cart details are not available", "تفاصيل السلة غير متاحة"}}) {
         SDKInitializeModel::shared().isMock = c.mock;
+        RazuzSDKConfigurationManager::shared().appLanguage = c.language;
         hostErrors.clear();
         auto screen = open();
         ASSERT_TRUE(screen);

@@ -11,7 +11,6 @@
 #include "zidedova/records/addresses/Governorate.h"
 #include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/services/AddressInfo.h"
-#include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
@@ -140,9 +139,7 @@ void AddAddressViewModel::didLoadDistricts(std::optional<std::vector<DistrictMod
 }
 
 void AddAddressViewModel::fail(AddressErrorMessages message) {
-    const std::string key = rawValue(message);
-    error.onNext(
-        std::make_shared<RazuzError>(rawValue(ErrorCode::parametersMissing), Localized::string(key), std::nullopt));
+    error.onNext(componentFailure(ErrorCode::parametersMissing, std::string(rawValue(message))));
 }
 
 void AddAddressViewModel::validate(const AddressFormRows& rows, int64_t addressId,
@@ -192,9 +189,7 @@ void AddAddressViewModel::validate(const AddressFormRows& rows, int64_t addressI
     // cannot make an address: tell the customer instead of doing nothing.
     const auto places = placesOf(rows);
     if (!places.complete()) {
-        error.onNext(std::make_shared<RazuzError>(rawValue(ErrorCode::validationFailed),
-                                                  Localized::string("This address cannot be saved in this mode"),
-                                                  std::nullopt));
+        error.onNext(componentFailure(ErrorCode::validationFailed, "This address cannot be saved in this mode"));
         if (mode == AddAddressMode::anonymousCustomer || controllerType == ControllerType::shippingAddressAnonymous) {
             if (completion) completion(nullptr);
         }

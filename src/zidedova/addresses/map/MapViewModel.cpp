@@ -4,10 +4,10 @@
 
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/location/MapsServiceSettings.h"
 #include "zidedova/platform/net/URL.h"
-#include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
 
@@ -103,8 +103,7 @@ void MapViewModel::choosePlace(const std::shared_ptr<SearchAddressModel>& place)
 }
 
 void MapViewModel::placeNotFound() {
-    error.onNext(
-        std::make_shared<RazuzError>(rawValue(ErrorCode::failed), Localized::string("place_not_found"), std::nullopt));
+    error.onNext(componentFailure(ErrorCode::failed, "place_not_found"));
 }
 
 MapViewModel::Results MapViewModel::parsePredictions(const json::Json& reply) {

@@ -85,9 +85,9 @@ void AddCardView::setupUI() {
 
 void AddCardView::bindViewModel() {
     std::weak_ptr<AddCardView> weak = std::static_pointer_cast<AddCardView>(shared_from_this());
-    viewModel().error.setValueChanged([weak](const std::string& message) {
+    viewModel().error.setValueChanged([weak](const std::string& refusalKey) {
         auto form = weak.lock();
-        if (form && form->saveCardAction) form->saveCardAction(message, nullptr);
+        if (form && form->saveCardAction) form->saveCardAction(refusalKey, nullptr);
     });
     disposeBag.insert(viewModel()
                           .success.observeOn(rx::MainScheduler::instance())
@@ -133,7 +133,7 @@ void AddCardView::addNewCard() {
     } else if (isDidaveCard) {
         viewModel().validateWithoutCVV(std::make_shared<CardDetailsModel>(number, month, year, std::nullopt));
     } else {
-        viewModel().error.setValue(Localized::string("cvvMismatch"));
+        viewModel().error.setValue("cvvMismatch");
     }
 }
 

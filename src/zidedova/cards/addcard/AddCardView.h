@@ -3,7 +3,7 @@
 // switch, a terms box, add and dismiss buttons. It shapes what is typed (digits
 // only; the number in groups of four; "MM/YY"; three-digit CVV), recognises
 // the partner card by its number and then hides the CVV fields, and hands the
-// screen a validated card or a failure message through `saveCardAction`.
+// screen a validated card or what it refuses through `saveCardAction`.
 
 #include <functional>
 #include <memory>
@@ -52,7 +52,7 @@ public:
     const std::string nibName;
 
     std::function<void()> dismissAddCardViewView;
-    // (message, none) on a failure, (none, card) for a valid card.
+    // (the refusal's strings-table key, none) on a failure, (none, card) for a valid card.
     std::function<void(std::optional<std::string>, std::shared_ptr<CardDetailsModel>)> saveCardAction;
     bool checkBoxState = false;
     bool isDidaveCard = false;

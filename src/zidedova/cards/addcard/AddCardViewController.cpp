@@ -39,11 +39,11 @@ void AddCardViewController::setupAddCardView(std::string nibName, std::function<
 
     std::weak_ptr<AddCardViewController> weakSelf = std::static_pointer_cast<AddCardViewController>(shared_from_this());
     std::weak_ptr<AddCardView> weakForm = formView;
-    formView->saveCardAction = [weakSelf, weakForm](std::optional<std::string> message,
+    formView->saveCardAction = [weakSelf, weakForm](std::optional<std::string> refusalKey,
                                                     std::shared_ptr<CardDetailsModel> card) {
         auto self = weakSelf.lock();
         auto form = weakForm.lock();
-        if (self) self->saveCard(std::move(message), std::move(card), form.get());
+        if (self) self->saveCard(std::move(refusalKey), std::move(card), form.get());
     };
     formView->dismissAddCardViewView = [weakSelf] {
         auto self = weakSelf.lock();
@@ -88,12 +88,10 @@ void AddCardViewController::bindViewModel() {
                           }));
 }
 
-void AddCardViewController::saveCard(std::optional<std::string> message, std::shared_ptr<CardDetailsModel> card,
+void AddCardViewController::saveCard(std::optional<std::string> refusalKey, std::shared_ptr<CardDetailsModel> card,
                                      AddCardView* formView) {
-    if (message) {
-        if (errorBlock)
-            errorBlock(
-                std::make_shared<RazuzError>(rawValue(ErrorCode::validationFailed), std::move(message), std::nullopt));
+    if (refusalKey) {
+        if (errorBlock) errorBlock(componentFailure(ErrorCode::validationFailed, *refusalKey));
         return;
     }
     if (!card) return;

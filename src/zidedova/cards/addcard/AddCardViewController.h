@@ -42,7 +42,7 @@ public:
     void dismissKeyboard();
 
     virtual void bindViewModel();
-    void saveCard(std::optional<std::string> message, std::shared_ptr<CardDetailsModel> card, AddCardView* form);
+    void saveCard(std::optional<std::string> refusalKey, std::shared_ptr<CardDetailsModel> card, AddCardView* form);
     void handleError(const std::shared_ptr<RazuzError>& error);
     void handleSavedCard(const std::shared_ptr<CardDetails>& reply);
     void show3DSAuthentication(const std::shared_ptr<CardDetails>& reply);

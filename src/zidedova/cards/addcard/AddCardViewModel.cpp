@@ -1,7 +1,6 @@
 #include "zidedova/cards/addcard/AddCardViewModel.h"
 
 #include "zidedova/platform/ui/TextInput.h"
-#include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
 
@@ -23,19 +22,19 @@ void AddCardViewModel::validate(const std::shared_ptr<CardDetailsModel>& cardDet
 void AddCardViewModel::check(const std::shared_ptr<CardDetailsModel>& cardDetails, bool checksCVV) {
     if (!cardDetails) return;
     if (length(withoutWhitespace(cardDetails->cardNumber.value_or(""))) != 16) {
-        error.setValue(Localized::string("invalidCardNumber"));
+        error.setValue("invalidCardNumber");
         return;
     }
     if (length(cardDetails->cardExpiryMonth.value_or("")) != 2) {
-        error.setValue(Localized::string("invalidMonth"));
+        error.setValue("invalidMonth");
         return;
     }
     if (length(cardDetails->cardExpiryYear.value_or("")) != 2) {
-        error.setValue(Localized::string("invalidYear"));
+        error.setValue("invalidYear");
         return;
     }
     if (checksCVV && length(withoutWhitespace(cardDetails->cvv.value_or(""))) != 3) {
-        error.setValue(Localized::string("invalidCVV"));
+        error.setValue("invalidCVV");
         return;
     }
     success.onNext(cardDetails);

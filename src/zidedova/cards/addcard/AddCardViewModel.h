@@ -1,8 +1,8 @@
 #pragma once
 // Checks the shape of a typed card: lengths only (16 characters of number
 // once whitespace is removed, 2 of month, 2 of year, 3 of CVV). The first
-// failure goes to `error` as a localised message; a card that passes is
-// emitted unchanged on `success`.
+// failure goes to `error` as the strings-table key of what is refused; a card
+// that passes is emitted unchanged on `success`.
 
 #include <memory>
 #include <string>

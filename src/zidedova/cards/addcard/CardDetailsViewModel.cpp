@@ -2,8 +2,8 @@
 
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/services/CardInfo.h"
-#include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
 
@@ -49,8 +49,7 @@ void CardDetailsViewModel::confirmAuthenticatedCard(const std::shared_ptr<CardDe
             self->savedCard.onNext(std::make_shared<CardDetails>(card, 200, std::nullopt, std::nullopt, std::nullopt));
             return;
         }
-        self->error.onNext(std::make_shared<RazuzError>(rawValue(ErrorCode::failed), Localized::string("card_not_saved"),
-                                                        std::nullopt));
+        self->error.onNext(componentFailure(ErrorCode::failed, "card_not_saved"));
     });
 }
 

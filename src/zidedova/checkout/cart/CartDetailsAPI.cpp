@@ -2,18 +2,16 @@
 
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/FailureText.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
-#include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
 
 void CartDetailsAPIViewModel::fetchCartDetails(Completion completion) {
     runOnMainQueue([completion = std::move(completion)] {
-        completion(std::nullopt,
-                   std::make_shared<RazuzError>(rawValue(ErrorCode::failed),
-                                                Localized::string("Cart details are not available"), std::nullopt));
+        completion(std::nullopt, componentFailure(ErrorCode::failed, "Cart details are not available"));
     });
 }
 

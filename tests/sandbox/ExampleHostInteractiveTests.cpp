@@ -1,0 +1,190 @@
+// The example host's --interactive as a person at a terminal uses it, against
+// a sandbox: each command is chosen from what the host last printed (a number
+// by its choice's words), as that person would read it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <optional>
+#include <poll.h>
+#include <regex>
+#include <spawn.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "examples/sandbox/SandboxServer.h"
+
+extern char** environ;
+
+#ifdef ZIDEDOVA_HOST_PROGRAM
+namespace {
+
+using zidedova::sandbox::SandboxData;
+using zidedova::sandbox::SandboxServer;
+
+// The host program, its input and output on pipes.
+class Terminal {
+public:
+    explicit Terminal(std::vector<std::string> args) {
+        args.insert(args.begin(), ZIDEDOVA_HOST_PROGRAM);
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        int toHost[2], fromHost[2];
+        if (pipe(toHost) != 0 || pipe(fromHost) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toHost[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromHost[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromHost[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, toHost[1]);
+        posix_spawn_file_actions_addclose(&actions, fromHost[0]);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(toHost[0]);
+        close(fromHost[1]);
+        input_ = toHost[1];
+        output_ = fromHost[0];
+    }
+    ~Terminal() {
+        if (input_ >= 0) close(input_);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) close(output_);
+    }
+    bool started() const { return pid_ > 0; }
+
+    // What the host printed up to its next prompt (a line ending "> " that
+    // waits for input), or up to its end; a host silent for a minute is stuck.
+    std::string untilPrompt() {
+        std::string printed;
+        char buffer[4096];
+        while (printed.size() < 2 || printed.compare(printed.size() - 2, 2, "> ") != 0) {
+            pollfd ready{output_, POLLIN, 0};
+            if (poll(&ready, 1, 60000) <= 0) break;
+            ssize_t n = read(output_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            printed.append(buffer, static_cast<size_t>(n));
+        }
+        transcript_ += printed;
+        return printed;
+    }
+
+    // Types a line and reads what it brought up to the next prompt.
+    std::string say(const std::string& line) {
+        std::string typed = line + "\n";
+        if (write(input_, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) return "";
+        transcript_ += typed;
+        return untilPrompt();
+    }
+
+    int exitStatus() {
+        close(input_);
+        input_ = -1;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& transcript() const { return transcript_; }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1, output_ = -1;
+    std::string transcript_;
+};
+
+// The number of the listed choice whose words hold `words`: the first one
+// after the choice that holds `after`, when given.
+std::optional<std::string> choiceNumber(const std::string& printed, const std::string& words,
+                                        const std::string& after = "") {
+    static const std::regex choice(R"(^  (\d+)\) (.*)$)", std::regex::multiline);
+    bool past = after.empty();
+    for (std::sregex_iterator it(printed.begin(), printed.end(), choice), end; it != end; ++it) {
+        const std::string label = (*it)[2];
+        if (past && label.find(words) != std::string::npos) return (*it)[1].str();
+        if (!past && label.find(after) != std::string::npos) past = true;
+    }
+    return std::nullopt;
+}
+
+class ExampleHostInteractive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto data = SandboxData::load(SandboxData::defaultDirectory());
+        ASSERT_TRUE(data);
+        sandbox = std::make_unique<SandboxServer>(std::move(*data));
+        sandbox->setRequestLog([this](const std::string& line) { requests.push_back(line); });
+        ASSERT_TRUE(sandbox->start(0));
+    }
+
+    // Waits (empty lines) until a choice with `words` is listed, then takes it.
+    bool choose(Terminal& host, std::string& printed, const std::string& words, const std::string& after = "") {
+        for (int waits = 0; waits < 40 && !choiceNumber(printed, words, after); ++waits) printed = host.say("");
+        auto number = choiceNumber(printed, words, after);
+        if (!number) {
+            ADD_FAILURE() << "no choice \"" << words << "\" in:\n" << printed;
+            return false;
+        }
+        printed = host.say(*number);
+        EXPECT_EQ(printed.find("Refused:"), std::string::npos) << printed;
+        return true;
+    }
+
+    std::unique_ptr<SandboxServer> sandbox;
+    std::vector<std::string> requests;  // the sandbox's log, method path status
+};
+
+TEST_F(ExampleHostInteractive, APersonPaysWithASavedCardTypingItsCVVIntoThePrompt) {
+    Terminal host({"--server", sandbox->baseURL(), "--interactive"});
+    ASSERT_TRUE(host.started());
+    std::string printed = host.untilPrompt();
+    printed = host.say("card-saved");
+    ASSERT_TRUE(choose(host, printed, "( ) Card"));
+    ASSERT_TRUE(choose(host, printed, "[Choose this card]", "row: xxxx-1111"));
+    ASSERT_TRUE(choose(host, printed, "[Close]"));
+    ASSERT_TRUE(choose(host, printed, "[Confirm Payment]"));
+    // The CVV prompt: its field is typed into, then it is answered.
+    ASSERT_TRUE(choose(host, printed, "alert: field"));
+    EXPECT_NE(printed.find("Typing into"), std::string::npos) << printed;
+    printed = host.say("123");
+    EXPECT_EQ(printed.find("Refused:"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("•••"), std::string::npos) << printed;
+    ASSERT_TRUE(choose(host, printed, "alert: OK"));
+    ASSERT_TRUE(choose(host, printed, "[Done]"));
+    EXPECT_NE(printed.find("host callback onSuccess"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("method CARD"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(", paid "), std::string::npos) << printed;
+    host.say("q");
+    EXPECT_EQ(host.exitStatus(), 0);
+
+    size_t charges = 0;
+    for (const auto& line : requests) charges += line == "POST /zidedova-api/api/payments/charge 200";
+    EXPECT_EQ(charges, 1u);
+    // The CVV was typed; it is never printed.
+    EXPECT_EQ(host.transcript().find("\": 123"), std::string::npos);
+}
+
+TEST_F(ExampleHostInteractive, APersonChoosesAPickersRowThatIsNotTheFirst) {
+    Terminal host({"--server", sandbox->baseURL(), "--interactive"});
+    ASSERT_TRUE(host.started());
+    std::string printed = host.untilPrompt();
+    printed = host.say("address-book");
+    ASSERT_TRUE(choose(host, printed, "[Add a new address]"));
+    // The governorate's field (the first of the form) opens the picker of governorates.
+    ASSERT_TRUE(choose(host, printed, "field", "row: Governorate"));
+    EXPECT_TRUE(choiceNumber(printed, "wheel: (•) Cairo")) << printed;
+    ASSERT_TRUE(choose(host, printed, "wheel: ( ) Giza"));
+    EXPECT_TRUE(choiceNumber(printed, "wheel: (•) Giza")) << printed;
+    ASSERT_TRUE(choose(host, printed, "[Close]"));
+    EXPECT_NE(printed.find("Governorate* | Giza"), std::string::npos) << printed;
+    host.say("q");
+    EXPECT_EQ(host.exitStatus(), 0);
+}
+
+}  // namespace
+#endif
