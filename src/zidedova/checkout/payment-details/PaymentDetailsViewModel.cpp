@@ -14,6 +14,7 @@
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/services/InstallmentPlansInfo.h"
 #include "zidedova/services/PaymentInfo.h"
+#include "zidedova/services/PaymentStatusAnswer.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/TextInputTableViewCell.h"
 #include "zidedova/ui-kit/Toast.h"
@@ -49,16 +50,6 @@ std::string lastCharacters(const std::string& text, size_t count) {
 }
 
 void toastKey(const char* key) { showToast(Localized::string(key)); }
-
-// The platform's own answer that it holds no payment for the order asked about.
-constexpr const char* kPaymentNotFound = "PAYMENT_NOT_FOUND";
-
-// Whether a failed status check is the platform's answer that it has no
-// payment for the order: no other refusal (a busy order, a merchant it does
-// not know, a gateway's error) says that nothing was charged.
-bool saysNotPaid(const RazuzError& failure) {
-    return !failure.networkError && failure.platformCode == kPaymentNotFound && failure.httpStatus.value_or(0) < 500;
-}
 
 // The order the checkout charges: the launch's merchant reference number.
 std::optional<std::string> chargedOrder() {
@@ -112,15 +103,19 @@ void askStatus(const std::shared_ptr<StatusQuestion>& question, int attempt) {
         [question, attempt](PaymentDetailsViewModel::ChargeReply reply, std::shared_ptr<RazuzError> failure) {
             const auto& q = *question;
             std::shared_ptr<RazuzError> unknown;
-            if (failure && saysNotPaid(*failure)) {
+            const auto status = paymentStatusOf(reply, failure, q.order);
+            if (status == PaymentStatus::noPayment) {
                 q.finish(true);
                 q.otherwise(PaymentDetailsViewModel::OrderStatus::notPaid, nullptr);
                 return;
             }
-            if (!failure && reply && speaksOfOrder(*reply, q.order)) {
+            // A request the platform holds for the customer (a wallet request,
+            // a code to scan, a reference to pay at an outlet) ends as the
+            // request's own reply would have: the receipt shows what to pay.
+            if (status == PaymentStatus::paid || status == PaymentStatus::waitingForCustomer) {
                 if (paidWhatWasConfirmed(*reply, q.confirmed)) {
                     q.finish(true);
-                    // A paid order needs no further step of its own.
+                    // The order needs no further step of its own.
                     reply->nextAction.reset();
                     q.paid(reply);
                     return;

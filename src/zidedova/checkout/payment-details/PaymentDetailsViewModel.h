@@ -162,9 +162,10 @@ public:
     using OtherwiseHandler = std::function<void(OrderStatus, std::shared_ptr<RazuzError> unknown)>;
     // Asks the platform whether this checkout's order (the launch's merchant
     // reference number) has been paid, within the status check's bound
-    // (`statusCheckBound`, all attempts together). Only a record of this
-    // order with status 200 and the amount the person confirmed is paid:
-    // it goes to `paid`. Only the platform's answer that it has no payment
+    // (`statusCheckBound`, all attempts together), read by
+    // `paymentStatusOf`. A record of this order for the amount the person
+    // confirmed, paid or waiting for the customer (a request the platform
+    // holds), goes to `paid`. Only the platform's answer that it has no payment
     // for the order is not paid; any other answer is asked again while the
     // bound allows, then is unknown. Meanwhile the checkout is loading and
     // takes no confirmation.
