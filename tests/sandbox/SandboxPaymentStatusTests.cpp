@@ -282,6 +282,7 @@ TEST_F(WalletReceipt, VerifyPaymentConfirmsOnlyOnceTheCustomerPaidAndDoneHandsTh
         settle();
         EXPECT_TRUE(shows(kConfirmed)) << ui.screenText();
         EXPECT_FALSE(shows(kNotReceived));
+        EXPECT_FALSE(shows("Scan this code"));  // nothing is left to scan
         EXPECT_REFUSED(ui.tap("Verify Payment"));
 
         ASSERT_ACCEPTED(ui.tap("Done"));

@@ -101,8 +101,7 @@ void PaymentReceiptViewController::handleVerification(const PaymentReceiptViewMo
     const auto& result = viewModel.paymentChargeResponse;
     const std::optional<std::string> order = result ? result->merchantRefNumber : std::nullopt;
     const bool verified = paymentStatusOf(reply, nullptr, order) == PaymentStatus::paid;
-    // Once paid, the platform's record is the outcome the host hears on Done, not the request.
-    if (verified) viewModel.paymentChargeResponse = reply;
+    if (verified) viewModel.verifiedPayment = reply;
     if (auto button = verifyButton.lock()) button->setHidden(verified);
     controller().r2pVerified = verified;
     controller().buildSections();
@@ -124,7 +123,8 @@ void PaymentReceiptViewController::finish() {
     const auto& viewModel = *controller().viewModel;
     auto& host = FrameworkHelper::shared();
     if (viewModel.paymentChargeResponse) {
-        viewModel.attemptReport->success(std::any(viewModel.paymentChargeResponse));
+        viewModel.attemptReport->success(
+            std::any(viewModel.verifiedPayment ? viewModel.verifiedPayment : viewModel.paymentChargeResponse));
     } else if (viewModel.failedTransactionError) {
         viewModel.attemptReport->error(viewModel.failedTransactionError);
     }
