@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "examples/host/SandboxTestHelpers.h"
 #include "examples/host/ShownTexts.h"
 
 namespace zidedova::host {
@@ -60,14 +61,54 @@ std::shared_ptr<RazuzLaunchModel> checkoutModel(HostSession& s, const CheckoutOp
     return std::make_shared<RazuzLaunchModel>(std::move(*withAddress));
 }
 
+// What the host keeps of the order it launched: its merchant (with the
+// order's reference) and the charge it was told of, for the status check.
+struct HostOrder {
+    std::shared_ptr<LaunchMerchantModel> merchant;
+    std::shared_ptr<PaymentChargeResponse> charge;
+};
+
+HostOrder& hostOrder() {
+    static HostOrder order;
+    return order;
+}
+
 void launchCheckout(HostSession& s, const CheckoutOptions& options) {
     const auto& settings = s.settings();
+    auto model = checkoutModel(s, options);
+    hostOrder() = {model->merchant(), nullptr};
+    auto paymentCompleted = [told = s.valueCallback("onPaymentCompleted")](std::any value) {
+        if (auto* charge = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value)) hostOrder().charge = *charge;
+        told(std::move(value));
+    };
     s.say("The host launches the checkout");
     FrameworkHelper::shared().launchAnonymousSDK(
-        s.hostScreen(), true, false, std::nullopt, nullptr, checkoutModel(s, options), settings.server,
-        settings.language, settings.currency, options.enable3Ds, false, s.completionCallback("completionBlock"),
-        s.errorCallback("onPreCompletion"), s.errorCallback("errorBlock"), s.valueCallback("onPaymentCompleted"),
+        s.hostScreen(), true, false, std::nullopt, nullptr, model, settings.server, settings.language,
+        settings.currency, options.enable3Ds, false, s.completionCallback("completionBlock"),
+        s.errorCallback("onPreCompletion"), s.errorCallback("errorBlock"), paymentCompleted,
         s.valueCallback("onSuccess"));
+}
+
+// The reference number of the request the host was told of: what the
+// customer pays (the code encodes it; the receipt shows it).
+std::string requestReference() {
+    const auto& charge = hostOrder().charge;
+    if (!charge || !charge->referenceNumber) throw ScenarioFailed("the host was told of no request to pay");
+    return *charge->referenceNumber;
+}
+
+// The host asks the platform for the status of the order it launched, as it
+// does before handing over the goods; returns what it concluded, as printed.
+std::string hostChecksStatus(HostSession& s) {
+    const auto& merchant = hostOrder().merchant;
+    if (!merchant || !merchant->merchantRefNum) throw ScenarioFailed("the host launched no order");
+    const size_t before = s.received().size();
+    s.say("The host asks the platform for the order's status");
+    FrameworkHelper::shared().checkPaymentStatus(merchant, *merchant->merchantRefNum,
+                                                 s.errorCallback("checkPaymentStatus"),
+                                                 s.valueCallback("checkPaymentStatus"));
+    s.waitUntil([&] { return s.received().size() > before; }, "the order's status");
+    return s.received().back();
 }
 
 std::function<void(HostSession&)> launcher(CheckoutOptions options) {
@@ -155,9 +196,7 @@ std::string amountIn(const std::string& text) {
 // What the host concludes from its success callback's charge, as it prints
 // it, each followed by the amount: paid, or still to pay in some way.
 constexpr const char* kPaid = ", paid ";
-constexpr const char* kCodeToScan = "not paid yet: a code to scan for ";
 constexpr const char* kPayAtOutlet = "not paid yet: pay ";
-constexpr const char* kWalletRequest = "not paid yet: a request to pay ";
 
 // The amount the host was told with `told` (its success callback's charge).
 std::string amountToldHost(HostSession& s, const std::string& told) {
@@ -260,29 +299,48 @@ std::string chooseWalletOption(HostSession& s, const std::string& title) {
     return title;
 }
 
+// Whether a row of the screen's table reads `english` (in the session's language).
+bool rowReads(HostSession& s, const std::string& english) {
+    for (const auto& row : s.driver().rowTexts())
+        for (const auto& text : row)
+            if (text == s.words(english)) return true;
+    return false;
+}
+
+// On the receipt of a wallet payment: Verify Payment straight after the
+// request finds it not paid; then the customer pays (`customerPays`, told as
+// `what`) and Verify Payment finds it paid.
+void verifyOnReceipt(HostSession& s, const std::string& what, const std::function<void()>& customerPays) {
+    s.waitUntil([&] { return rowReads(s, shown::kWalletNotPaid); }, "the receipt to say the payment is not received");
+    s.tap("Verify Payment");
+    s.settleFor(0.5);
+    if (rowReads(s, shown::kWalletPaid) || !rowReads(s, shown::kWalletNotPaid))
+        throw ScenarioFailed("the receipt confirmed a wallet payment the customer has not made");
+    s.say("  (the customer has not paid yet: the receipt still says so)");
+    s.say("The customer " + what + " (the sandbox's test helper)");
+    customerPays();
+    s.tap("Verify Payment");
+    s.waitUntil([&] { return rowReads(s, shown::kWalletPaid); }, "the receipt to confirm the wallet payment");
+}
+
 std::string payByWalletNotification(HostSession& s) {
     chooseWalletOption(s, s.words(shown::kSendNotification));
     const std::string mobile = s.words(shown::kMobileNumber);
     s.waitForText(mobile);
     s.type(mobile, kWalletMobile);
     const std::string total = confirmShowing(s);
-    finishOnReceipt(
-        s, total,
-        [&] {
-            // The customer approves in the wallet; the receipt checks the payment.
-            if (!s.driver().findAll<ui::Button>(s.words("Verify Payment")).empty()) {
-                s.tap("Verify Payment");
-                s.settleFor(0.5);
-            }
-        },
-        kWalletRequest);
-    // The host's charge is the request; the receipt's check is the person's.
-    return "wallet notification sent for " + total + ", payment verified on the receipt";
+    const SandboxTestHelpers sandbox(s.settings());
+    finishOnReceipt(s, total, [&] {
+        verifyOnReceipt(s, "approves the request in the wallet",
+                        [&] { sandbox.approveWalletRequest(requestReference()); });
+    });
+    return "wallet request for " + total + " approved by the customer, payment verified on the receipt";
 }
 
 std::string payByWalletQR(HostSession& s) {
     chooseWalletOption(s, s.words(shown::kScanQR));
     const std::string total = confirmShowing(s);
+    const SandboxTestHelpers sandbox(s.settings());
     finishOnReceipt(s, total, [&] {
         s.waitForText(s.words(shown::kScanToPay));
         // The code is the picture in the row that tells the person to scan it.
@@ -291,15 +349,25 @@ std::string payByWalletQR(HostSession& s) {
         for (const auto& image : s.driver().images(row.cell)) pictured = pictured || !image->data().empty();
         if (!pictured) throw ScenarioFailed("the receipt shows no QR code");
         s.say("  (the receipt shows the wallet's QR code)");
-    }, kCodeToScan);
-    return "wallet QR code shown on the receipt, to scan and pay " + total;
+        verifyOnReceipt(s, "scans the code with the wallet and pays",
+                        [&] { sandbox.payWalletQRCode(requestReference()); });
+    });
+    return "wallet QR code for " + total + " scanned and paid by the customer, payment verified on the receipt";
 }
 
 std::string payByReference(HostSession& s) {
     chooseMethod(s, kOutlet);
     const std::string total = confirmShowing(s);
     finishOnReceipt(s, total, {}, kPayAtOutlet);
-    return "reference number given on the receipt, to pay " + total + " at an outlet";
+    // The checkout has closed; the goods wait until the platform says the order is paid.
+    if (hostChecksStatus(s).find(kPayAtOutlet) == std::string::npos)
+        throw ScenarioFailed("the platform did not say the reference waits to be paid at an outlet");
+    s.say("The customer pays reference " + requestReference() + " at an outlet (the sandbox's test helper)");
+    SandboxTestHelpers(s.settings()).payAtOutlet(requestReference());
+    const std::string status = hostChecksStatus(s);
+    if (status.find(kPaid) == std::string::npos || amountIn(status.substr(status.find(kPaid))) != amountIn(total))
+        throw ScenarioFailed("the platform did not say the order is paid " + total + ": " + status);
+    return "reference for " + total + " paid at an outlet by the customer, the host's status check reads paid";
 }
 
 // The bank plan tiles under the card row; taps the second tile (the first
@@ -395,7 +463,12 @@ std::string payWithPoints(HostSession& s) {
     const std::string total = confirmShowing(s);
     answerCVVPrompt(s);
     finishOnReceipt(s, total);
-    return std::string("points worth ") + kPointsMoney + " redeemed, saved card paid " + total;
+    // The points are spent: the sandbox's customer is made afresh, so the
+    // next run finds the points this one found.
+    s.say("The sandbox's customer is made afresh (the sandbox's test helper)");
+    SandboxTestHelpers(s.settings()).resetCustomer();
+    return std::string("points worth ") + kPointsMoney + " redeemed, saved card paid " + total +
+           "; the sandbox's customer made afresh";
 }
 
 }  // namespace

@@ -79,7 +79,12 @@ std::string describeValue(const std::any& value, const std::string& currency) {
         if (c.paymentMethod) s += ", method " + *c.paymentMethod;
         if (c.merchantRefNumber) s += ", order " + *c.merchantRefNumber;
         const std::string amount = money(c.paymentAmount.value_or(0)) + " " + currency;
-        const std::string due = c.statusCode == 200 ? dueNotPaid(c, amount) : std::string();
+        // The platform's status of an order ("PaymentStatusResponse") says paid
+        // with 200 and waiting for the customer with 202; a charge's 200 says
+        // only that the platform took the request.
+        const bool statusAnswer = c.type == "PaymentStatusResponse";
+        const bool waiting = statusAnswer ? c.statusCode == 202 : c.statusCode == 200;
+        const std::string due = waiting ? dueNotPaid(c, amount) : std::string();
         if (!due.empty()) {
             s += ", " + due;
         } else {

@@ -28,6 +28,8 @@ std::string inLanguage(const std::string& english, const std::string& language) 
         {"Scan a QR code", "امسح رمز QR"},
         {"Scan this code with your wallet app to pay.", "امسح هذا الرمز بتطبيق محفظتك للدفع."},
         {"Send a payment request to my wallet", "أرسل طلب دفع إلى محفظتي"},
+        {"We haven't received your wallet payment yet.", "لم يصلنا الدفع من محفظتك بعد."},
+        {"Your wallet payment is confirmed.", "تم تأكيد الدفع من محفظتك."},
         {"Total", "الإجمالي"},
         {"Wallet mobile number", "رقم موبايل المحفظة"},
         {"Add New Card", "إضافة بطاقة جديدة"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "examples/host/CheckoutScenarios.h"
+#include "examples/host/SandboxTestHelpers.h"
 #include "examples/host/ShownTexts.h"
 
 namespace zidedova::host {
@@ -34,14 +35,6 @@ void launchTokenizer(HostSession& s) {
         s.errorCallback("errorBlock"), s.addedCardCallback("onAddedNewCard"), s.dismissCallback("dismissBlock"));
 }
 
-std::string tokenize(HostSession& s) {
-    addCard(s, kThreeDSCard);
-    s.passThreeDSecure(kOneTimeCode);
-    s.waitUntil([&] { return s.receivedFrom("onAddedNewCard") || s.receivedFrom("errorBlock"); }, "the saved card");
-    if (!s.receivedFrom("onAddedNewCard")) throw ScenarioFailed("the card was not saved: " + s.received().back());
-    return "card saved after 3-D Secure";
-}
-
 void launchCardManager(HostSession& s) {
     FrameworkHelper::shared().launchCardManager(
         s.hostScreen(), s.launchModel(), s.settings().server, s.settings().language, s.settings().currency, true,
@@ -56,6 +49,37 @@ std::shared_ptr<ui::TableViewCell> lastRowShowing(HostSession& s, const std::str
         if (std::find(texts.begin(), texts.end(), text) != texts.end()) found = cell;
     }
     return found;
+}
+
+// On the card manager: removes the saved card shown as `shown` (the last row
+// that shows it), as the person confirms it.
+void removeSavedCard(HostSession& s, const std::string& shown) {
+    s.waitUntil([&] { return !s.driver().progressVisible() && lastRowShowing(s, shown) != nullptr; },
+                "the saved cards with " + shown);
+    size_t before = s.driver().findAll<ui::Button>(s.words(shown::kRemove)).size();
+    s.act("tap \"Remove\" on " + shown, [&] {
+        auto row = lastRowShowing(s, shown);
+        return s.driver().tap(s.driver().find<ui::Button>(s.words(shown::kRemove), row));
+    });
+    s.waitForText(s.words(shown::kDeleteCard));
+    s.tap(s.words(shown::kRemove));
+    s.waitUntil([&] { return s.driver().findAll<ui::Button>(s.words(shown::kRemove)).size() < before; },
+                "the card to go");
+}
+
+// Saves a card, then removes it again through the card manager: the saved
+// cards are as they were, so the scenario can run any number of times
+// against one platform.
+std::string tokenize(HostSession& s) {
+    addCard(s, kThreeDSCard);
+    s.passThreeDSecure(kOneTimeCode);
+    s.waitUntil([&] { return s.receivedFrom("onAddedNewCard") || s.receivedFrom("errorBlock"); }, "the saved card");
+    if (!s.receivedFrom("onAddedNewCard")) throw ScenarioFailed("the card was not saved: " + s.received().back());
+    s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen(); }, "the card form to close");
+    s.say("The host opens the saved cards, where the person removes the card again");
+    launchCardManager(s);
+    removeSavedCard(s, "xxxx-" + std::string(kThreeDSCard).substr(12));
+    return "card saved after 3-D Secure, then removed in the card manager";
 }
 
 // Adds a card, then removes it again: the saved cards are as they were, so
@@ -84,17 +108,7 @@ std::string manageCards(HostSession& s) {
     s.waitUntil([&] { return s.driver().topViewController() == s.hostScreen(); }, "the saved cards to close");
     s.say("The host opens the saved cards again");
     launchCardManager(s);
-    s.waitUntil([&] { return !s.driver().progressVisible() && lastRowShowing(s, added) != nullptr; },
-                "the saved cards with the new card");
-    size_t before = s.driver().findAll<ui::Button>(s.words(shown::kRemove)).size();
-    s.act("tap \"Remove\" on the card just added", [&] {
-        auto row = lastRowShowing(s, added);
-        return s.driver().tap(s.driver().find<ui::Button>(s.words(shown::kRemove), row));
-    });
-    s.waitForText(s.words(shown::kDeleteCard));
-    s.tap(s.words(shown::kRemove));
-    s.waitUntil([&] { return s.driver().findAll<ui::Button>(s.words(shown::kRemove)).size() < before; },
-                "the card to go");
+    removeSavedCard(s, added);
     return "one card added with 3-D Secure, then removed";
 }
 
@@ -221,7 +235,11 @@ std::string createVoucher(HostSession& s) {
     s.waitForText("Copy Code");
     s.tap("Copy Code");
     s.waitUntil([&] { return s.driver().pasteboard().has_value(); }, "the code on the pasteboard");
-    return "voucher created, its code copied";
+    // The voucher cost points: the sandbox's customer is made afresh, so the
+    // next run finds the points this one found.
+    s.say("The sandbox's customer is made afresh (the sandbox's test helper)");
+    SandboxTestHelpers(s.settings()).resetCustomer();
+    return "voucher created, its code copied; the sandbox's customer made afresh";
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every scenario of the example host (--all) twice against one sandbox,
-# in English and then with the component in Arabic ("ar-eg"),
-# and checks each scenario's outcome in the host's table both times: the
-# scenarios leave the platform's data usable for the next run. With --tls the
+# Runs every scenario of the example host (--all) three times against one
+# sandbox, in English, then with the component in Arabic ("ar-eg"), then in
+# English again, and checks each scenario's outcome in the host's table every
+# time, and that each run left the sandbox customer's data (saved cards,
+# addresses, points and their history, vouchers) as the first run found it. With --tls the
 # sandbox serves TLS with a certificate from a CA made here on the spot, which
 # the host trusts through --ca-file; a last run without it checks that each
 # scenario fails on the untrusted certificate at once.
@@ -17,7 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-scheme=http tls_args=() ca_args=()
+scheme=http tls_args=() ca_args=() curl_ca=()
 if [ "$tls" = --tls ]; then
   # A CA and a certificate it signs for 127.0.0.1, valid for a day.
   openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 \
@@ -30,6 +31,7 @@ if [ "$tls" = --tls ]; then
   scheme=https
   tls_args=(--tls-cert "$work/server.pem" --tls-key "$work/server.key")
   ca_args=(--ca-file "$work/ca.pem")
+  curl_ca=(--cacert "$work/ca.pem")
 fi
 
 "$sandbox" --port 0 --data "$data" "${tls_args[@]}" >"$work/sandbox.log" 2>&1 &
@@ -43,9 +45,26 @@ for _ in $(seq 1 100); do
 done
 [ -n "$server" ] || { echo "the sandbox did not report its address"; exit 1; }
 
+# The sandbox customer's data as the platform answers for it (its saved
+# cards, its addresses and accounts, the first entries of its points and
+# vouchers history), each answer as one line of its digest: nothing of it is printed.
+merchant=sandbox-merchant profile=sandbox-customer-1 mobile=01001234567
+key=$(sed -n 's/^ *"secureKey": *"\([^"]*\)".*$/\1/p' "$data/merchant.json" | head -n 1)
+platform_data() {
+  local signature api="${server%/}/zidedova-api/api"
+  signature=$(printf '%s' "$merchant$profile$key" | sha256sum | cut -d' ' -f1 | tr a-f A-F)
+  for address in "$api/cards/cardToken?merchantCode=$merchant&customerProfileId=$profile&signature=$signature" \
+    "$api/customers/auth-data" \
+    "$api/merchant/promo/customer-points?merchantAccNo=$merchant&mobileNo=$mobile&page=0&size=20" \
+    "$api/merchant/promo/customer-vouchers?merchantAccNo=$merchant&mobileNo=$mobile&page=0&size=20"; do
+    curl -fsS "${curl_ca[@]}" -H "Authorization: Bearer sandbox-customer-token" "$address" | sha256sum | cut -d' ' -f1
+  done
+}
+found=$(platform_data)
+
 expected=$("$host" --help | sed -n 's/^  \([a-z-]*\): .*$/\1/p')
 failed=0
-for run in 1 2; do
+for run in 1 2 3; do
   out="$work/run$run.txt"
   status=0
   # The second run has the component in Arabic: every text from the Arabic table.
@@ -88,6 +107,17 @@ for run in 1 2; do
     failed=1
   fi
   [ "$status" -eq 0 ] || { echo "run $run: host --all failed (exit $status)"; failed=1; }
+  # What the scenarios added they removed, what they spent they gave back.
+  left=$(platform_data)
+  if [ "$left" != "$found" ]; then
+    names=(saved-cards customer-and-addresses points-history vouchers-history)
+    mapfile -t before_lines <<<"$found"
+    mapfile -t after_lines <<<"$left"
+    for i in 0 1 2 3; do
+      [ "${before_lines[$i]}" = "${after_lines[$i]}" ] || echo "run $run: the sandbox customer's ${names[$i]} changed"
+    done
+    failed=1
+  fi
 done
 if [ "$tls" = --tls ]; then
   # Without the CA the host trusts nothing the sandbox says: each scenario
@@ -106,4 +136,4 @@ if [ "$tls" = --tls ]; then
   done
 fi
 [ "$failed" -eq 0 ] || exit 1
-echo "host --all, twice against one $scheme sandbox (in English, then in Arabic): every scenario succeeded"
+echo "host --all, three times against one $scheme sandbox (in English, in Arabic, in English): every scenario succeeded, the platform's data as found"

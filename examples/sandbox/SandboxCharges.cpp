@@ -106,8 +106,8 @@ const Json* methodEntry(const Json& merchant, const std::string& code) {
 
 // --- bookkeeping ------------------------------------------------------------------
 
-bool SandboxPlatform::alreadyPaid(const std::string& merchantCode, const std::string& merchantRefNum) const {
-    return paid_.count({merchantCode, merchantRefNum}) != 0;
+bool SandboxPlatform::alreadyCharged(const std::string& merchantCode, const std::string& merchantRefNum) const {
+    return orders_.count({merchantCode, merchantRefNum}) != 0;
 }
 
 void SandboxPlatform::recordRedemption(Json& customer, double points, double money) {
@@ -131,9 +131,36 @@ void SandboxPlatform::recordPaid(const Json& merchant, const Json& result) {
         redeemPoints(redemption->second);
         redemptions_.erase(redemption);
     }
-    charges_[reference] = result;
-    charges_[reference]["sandboxMerchantCode"] = textOf(merchant, "merchantCode");
-    paid_[{textOf(merchant, "merchantCode"), textOf(result, "merchantRefNumber")}] = reference;
+    keepCharge(merchant, result);
+}
+
+void SandboxPlatform::holdForCustomer(const Json& merchant, Json result, const char* awaiting) {
+    // Points redeemed with it leave the account when the customer pays.
+    result["sandboxAwaiting"] = awaiting;
+    keepCharge(merchant, std::move(result));
+}
+
+void SandboxPlatform::keepCharge(const Json& merchant, Json result) {
+    auto reference = textOf(result, "referenceNumber");
+    result["sandboxMerchantCode"] = textOf(merchant, "merchantCode");
+    orders_[{textOf(merchant, "merchantCode"), textOf(result, "merchantRefNumber")}] = reference;
+    charges_[reference] = std::move(result);
+}
+
+Json SandboxPlatform::statusAnswer(const Json& merchant, Json charge) const {
+    const bool waiting = hasKey(charge, "sandboxAwaiting");
+    charge.erase("sandboxAwaiting");
+    charge.erase("sandboxMerchantCode");
+    const int status = waiting ? 202 : 200;
+    charge["type"] = "PaymentStatusResponse";
+    charge["statusCode"] = status;
+    // The platform's own word that the customer has not paid yet.
+    if (waiting) charge["code"] = "PAYMENT_PENDING";
+    // Signed with the status it gives, so that a waiting answer never passes for a paid one.
+    charge["signature"] = digest(textOf(charge, "referenceNumber") + textOf(charge, "merchantRefNumber") +
+                                     std::to_string(status) + textOf(merchant, "secureKey"),
+                                 true);
+    return charge;
 }
 
 void SandboxPlatform::keepSavedCard(Json& customer, const Json& card) {
@@ -318,9 +345,9 @@ SandboxReply SandboxPlatform::initPayment(const Json& body) {
     if (textOf(body, "merchantRefNum").empty())
         return errorReply(400, "MISSING_MERCHANT_REFERENCE", "The merchant reference number is missing");
     if (!numberOf(body, "amount")) return errorReply(400, "INVALID_AMOUNT", "The amount is missing");
-    if (alreadyPaid(textOf(*merchant, "merchantCode"), textOf(body, "merchantRefNum")))
+    if (alreadyCharged(textOf(*merchant, "merchantCode"), textOf(body, "merchantRefNum")))
         return errorReply(409, "DUPLICATE_MERCHANT_REFERENCE",
-                          "A payment was already made for this merchant reference number");
+                          "A payment was already made or requested for this merchant reference number");
     // The answer is the id of the payment session, as one JSON string.
     return jsonReply(200, Json(newToken("PAY-")));
 }
@@ -348,9 +375,9 @@ SandboxReply SandboxPlatform::charge(const Json& body) {
     // The lender's plan inquiry shares the charge path; it pays nothing.
     if (method == "VALU" && !body.contains("valUBillData")) return lenderPlans(*merchant, body);
 
-    if (alreadyPaid(textOf(*merchant, "merchantCode"), textOf(body, "merchantRefNum")))
+    if (alreadyCharged(textOf(*merchant, "merchantCode"), textOf(body, "merchantRefNum")))
         return errorReply(409, "DUPLICATE_MERCHANT_REFERENCE",
-                          "A payment was already made for this merchant reference number");
+                          "A payment was already made or requested for this merchant reference number");
     // What the charge pays is the platform's own sum of its parts (items,
     // method fees, plan, delivery, taxes, coupon, points); a part that is not
     // what the platform offers refuses the charge rather than taking another amount.
@@ -521,28 +548,33 @@ SandboxReply SandboxPlatform::simpleCharge(const Json& merchant, const Json& bod
     const std::string method = textOf(body, "paymentMethod");
     if (method != "MWALLET" && method != "DirIvUvado" && method != "CashOnDelivery")
         return errorReply(400, "UNSUPPORTED_PAYMENT_METHOD", "This payment method is not known");
+    // None of these has paid yet: the platform holds the request until the
+    // customer pays it (the test helpers play the customer).
     Json result = chargeResult(merchant, body, amounts, method);
+    const char* awaiting = "delivery";
     if (method == "MWALLET") {
         if (body.contains("debitMobileWalletNo")) {
-            // The sandbox's wallet holder accepts every request to pay at once.
             auto wallet = trimmed(textOf(body, "debitMobileWalletNo"));
             if (!allDigits(wallet) || wallet.size() != 11 || wallet.rfind("01", 0) != 0)
                 return errorReply(400, "INVALID_WALLET_NUMBER", "The wallet number is not valid");
             result["statusDescription"] = "A payment request was sent to the wallet";
+            awaiting = "walletRequest";
         } else {
             result["statusDescription"] = "Scan the code with your wallet application";
             // The code's picture, as the platform sends it: a PNG data URI.
             result["walletQr"] =
                 qrPictureDataURI("zidedova-sandbox-wallet:pay?reference=" + textOf(result, "referenceNumber") +
                                  "&amount=" + amountText(numberOf(result, "paymentAmount")));
+            awaiting = "walletQr";
         }
     } else if (method == "DirIvUvado") {
         result["statusDescription"] = "Pay at any outlet with this reference number";
         result["expirationTime"] = static_cast<double>(nowMilliseconds() + int64_t(48) * 3600 * 1000);
+        awaiting = "outlet";
     } else {
         result["statusDescription"] = "Pay on delivery";
     }
-    recordPaid(merchant, result);
+    holdForCustomer(merchant, result, awaiting);
     return jsonReply(200, result);
 }
 
@@ -559,13 +591,58 @@ SandboxReply SandboxPlatform::checkPayment(const Json& body) {
     // Asked by the merchant's order reference only: a payment's own reference
     // number is another name space, and may equal some order's reference.
     auto code = textOf(*merchant, "merchantCode");
-    auto paid = paid_.find({code, order});
-    auto found = paid == paid_.end() ? charges_.end() : charges_.find(paid->second);
+    auto charged = orders_.find({code, order});
+    auto found = charged == orders_.end() ? charges_.end() : charges_.find(charged->second);
     if (found == charges_.end() || textOf(found->second, "sandboxMerchantCode") != code)
         return errorReply(404, "PAYMENT_NOT_FOUND", "No payment was made for this order");
-    Json result = found->second;
-    result.erase("sandboxMerchantCode");
-    return jsonReply(200, result);
+    // Paid: 200. A request the customer has not paid yet: 202, with what the
+    // customer needs to pay it (the reference, the code, the expiry).
+    Json answer = statusAnswer(*merchant, found->second);
+    return jsonReply(integerOf(answer, "statusCode").value_or(200), answer);
+}
+
+// --- test helpers: the customer's side ------------------------------------------------
+
+SandboxReply SandboxPlatform::customerPays(const Json& body, const std::string& awaiting) {
+    const Json* merchant = findMerchant(textOf(body, "merchantCode"));
+    if (!merchant) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this code");
+    auto reference = textOf(body, "referenceNumber");
+    if (!sameSignature(textOf(body, "signature"),
+                       digest(textOf(body, "merchantCode") + reference + textOf(*merchant, "secureKey"), true)))
+        return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
+    auto found = charges_.find(reference);
+    if (reference.empty() || found == charges_.end() ||
+        textOf(found->second, "sandboxMerchantCode") != textOf(*merchant, "merchantCode"))
+        return errorReply(404, "PAYMENT_NOT_FOUND", "No payment request has this reference number");
+    Json& charge = found->second;
+    const std::string held = textOf(charge, "sandboxAwaiting");
+    if (held.empty()) return errorReply(409, "ALREADY_PAID", "This payment was already made");
+    if (held != awaiting)
+        return errorReply(409, "PAYMENT_METHOD_MISMATCH", "This reference is not paid that way");
+    if (held == "outlet" && numberOf(charge, "expirationTime").value_or(0) < static_cast<double>(nowMilliseconds()))
+        return errorReply(410, "REFERENCE_EXPIRED", "This reference number has expired");
+    if (auto redemption = redemptions_.find(reference); redemption != redemptions_.end()) {
+        redeemPoints(redemption->second);
+        redemptions_.erase(redemption);
+    }
+    // Nothing is left to scan or to pay by a date.
+    for (const char* key : {"sandboxAwaiting", "walletQr", "expirationTime"}) charge.erase(key);
+    charge["statusDescription"] = "Paid";
+    return jsonReply(200, statusAnswer(*merchant, charge));
+}
+
+SandboxReply SandboxPlatform::resetCustomer(const Json& body) {
+    const Json* merchant = findMerchant(textOf(body, "merchantCode"));
+    if (!merchant) return errorReply(404, "MERCHANT_NOT_FOUND", "No merchant has this code");
+    auto profile = textOf(body, "customerProfileId");
+    if (!sameSignature(textOf(body, "signature"),
+                       digest(textOf(body, "merchantCode") + profile + textOf(*merchant, "secureKey"), true)))
+        return errorReply(401, "INVALID_SIGNATURE", "The request signature does not match");
+    Json* customer = customerByProfileId(profile);
+    if (!customer) return errorReply(404, "CUSTOMER_NOT_FOUND", "No customer has this profile id");
+    for (const auto& original : arrayOf(data_.customer, "customers"))
+        if (textOf(original, "profileId") == profile) *customer = original;
+    return jsonReply(200, Json{{"statusCode", 200}, {"statusDescription", "Customer reset"}});
 }
 
 // --- saved cards ------------------------------------------------------------------------
@@ -725,8 +802,8 @@ SandboxReply SandboxPlatform::threeDSSubmit(const std::string& id, const std::st
                         {"creationDate", std::to_string(integerOf(session.outcome, "creationDate").value_or(0))}});
     }
     // Another attempt for the same order may have been paid meanwhile.
-    if (alreadyPaid(session.merchantCode, session.merchantRefNum))
-        return failure(409, "A payment was already made for this merchant reference number");
+    if (alreadyCharged(session.merchantCode, session.merchantRefNum))
+        return failure(409, "A payment was already made or requested for this merchant reference number");
     const Json& result = session.outcome;
     recordPaid(*merchant, result);
     return redirectToReturn(*merchant, {{"statusCode", "200"},

@@ -181,6 +181,12 @@ SandboxReply SandboxPlatform::route(const SandboxRequest& request) {
     if (is("POST", api + "payments/init")) return initPayment(body);
     if (is("POST", api + "payments/charge")) return charge(body);
     if (is("POST", api + "mobile-wallet/check-payment")) return checkPayment(body);
+    // Test mode: the customer pays what the platform holds for them.
+    if (is("POST", api + "test-helpers/wallet-requests/approve")) return customerPays(body, "walletRequest");
+    if (is("POST", api + "test-helpers/wallet-qr/pay")) return customerPays(body, "walletQr");
+    if (is("POST", api + "test-helpers/outlet-references/pay")) return customerPays(body, "outlet");
+    if (is("POST", api + "test-helpers/cash-on-delivery/collect")) return customerPays(body, "delivery");
+    if (is("POST", api + "test-helpers/customers/reset")) return resetCustomer(body);
     if (is("POST", api + "merchant/promo/coupons/validate"))
         return validateCoupon(queryValue(query, "merchantAccNo"), body);
     if (is("GET", api + "merchant/info")) return merchantInfo(queryValue(query, "accountNumber"));

@@ -93,6 +93,11 @@ private:
     SandboxReply initPayment(const Json& body);
     SandboxReply charge(const Json& body);
     SandboxReply checkPayment(const Json& body);
+    // Test helpers: the customer's side of a request the platform holds
+    // (`awaiting` names which: "walletRequest", "walletQr", "outlet",
+    // "delivery"), and a customer made afresh from the data files.
+    SandboxReply customerPays(const Json& body, const std::string& awaiting);
+    SandboxReply resetCustomer(const Json& body);
     SandboxReply validateCoupon(const std::string& merchantAccNo, const Json& body);
     SandboxReply merchantInfo(const std::string& accountNumber);
     SandboxReply shippingFees(const Json& body);
@@ -149,10 +154,18 @@ private:
     Json chargeResult(const Json& merchant, const Json& body, const ChargeAmounts& amounts,
                       const std::string& paymentMethod);
     void recordPaid(const Json& merchant, const Json& result);
+    // A request the customer still pays (a wallet request, a code to scan, a
+    // reference to pay at an outlet, cash on delivery): held, not paid.
+    void holdForCustomer(const Json& merchant, Json result, const char* awaiting);
+    void keepCharge(const Json& merchant, Json result);
+    // What the payment-status check answers of an order's kept charge: paid
+    // (200), or waiting for the customer (202, "PAYMENT_PENDING").
+    Json statusAnswer(const Json& merchant, Json charge) const;
     // A card saved again for the same customer (the same brand, last four
     // digits and expiry) takes the place of the one saved before.
     static void keepSavedCard(Json& customer, const Json& card);
-    bool alreadyPaid(const std::string& merchantCode, const std::string& merchantRefNum) const;
+    // Whether the order was paid, or its request is held for the customer.
+    bool alreadyCharged(const std::string& merchantCode, const std::string& merchantRefNum) const;
     double feesFor(const Json& merchant, const std::string& paymentMethod, double amount) const;
     // The amounts of a charge, or its refusal when a part is not what the platform offers.
     std::variant<ChargeAmounts, SandboxReply> chargeAmounts(const Json& merchant, const Json& body);
@@ -177,7 +190,8 @@ private:
     SandboxData data_;
     Json customers_;                       // working copy: cards, addresses and balances change
     std::map<std::string, Json> charges_;  // by reference number
-    std::map<std::pair<std::string, std::string>, std::string> paid_;  // (merchant, reference) -> reference number
+    // (merchant, order reference) -> the reference number of its charge, paid or held.
+    std::map<std::pair<std::string, std::string>, std::string> orders_;
     std::map<std::string, ThreeDSSession> sessions_;
     std::map<std::string, LenderInquiry> lenderInquiries_;
     std::map<std::string, Redemption> redemptions_;  // by reference number, until paid

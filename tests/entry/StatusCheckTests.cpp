@@ -3,6 +3,7 @@
 #include <any>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/entry/EntryFixture.h"
@@ -51,7 +52,7 @@ TEST_F(StatusCheck, RefusedWhileACheckoutIsOpenThenItsResultReachesTheSuccessHan
     launchCheckout(checkout, model);
     RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
     server.route("POST", kCheckPaymentPath,
-                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"R-9","paymentAmount":12.5})"));
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"ORD-1","referenceNumber":"R-9","paymentAmount":12.5})"));
 
     // The open checkout would go on to charge under the merchant asked about.
     check("M-STATUS");
@@ -105,7 +106,7 @@ TEST_F(StatusCheck, UnreadableRepliesAreAskedForAgainUpToThreeTimes) {
         std::atomic<int> served = 0;
         server.route("POST", kCheckPaymentPath, [&served, c](const RecordedRequest&) {
             if (served++ < c.unreadableReplies) return FakeReply::json(200, "not json");
-            return FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"R-1"})");
+            return FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"ORD-1","referenceNumber":"R-1"})");
         });
         check("M-1");
 
@@ -114,6 +115,52 @@ TEST_F(StatusCheck, UnreadableRepliesAreAskedForAgainUpToThreeTimes) {
         EXPECT_EQ(errors.count(), c.succeeds ? 0u : 1u);
         if (!c.succeeds) {
             EXPECT_EQ(errors.calls.at(0)->message, "Response could not be parsed");
+        }
+    }
+}
+
+TEST_F(StatusCheck, PaidAndWaitingRecordsOfTheOrderReachTheSuccessHandlerAndEveryOtherAnswerTheErrorBlock) {
+    struct Case {
+        const char* answer;
+        FakeReply reply;
+        std::optional<int64_t> statusCode;  // of the record handed to the success handler
+        std::optional<int64_t> errorCode;   // else, of the error
+    };
+    const char* waiting =
+        R"({"statusCode":202,"code":"PAYMENT_PENDING","type":"PaymentStatusResponse","merchantRefNumber":"ORD-1",)"
+        R"("referenceNumber":"R-7","paymentMethod":"DirIvUvado","expirationTime":1893456000000,"paymentAmount":12.5})";
+    const Case cases[] = {
+        {"paid", FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"ORD-1","referenceNumber":"R-7"})"), 200,
+         std::nullopt},
+        {"waiting for the customer", FakeReply::json(202, waiting), 202, std::nullopt},
+        {"no payment",
+         FakeReply::json(404, R"({"statusCode":404,"code":"PAYMENT_NOT_FOUND","statusDescription":"No payment"})"),
+         std::nullopt, 404},
+        {"another order's paid record",
+         FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"ORD-2","referenceNumber":"R-7"})"),
+         std::nullopt, 115},
+        {"a record without a status", FakeReply::json(200, R"({"merchantRefNumber":"ORD-1"})"), std::nullopt, 115},
+        {"waiting from a gateway's error", FakeReply::json(503, waiting), std::nullopt, 202},
+        {"202 without the platform's code",
+         FakeReply::json(202, R"({"statusCode":202,"merchantRefNumber":"ORD-1","statusDescription":"Accepted"})"),
+         std::nullopt, 202},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        errors = {};
+        results = {};
+        server.route("POST", kCheckPaymentPath, c.reply);
+        check("M-1");
+        ASSERT_EQ(errors.count() + results.count(), 1u);
+        if (c.statusCode) {
+            ASSERT_EQ(results.count(), 1u);
+            auto record = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(results.calls[0]);
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->statusCode, c.statusCode);
+            EXPECT_EQ(record->merchantRefNumber, "ORD-1");
+        } else {
+            ASSERT_EQ(errors.count(), 1u);
+            EXPECT_EQ(errors.calls[0]->errorCode, c.errorCode);
         }
     }
 }

@@ -202,7 +202,7 @@ TEST_F(SandboxCheckout, ASecondSuccessfulChargeForTheSameReferenceIsRefused) {
         auto second = chargeCard(number);
         ASSERT_TRUE(second.error) << number;
         EXPECT_EQ(second.error->errorCode, 409);
-        EXPECT_EQ(second.error->message, "A payment was already made for this merchant reference number");
+        EXPECT_EQ(second.error->message, "A payment was already made or requested for this merchant reference number");
     }
     // Another order of the same merchant is paid as usual.
     launch("order-2");

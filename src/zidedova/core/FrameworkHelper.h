@@ -79,10 +79,13 @@ public:
                            std::optional<std::string> currency, bool enable3Ds, ErrorBlock errorBlock,
                            AddedCardBlock onAddedNewCard, DismissBlock dismissBlock);
 
-    // Asks the server for the status of a wallet payment; `merchant` becomes
+    // Asks the server for the status of an order's payment; `merchant` becomes
     // the launch state's merchant, so it is refused (120) while a launch is
-    // still open. The result (a shared_ptr<PaymentChargeResponse> in the
-    // std::any) or the error arrives on the main queue.
+    // still open. On the main queue, `onSuccessHandler` gets the platform's
+    // record of this order (a shared_ptr<PaymentChargeResponse> in the
+    // std::any): status 200 paid, 202 waiting for the customer; `errorBlock`
+    // gets anything else: the platform's "PAYMENT_NOT_FOUND" (no payment), a
+    // failure, or 115 for an answer that is not about this order.
     void checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> merchant, std::string orderRefNum,
                             ErrorBlock errorBlock, ValueBlock onSuccessHandler);
 

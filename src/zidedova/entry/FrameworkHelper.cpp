@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/entry/LaunchChecks.h"
@@ -22,6 +23,7 @@
 #include "zidedova/records/responses/CardDetails.h"
 #include "zidedova/services/InstallmentPlansInfo.h"
 #include "zidedova/services/PaymentInfo.h"
+#include "zidedova/services/PaymentStatusAnswer.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 #include "zidedova/core/FailureText.h"
 #include "zidedova/ui-kit/LaunchOutcome.h"
@@ -311,14 +313,28 @@ void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> me
     }
     SDKInitializeModel::shared().merchant = std::move(merchant);
     PaymentInfo::shared().verifyPaymentStatus(
-        std::move(orderRefNum), 1,
-        [errorBlock = std::move(errorBlock), onSuccessHandler = std::move(onSuccessHandler)](
+        orderRefNum, 1,
+        [order = orderRefNum, errorBlock = std::move(errorBlock), onSuccessHandler = std::move(onSuccessHandler)](
             std::shared_ptr<PaymentChargeResponse> reply, std::shared_ptr<RazuzError> failure) {
-            if (failure) {
-                if (errorBlock) errorBlock(std::move(failure));
-            } else if (reply) {
+            switch (paymentStatusOf(reply, failure, order)) {
+            // The order's record: status 200 paid, 202 waiting for the customer.
+            case PaymentStatus::paid:
+            case PaymentStatus::waitingForCustomer:
                 if (onSuccessHandler) onSuccessHandler(std::any(std::move(reply)));
+                return;
+            case PaymentStatus::noPayment:
+                if (errorBlock) errorBlock(std::move(failure));
+                return;
+            case PaymentStatus::unknown:
+                break;
             }
+            // A failure as it came; a record that is not this order's status is no answer about it.
+            if (!failure) {
+                failure = std::make_shared<RazuzError>(rawValue(ErrorCode::paymentOutcomeUnknown),
+                                                       std::string(rawValue(ErrorMessages::paymentOutcomeUnknown)),
+                                                       std::nullopt);
+            }
+            if (errorBlock) errorBlock(std::move(failure));
         });
 }
 

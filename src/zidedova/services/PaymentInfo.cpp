@@ -11,6 +11,7 @@
 #include "zidedova/records/requests/PayWithSelectedCardParams.h"
 #include "zidedova/records/requests/PromoCodeParams.h"
 #include "zidedova/records/requests/VerifyR2PPaymentParams.h"
+#include "zidedova/services/PaymentStatusAnswer.h"
 
 namespace zidedova {
 
@@ -37,6 +38,36 @@ ApiCompletion decodingCharge(PaymentInfo::ChargeCompletion completion) {
             completion(std::make_shared<PaymentChargeResponse>(std::move(*decoded.record)), nullptr);
         }
     };
+}
+
+// A status check's reply: the platform's answer that the order waits for its
+// customer is the order's record, not a failure.
+ApiCompletion decodingStatus(PaymentInfo::ChargeCompletion completion) {
+    return [decode = decodingCharge(completion), completion](std::optional<json::Json> dictionary,
+                                                             std::optional<std::string> data,
+                                                             std::shared_ptr<RazuzError> error) {
+        if (auto waiting = waitingRecord(error, data)) {
+            completion(std::move(waiting), nullptr);
+            return;
+        }
+        decode(std::move(dictionary), std::move(data), std::move(error));
+    };
+}
+
+// Posts `body` to `path`, asking again with `resend` while the reply cannot be read.
+void postWithRetry(std::optional<json::Json> body, const std::string& path, int attempt,
+                   std::function<void(int)> resend, ApiCompletion decode) {
+    BaseApiManager::request(
+        serverURL(path), net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
+        [attempt, resend = std::move(resend), decode = std::move(decode)](
+            std::optional<json::Json> dictionary, std::optional<std::string> data, std::shared_ptr<RazuzError> error) {
+            if (PaymentInfo::isRetryable(error, attempt)) {
+                resend(attempt + 1);
+                return;
+            }
+            decode(std::move(dictionary), std::move(data), std::move(error));
+        },
+        sentAtMostOnce(path));
 }
 
 // Completes on the main queue, as a sent request would, without sending.
@@ -86,18 +117,7 @@ void PaymentInfo::postChargeWithRetry(std::optional<json::Json> body, const std:
         failWithoutSending([completion](auto error) { completion(nullptr, error); });
         return;
     }
-    auto decode = decodingCharge(completion);
-    BaseApiManager::request(
-        serverURL(path), net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
-        [attempt, resend = std::move(resend), decode = std::move(decode)](
-            std::optional<json::Json> dictionary, std::optional<std::string> data, std::shared_ptr<RazuzError> error) {
-            if (isRetryable(error, attempt)) {
-                resend(attempt + 1);
-                return;
-            }
-            decode(std::move(dictionary), std::move(data), std::move(error));
-        },
-        sentAtMostOnce(path));
+    postWithRetry(std::move(body), path, attempt, std::move(resend), decodingCharge(std::move(completion)));
 }
 
 void PaymentInfo::initPayment(std::optional<double> amount, std::optional<std::string> signature,
@@ -150,10 +170,15 @@ void PaymentInfo::checkPromoCode(std::optional<std::string> coupon, std::optiona
 void PaymentInfo::verifyPaymentStatus(std::optional<std::string> orderRefNum, int attempt,
                                       ChargeCompletion completion) {
     auto body = asDictionary(VerifyR2PPaymentParams(orderRefNum));
+    if (!body) {
+        failWithoutSending([completion](auto error) { completion(nullptr, error); });
+        return;
+    }
     auto resend = [orderRefNum, completion](int nextAttempt) {
         PaymentInfo::shared().verifyPaymentStatus(orderRefNum, nextAttempt, completion);
     };
-    postChargeWithRetry(std::move(body), checkPaymentPath(), attempt, std::move(resend), std::move(completion));
+    postWithRetry(std::move(body), checkPaymentPath(), attempt, std::move(resend),
+                  decodingStatus(std::move(completion)));
 }
 
 void PaymentInfo::askPaymentStatus(std::optional<std::string> orderRefNum, double timeout,
@@ -164,7 +189,7 @@ void PaymentInfo::askPaymentStatus(std::optional<std::string> orderRefNum, doubl
         return;
     }
     BaseApiManager::request(serverURL(checkPaymentPath()), net::HTTPMethod::post, std::move(body),
-                            APIHeader::getHeaders(), false, decodingCharge(std::move(completion)), false, timeout);
+                            APIHeader::getHeaders(), false, decodingStatus(std::move(completion)), false, timeout);
 }
 
 void PaymentInfo::chargePayment(std::optional<SavedCard> card, int64_t installmentPlanId, bool enable3DS,

@@ -14,6 +14,7 @@
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/services/PaymentInfo.h"
+#include "zidedova/services/PaymentStatusAnswer.h"
 
 namespace zidedova {
 
@@ -69,15 +70,6 @@ bool speaksOfOrder(const PaymentChargeResponse& reply, const std::optional<std::
 // Whether what a reply says was paid, when it says, is what the charge asked for.
 bool paidWhatWasCharged(const PaymentChargeResponse& reply, std::optional<double> charged) {
     return !reply.paymentAmount || !charged || std::abs(*reply.paymentAmount - *charged) < 0.005;
-}
-
-// The platform's own answer that it holds no payment for the order asked about.
-constexpr const char* kPaymentNotFound = "PAYMENT_NOT_FOUND";
-
-// No other refusal (a busy order, a merchant it does not know, a gateway's
-// error) says that nothing was charged.
-bool saysNoPayment(const RazuzError& failure) {
-    return !failure.networkError && failure.platformCode == kPaymentNotFound && failure.httpStatus.value_or(0) < 500;
 }
 
 std::string amountWithCurrency(double amount) {
@@ -161,7 +153,8 @@ void ask(const std::shared_ptr<StatusQuestion>& question) {
         [question](LaunchOutcome::ChargeReply reply, std::shared_ptr<RazuzError> failure) {
             auto& q = *question;
             if (q.abandoned()) return;
-            if (failure && saysNoPayment(*failure)) {
+            const auto status = paymentStatusOf(reply, failure, q.order);
+            if (status == PaymentStatus::noPayment) {
                 if (q.noPayment == LaunchOutcome::NoPayment::isFinal) {
                     q.otherwise(LaunchOutcome::OrderStatus::notPaid, nullptr);
                     return;
@@ -171,9 +164,12 @@ void ask(const std::shared_ptr<StatusQuestion>& question) {
                 askAgain(question, kPauseBetweenChecks);
                 return;
             }
-            if (!failure && reply && speaksOfOrder(*reply, q.order)) {
+            // A request the platform holds for the customer (a wallet request,
+            // a code to scan, a reference to pay at an outlet) ends as the
+            // request's own reply would have: what the customer still pays.
+            if (status == PaymentStatus::paid || status == PaymentStatus::waitingForCustomer) {
                 if (paidWhatWasCharged(*reply, q.charged)) {
-                    // A paid order needs no further step of its own.
+                    // The order needs no further step of its own.
                     reply->nextAction.reset();
                     q.paid(reply);
                     return;

@@ -433,11 +433,15 @@ TEST_F(Receipt, VerifyingAWalletRequestFollowsTheServersLatestAnswer) {
     EXPECT_EQ(sent[0].query, "source=SDK_IOS");
     // Asked by the order's reference, not the payment's.
     EXPECT_EQ(sent[0].jsonBody().value("orderRefNo", ""), "R1");
-    // The checks tell the host nothing; done hands over the charge itself.
+    // The checks tell the host nothing; done hands over the platform's record of the paid order.
     EXPECT_EQ(callbacks.success.count() + callbacks.error.count() + callbacks.paymentCompleted.count(), 0u);
     finishWith("Done", receipt);
     ASSERT_EQ(callbacks.success.count(), 1u);
-    EXPECT_EQ(anyCharge(callbacks.success.calls[0]), reply);
+    auto paid = anyCharge(callbacks.success.calls[0]);
+    ASSERT_TRUE(paid);
+    EXPECT_NE(paid, reply);
+    EXPECT_EQ(paid->statusCode, 200);
+    EXPECT_EQ(paid->referenceNumber, "REF-7");
 }
 
 TEST_F(Receipt, AFailedVerificationIsNoOutcomeForTheHostAndKeepsTheRequest) {

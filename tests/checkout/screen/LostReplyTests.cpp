@@ -22,7 +22,14 @@ const char* kPlatformPaid =
     R"({"statusCode":200,"referenceNumber":"REF-PLATFORM","merchantRefNumber":"R1","paymentMethod":"CARD",)"
     R"("orderAmount":200.00,"paymentAmount":200.00})";
 
-enum class OrderRecord { paid, notPaid, unreachable, neverAnswers };
+// The platform's answer that the order's request waits for its customer:
+// what the customer needs to pay it, and no payment yet.
+const char* kPlatformWaiting =
+    R"({"statusCode":202,"code":"PAYMENT_PENDING","type":"PaymentStatusResponse","referenceNumber":"REF-PLATFORM",)"
+    R"("merchantRefNumber":"R1","paymentMethod":"DirIvUvado","statusDescription":"Pay at any outlet",)"
+    R"("expirationTime":1893456000000,"orderAmount":200.00,"paymentAmount":200.00})";
+
+enum class OrderRecord { paid, waiting, notPaid, unreachable, neverAnswers };
 
 FakeReply faulty(const std::string& fault) {
     FakeReply reply = FakeReply::json(200, kPlatformPaid);
@@ -43,6 +50,8 @@ protected:
             switch (status.load()) {
             case OrderRecord::paid:
                 return FakeReply::json(200, kPlatformPaid);
+            case OrderRecord::waiting:
+                return FakeReply::json(202, kPlatformWaiting);
             case OrderRecord::notPaid:
                 return FakeReply::json(404, R"({"statusCode":404,"code":"PAYMENT_NOT_FOUND","statusDescription":"No payment was made"})");
             case OrderRecord::unreachable: {
@@ -264,7 +273,7 @@ TEST_F(LostReply, ACheckoutClosedWhileThePlatformIsAskedAboutTheIssuersAnswerSti
 }
 
 TEST_F(LostReply, AnOutletReferenceWhoseThreeRepliesAreLostIsWhatThePlatformSaysOfTheOrder) {
-    for (OrderRecord record : {OrderRecord::paid, OrderRecord::unreachable}) {
+    for (OrderRecord record : {OrderRecord::paid, OrderRecord::waiting, OrderRecord::unreachable}) {
         callbacks = {};
         status = record;
         server.clearRequests();
@@ -280,6 +289,15 @@ TEST_F(LostReply, AnOutletReferenceWhoseThreeRepliesAreLostIsWhatThePlatformSays
         if (record == OrderRecord::paid) {
             EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
             EXPECT_EQ(chargeIn(callbacks.successes.at(0))->referenceNumber, "REF-PLATFORM");
+        } else if (record == OrderRecord::waiting) {
+            // The platform holds the reference: the host hears it as from the
+            // reference's own reply, waiting for the customer to pay it.
+            EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+            auto request = chargeIn(callbacks.successes.at(0));
+            ASSERT_TRUE(request);
+            EXPECT_EQ(request->statusCode, 202);
+            EXPECT_EQ(request->referenceNumber, "REF-PLATFORM");
+            EXPECT_TRUE(request->expirationTime);
         } else {
             EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
             EXPECT_EQ(callbacks.errors.at(0)->errorCode, 115);

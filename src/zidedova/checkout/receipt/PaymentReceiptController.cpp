@@ -63,7 +63,8 @@ void PaymentReceiptController::buildSections() {
     sections.push_back(section(amountRows()));
     sections.push_back(section(orderNumberRow(), true, 20));
     sections.push_back(section(receiptMessageRow()));
-    if (result && result->walletQr) sections.push_back(qrCodeSection());
+    // Once verified there is nothing left to scan either.
+    if (result && result->walletQr && !r2pVerified) sections.push_back(qrCodeSection());
     viewModel->sectionViewModels.setValue(std::move(sections));
 }
 

@@ -18,7 +18,7 @@ public:
     explicit PaymentReceiptController(std::shared_ptr<PaymentReceiptViewModel> viewModel)
         : viewModel(std::move(viewModel)) {}
 
-    bool r2pVerified = false;  // the last verification answered 200
+    bool r2pVerified = false;  // the last verification found the order paid
     const std::shared_ptr<PaymentReceiptViewModel> viewModel;
 
     // Writes the whole section list into the view model in one assignment.

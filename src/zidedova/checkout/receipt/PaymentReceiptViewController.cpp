@@ -11,6 +11,7 @@
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
+#include "zidedova/services/PaymentStatusAnswer.h"
 #include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
 #include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/Toast.h"
@@ -94,10 +95,17 @@ void PaymentReceiptViewController::bindViewModel() {
 }
 
 void PaymentReceiptViewController::handleVerification(const PaymentReceiptViewModel::ChargeReply& reply) {
-    // Only a record of this receipt's order is an answer about it.
-    const auto& result = controller().viewModel->paymentChargeResponse;
-    const bool verified = reply && reply->statusCode == 200 && result && result->merchantRefNumber &&
-                          reply->merchantRefNumber == result->merchantRefNumber;
+    // Only the platform's record of this receipt's order as paid confirms it:
+    // a request still waiting for the customer is not.
+    auto& viewModel = *controller().viewModel;
+    const auto& result = viewModel.paymentChargeResponse;
+    const std::optional<std::string> order = result ? result->merchantRefNumber : std::nullopt;
+    const bool verified = paymentStatusOf(reply, nullptr, order) == PaymentStatus::paid;
+    if (verified) {
+        viewModel.verifiedPayment = reply;
+        // Done hands the host the platform's record of the paid order.
+        viewModel.outcome->decide(reply);
+    }
     if (auto button = verifyButton.lock()) button->setHidden(verified);
     controller().r2pVerified = verified;
     controller().buildSections();

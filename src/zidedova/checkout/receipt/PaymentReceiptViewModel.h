@@ -27,6 +27,9 @@ public:
 
     // The outcome shown; the presenter sets one of them before the screen loads.
     ChargeReply paymentChargeResponse;
+    // The platform's record of the order once a verification found it paid:
+    // what the host is handed on Done instead of the request's reply.
+    ChargeReply verifiedPayment;
     std::shared_ptr<RazuzError> failedTransactionError;
     // What the checkout took off the order for this payment (a coupon or
     // redeemed points); the charge's reply does not say.
