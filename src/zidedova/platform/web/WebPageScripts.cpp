@@ -27,7 +27,7 @@ struct WebPageScripts::State {
     size_t allocated = 0;
     size_t written = 0;    // bytes scripts wrote into the page, over its life
     bool refused = false;  // an allocation went over the limit during this run
-    double deadline = 0;  // on the thread's CPU clock (cpuSeconds)
+    double deadline = 0;   // on the thread's CPU clock (cpuSeconds)
     std::optional<std::string> missing;  // the last thing a script looked for and did not find
     std::set<int> requests;              // under way
     int nextRequest = 1;
