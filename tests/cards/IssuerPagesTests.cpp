@@ -307,8 +307,8 @@ TEST_F(IssuerPages, AHostilePageEndsWithOneFailureOrCanBeLeft) {
         std::string page;
         Expect expect;
         const char* failure;  // the start of what the host hears, when it ends
-        // The page's own bound; reading 21,000 nodes on a loaded machine can
-        // take longer than 1.5 s, and that case is about the node bound.
+        // The page's own bound (CPU time); reading 21,000 nodes in a
+        // sanitizer build can take longer than 1.5 s, and that case is about the node bound.
         double pageSeconds = 1.5;
     };
     auto script = [](const std::string& code) { return "<form><input name=otp></form><script>" + code + "</script>"; };
@@ -327,14 +327,8 @@ TEST_F(IssuerPages, AHostilePageEndsWithOneFailureOrCanBeLeft) {
         {"a loop inside one engine call", script("Array.prototype.join.call({length: 4294967295}, '');"), ends,
          "the page"},
         {"scripts each within the bound, the page over it",
-         std::string("<form><input name=otp></form>") +
-             [] {
-                 std::string all;
-                 for (int i = 0; i < 10; ++i)
-                     all += "<script>var t = Date.now(); while (Date.now() - t < 250) {}</script>";
-                 return all;
-             }(),
-         ends, "the page ran longer than 1.5 s"},
+         script("function f() { var t = Date.now(); while (Date.now() - t < 100) {} setTimeout(f, 0); } f();"), ends,
+         "the page ran longer than 1.5 s"},
         {"one element of 200,000 attributes", attributes + "></p>", eitherWay, "the page"},
         {"over the node bound", "<form><input name=otp></form>" + nodes, ends,
          "the page is larger than this web view reads", 30},
@@ -355,8 +349,8 @@ TEST_F(IssuerPages, AHostilePageEndsWithOneFailureOrCanBeLeft) {
         auto overlay = open("/acs/hostile", outcome);
         auto web = ui.webView();
         ASSERT_TRUE(web);
-        bool ended = ui.pump().runUntil([&] { return !outcome.order.empty(); },
-                                        c.expect == ends ? std::max(5.0, c.pageSeconds) : 2);
+        // Bounds are CPU time: a busy machine may take many times as long to reach them.
+        bool ended = ui.pump().runUntil([&] { return !outcome.order.empty(); }, c.expect == ends ? 120 : 2);
         if (c.expect == ends) {
             EXPECT_TRUE(ended);
             EXPECT_EQ(outcome.order, std::vector<std::string>{"error"});

@@ -149,6 +149,8 @@ TEST_F(LaunchInputs, TheLaunchesThatMayShowAnIssuersPageNeedItsProgram) {
     for (const auto& [program, message] : cases) {
         SCOPED_TRACE(program);
         configuration.setPageProcessProgram(program);
+        // However busy the machine, the launches below hear what it answered.
+        ui::WebPageProcess::askProgram(program, 60);
         CheckoutCallbacks checkout, wallet;
         helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, nullptr, address, "en-gb", "EGP", false,
                                   false, checkout.completion.block(), checkout.preCompletion.block(),
@@ -208,6 +210,41 @@ TEST_F(LaunchInputs, ThePageProcessProgramIsAskedWhichItIsOnceWithNothingOfTheHo
     EXPECT_EQ(lines[0], "--version");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "--version"), 1) << "asked once";
     for (const auto& line : lines) EXPECT_EQ(line.find("ZIDEDOVA_HOSTS_OWN"), std::string::npos) << line;
+}
+
+// A program slow to say which it is (a busy machine) holds no launch up and
+// refuses none: the launch goes on while it answers, and a later launch
+// takes what it said, refusing only a program that said it was another.
+TEST_F(LaunchInputs, AProgramSlowToAnswerNeitherHoldsNorRefusesALaunch) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zidedova-slow-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const std::string& says : {ui::pageProcessVersionLine(), std::string("another-program 1.0")}) {
+        SCOPED_TRACE(says);
+        const auto program = folder / "zidedova-page-process";
+        const auto answered = folder / "answered";
+        std::filesystem::remove(program);
+        std::filesystem::remove(answered);
+        {
+            std::ofstream script(program);
+            script << "#!/bin/sh\nsleep 3\necho '" << says << "'\n: > '" << answered.string() << "'\n";
+        }
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        RazuzSDKConfigurationManager::shared().setPageProcessProgram(program);
+        EXPECT_EQ(launchInputError(host, "http://127.0.0.1:1/"), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(answered)) << "the launch went on before the program answered";
+        EXPECT_EQ(ui::WebPageProcess::askProgram(program, 60) == ui::WebPageProcess::ProgramAnswer::ours,
+                  says == ui::pageProcessVersionLine());
+        auto later = launchInputError(host, "http://127.0.0.1:1/");
+        if (says == ui::pageProcessVersionLine()) {
+            EXPECT_EQ(later, nullptr);
+        } else {
+            ASSERT_TRUE(later);
+            EXPECT_EQ(later->errorCode, 202);
+            EXPECT_NE(later->message.value_or("").find("is not this component's program"), std::string::npos);
+        }
+    }
+    RazuzSDKConfigurationManager::shared().setPageProcessProgram("");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LaunchInputs, ACheckoutWithoutAPreCompletionHandlerHearsItThroughItsErrorCallback) {

@@ -71,7 +71,8 @@ std::shared_ptr<RazuzError> pageProcessProgramError() {
         const std::string sought = ui::WebPageProcess::programsSought();
         problem = "The program that shows card issuers' pages (zidedova-page-process) was not found" +
                   (sought.empty() ? std::string() : " (looked for " + sought + ")");
-    } else if (!ui::WebPageProcess::isOwnProgram(program)) {
+    } else if (ui::WebPageProcess::askProgram(program) == ui::WebPageProcess::ProgramAnswer::another) {
+        // A program still answering may be ours on a busy machine: the launch goes on, and a later one hears it.
         problem = program + " is not this component's program that shows card issuers' pages (asked --version, it "
                             "did not answer \"" + ui::pageProcessVersionLine() + "\")";
     } else {

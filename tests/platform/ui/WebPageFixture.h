@@ -25,10 +25,11 @@ struct WebPageFixture {
     }
 
     // Serves `html` at `path` and opens it; the events so far are forgotten.
+    // A page's bounds are CPU time: on a busy machine it may take many times as long.
     bool open(const std::string& path, const std::string& html) {
         server.route("GET", path, FakeReply::text(200, html));
         web->load(ui::URLRequest{server.baseURL() + path.substr(1)});
-        bool done = ui.pump().runUntil([&] { return !web->isLoading(); }, 10);
+        bool done = ui.pump().runUntil([&] { return !web->isLoading(); }, 120);
         log->events.clear();
         return done;
     }

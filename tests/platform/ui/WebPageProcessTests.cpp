@@ -1,10 +1,12 @@
 // The page process as the operating system sees it: the program it runs, what
-// it starts with, what it holds, and what becomes of the pages when it is lost
-// or when a page will not stop sending itself elsewhere.
+// it starts with, what it holds, how its bounds hold on a busy machine, and
+// what becomes of the pages when it is lost or when a page will not stop
+// sending itself elsewhere.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +53,42 @@ struct PageFixture : test::WebPageFixture {
         ui.pump().runUntil([&] { return failed(); }, limit);
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
+};
+
+// A machine busy with other work: this thread, and the page processes it
+// starts from now on, share one CPU with `loops` programs that only spin.
+class BusyMachine {
+public:
+    explicit BusyMachine(int loops) {
+        CPU_ZERO(&before_);
+        ::sched_getaffinity(0, sizeof before_, &before_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &before_)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        ::sched_setaffinity(0, sizeof one, &one);
+        WebPageProcess::shared().stop();  // the next page's process shares the CPU too
+        for (int i = 0; i < loops; ++i) {
+            pid_t child = ::fork();
+            if (child == 0)
+                for (;;) {
+                }
+            if (child > 0) loops_.push_back(child);
+        }
+    }
+    ~BusyMachine() {
+        for (pid_t child : loops_) ::kill(child, SIGKILL);
+        for (pid_t child : loops_) ::waitpid(child, nullptr, 0);
+        ::sched_setaffinity(0, sizeof before_, &before_);
+        WebPageProcess::shared().stop();
+    }
+
+private:
+    cpu_set_t before_;
+    std::vector<pid_t> loops_;
 };
 
 std::string procEntry(pid_t pid, const char* name) {
@@ -159,13 +197,102 @@ TEST(WebPageProcess, ALostProcessIsReplacedAndThePageItHeldEnds) {
     EXPECT_LT(f.secondsUntilFailure(10), 5);
     EXPECT_EQ(f.web->pageFailure(), "the page process ended");
 
-    // Stopped while a page is shown: the person's next action is bounded.
+    // Stopped while a page is shown: it runs no more, and the person's next action ends the page.
     ASSERT_TRUE(f.open("/fourth", codePage));
     ::kill(WebPageProcess::shared().processId(), SIGSTOP);
     EXPECT_ACCEPTED(f.ui.fillWebForm(f.web, {{"code", "1"}}));
     EXPECT_ACCEPTED(f.ui.submitWebForm(f.web, "Go"));
-    EXPECT_LT(f.secondsUntilFailure(10), 5);
+    f.secondsUntilFailure(30);
+    EXPECT_EQ(f.web->pageFailure(), "the page process stopped running and the page was stopped");
     ASSERT_TRUE(f.open("/fifth", codePage));
+    EXPECT_FALSE(f.failed());
+}
+
+// A page's bounds are on what it costs, not on how long a busy machine takes
+// to give it that: with five programs spinning beside it on its one CPU, a
+// page that needs a third of its time is shown, and pages that never end are
+// stopped only once they spent their own time, by the script's bound or the page's.
+TEST(WebPageProcess, OnABusyMachineAPageIsStoppedOnlyForItsOwnCPUTime) {
+    struct Limits {
+        explicit Limits(WebScriptLimits limits) { HTTPWebEngine::setScriptLimits(limits); }
+        ~Limits() { HTTPWebEngine::setScriptLimits({}); }
+    };
+    PageFixture f;
+    auto& pages = WebPageProcess::shared();
+    BusyMachine busy(5);
+    // A process's first page costs it more (it starts, and compiles the scripts' bridge).
+    const std::string warm = "<p>Warm</p><script>var warm = 1;</script>";
+    ASSERT_TRUE(f.open("/warm", warm));
+    // Work of one cost each time it runs, on this busy machine, made to weigh a twentieth of a second at least.
+    auto work = [](long steps) {
+        return "<p id=out>Working</p><script>var n = 0; for (var i = 0; i < " + std::to_string(steps) +
+               "; i++) n += i % 7; document.getElementById('out').textContent = 'Done';</script>";
+    };
+    long steps = 1000;
+    double cost = 0;
+    for (; cost < 0.05 && steps < (1L << 34); steps *= 2) {
+        double before = pages.cpuSeconds();
+        ASSERT_TRUE(f.open("/alone", work(steps)));
+        cost = pages.cpuSeconds() - before;
+    }
+    ASSERT_GE(cost, 0.05);
+    steps /= 2;
+
+    Limits limits({3 * cost, 8 * 1024 * 1024, 6 * cost});
+    f.server.route("GET", "/busy", test::FakeReply::text(200, work(steps)));
+    f.web->load(URLRequest{f.server.baseURL() + "busy"});
+    ASSERT_TRUE(f.ui.pump().runUntil([&] { return !f.web->isLoading() || f.failed(); }, 120));
+    EXPECT_FALSE(f.failed()) << f.web->pageFailure().value_or("");
+    ASSERT_TRUE(f.web->document());
+    EXPECT_EQ(f.web->document()->texts, std::vector<std::string>{"Done"});
+
+    struct Case {
+        const char* name;
+        std::string page;
+        const char* why;
+        double bound;
+    };
+    const Case cases[] = {
+        {"a script that never ends", "<script>for (;;) {}</script>", "the page's script ran longer than", 3 * cost},
+        {"timers each within the bound, for ever",
+         "<script>function f() { var n = 0; for (var i = 0; i < " + std::to_string(steps / 4) +
+             "; i++) n += i % 7; setTimeout(f, 0); } f();</script>",
+         "the page ran longer than", 6 * cost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double before = pages.cpuSeconds();
+        f.server.route("GET", "/endless", test::FakeReply::text(200, c.page));
+        f.web->load(URLRequest{f.server.baseURL() + "endless"});
+        f.secondsUntilFailure(120);
+        ASSERT_TRUE(f.failed());
+        EXPECT_EQ(f.web->pageFailure().value_or("").rfind(c.why, 0), 0u) << f.web->pageFailure().value_or("");
+        EXPECT_GE(pages.cpuSeconds() - before, 0.9 * c.bound) << "stopped before it spent its time";
+        ASSERT_TRUE(f.open("/warm", warm));
+    }
+}
+
+// The process holds itself to one memory ceiling from its start, whatever
+// the number of calls: a page that keeps 16 MB more at each of its timers is
+// stopped there, long before its scripts' own bound (set far above).
+TEST(WebPageProcess, APageThatGrowsInStepsIsStoppedAtTheProcesssCeiling) {
+    HTTPWebEngine::setScriptLimits({30, size_t(1) << 30, 120});
+    PageFixture f;
+    f.server.route("GET", "/grows", test::FakeReply::text(200, R"html(<p>Growing</p><script>
+var kept = [], step = 0;
+function grow() {
+  var s = String.fromCharCode(65 + step++ % 26);
+  while (s.length < (16 << 20)) s += s;
+  kept.push(s);
+  setTimeout(grow, 0);
+}
+setTimeout(grow, 0);
+</script>)html"));
+    f.web->load(URLRequest{f.server.baseURL() + "grows"});
+    f.secondsUntilFailure(120);
+    HTTPWebEngine::setScriptLimits({});
+    EXPECT_EQ(f.web->pageFailure(), "the page needed more memory than a page may have and was stopped");
+    ASSERT_TRUE(f.open("/after", codePage)) << "the next page has a fresh process";
     EXPECT_FALSE(f.failed());
 }
 
@@ -189,8 +316,9 @@ TEST(WebPageProcess, APageThatKeepsSendingItselfElsewhereIsStopped) {
         f.server.route("POST", "/loop", test::FakeReply::text(200, c.page));
         f.server.route("GET", "/bounce", test::FakeReply{302, {{"Location", "/loop"}}, ""});
         f.web->load(URLRequest{f.server.baseURL() + "loop"});
-        // Told within about a second here; a loaded machine and a sanitizer build may take several.
-        EXPECT_LT(f.secondsUntilFailure(20), 15);
+        // Told within about a second here; a busy machine and a sanitizer build may take many more.
+        f.secondsUntilFailure(120);
+        EXPECT_TRUE(f.failed());
         f.ui.pump().runUntil([] { return false; }, 0.3);
         size_t loads = f.server.requestCount("GET", "/loop") + f.server.requestCount("POST", "/loop");
         EXPECT_EQ(loads, size_t(WebView::maximumPageNavigations) + 1) << "the host's load and twenty of the page's";

@@ -1,11 +1,13 @@
 #include "zidedova/platform/web/WebPageProcess.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -37,6 +39,9 @@
 #endif
 #endif
 
+// A sanitizer's allocator gives back what it keeps of freed memory through this, when it has one.
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
+
 namespace zidedova::ui {
 
 namespace {
@@ -46,8 +51,13 @@ using Clock = std::chrono::steady_clock;
 // What the main thread waits for a reply before the main queue goes on
 // without it (the watcher then reads it).
 constexpr auto inlineWait = std::chrono::milliseconds(250);
-// Resident memory the process may add to what it had when it started.
+// Resident memory the process may add to what it had when it started, for
+// all its pages and their calls together.
 constexpr long maximumGrowthBytes = 96L * 1024 * 1024;
+// A call under way whose process gets no CPU time for this long is not
+// running at all (stopped by a signal, say): a machine however busy gives a
+// runnable process some of its time every few milliseconds.
+constexpr auto stalledBound = std::chrono::seconds(3);
 // No page, document and report together, comes near this.
 constexpr uint32_t maximumFrameBytes = 64u * 1024 * 1024;
 // The process's own CPU bound per call: it ends the process even when nobody watches it any more.
@@ -55,6 +65,13 @@ constexpr rlim_t cpuSecondsPerCall = 30;
 
 // Why a process that ended by itself, while no call was under way, ended its pages.
 constexpr const char* processEnded = "the page process ended";
+
+// Why a page that spent its time ends.
+std::string ranLonger(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return std::string("the page ran longer than ") + text + " s and was stopped";
+}
 
 // The wire: a frame is a 32-bit length and that many bytes.
 class WireWriter {
@@ -320,18 +337,66 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-long residentBytes(pid_t pid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    char text[128] = {};
-    ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (n <= 0) return 0;
-    long size = 0, resident = 0;
-    if (std::sscanf(text, "%ld %ld", &size, &resident) != 2) return 0;
-    return resident * sysconf(_SC_PAGESIZE);
+// The CPU seconds process `pid` used so far; none when it cannot be read (it is gone).
+std::optional<double> cpuSecondsOf(pid_t pid) {
+    clockid_t clock;
+    timespec used{};
+    if (pid <= 0 || ::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0) return std::nullopt;
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+
+// The page process's own memory ceiling: the pages it held resident when it
+// started and maximumGrowthBytes more, for its whole life. It is checked as
+// the process spends CPU time (every 10 ms of it), since growing takes CPU
+// time, so that no page, however many calls it makes, climbs past it.
+int statmFile = -1;  // /proc/self/statm
+long startPages = 0, ceilingPages = 0;
+
+// Pages resident now, read without allocating (a signal handler reads it).
+long residentPages() {
+    char text[128];
+    ssize_t n = statmFile < 0 ? -1 : ::pread(statmFile, text, sizeof text, 0);
+    long value = 0;
+    int field = 0;  // "size resident shared …": the second
+    for (ssize_t i = 0; i < n; ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            value = value * 10 + (text[i] - '0');
+        } else {
+            if (field == 1) return value;
+            ++field;
+            value = 0;
+        }
+    }
+    return 0;
+}
+
+void stopWhenOverTheCeiling(int) {
+    int saved = errno;
+    if (residentPages() > ceilingPages) _exit(3);
+    errno = saved;
+}
+
+void keepUnderTheCeiling() {
+    statmFile = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    startPages = residentPages();
+    if (startPages <= 0) return;
+    ceilingPages = startPages + maximumGrowthBytes / sysconf(_SC_PAGESIZE);
+    struct sigaction check {};
+    check.sa_handler = stopWhenOverTheCeiling;
+    check.sa_flags = SA_RESTART;
+    sigemptyset(&check.sa_mask);
+    ::sigaction(SIGPROF, &check, nullptr);
+    itimerval every{{0, 10000}, {0, 10000}};
+    ::setitimer(ITIMER_PROF, &every, nullptr);
+}
+
+// What the allocator keeps of freed memory (its free lists, a sanitizer's
+// quarantine) is given back once it is half the room: the pages before hold
+// none of a later page's.
+void giveBackFreedMemory() {
+    if (startPages <= 0 || residentPages() - startPages <= (ceilingPages - startPages) / 2) return;
+    if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
+    ::malloc_trim(0);
 }
 
 // The child: reads calls, answers each with its page's report, until the socket closes.
@@ -401,6 +466,7 @@ long residentBytes(pid_t pid) {
                 report = page.report();
             }
             if (!writeAll(fd, encode(report))) _exit(0);
+            giveBackFreedMemory();
         }
     } catch (const std::bad_alloc&) {
         _exit(3);
@@ -495,51 +561,91 @@ pid_t startProgram(const std::string& program, const std::vector<std::string>& a
     return child;
 }
 
-// How long a program may take to say which it is: the component's answers at once.
-constexpr auto versionAnswerBound = std::chrono::seconds(3);
+// One program file's answer to "--version", or the question under way.
+struct ProgramQuestion {
+    std::string file;  // the file asked: its path, device, inode, time and size
+    std::optional<bool> ours;
+    pid_t pid = -1;  // the program answering, until it is reaped
+    int out = -1;    // its standard output, until it ends
+    std::string answer;
+    Clock::time_point askedAt{};
+};
 
-// Whether `program --version` printed pageProcessVersionLine() and ended
-// well; nothing when it did not end within the bound (it is then killed).
-std::optional<bool> answersWithOwnVersion(const std::string& program) {
+// A question unanswered for this long is dropped (the program is killed) and
+// asked again by the next launch; it is never taken as an answer.
+constexpr auto unansweredBound = std::chrono::seconds(60);
+
+void drop(ProgramQuestion& question) {
+    if (question.out >= 0) ::close(question.out);
+    question.out = -1;
+    if (question.pid > 0) {
+        ::kill(-question.pid, SIGKILL);
+        while (::waitpid(question.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    question.pid = -1;
+}
+
+// Starts `program --version` as the page process is started; false when it could not.
+bool ask(ProgramQuestion& question, const std::string& program) {
     int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (devnull < 0) return std::nullopt;
+    if (devnull < 0) return false;
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
         ::close(devnull);
-        return std::nullopt;
+        return false;
     }
     pid_t child = startProgram(program, {"--version"}, devnull, out[1], -1);
     ::close(devnull);
     ::close(out[1]);
     if (child < 0) {
         ::close(out[0]);
-        return std::nullopt;
+        return false;
     }
-    std::string answer;
-    bool ended = false;
-    const auto until = Clock::now() + versionAnswerBound;
-    while (answer.size() <= 256) {
+    question.pid = child;
+    question.out = out[0];
+    question.answer.clear();
+    question.askedAt = Clock::now();
+    return true;
+}
+
+// Reads the answer until `until`: the program is ours when it printed
+// pageProcessVersionLine() and ended well, another when it said anything
+// else, failed or could not run (127); still unknown when it is not done.
+void hear(ProgramQuestion& question, Clock::time_point until) {
+    const std::string own = pageProcessVersionLine() + "\n";
+    while (!question.ours) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-        pollfd ready{out[0], POLLIN, 0};
-        int polled = left > 0 ? ::poll(&ready, 1, static_cast<int>(left)) : 0;
-        if (polled < 0 && errno == EINTR) continue;
-        if (polled <= 0) break;
-        char chunk[256];
-        ssize_t n = ::read(out[0], chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ended = true;
-            break;
+        if (question.out >= 0) {
+            pollfd ready{question.out, POLLIN, 0};
+            int polled = left > 0 ? ::poll(&ready, 1, static_cast<int>(left)) : 0;
+            if (polled < 0 && errno == EINTR) continue;
+            if (polled <= 0) return;
+            char chunk[256];
+            ssize_t n = ::read(question.out, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) question.answer.append(chunk, static_cast<size_t>(n));
+            if (question.answer.size() > own.size()) question.ours = false;
+            if (n <= 0) {
+                ::close(question.out);
+                question.out = -1;
+            }
+            continue;
         }
-        answer.append(chunk, static_cast<size_t>(n));
+        // Its output ended: it is done once it ends too.
+        int status = 0;
+        pid_t ended = ::waitpid(question.pid, &status, WNOHANG);
+        if (ended < 0 && errno == EINTR) continue;
+        if (ended == question.pid || ended < 0) {
+            question.pid = -1;
+            // A host that reaps its children took its status: its answer alone says.
+            bool well = ended < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            question.ours = well && question.answer == own;
+            return;
+        }
+        if (left <= 0) return;
+        ::usleep(2000);
     }
-    ::close(out[0]);
-    if (!ended) ::kill(-child, SIGKILL);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!ended && answer.size() <= 256) return std::nullopt;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && answer == pageProcessVersionLine() + "\n";
 }
 
 }  // namespace
@@ -561,6 +667,7 @@ void runWebPageProcess(int descriptor) {
         setrlimit(RLIMIT_AS, &space);
     }
 #endif
+    keepUnderTheCeiling();
     serve(descriptor);
 }
 
@@ -583,7 +690,7 @@ struct WebPageProcess::State {
     // The pages opened and not closed, told when the process they were sent to ends.
     std::map<uint64_t, std::function<void(const std::string&)>> watched;
     std::set<uint64_t> opened;  // the pages sent to this process
-    Clock::time_point sentAt{};
+    double sentCpu = 0;  // the process's CPU time when the call under way was sent
     uint64_t nextSequence = 1, completed = 0;
     int depth = 0;
     std::unique_ptr<char[]> chunk;  // what the main thread reads into, made once
@@ -595,12 +702,14 @@ struct WebPageProcess::State {
     std::condition_variable arrived;
     int fd = -1, wakeRead = -1, wakeWrite = -1;
     pid_t pid = -1;
-    std::deque<std::pair<std::string, Clock::time_point>> inbox;
+    // Each reply with the process's CPU time when it was read.
+    std::deque<std::pair<std::string, std::optional<double>>> inbox;
     bool ended = false, quit = false;
     bool watcherReads = false;  // the watcher, not the main thread, reads the call under way
     std::string buffer;         // what came of a reply so far; the reader's
     std::string why;  // the watcher's reason for killing it
-    std::optional<Clock::time_point> deadline;
+    // While a call is under way: the process's CPU time at which its page goes over its time.
+    std::optional<double> cpuLimit;
     double allowed = 0;
     uint64_t calls = 0;  // calls sent, so that the watcher knows a new one began
     double cpuOfEnded = 0;
@@ -658,7 +767,7 @@ bool WebPageProcess::State::start() {
         watcherReads = false;
         ended = quit = false;
         why.clear();
-        deadline.reset();
+        cpuLimit.reset();
     }
     watcher = std::thread([this] { watch(); });
     running = true;
@@ -669,9 +778,9 @@ bool WebPageProcess::State::start() {
 bool WebPageProcess::State::takeFrames() {
     bool tooLarge = false;
     while (auto frame = takeFrame(buffer, tooLarge)) {
-        inbox.emplace_back(std::move(*frame), Clock::now());
+        inbox.emplace_back(std::move(*frame), cpuSecondsOf(pid));
         // A reply ends the call: the process waits for the next one.
-        deadline.reset();
+        cpuLimit.reset();
         watcherReads = false;
     }
     return !tooLarge;
@@ -689,10 +798,10 @@ void WebPageProcess::State::watch() {
         child = pid;
     }
     std::vector<char> chunk(1 << 16);
-    // The bound is on what one call adds: what the process keeps between
-    // pages (the allocator's free lists, a sanitizer's quarantine) is not the page's.
+    // The call under way and when its process last got CPU time.
     uint64_t seenCalls = 0;
-    long residentLimit = 0;
+    std::optional<double> lastCpu;
+    Clock::time_point lastProgress{};
     // The socket's closing (the process ended, whatever ended it) is seen
     // here whenever it happens; while a call is under way its reader sees it.
     bool hungUp = false;
@@ -719,7 +828,7 @@ void WebPageProcess::State::watch() {
             if (hungUp || (fds[0].revents & (POLLHUP | POLLERR))) {
                 std::lock_guard lock(mutex);
                 // The call's own reader saw the end (`ended`): it tells the pages.
-                if (!deadline && !ended) {
+                if (!cpuLimit && !ended) {
                     why = processEnded;
                     break;
                 }
@@ -746,20 +855,23 @@ void WebPageProcess::State::watch() {
             }
         }
         std::lock_guard lock(mutex);
-        if (!deadline) continue;
-        if (seenCalls != calls) {
+        if (!cpuLimit) continue;
+        // The page's time is the CPU time its calls cost, however long a busy
+        // machine takes to give it; the process bounds its own memory.
+        auto used = cpuSecondsOf(child);
+        auto now = Clock::now();
+        if (seenCalls != calls || used != lastCpu) {
             seenCalls = calls;
-            residentLimit = residentBytes(child) + maximumGrowthBytes;
+            lastCpu = used;
+            lastProgress = now;
         }
-        if (Clock::now() > *deadline) {
-            char seconds[32];
-            std::snprintf(seconds, sizeof seconds, "%g", allowed);
-            why = std::string("the page ran longer than ") + seconds + " s and was stopped";
-            deadline.reset();
+        if (used && *used > *cpuLimit) {
+            why = ranLonger(allowed);
+            cpuLimit.reset();
             ::kill(child, SIGKILL);
-        } else if (residentBytes(child) > residentLimit) {
-            why = "the page needed more memory than a page may have and was stopped";
-            deadline.reset();
+        } else if (now - lastProgress > stalledBound) {
+            why = "the page process stopped running and the page was stopped";
+            cpuLimit.reset();
             ::kill(child, SIGKILL);
         }
     }
@@ -774,7 +886,7 @@ void WebPageProcess::State::watch() {
 // The watcher takes over reading the call under way.
 void WebPageProcess::State::handOver() {
     std::lock_guard lock(mutex);
-    if (!deadline || watcherReads) return;
+    if (!cpuLimit || watcherReads) return;
     watcherReads = true;
     char one = 1;
     (void)!::write(wakeWrite, &one, 1);
@@ -791,14 +903,15 @@ void WebPageProcess::State::sendNext() {
         }
         inFlight = std::move(queue.front());
         queue.pop_front();
-        sentAt = Clock::now();
         double seconds = inFlight->budget ? inFlight->budget->seconds : 60;
         if (seconds < 0) seconds = 0;
         int socket;
         {
             std::lock_guard lock(mutex);
+            // The process waits for this call: what it spends from now on is the call's.
+            sentCpu = cpuSecondsOf(pid).value_or(0);
             allowed = inFlight->budget ? inFlight->budget->limit : 60;
-            deadline = sentAt + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+            cpuLimit = sentCpu + seconds;
             ++calls;
             socket = fd;
         }
@@ -814,7 +927,7 @@ void WebPageProcess::State::sendNext() {
 void WebPageProcess::State::handle() {
     ++depth;
     while (true) {
-        std::optional<std::pair<std::string, Clock::time_point>> frame;
+        std::optional<std::pair<std::string, std::optional<double>>> frame;
         bool over = false;
         {
             std::lock_guard lock(mutex);
@@ -828,7 +941,7 @@ void WebPageProcess::State::handle() {
         if (frame && inFlight) {
             auto call = std::move(*inFlight);
             inFlight.reset();
-            if (call.budget) call.budget->seconds -= std::chrono::duration<double>(frame->second - sentAt).count();
+            if (call.budget && frame->second) call.budget->seconds -= std::max(0.0, *frame->second - sentCpu);
             completed = call.sequence;
             auto report = decodeReport(frame->first);
             sendNext();
@@ -889,7 +1002,7 @@ void WebPageProcess::State::finish(std::string reason) {
         buffer.clear();
         watcherReads = false;
         ended = false;
-        deadline.reset();
+        cpuLimit.reset();
     }
     running = false;
     // Pages still to be opened go to the next process; what the others held is gone with this one.
@@ -990,25 +1103,33 @@ std::string WebPageProcess::programsSought() {
     return sought;
 }
 
-bool WebPageProcess::isOwnProgram(const std::string& path) {
+WebPageProcess::ProgramAnswer WebPageProcess::askProgram(const std::string& path, double waitSeconds) {
     struct stat info {};
-    if (!isProgram(path) || ::stat(path.c_str(), &info) != 0) return false;
+    if (!isProgram(path) || ::stat(path.c_str(), &info) != 0) return ProgramAnswer::another;
     // The file as it is now: one replaced at the same path is asked again.
     const std::string file = path + '\n' + std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino) + ':' +
                              std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec) + ':' +
                              std::to_string(info.st_size);
     static std::mutex mutex;
-    static std::map<std::string, bool> answers;
-    {
-        std::lock_guard lock(mutex);
-        if (auto known = answers.find(file); known != answers.end()) return known->second;
-    }
-    auto answer = answersWithOwnVersion(path);
-    // No answer in time may be a busy machine: the next launch asks again.
-    if (!answer) return false;
+    static std::map<std::string, ProgramQuestion> questions;  // by path
     std::lock_guard lock(mutex);
-    answers[file] = *answer;
-    return *answer;
+    auto& question = questions[path];
+    if (question.file != file) {
+        drop(question);
+        question = ProgramQuestion{};
+        question.file = file;
+    }
+    if (!question.ours && question.pid < 0 && !ask(question, path)) return ProgramAnswer::notYet;
+    hear(question, Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(waitSeconds)));
+    if (question.ours) {
+        drop(question);  // one that said too much is still running
+        return *question.ours ? ProgramAnswer::ours : ProgramAnswer::another;
+    }
+    if (Clock::now() - question.askedAt > unansweredBound) {
+        drop(question);
+        question = ProgramQuestion{};
+    }
+    return ProgramAnswer::notYet;
 }
 
 void WebPageProcess::setProgram(std::string path) {
@@ -1049,7 +1170,7 @@ void WebPageProcess::call(const WebPageCall& call, std::shared_ptr<Budget> budge
     // Replies that came while nobody ran the queue's turn for them (a queue emptied by its owner) go first.
     if (s.depth == 0 && call.kind != WebPageCall::Kind::close) s.handle();
     if (budget && budget->seconds <= 0 && call.kind != WebPageCall::Kind::close) {
-        if (done) done(std::nullopt, "the page ran too long and was stopped");
+        if (done) done(std::nullopt, ranLonger(budget->limit));
         return;
     }
     if (call.kind == WebPageCall::Kind::close) {
@@ -1093,12 +1214,7 @@ bool WebPageProcess::busy() const { return state_->inFlight.has_value() || !stat
 
 double WebPageProcess::cpuSeconds() const {
     std::lock_guard lock(state_->mutex);
-    double total = state_->cpuOfEnded;
-    clockid_t clock;
-    timespec used{};
-    if (state_->pid > 0 && ::clock_getcpuclockid(state_->pid, &clock) == 0 && ::clock_gettime(clock, &used) == 0)
-        total += static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
-    return total;
+    return state_->cpuOfEnded + cpuSecondsOf(state_->pid).value_or(0);
 }
 
 void WebPageProcess::stop() {

@@ -4,9 +4,12 @@
 // hostile page) blocks the host's main queue or grows its memory. One process
 // is forked the first time a page is read and serves every page after it,
 // one call at a time; it is limited by the system in CPU time and (outside
-// sanitizer builds) address space, and watched from here: a call that goes
-// over its page's time or the process's memory bound kills it, the page ends
-// with why, and the next page starts a fresh process.
+// sanitizer builds) address space, holds itself to one resident-memory
+// ceiling from its start whatever its pages and calls, and is watched from
+// here: a call that goes over its page's CPU time, or whose process gets no
+// CPU time at all for seconds (a stopped process), kills it, the page ends
+// with why, and the next page starts a fresh process. Times are CPU time: a
+// busy machine makes a page slower, never stops it.
 //
 // The process runs the program zidedova-page-process, never a copy of the
 // host: it starts with nothing of the host's (no environment, its standard
@@ -72,13 +75,18 @@ public:
     // Where program() looks, for a message when it finds none: the host's
     // choice, else the package's places (comma-separated).
     static std::string programsSought();
-    // Whether `path` is this component's page process: run as the process is
-    // (no environment, nothing of the host's), it answers "--version" with
-    // pageProcessVersionLine() within a few seconds. Each program file is
-    // asked once and its answer kept; no answer in time is not kept.
-    static bool isOwnProgram(const std::string& path);
+    // Which program `path` is, asked "--version" as the process is run (no
+    // environment, nothing of the host's): this component's page process (it
+    // answers pageProcessVersionLine() and ends well), another (any other
+    // answer or end, or it cannot run), or not known yet.
+    enum class ProgramAnswer : uint8_t { ours, another, notYet };
+    // Each program file is asked once and its answer kept. The answer is
+    // waited for at most `waitSeconds` (the component's program answers in a
+    // few milliseconds): a slower one is not known yet, goes on answering
+    // meanwhile, and a later call takes what it said. Slow is not another.
+    static ProgramAnswer askProgram(const std::string& path, double waitSeconds = 0.25);
 
-    // What is left of a page's time in the process; shared by the page and its calls.
+    // What is left of a page's CPU time in the process; shared by the page and its calls.
     struct Budget {
         double seconds = 0;  // left
         double limit = 0;    // in all

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <limits>
 #include <set>
+
+#include <time.h>
 
 #include "duktape.h"
 #include "zidedova/platform/net/HTTPTypes.h"
@@ -25,7 +27,7 @@ struct WebPageScripts::State {
     size_t allocated = 0;
     size_t written = 0;    // bytes scripts wrote into the page, over its life
     bool refused = false;  // an allocation went over the limit during this run
-    std::chrono::steady_clock::time_point deadline{};
+    double deadline = 0;   // on the thread's CPU clock (cpuSeconds)
     std::optional<std::string> missing;  // the last thing a script looked for and did not find
     std::set<int> requests;              // under way
     int nextRequest = 1;
@@ -34,6 +36,14 @@ struct WebPageScripts::State {
 namespace {
 
 using State = WebPageScripts::State;
+
+// The CPU time this thread spent: a run is bounded by what it costs, not by
+// how long a busy machine takes to give it that.
+double cpuSeconds() {
+    timespec used{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
 
 // Every block carries its size in front, so that the heap's total is known.
 constexpr size_t blockHeader = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
@@ -153,7 +163,7 @@ std::string described(const std::string& raw, const std::optional<std::string>& 
 }  // namespace
 
 extern "C" int zidedova_script_time_is_up(void* udata) {
-    return std::chrono::steady_clock::now() > static_cast<State*>(udata)->deadline ? 1 : 0;
+    return cpuSeconds() > static_cast<State*>(udata)->deadline ? 1 : 0;
 }
 
 // The native side of the prelude's H object.
@@ -445,7 +455,7 @@ const std::string& preludeBytecode() {
     static const std::string bytecode = [] {
         State state;
         state.limit = 64 * 1024 * 1024;
-        state.deadline = std::chrono::steady_clock::time_point::max();
+        state.deadline = std::numeric_limits<double>::infinity();
         std::string out;
         duk_context* ctx = duk_create_heap(allocateBlock, reallocateBlock, releaseBlock, &state, engineFatal);
         if (!ctx) return out;
@@ -505,8 +515,8 @@ WebPageScripts::WebPageScripts(WebDOM& dom, Host& host, WebScriptLimits limits)
         {"request", Natives::request, 4},   {"formData", Natives::formData, 1},
         {nullptr, nullptr, 0}};
     enter();
-    // The prelude is the bridge's own code: a loaded machine must not fail the page for it.
-    state_->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // The prelude is the bridge's own code: no page's bound applies to it.
+    state_->deadline = cpuSeconds() + 30;
     duk_push_heap_stash(ctx);
     bool ok = duk_safe_call(ctx, loadPrelude, const_cast<std::string*>(&prelude), 0, 1) == DUK_EXEC_SUCCESS;
     if (ok) {
@@ -528,9 +538,7 @@ WebPageScripts::~WebPageScripts() {
 }
 
 void WebPageScripts::enter() {
-    state_->deadline =
-        std::chrono::steady_clock::now() +
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(secondsPerRun_));
+    state_->deadline = cpuSeconds() + secondsPerRun_;
     state_->refused = false;
     state_->missing.reset();
 }

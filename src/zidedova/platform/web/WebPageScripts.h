@@ -6,6 +6,8 @@
 // in bytes; a run that goes over stops every script of the page for good.
 // Scripts reach no file, no storage, no other server and nothing of the
 // component: the engine has no such built-ins and the page's host offers none.
+// Times are CPU time, what the page costs: a busy machine that takes longer
+// to give a page that time does not stop it.
 
 #include <cstddef>
 #include <memory>
@@ -19,9 +21,9 @@
 namespace zidedova::ui {
 
 struct WebScriptLimits {
-    double secondsPerRun = 2;               // one script, event or timer
+    double secondsPerRun = 2;               // CPU time of one script, event or timer
     size_t memoryBytes = 16 * 1024 * 1024;  // the page's whole script heap
-    double secondsPerPage = 4;              // everything the page process does for one page
+    double secondsPerPage = 4;              // CPU time of everything the page process does for one page
 };
 
 class WebPageScripts {

@@ -149,10 +149,11 @@ UIDriver::UIDriver(std::function<void()> settle) : settle_(std::move(settle)) {
 void UIDriver::settle() {
     settle_();
     // A page still working in the page process: its reply is part of what the person's action did.
+    // Its bounds are CPU time, which a busy machine may take many times as long to give.
     auto& pages = WebPageProcess::shared();
     if (!pages.busy()) return;
     dispatch::MainQueue::main().runUntil([&pages] { return !pages.busy(); },
-                                         HTTPWebEngine::scriptLimits().secondsPerPage + 1);
+                                         60 * HTTPWebEngine::scriptLimits().secondsPerPage + 1);
     settle_();
 }
 
