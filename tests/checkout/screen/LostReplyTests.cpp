@@ -74,11 +74,11 @@ protected:
         waitForServer();
     }
 
-    // One status check for a paid order; any other answer is asked again
+    // One status check for a paid order or a request the platform holds; any other answer is asked again
     // within the check's bound: the lost charge may still reach the platform
     // (and libcurl may send a check again on a fresh connection: it moves no money).
     void expectChecks(OrderRecord record) const {
-        if (record == OrderRecord::paid) {
+        if (record == OrderRecord::paid || record == OrderRecord::waiting) {
             EXPECT_EQ(sent("POST", kCheckPaymentPath).size(), 1u);
         } else {
             EXPECT_GE(sent("POST", kCheckPaymentPath).size(), 2u);
