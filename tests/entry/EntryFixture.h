@@ -22,7 +22,9 @@
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/records/responses/CardDetails.h"
+#include "zidedova/records/responses/PaymentChargeResponse.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/ui-kit/LaunchScreens.h"
 
 namespace zidedova::test {
@@ -34,12 +36,17 @@ public:
     std::optional<bool> appearedAnimated;
 };
 
-// Has what a payment needs as soon as it is shown.
+// Has what a payment needs as soon as it is shown, and lets go of its launch
+// when it is dismissed, as the checkout does.
 class StandInPaymentDetails : public StandInScreen, public PaymentDetailsScreen {
 public:
     void viewDidAppear(bool animated) override {
         StandInScreen::viewDidAppear(animated);
         if (onReady) onReady();
+    }
+    void viewDidDisappear(bool animated) override {
+        StandInScreen::viewDidDisappear(animated);
+        if (isBeingDismissed()) launchHold_.reset();
     }
 };
 
@@ -65,8 +72,9 @@ public:
 
 class StandInSavedCards : public StandInScreen, public SavedCardsScreen {};
 
-// The five callbacks of a checkout launch.
+// The five callbacks of a checkout launch; a host may give no pre-completion callback.
 struct CheckoutCallbacks {
+    bool givesPreCompletion = true;
     Recorder<std::optional<RazuzSDKStatusCode>> completion;
     Recorder<std::shared_ptr<RazuzError>> preCompletion;
     Recorder<std::shared_ptr<RazuzError>> error;
@@ -74,6 +82,13 @@ struct CheckoutCallbacks {
     Recorder<std::any> success;
     size_t total() const {
         return completion.count() + preCompletion.count() + error.count() + paymentCompleted.count() + success.count();
+    }
+    std::function<void(std::shared_ptr<RazuzError>)> preCompletionBlock() {
+        return givesPreCompletion ? preCompletion.block() : nullptr;
+    }
+    // Where this host hears a launch that ended before any payment (106, 204).
+    const Recorder<std::shared_ptr<RazuzError>>& endedUnpaid() const {
+        return givesPreCompletion ? preCompletion : error;
     }
 };
 
@@ -125,14 +140,14 @@ protected:
                         bool isAnimating = true) {
         FrameworkHelper::shared().launchAnonymousSDK(
             host, isAnimating, false, std::nullopt, nullptr, std::move(model), "http://127.0.0.1:1/", "en-gb", "EGP",
-            false, false, callbacks.completion.block(), callbacks.preCompletion.block(), callbacks.error.block(),
+            false, false, callbacks.completion.block(), callbacks.preCompletionBlock(), callbacks.error.block(),
             callbacks.paymentCompleted.block(), callbacks.success.block());
     }
 
     void launchAVL(CheckoutCallbacks& callbacks, std::shared_ptr<RazuzLaunchModel> model = nullptr) {
         FrameworkHelper::shared().launchAVL(host, true, false, std::nullopt, nullptr, std::move(model),
                                             "http://127.0.0.1:1/", "en-gb", "EGP", false, callbacks.completion.block(),
-                                            callbacks.preCompletion.block(), callbacks.error.block(),
+                                            callbacks.preCompletionBlock(), callbacks.error.block(),
                                             callbacks.paymentCompleted.block(), callbacks.success.block());
     }
 
@@ -141,6 +156,27 @@ protected:
         EXPECT_ACCEPTED(ui.type(screen.emailTextField.lock(), email));
         EXPECT_ACCEPTED(ui.type(screen.mobileNumberTextField.lock(), mobile));
         EXPECT_ACCEPTED(ui.tap(screen.loginBtn.lock()));
+    }
+
+    // The open checkout of the launch decides its end, as the checkout does
+    // once a payment is over. With `finish` it tells it and closes, as the
+    // checkout does when the person is done; otherwise it is told when the
+    // checkout closes.
+    static void checkoutDecides(std::shared_ptr<PaymentChargeResponse> paid, bool finish = true) {
+        auto outcome = LaunchOutcome::open();
+        ASSERT_TRUE(outcome);
+        outcome->decide(std::move(paid));
+        if (finish) finishCheckout(*outcome);
+    }
+    static void checkoutDecides(std::shared_ptr<RazuzError> failed, bool finish = true) {
+        auto outcome = LaunchOutcome::open();
+        ASSERT_TRUE(outcome);
+        outcome->decide(std::move(failed));
+        if (finish) finishCheckout(*outcome);
+    }
+    static void finishCheckout(LaunchOutcome& outcome) {
+        outcome.finish();
+        if (auto base = FrameworkHelper::shared().baseController.lock()) base->dismiss(true);
     }
 
     template <class T>

@@ -29,18 +29,50 @@ std::shared_ptr<RazuzLaunchModel> launchModel(bool skipCustomerInput) {
     return model;
 }
 
-void pushOutcomes(int64_t errorCode) {
+// What the component's streams carry serves the host screens it presents;
+// none of it reaches a checkout launch's callbacks.
+void pushIntoTheStreams() {
     auto& helper = FrameworkHelper::shared();
-    helper.error.onNext(std::make_shared<RazuzError>(errorCode, "failed", std::nullopt));
+    helper.error.onNext(std::make_shared<RazuzError>(114, "failed", std::nullopt));
     helper.success.onNext(std::any(std::string("done")));
     helper.paymentCompleted.onNext(std::any(std::string("attempt")));
+}
+
+std::shared_ptr<PaymentChargeResponse> paid(const std::string& reference) {
+    auto reply = std::make_shared<PaymentChargeResponse>();
+    reply->statusCode = 200;
+    reply->merchantRefNumber = "ref-1";
+    reply->referenceNumber = reference;
+    return reply;
+}
+
+std::shared_ptr<RazuzError> declined() { return std::make_shared<RazuzError>(114, "Payment not made", std::nullopt); }
+
+std::optional<std::string> referenceOf(const std::any& value) {
+    const auto* reply = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value);
+    if (!reply || !*reply) return std::nullopt;
+    return (*reply)->referenceNumber;
+}
+
+// The one call a launch that ended before any payment makes: `code` with `message`.
+void expectOneUnpaidEnd(const CheckoutCallbacks& callbacks, int64_t code, const std::string& message) {
+    const auto& heard = callbacks.endedUnpaid();
+    ASSERT_EQ(heard.count(), 1u);
+    ASSERT_TRUE(heard.calls[0]);
+    EXPECT_EQ(heard.calls[0]->errorCode, code);
+    EXPECT_EQ(heard.calls[0]->message, message);
+    EXPECT_FALSE(heard.calls[0]->networkError);
+}
+
+void expectCancelled(const CheckoutCallbacks& callbacks) {
+    expectOneUnpaidEnd(callbacks, 106, "User has cancelled the flow");
 }
 
 }  // namespace
 
 using CheckoutLaunch = EntryTest;
 
-TEST_F(CheckoutLaunch, SkippingCustomerInputPresentsTheCheckoutAtOnceThenReportsSuccess) {
+TEST_F(CheckoutLaunch, SkippingCustomerInputPresentsTheCheckoutAtOnceAndClosingItUnpaidTells106) {
     for (bool withModel : {false, true}) {
         SCOPED_TRACE(withModel ? "launch model that skips" : "no launch model");
         CheckoutCallbacks callbacks;
@@ -67,8 +99,13 @@ TEST_F(CheckoutLaunch, SkippingCustomerInputPresentsTheCheckoutAtOnceThenReports
         ui.drain();
         EXPECT_EQ(callbacks.total(), 1u);
 
+        // The person closes it before paying.
         screen->dismiss(false);
+        screen.reset();
+        shownWhenCompleted.reset();
         ui.drain();
+        expectCancelled(callbacks);
+        EXPECT_EQ(callbacks.total(), 2u);
     }
 }
 
@@ -95,17 +132,22 @@ TEST_F(CheckoutLaunch, CustomerInputComesFirstAndTheCheckoutOpensOverItOnContinu
     EXPECT_EQ(SDKInitializeModel::shared().customer->customerEmail, "new@example.com");
     ASSERT_EQ(callbacks.completion.count(), 1u);
     EXPECT_EQ(callbacks.completion.calls[0], RazuzSDKStatusCode::success);
-
-    // The streams are bound from the continue action on.
-    pushOutcomes(114);
+    pushIntoTheStreams();
     ui.drain();
-    EXPECT_EQ(callbacks.error.count(), 1u);
-    EXPECT_EQ(callbacks.success.count(), 1u);
-    EXPECT_EQ(callbacks.paymentCompleted.count(), 1u);
-    EXPECT_EQ(callbacks.preCompletion.count(), 0u);
+    EXPECT_EQ(callbacks.total(), 1u);
+
+    // The checkout's end is the launch's: both screens close, and the host hears it once.
+    screen.reset();
+    input.reset();
+    checkoutDecides(paid("REF-1"));
+    ui.drain();
+    EXPECT_FALSE(host->presentedViewController());
+    ASSERT_EQ(callbacks.success.count(), 1u);
+    EXPECT_EQ(referenceOf(callbacks.success.calls[0]), "REF-1");
+    EXPECT_EQ(callbacks.total(), 2u);
 }
 
-TEST_F(CheckoutLaunch, ContinuingAgainAfterTheCheckoutClosesStillReportsEachOutcomeOnce) {
+TEST_F(CheckoutLaunch, ASecondCheckoutFromTheCustomerInputBelongsToTheSameLaunchWhichEndsOnce) {
     CheckoutCallbacks callbacks;
     launchCheckout(callbacks, launchModel(false));
     auto input = presentedBy<CustomerInputViewController>(host);
@@ -113,76 +155,107 @@ TEST_F(CheckoutLaunch, ContinuingAgainAfterTheCheckoutClosesStillReportsEachOutc
     continueAs(*input, "new@example.com", "01234567890");
     ASSERT_TRUE(presentedBy<StandInPaymentDetails>(input));
 
-    // The checkout closes the way it does when a payment is over: the
-    // customer-input screen it was presented from is shown again.
+    // The person closes the checkout: the customer-input screen is shown again,
+    // and the launch goes on.
     FrameworkHelper::shared().baseController.lock()->dismiss(true);
     ui.drain();
     ASSERT_EQ(host->presentedViewController(), input);
     ASSERT_FALSE(input->presentedViewController());
+    EXPECT_EQ(callbacks.total(), 1u);  // the completion only
 
     EXPECT_ACCEPTED(ui.tap("Continue"));
     ASSERT_TRUE(presentedBy<StandInPaymentDetails>(input));
     EXPECT_EQ(callbacks.completion.count(), 2u);  // the checkout came up twice
 
-    pushOutcomes(114);
+    // The second checkout shows a declined payment; the person closes it.
+    checkoutDecides(declined(), /*finish*/ false);
     ui.drain();
-    EXPECT_EQ(callbacks.error.count(), 1u);
-    EXPECT_EQ(callbacks.success.count(), 1u);
-    EXPECT_EQ(callbacks.paymentCompleted.count(), 1u);
-}
-
-TEST_F(CheckoutLaunch, CancellingTheCustomerInputClosesItAndTellsTheHostNothing) {
-    CheckoutCallbacks callbacks;
-    launchCheckout(callbacks, launchModel(false));
-    auto input = presentedBy<CustomerInputViewController>(host);
-    ASSERT_TRUE(input);
-    EXPECT_ACCEPTED(ui.tap("Cancel"));
+    EXPECT_EQ(callbacks.total(), 2u);
+    FrameworkHelper::shared().baseController.lock()->dismiss(true);
+    input.reset();
+    ui.drain();
     EXPECT_FALSE(host->presentedViewController());
-    EXPECT_EQ(callbacks.total(), 0u);
+    ASSERT_EQ(callbacks.error.count(), 1u);
+    EXPECT_EQ(callbacks.error.calls[0]->errorCode, 114);
+    EXPECT_EQ(callbacks.preCompletion.count(), 0u);  // no 106 for the first checkout's closing
+    EXPECT_EQ(callbacks.total(), 3u);
 }
 
-TEST_F(CheckoutLaunch, MissingCheckoutScreenReports204AndStillBindsTheStreams) {
-    for (bool unregistered : {true, false}) {
-        SCOPED_TRACE(unregistered ? "scene not registered" : "scene of another class");
-        if (unregistered)
-            ui::Storyboard::unregisterScene("Merchant", "PaymentDetailsViewController");
-        else
-            replaceWithPlainController("Merchant", "PaymentDetailsViewController");
-
+TEST_F(CheckoutLaunch, CancellingTheCustomerInputClosesItAndTells106Once) {
+    for (bool givesPreCompletion : {true, false}) {
+        SCOPED_TRACE(givesPreCompletion ? "with a pre-completion callback" : "without one");
         CheckoutCallbacks callbacks;
-        launchCheckout(callbacks);
-        EXPECT_FALSE(host->presentedViewController());
-        EXPECT_EQ(callbacks.completion.count(), 0u);
-        ASSERT_EQ(callbacks.preCompletion.count(), 1u);
-        const auto& failure = callbacks.preCompletion.calls[0];
-        ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->errorCode, 204);
-        EXPECT_EQ(failure->message, "Requested Controller Not Found");
-        EXPECT_FALSE(failure->networkError);
-
-        pushOutcomes(104);
+        callbacks.givesPreCompletion = givesPreCompletion;
+        launchCheckout(callbacks, launchModel(false));
+        ASSERT_TRUE(presentedBy<CustomerInputViewController>(host));
+        EXPECT_ACCEPTED(ui.tap("Cancel"));
         ui.drain();
-        ASSERT_EQ(callbacks.error.count(), 1u);
-        EXPECT_EQ(callbacks.error.calls[0]->errorCode, 104);
-        EXPECT_EQ(std::any_cast<std::string>(callbacks.success.calls.at(0)), "done");
-        EXPECT_EQ(std::any_cast<std::string>(callbacks.paymentCompleted.calls.at(0)), "attempt");
-        EXPECT_EQ(callbacks.total(), 4u);
+        EXPECT_FALSE(host->presentedViewController());
+        expectCancelled(callbacks);
+        EXPECT_EQ(callbacks.total(), 1u);
+
+        // Ended: the host's next launch opens, and the first hears nothing of it.
+        CheckoutCallbacks next;
+        launchCheckout(next, launchModel(false));
+        ASSERT_TRUE(presentedBy<CustomerInputViewController>(host));
+        EXPECT_ACCEPTED(ui.tap("Cancel"));
+        ui.drain();
+        expectCancelled(next);
+        EXPECT_EQ(callbacks.total(), 1u);
     }
 }
 
-TEST_F(CheckoutLaunch, SecondCheckoutLaunchTakesOverTheStreams) {
+TEST_F(CheckoutLaunch, AFirstScreenThatCannotBeMadeReports204AndLeavesNoLaunchOpen) {
+    struct Case {
+        const char* identifier;
+        bool skipCustomerInput;
+    };
+    for (auto c : {Case{"PaymentDetailsViewController", true}, Case{"CustomerInputViewController", false}}) {
+        for (bool unregistered : {true, false}) {
+            for (bool givesPreCompletion : {true, false}) {
+                SCOPED_TRACE(std::string(c.identifier) + (unregistered ? " not registered" : " of another class") +
+                             (givesPreCompletion ? ", with a pre-completion callback" : ", without one"));
+                if (unregistered)
+                    ui::Storyboard::unregisterScene("Merchant", c.identifier);
+                else
+                    replaceWithPlainController("Merchant", c.identifier);
+
+                CheckoutCallbacks callbacks;
+                callbacks.givesPreCompletion = givesPreCompletion;
+                launchCheckout(callbacks, launchModel(c.skipCustomerInput));
+                EXPECT_FALSE(host->presentedViewController());
+                expectOneUnpaidEnd(callbacks, 204, "Requested Controller Not Found");
+                pushIntoTheStreams();
+                ui.drain();
+                EXPECT_EQ(callbacks.total(), 1u);
+
+                // Nothing of it stays open: the next launch is not refused as a second one.
+                CheckoutCallbacks next;
+                launchCheckout(next, launchModel(c.skipCustomerInput));
+                ui.drain();
+                expectOneUnpaidEnd(next, 204, "Requested Controller Not Found");
+                EXPECT_EQ(callbacks.total(), 1u);
+            }
+        }
+    }
+}
+
+TEST_F(CheckoutLaunch, AnEarlierLaunchsCallbacksNeverHearALaterLaunch) {
     CheckoutCallbacks first;
     CheckoutCallbacks second;
     launchCheckout(first);
     presentedBy<ui::ViewController>(host)->dismiss(false);
     launchCheckout(second);
+    ASSERT_TRUE(presentedBy<StandInPaymentDetails>(host));
 
-    pushOutcomes(114);
+    pushIntoTheStreams();
+    checkoutDecides(paid("REF-2"));
     ui.drain();
-    EXPECT_EQ(first.total(), 1u);  // its completion only
-    EXPECT_EQ(second.error.count(), 1u);
-    EXPECT_EQ(second.success.count(), 1u);
-    EXPECT_EQ(second.paymentCompleted.count(), 1u);
+    ASSERT_EQ(second.success.count(), 1u);
+    EXPECT_EQ(referenceOf(second.success.calls[0]), "REF-2");
+    EXPECT_EQ(second.total(), 2u);  // its completion and its success
+    expectCancelled(first);
+    EXPECT_EQ(first.total(), 2u);  // its completion and its own closing
 }
 
 TEST_F(CheckoutLaunch, BeneficiaryWalletLaunchAfterACheckoutReachesOnlyItsOwnCallbacksAndNeverAsksForContacts) {
@@ -198,12 +271,16 @@ TEST_F(CheckoutLaunch, BeneficiaryWalletLaunchAfterACheckoutReachesOnlyItsOwnCal
     EXPECT_FALSE(screen->anonymousMode);
     EXPECT_EQ(wallet.completion.count(), 1u);
 
-    pushOutcomes(114);
+    screen.reset();
+    pushIntoTheStreams();
+    checkoutDecides(declined());
     ui.drain();
-    EXPECT_EQ(checkout.total(), 1u);  // its completion only
-    EXPECT_EQ(wallet.error.count(), 1u);
-    EXPECT_EQ(wallet.success.count(), 1u);
-    EXPECT_EQ(wallet.paymentCompleted.count(), 1u);
+    EXPECT_FALSE(host->presentedViewController());
+    ASSERT_EQ(wallet.error.count(), 1u);
+    EXPECT_EQ(wallet.error.calls[0]->errorCode, 114);
+    EXPECT_EQ(wallet.total(), 2u);
+    expectCancelled(checkout);
+    EXPECT_EQ(checkout.total(), 2u);
 }
 
 TEST_F(CheckoutLaunch, EachLaunchStoresItsOwnSettings) {
@@ -287,7 +364,7 @@ TEST_F(CardLaunch, TokenizerOpensTheAddCardScreenWiredToTheHostsCallbacks) {
     EXPECT_EQ(callbacks.dismissals, 1);
 }
 
-TEST_F(CardLaunch, ManagerOpensTheSavedCardsScreenAndEndsTheCheckoutSubscriptions) {
+TEST_F(CardLaunch, ManagerOpensTheSavedCardsScreenWiredToTheHostsCallbacks) {
     CheckoutCallbacks checkout;
     launchCheckout(checkout);
     presentedBy<ui::ViewController>(host)->dismiss(false);
@@ -307,41 +384,35 @@ TEST_F(CardLaunch, ManagerOpensTheSavedCardsScreenAndEndsTheCheckoutSubscription
     EXPECT_EQ(callbacks.addedCard.calls[0].lastFourDigits, "4242");
     EXPECT_EQ(callbacks.error.count(), 1u);
 
-    pushOutcomes(114);
+    pushIntoTheStreams();
     ui.drain();
-    EXPECT_EQ(checkout.total(), 1u);  // its completion only
     EXPECT_EQ(callbacks.error.count(), 1u);
+    // The earlier checkout heard its own closing, and nothing of the card launch.
+    expectCancelled(checkout);
+    EXPECT_EQ(checkout.total(), 2u);
 }
 
-TEST_F(CardLaunch, ScreensOtherThanTheCheckoutThatCannotBeMadeCallNothing) {
-    struct Case {
-        const char* storyboard;
-        const char* identifier;
-    };
-    for (auto c : {Case{"Merchant", "CustomerInputViewController"}, Case{"CardDetails", "AddCardViewController"},
-                   Case{"CardDetails", "SavedCardsViewController"}}) {
+TEST_F(CardLaunch, CardScreensThatCannotBeMadeReport204ToTheErrorCallback) {
+    for (const char* identifier : {"AddCardViewController", "SavedCardsViewController"}) {
         for (bool unregistered : {true, false}) {
-            SCOPED_TRACE(std::string(c.identifier) + (unregistered ? " not registered" : " of another class"));
+            SCOPED_TRACE(std::string(identifier) + (unregistered ? " not registered" : " of another class"));
             if (unregistered)
-                ui::Storyboard::unregisterScene(c.storyboard, c.identifier);
+                ui::Storyboard::unregisterScene("CardDetails", identifier);
             else
-                replaceWithPlainController(c.storyboard, c.identifier);
+                replaceWithPlainController("CardDetails", identifier);
 
-            CheckoutCallbacks checkout;
             CardCallbacks card;
-            auto& helper = FrameworkHelper::shared();
-            if (std::string(c.identifier) == "CustomerInputViewController")
-                launchCheckout(checkout, launchModel(false));
-            else if (std::string(c.identifier) == "AddCardViewController")
-                helper.launchCardTokenizer(host, nullptr, "http://h/", "en-gb", "EGP", false, card.error.block(),
-                                           card.addedCard.block(), card.dismiss());
-            else
-                helper.launchCardManager(host, nullptr, "http://h/", "en-gb", "EGP", false, card.error.block(),
-                                         card.addedCard.block(), card.dismiss());
+            auto launch = std::string(identifier) == "AddCardViewController" ? &FrameworkHelper::launchCardTokenizer
+                                                                             : &FrameworkHelper::launchCardManager;
+            (FrameworkHelper::shared().*launch)(host, nullptr, "http://h/", "en-gb", "EGP", false, card.error.block(),
+                                                card.addedCard.block(), card.dismiss());
             ui.drain();
             EXPECT_FALSE(host->presentedViewController());
-            EXPECT_EQ(checkout.total(), 0u);
-            EXPECT_EQ(card.error.count() + card.addedCard.count() + card.dismissals, 0u);
+            ASSERT_EQ(card.error.count(), 1u);
+            ASSERT_TRUE(card.error.calls[0]);
+            EXPECT_EQ(card.error.calls[0]->errorCode, 204);
+            EXPECT_EQ(card.error.calls[0]->message, "Requested Controller Not Found");
+            EXPECT_EQ(card.addedCard.count() + card.dismissals, 0u);
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/records/requests/PromoCodeParams.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/ui-kit/ThemeManager.h"
 #include "zidedova/ui-kit/ThemeStyle.h"
 #include "zidedova/ui-kit/Toast.h"
@@ -35,7 +36,14 @@ using SharedStateReset = EntryTest;
 TEST_F(SharedStateReset, OneCallPutsEveryProcessWideObjectBack) {
     CheckoutCallbacks callbacks;
     launchCheckout(callbacks);
+    auto checkout = presentedBy<ui::ViewController>(host);
+    ASSERT_TRUE(checkout);
+    // Kept as the checkout keeps its launch's outcome.
+    auto outcome = LaunchOutcome::open();
+    ASSERT_TRUE(outcome);
     auto& helper = FrameworkHelper::shared();
+    // A host screen's binding to the entry's streams.
+    helper.disposeBag.insert(helper.error.subscribe([](const std::shared_ptr<RazuzError>&) {}));
     ASSERT_TRUE(helper.error.hasObservers());
     replaceWithPlainController("Merchant", "CustomerInputViewController");
 
@@ -91,10 +99,12 @@ TEST_F(SharedStateReset, OneCallPutsEveryProcessWideObjectBack) {
     // The component's own screen is back in place of the one that replaced it.
     auto input = ui::Storyboard("Merchant").instantiateViewController("CustomerInputViewController");
     EXPECT_TRUE(std::dynamic_pointer_cast<CustomerInputViewController>(input));
-    // Nothing reached the host from the dropped subscriptions.
-    helper.error.onNext(std::make_shared<RazuzError>(1, "failed", std::nullopt));
+    // No launch is open, and the one that was tells its host nothing, even once its checkout closes.
+    EXPECT_FALSE(LaunchOutcome::open());
+    checkout->dismiss(false);
+    checkout.reset();
     ui.drain();
-    EXPECT_EQ(callbacks.error.count(), 0u);
+    EXPECT_EQ(callbacks.total(), 1u);  // the completion, before the reset
 }
 
 TEST(SharedStateRegistryTest, ARegistrationUnderTheSameNameReplacesTheEarlierOne) {

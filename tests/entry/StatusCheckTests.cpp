@@ -77,7 +77,10 @@ TEST_F(StatusCheck, RefusedWhileACheckoutIsOpenThenItsResultReachesTheSuccessHan
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->referenceNumber, "R-9");
     EXPECT_EQ(reply->paymentAmount, 12.5);
-    EXPECT_EQ(checkout.total(), 1u);  // the checkout's callbacks hear nothing of it
+    // The checkout's callbacks heard its closing, and nothing of the status check.
+    ASSERT_EQ(checkout.preCompletion.count(), 1u);
+    EXPECT_EQ(checkout.preCompletion.calls[0]->errorCode, 106);
+    EXPECT_EQ(checkout.total(), 2u);
 }
 
 TEST_F(StatusCheck, ServerFailureReachesTheErrorBlockOnce) {
