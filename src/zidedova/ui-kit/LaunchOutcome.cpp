@@ -498,8 +498,12 @@ void LaunchOutcome::closeScreens() {
     auto host = hostScreen_.lock();
     auto shown = host ? host->presentedViewController() : nullptr;
     if (!shown) return;
-    runOnMainQueue([weak = std::weak_ptr<ui::ViewController>(shown)] {
-        if (auto screen = weak.lock()) screen->dismiss(true);
+    // From the host's screen, so that the whole chain goes; only while it
+    // still shows this launch's screen (the host may have launched anew).
+    runOnMainQueue([host = hostScreen_, weak = std::weak_ptr<ui::ViewController>(shown)] {
+        auto presenter = host.lock();
+        auto screen = weak.lock();
+        if (presenter && screen && presenter->presentedViewController() == screen) presenter->dismiss(true);
     });
 }
 
