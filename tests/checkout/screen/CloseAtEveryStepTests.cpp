@@ -159,28 +159,31 @@ protected:
         if (by == PayBy::savedCard) EXPECT_ACCEPTED(ui.answerAlert("OK", {"987"}));
     }
 
-    // The person pays with `by` up to `at` (the charge's route already set).
-    void reach(PayBy by, ClosedAt at) {
+    // The person pays with `by` up to `at` (the charge's route already set);
+    // false, with the failure added, when the step cannot be reached.
+    bool reach(PayBy by, ClosedAt at) {
         if (by == PayBy::issuerCard) driveIssuerPages();
         launch(optionsFor(by));
-        if (at == ClosedAt::loaded) return;
+        if (!screen()) return false;
+        if (at == ClosedAt::loaded) return true;
         fillIn(by);
-        if (at == ClosedAt::filled) return;
+        if (at == ClosedAt::filled) return true;
         if (at == ClosedAt::chargeInFlight) {
             server.hold();
             submit(by);
-            ASSERT_TRUE(ui.pump().runUntil([&] { return server.requestCount("POST", kChargePath) == 1; }));
-            return;
+            const bool sent = ui.pump().runUntil([&] { return server.requestCount("POST", kChargePath) == 1; });
+            EXPECT_TRUE(sent) << "no charge went out";
+            return sent;
         }
         submit(by);
         waitForServer();
         if (by == PayBy::issuerCard) {
-            ASSERT_TRUE(ui.webView()) << ui.screenText();
-            if (at == ClosedAt::issuerPage) return;
-            if (at == ClosedAt::receipt) {
-                issuer_->navigate(kReturn3DS + "?statusCode=200&referenceNumber=REF-3D&paymentMethod=CARD");
-                settleThroughPauses();
-            } else {
+            if (!ui.webView()) {
+                ADD_FAILURE() << "no issuer page: " << ui.screenText();
+                return false;
+            }
+            if (at == ClosedAt::issuerPage) return true;
+            if (at != ClosedAt::receipt) {
                 // The person sends the one-time code; the bank's answer does not come back.
                 issuer_->navigate(server.baseURL() + "issuer/submit");
                 ui.drain();
@@ -188,16 +191,21 @@ protected:
                     const size_t asked = server.requestCount("POST", kCheckPaymentPath);
                     server.hold();
                     EXPECT_ACCEPTED(ui.tap("Close"));
-                    ASSERT_TRUE(ui.pump().runUntil(
-                        [&] { return server.requestCount("POST", kCheckPaymentPath) > asked; }));
+                    const bool asking = ui.pump().runUntil(
+                        [&] { return server.requestCount("POST", kCheckPaymentPath) > asked; });
+                    EXPECT_TRUE(asking) << "the closed page's status check did not go out";
                     EXPECT_REFUSED(ui.tap("Back"));
+                    return asking;
                 }
-                return;
+                return true;
             }
+            issuer_->navigate(kReturn3DS + "?statusCode=200&referenceNumber=REF-3D&paymentMethod=CARD");
+            settleThroughPauses();
         } else {
             settleAfterStatusCheck();
         }
-        ASSERT_TRUE(receiptShown()) << ui.screenText();
+        EXPECT_TRUE(receiptShown()) << ui.screenText();
+        return receiptShown();
     }
 
     void close(ClosedAt at, ClosedBy by) {
@@ -282,34 +290,36 @@ protected:
 
     // The one end heard, and the attempt completed before it.
     void expectHeard(EndHeard end, const char* reference = nullptr) {
-        switch (end) {
-        case EndHeard::cancelled:
+        if (end == EndHeard::cancelled) {
             EXPECT_TRUE(callbacks.order.empty());
-            ASSERT_EQ(callbacks.preCompletionErrors.size(), 1u);
-            EXPECT_EQ(callbacks.preCompletionErrors[0]->errorCode, 106);
-            EXPECT_EQ(callbacks.preCompletionErrors[0]->message, "User has cancelled the flow");
+            EXPECT_EQ(callbacks.preCompletionErrors.size(), 1u);
+            for (const auto& cancelled : callbacks.preCompletionErrors) {
+                EXPECT_EQ(cancelled->errorCode, 106);
+                EXPECT_EQ(cancelled->message, "User has cancelled the flow");
+            }
             return;
-        case EndHeard::paid: {
-            ASSERT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
-            EXPECT_TRUE(callbacks.preCompletionErrors.empty());
+        }
+        EXPECT_TRUE(callbacks.preCompletionErrors.empty());
+        if (end == EndHeard::paid) {
+            EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+            if (callbacks.successes.size() != 1 || callbacks.completed.size() != 1) return;
             auto paid = chargeIn(callbacks.successes[0]);
-            ASSERT_TRUE(paid);
+            if (!paid) {
+                ADD_FAILURE() << "success without the paid record";
+                return;
+            }
             EXPECT_EQ(paid->statusCode, 200);
             EXPECT_EQ(paid->merchantRefNumber, "R1");
             if (reference) EXPECT_EQ(paid->referenceNumber, reference);
-            ASSERT_TRUE(chargeIn(callbacks.completed[0]));
-            EXPECT_EQ(chargeIn(callbacks.completed[0])->referenceNumber, paid->referenceNumber);
+            auto completed = chargeIn(callbacks.completed[0]);
+            EXPECT_TRUE(completed && completed->referenceNumber == paid->referenceNumber);
             return;
         }
-        case EndHeard::notCompleted:
-        case EndHeard::unknown:
-            ASSERT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
-            EXPECT_TRUE(callbacks.preCompletionErrors.empty());
-            EXPECT_EQ(callbacks.errors[0]->errorCode, end == EndHeard::unknown ? 115 : 114)
-                << callbacks.errors[0]->message.value_or("");
-            EXPECT_EQ(errorIn(callbacks.completed[0]), callbacks.errors[0]);
-            return;
-        }
+        EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
+        if (callbacks.errors.size() != 1 || callbacks.completed.size() != 1) return;
+        EXPECT_EQ(callbacks.errors[0]->errorCode, end == EndHeard::unknown ? 115 : 114)
+            << callbacks.errors[0]->message.value_or("");
+        EXPECT_EQ(errorIn(callbacks.completed[0]), callbacks.errors[0]);
     }
 
     std::shared_ptr<ManualWebEngine> issuer_;
@@ -377,9 +387,12 @@ TEST_F(CloseAtEveryStep, EveryWayOfPayingClosedAtEveryStepByEitherSideEndsOnceOn
         FakeReply charge = chargeReply(c.by);
         charge.dropConnection = c.chargeReplyLost;
         server.route("POST", kChargePath, charge);
-        reach(c.by, c.at);
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(endsHeard(), 0u);
+        if (!reach(c.by, c.at)) {
+            host->dismiss(false);
+            afterTheEnd();
+            continue;
+        }
+        EXPECT_EQ(endsHeard(), 0u);
         const size_t completedBefore = callbacks.completed.size();
         const size_t chargesAtClose = server.requestCount("POST", kChargePath);
 
