@@ -45,23 +45,34 @@ enum class EndHeard { cancelled, paid, notCompleted, unknown };
 
 const char* nameOf(PayBy by) {
     switch (by) {
-    case PayBy::typedCard: return "typed card";
-    case PayBy::issuerCard: return "3-D Secure card";
-    case PayBy::savedCard: return "saved card";
-    case PayBy::walletRequest: return "wallet request";
+    case PayBy::typedCard:
+        return "typed card";
+    case PayBy::issuerCard:
+        return "3-D Secure card";
+    case PayBy::savedCard:
+        return "saved card";
+    case PayBy::walletRequest:
+        return "wallet request";
     }
     return "";
 }
 
 const char* nameOf(ClosedAt at) {
     switch (at) {
-    case ClosedAt::loaded: return "loaded";
-    case ClosedAt::filled: return "filled in";
-    case ClosedAt::chargeInFlight: return "charge in flight";
-    case ClosedAt::issuerPage: return "issuer page shown";
-    case ClosedAt::codeSent: return "code sent, the bank's answer held";
-    case ClosedAt::pageClosedWhileAsking: return "page closed, status check in flight";
-    case ClosedAt::receipt: return "receipt shown";
+    case ClosedAt::loaded:
+        return "loaded";
+    case ClosedAt::filled:
+        return "filled in";
+    case ClosedAt::chargeInFlight:
+        return "charge in flight";
+    case ClosedAt::issuerPage:
+        return "issuer page shown";
+    case ClosedAt::codeSent:
+        return "code sent, the bank's answer held";
+    case ClosedAt::pageClosedWhileAsking:
+        return "page closed, status check in flight";
+    case ClosedAt::receipt:
+        return "receipt shown";
     }
     return "";
 }
@@ -129,9 +140,7 @@ protected:
     }
 
     LaunchOptions optionsFor(PayBy by) const {
-        return {.skipReceipt = false,
-                .customerToken = by == PayBy::savedCard,
-                .enable3Ds = by == PayBy::issuerCard};
+        return {.skipReceipt = false, .customerToken = by == PayBy::savedCard, .enable3Ds = by == PayBy::issuerCard};
     }
 
     // What the person fills in before Confirm.
@@ -191,8 +200,8 @@ protected:
                     const size_t asked = server.requestCount("POST", kCheckPaymentPath);
                     server.hold();
                     EXPECT_ACCEPTED(ui.tap("Close"));
-                    const bool asking = ui.pump().runUntil(
-                        [&] { return server.requestCount("POST", kCheckPaymentPath) > asked; });
+                    const bool asking =
+                        ui.pump().runUntil([&] { return server.requestCount("POST", kCheckPaymentPath) > asked; });
                     EXPECT_TRUE(asking) << "the closed page's status check did not go out";
                     EXPECT_REFUSED(ui.tap("Back"));
                     return asking;
@@ -379,9 +388,10 @@ TEST_F(CloseAtEveryStep, EveryWayOfPayingClosedAtEveryStepByEitherSideEndsOnceOn
     cases.insert(cases.end(), attempts.begin(), attempts.end());
 
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(nameOf(c.by)) + ", " + nameOf(c.at) + ", closed by the " +
-                     (c.closer == byPerson ? "person" : "host") + (c.chargeReplyLost ? ", the charge's reply lost" : "") +
-                     (c.noPayments == kNeverPaid ? "" : ", paid after " + std::to_string(c.noPayments) + " 'no payment'"));
+        SCOPED_TRACE(
+            std::string(nameOf(c.by)) + ", " + nameOf(c.at) + ", closed by the " +
+            (c.closer == byPerson ? "person" : "host") + (c.chargeReplyLost ? ", the charge's reply lost" : "") +
+            (c.noPayments == kNeverPaid ? "" : ", paid after " + std::to_string(c.noPayments) + " 'no payment'"));
         startCase();
         platformPaysAfter(c.noPayments);
         FakeReply charge = chargeReply(c.by);
@@ -397,8 +407,8 @@ TEST_F(CloseAtEveryStep, EveryWayOfPayingClosedAtEveryStepByEitherSideEndsOnceOn
         const size_t chargesAtClose = server.requestCount("POST", kChargePath);
 
         close(c.at, c.closer);
-        const bool outcomeOpen = c.at == chargeInFlight || c.at == issuerPage || c.at == codeSent ||
-                                 c.at == pageClosedWhileAsking;
+        const bool outcomeOpen =
+            c.at == chargeInFlight || c.at == issuerPage || c.at == codeSent || c.at == pageClosedWhileAsking;
         if (outcomeOpen) {
             // The outcome is being resolved: nothing heard yet, and no other order opens.
             EXPECT_EQ(endsHeard(), 0u);
@@ -475,8 +485,8 @@ TEST_F(CloseAtEveryStep, ACheckoutReopenedFromTheCustomerInputAsksThePlatformBef
         auto model = launchModel(optionsFor(PayBy::issuerCard));
         model->skipCustomerInput = false;
         FrameworkHelper::shared().launchAnonymousSDK(
-            host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP", true, false,
-            [](auto) {}, [this](std::shared_ptr<RazuzError> e) { callbacks.preCompletionErrors.push_back(e); },
+            host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP", true, false, [](auto) {},
+            [this](std::shared_ptr<RazuzError> e) { callbacks.preCompletionErrors.push_back(e); },
             [this](std::shared_ptr<RazuzError> e) {
                 callbacks.record("error");
                 callbacks.errors.push_back(e);
@@ -683,8 +693,11 @@ TEST_F(CloseAtEveryStep, TheHostClosingTheReceiptHearsItsOutcomeOnce) {
     const std::vector<Case> cases{
         {"paid", FakeReply::json(200, kPaid), false, {"paymentCompleted", "success"}, std::nullopt},
         {"unknown", lost, true, {"paymentCompleted", "error"}, 115},
-        {"declined", FakeReply::json(400, R"({"statusDescription":"Card declined"})"), false,
-         {"paymentCompleted", "error"}, 400},
+        {"declined",
+         FakeReply::json(400, R"({"statusDescription":"Card declined"})"),
+         false,
+         {"paymentCompleted", "error"},
+         400},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
