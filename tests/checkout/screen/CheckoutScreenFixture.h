@@ -51,6 +51,7 @@ struct LaunchOptions {
     std::string language = "en-gb";
     std::string baseURL;      // another platform's address; the fixture's server when empty
     bool untilLoaded = true;  // false: the launch returns with the checkout still loading
+    bool withoutPreCompletion = false;  // a host that gives no pre-completion callback
 };
 
 // The host's callbacks, each counted, in the order they ran (all on the main thread).
@@ -124,9 +125,9 @@ protected:
         const std::string baseURL = options.baseURL.empty() ? server.baseURL() : options.baseURL;
         auto& helper = FrameworkHelper::shared();
         auto completion = [this](std::optional<RazuzSDKStatusCode> status) { callbacks.completions.push_back(status); };
-        auto preCompletion = [this](std::shared_ptr<RazuzError> error) {
-            callbacks.preCompletionErrors.push_back(error);
-        };
+        std::function<void(std::shared_ptr<RazuzError>)> preCompletion;
+        if (!options.withoutPreCompletion)
+            preCompletion = [this](std::shared_ptr<RazuzError> error) { callbacks.preCompletionErrors.push_back(error); };
         auto error = [this](std::shared_ptr<RazuzError> error) {
             callbacks.record("error");
             callbacks.errors.push_back(error);
