@@ -81,7 +81,7 @@ class CloseAtEveryStep : public CheckoutScreenTest {
 protected:
     void SetUp() override {
         CheckoutScreenTest::SetUp();
-        RazuzSDKConfigurationManager::shared().statusCheckBound = kCloseBound;
+        RazuzSDKConfigurationManager::shared().setStatusCheckBound(kCloseBound);
         server.route("GET", kCardsPath, FakeReply::json(200, kClosedSavedCards));
         server.route("POST", kCheckPaymentPath, [this](const RecordedRequest&) {
             std::lock_guard lock(statusMutex_);
