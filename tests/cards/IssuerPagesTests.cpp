@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "tests/cards/CardsFixture.h"
 #include "zidedova/core/ErrorCode.h"
@@ -259,7 +260,9 @@ TEST_F(IssuerPages, EveryWayAPageReachesTheReturnAddressIsReportedOnce) {
         server.route("GET", "/acs/last", FakeReply::text(200, c.page));
         Outcome outcome;
         auto overlay = open("/acs/last", outcome);
-        for (int i = 0; i < 10 && outcome.order.empty(); ++i) {
+        // The page's clock moves on until it gets there, however long a busy machine takes to bring it there.
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+             outcome.order.empty() && std::chrono::steady_clock::now() < until;) {
             ui.advance(0.1);
             ui.pump().runUntil([&] { return !outcome.order.empty(); }, 0.5);
         }

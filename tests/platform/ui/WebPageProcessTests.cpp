@@ -355,7 +355,10 @@ TEST(WebPageProcess, TheHostSendsOnlyWhatAPageMayAskForWhateverItsProcessReports
         SCOPED_TRACE(request);
         size_t mine = f.server.requestCount("GET", "/mine");
         f.open("/hostile", request);
-        f.ui.pump().runUntil([] { return false; }, 0.3);
+        // One the host sends arrives however busy the machine is; one it refuses is given a moment to show.
+        f.ui.pump().runUntil(
+            [&, sent = reached] { return sent > 0 && f.server.requestCount("GET", "/mine") - mine >= sent; },
+            reached > 0 ? 60 : 0.3);
         EXPECT_EQ(f.server.requestCount("GET", "/mine") - mine, reached);
         EXPECT_EQ(other.requestCount("GET", "/steal"), 0u);
     }

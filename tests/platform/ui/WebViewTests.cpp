@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/FakePlatformServer.h"
@@ -49,6 +50,36 @@ TEST(WebView, EngineFollowsARedirectChainReportingEveryHopInOrder) {
     EXPECT_EQ(web->url(), base + "return/done?statusCode=200");
     EXPECT_EQ(server.requestCount("GET", "/return/done"), 1u);
     EXPECT_EQ(server.requests().at(1).query, "x=1");
+}
+
+// A load replaces the one under way from the moment it is asked for: the
+// page that was loading, even one already answered, neither finishes nor
+// fails it, and the view is loading until the new page is shown.
+TEST(WebView, ALoadReplacesTheOneUnderWayAtOnce) {
+    struct LoadsAnotherOnCommit : NavigationLog {
+        std::string next;
+        void didCommit(WebView& web, const WebNavigation& navigation) override {
+            NavigationLog::didCommit(web, navigation);
+            if (!next.empty()) web.load(URLRequest{std::exchange(next, {})});
+        }
+    };
+    test::UIDriver ui;
+    test::FakePlatformServer server;
+    server.route("GET", "/a", test::FakeReply::text(200, "<p>A</p>"));
+    server.route("GET", "/b", test::FakeReply::text(200, "<p>B</p>"));
+    auto web = std::make_shared<WebView>(Rect(0, 0, 390, 600));
+    auto log = std::make_shared<LoadsAnotherOnCommit>();
+    log->base = server.baseURL();
+    log->next = server.baseURL() + "b";
+    web->setNavigationDelegate(log);
+    ui.showOnScreen(web);
+    web->load(URLRequest{server.baseURL() + "a"});
+    ASSERT_TRUE(ui.pump().runUntil([&] { return !web->isLoading(); }, 120));
+    EXPECT_EQ(web->url(), server.baseURL() + "b");
+    ASSERT_TRUE(web->document());
+    EXPECT_EQ(web->document()->texts, std::vector<std::string>{"B"});
+    EXPECT_EQ(log->events, (std::vector<std::string>{"policy /a", "start /a", "commit /a", "policy /b", "start /b",
+                                                     "commit /b", "finish /b"}));
 }
 
 TEST(WebView, ARefusedHopIsNeverFetchedAndFailuresEndTheLoad) {

@@ -42,6 +42,8 @@ void WebView::load(const URLRequest& request) {
 
 void WebView::start(const URLRequest& request, bool form) {
     requests_.push_back(request);
+    // What was loading is stopped now, not on the next turn: its end must not end this load.
+    engine()->stopLoading(*this);
     loading_ = true;
     // As on the platform, the delegate hears of the navigation only after load
     // returns, so an owner can finish its own set-up first.
