@@ -113,8 +113,9 @@ public:
     std::shared_ptr<WebUIDelegate> uiDelegate() const { return uiDelegate_.lock(); }
     void setUIDelegate(std::weak_ptr<WebUIDelegate> d) { uiDelegate_ = std::move(d); }
 
-    // Starts loading on the next turn of the main queue; a later load or
-    // stopLoading before then replaces it.
+    // Stops what is loading at once (it neither finishes nor fails this
+    // load) and starts loading on the next turn of the main queue; a later
+    // load or stopLoading before then replaces it.
     void load(const URLRequest& request);
     void stopLoading();
     // The address of the current (or provisional) page.
