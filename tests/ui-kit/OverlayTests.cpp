@@ -137,6 +137,30 @@ TEST_F(OverlayTest, PickerRowsShowTheirTextsAndAnAbsentEntryComesBackEmpty) {
     EXPECT_EQ(chosen, (std::vector<std::pair<std::string, int>>{{"", 1}}));
 }
 
+TEST_F(OverlayTest, APickerShowsAServersNameAsTextAndHandsItBackAsItCame) {
+    // Controls, a direction override and 50 KB, as a hostile lookup could send.
+    const std::string hostile = "Giza\n\x1b[2J\u202Eazig" + std::string(50000, 'x');
+    std::vector<std::pair<std::string, int>> chosen;
+    PickerViewController::present(root, {std::string("Cairo"), hostile}, std::nullopt,
+                                  [&](const std::string& text, int index) { chosen.emplace_back(text, index); });
+    pump.drain();
+    auto picker = presented<PickerViewController>();
+    ASSERT_TRUE(picker);
+    auto wheel = picker->picker.lock();
+    auto row = std::dynamic_pointer_cast<ui::Label>(wheel->viewForRow(1, 0));
+    ASSERT_TRUE(row);
+    const std::string shown = row->text().value_or("");
+    EXPECT_EQ(shown.rfind("Giza", 0), 0u) << shown.substr(0, 40);
+    EXPECT_EQ(shown.find('\n'), std::string::npos);
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos);
+    EXPECT_EQ(shown.find("\u202E"), std::string::npos);
+    EXPECT_LT(shown.size(), 1000u);
+    EXPECT_ACCEPTED(ui.spin(wheel, 1));
+    EXPECT_ACCEPTED(ui.tap("Close"));
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen.front().first, hostile);
+}
+
 TEST_F(OverlayTest, AnEmptyPickerOrATouchAboveTheCardClosesWithoutAChoice) {
     bool called = false;
     PickerViewController::present(root, {}, std::nullopt, [&](const std::string&, int) { called = true; });

@@ -1,5 +1,7 @@
 #include "zidedova/ui-kit/PickerViewController.h"
 
+#include "zidedova/platform/foundation/Text.h"
+
 #include <algorithm>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
@@ -65,7 +67,11 @@ int PickerViewController::numberOfRowsInComponent(ui::PickerView&, int) {
 
 std::optional<std::string> PickerViewController::titleForRow(ui::PickerView&, int row, int) {
     if (row < 0 || row >= static_cast<int>(selectableOptions.size())) return std::nullopt;
-    return selectableOptions[row];
+    // Options are often the server's names: shown as text (no controls or
+    // direction overrides, a screen's length), handed back as they came.
+    const auto& option = selectableOptions[row];
+    if (!option) return std::nullopt;
+    return foundation::displayableText(*option);
 }
 
 std::shared_ptr<ui::View> PickerViewController::viewForRow(ui::PickerView& wheel, int row, int component,
