@@ -52,6 +52,36 @@ TEST_F(CardPayment, ATypedCardWithoutAuthenticationIsReportedThenTheComponentClo
     EXPECT_FALSE(ui::ProgressHUD::isVisible());
 }
 
+TEST_F(CardPayment, ASignedInCustomerWhoseLaunchAsksForATypedCardPaysWithIt) {
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    auto model = launchModel({.customerToken = true});
+    model->paymentWithCardToken = false;
+    launch({.skipReceipt = true}, model);
+    chooseMethod("Reference number");
+    chooseMethod("Card");
+    EXPECT_FALSE(screen()->chooseCardView) << "no saved cards were asked for";
+    typeCard();
+    confirm();
+
+    auto charges = sent("POST", kChargePath);
+    ASSERT_EQ(charges.size(), 1u);
+    auto body = charges[0].jsonBody();
+    // The typed card's charge, signed over the card, with the customer's
+    // profile and bearer as every charge of a signed-in customer has them.
+    EXPECT_EQ(body.value("cardNumber", ""), "4111111111111111");
+    EXPECT_EQ(body.value("cardExpiryMonth", ""), "12");
+    EXPECT_EQ(body.value("cardExpiryYear", ""), "30");
+    EXPECT_EQ(body.value("cvv", ""), "123");
+    EXPECT_FALSE(body.contains("cardToken")) << body.dump();
+    EXPECT_EQ(body.value("customerProfileId", ""), "C1");
+    EXPECT_EQ(body.value("customerMobile", ""), "01000000000");
+    EXPECT_EQ(charges[0].header("Authorization"), "Bearer bearer-1");
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+    ASSERT_TRUE(chargeIn(callbacks.completed[0]));
+    EXPECT_EQ(chargeIn(callbacks.completed[0])->referenceNumber, "REF-1");
+    EXPECT_FALSE(host->presentedViewController());
+}
+
 TEST_F(CardPayment, ADeclinedChargeShowsTheServersMessageAndEndsInTheErrorCallback) {
     server.route("POST", kChargePath, FakeReply::json(400, R"({"statusDescription":"Card declined"})"));
     launch({.skipReceipt = true});

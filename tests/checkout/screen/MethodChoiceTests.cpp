@@ -87,6 +87,41 @@ TEST_F(MethodChoice, ConfirmWithACardMethodButNoCardTellsThePerson) {
     }
 }
 
+TEST_F(MethodChoice, ChoosingCardOffersWhatTheLaunchAsksForWhetherOrNotTheCustomerHasAToken) {
+    server.route("GET", kCardsPath,
+                 FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242","token":"tok-4242"}]})"));
+    struct Case {
+        bool token;
+        std::optional<bool> byToken;
+        bool cardRow;  // the card-entry row follows the card method
+        bool chooser;  // the saved cards to choose from
+    };
+    for (const Case& c : {Case{false, std::nullopt, false, false}, Case{true, std::nullopt, false, false},
+                          Case{false, false, true, false}, Case{true, false, true, false},
+                          Case{false, true, false, true}, Case{true, true, false, true}}) {
+        SCOPED_TRACE(std::string(c.token ? "token" : "no token") + ", setting " +
+                     (c.byToken ? (*c.byToken ? "true" : "false") : "absent"));
+        auto model = launchModel({.customerToken = c.token});
+        model->paymentWithCardToken = c.byToken;
+        launch({}, model);
+        chooseMethod("Reference number");
+        chooseMethod("Card");
+        waitForServer();
+        EXPECT_NE(ui.screenText().find("- (•) Card\n"), std::string::npos) << ui.screenText();
+        bool cardRow = true;
+        try {
+            ui.find<ui::TextField>("Card number");
+        } catch (const ui::DriverError&) {
+            cardRow = false;
+        }
+        EXPECT_EQ(cardRow, c.cardRow);
+        EXPECT_EQ(screen()->chooseCardView != nullptr, c.chooser);
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
+    }
+}
+
 TEST_F(MethodChoice, TheChargeCarriesTheVoucherOnlyWhenTheScreenCountsIt) {
     server.route("GET", kCardsPath,
                  FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","cards":[{"brand":"Visa","lastFourDigits":"4242",)"
@@ -136,10 +171,18 @@ TEST_F(MethodChoice, TheChargeCarriesTheVoucherOnlyWhenTheScreenCountsIt) {
 }
 
 TEST_F(MethodChoice, AVoucherIsNotOfferedWithATypedCardWhoseChargeCannotCarryIt) {
-    launch({.skipReceipt = true, .allowVoucher = true});
-    EXPECT_NE(ui.screenText().find("- (•) Card\n"), std::string::npos);
-    EXPECT_REFUSED(ui.type("Voucher code", "save20"));
-    EXPECT_TRUE(sent("POST", kCouponPath).empty());
+    for (bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "registered customer" : "guest");
+        auto model = launchModel({.skipReceipt = true, .allowVoucher = true, .customerToken = registered});
+        model->paymentWithCardToken = false;
+        launch({}, model);
+        EXPECT_NE(ui.screenText().find("- (•) Card\n"), std::string::npos);
+        EXPECT_REFUSED(ui.type("Voucher code", "save20"));
+        EXPECT_TRUE(sent("POST", kCouponPath).empty());
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
+    }
 }
 
 TEST_F(MethodChoice, ANewMethodForgetsRedeemedPointsSoTheChargeDoesNotSpendThem) {

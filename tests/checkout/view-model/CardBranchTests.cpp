@@ -90,8 +90,11 @@ TEST_F(CardBranch, TokensAndInstallmentsChooseTheCharge) {
         {"by token, one-character CVV", false, true, false, std::nullopt, "1", "prompt"},
         {"token, not by token, no CVV", true, std::nullopt, false, std::nullopt, std::nullopt, "prompt"},
         // The saved card is charged once its CVV is known, rather than nothing being sent.
-        {"token, not by token, CVV", true, false, false, std::nullopt, "321", "CARD/token"},
         {"token, by-token flag absent, CVV", true, std::nullopt, false, std::nullopt, "321", "CARD/token"},
+        // A launch that asks for a typed card has it charged, token or not.
+        {"token, typed card", true, false, false, std::nullopt, std::nullopt, "CARD/number"},
+        {"token, typed card, a CVV given before", true, false, false, std::nullopt, "321", "CARD/number"},
+        {"installments, token, typed card", true, false, true, planFive, std::nullopt, "CARD/number", 5},
         // Nothing to charge: the person is told rather than left waiting.
         {"no token, by-token absent, nothing picked", false, std::nullopt, false, std::nullopt, "321", "toast"},
     };
@@ -106,7 +109,7 @@ TEST_F(CardBranch, TokensAndInstallmentsChooseTheCharge) {
         vm->isMerchantSupportsInstallments = c.installments;
         vm->selectedInstallmentPlan = c.plan;
         vm->selectedPaymentMethod = method("PayUsingCC");
-        // A saved card is picked unless the typed one is used.
+        // A saved card is picked; a typed card replaces it.
         if (c.token || c.byToken == true) vm->selectedCard = savedCard();
         vm->cvvForSelectedCard = c.cvv;
         auto before = driver.toasts().size();

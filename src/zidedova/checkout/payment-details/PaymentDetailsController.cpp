@@ -39,11 +39,6 @@ SectionModel titled(const std::string& key) {
     return model;
 }
 
-// Card payments use typed cards: no saved-card token for this launch.
-bool typesCard() {
-    return !PaymentDetailsViewModel::customerHasToken() && SDKInitializeModel::shared().paymentWithCardToken == false;
-}
-
 // Marks a text field whose keystrokes already reach its row.
 const int kFollowsTyping = 0;
 
@@ -133,6 +128,8 @@ Rows PaymentDetailsController::paymentMethodRows() {
     // A copy: choosing the card method below rebuilds the sections, and the
     // screen may replace the merchant's list meanwhile.
     const auto methods = *merchant->paymentMethods;
+    // A typed card, whether or not the customer has a token.
+    const bool typesCard = PaymentDetailsViewModel::paysByTypedCard();
     Rows rows;
     std::weak_ptr<PaymentDetailsController> weak = weak_from_this();
     for (const auto& method : methods) {
@@ -140,7 +137,7 @@ Rows PaymentDetailsController::paymentMethodRows() {
         if (std::find(handledPaymentMethods.begin(), handledPaymentMethods.end(), code) == handledPaymentMethods.end())
             continue;
         bool isCard = code == "PayUsingCC";
-        if (isCard && !vm.selectedPaymentMethod && typesCard() && didSelectPaymentMethod) {
+        if (isCard && !vm.selectedPaymentMethod && typesCard && didSelectPaymentMethod) {
             auto choose = didSelectPaymentMethod;
             choose(method);
         }
@@ -160,7 +157,7 @@ Rows PaymentDetailsController::paymentMethodRows() {
         };
         rows.push_back(row);
         if (!isCard || codeOf(vm.selectedPaymentMethod) != "PayUsingCC") continue;
-        if (typesCard()) {
+        if (typesCard) {
             // One row holds the typed card through every rebuild: the cell keeps
             // writing into the row it shows until the table reloads, and a
             // rebuild may come between (leaving the transfer amount for the card

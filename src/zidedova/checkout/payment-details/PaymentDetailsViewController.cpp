@@ -62,11 +62,7 @@ void reportControllerNotFound() { showToast(failureText(controllerNotFound())); 
 // and account charges do; a typed card's, a wallet's, a reference number's and
 // the lender's do not, so a voucher there would show a discount never charged.
 bool chargeCarriesCoupon(const std::string& code, const PaymentDetailsViewModel& vm) {
-    if (code == "PayUsingCC") {
-        const auto& launch = SDKInitializeModel::shared();
-        bool hasToken = launch.customer && launch.customer->token && !launch.customer->token->empty();
-        return hasToken || (launch.paymentWithCardToken == true && !vm.isMerchantSupportsInstallments);
-    }
+    if (code == "PayUsingCC") return vm.cardChargedByToken();
     return code == "CashAccount" || code == "Loyalty" || code == "CashOnDelivery";
 }
 

@@ -57,6 +57,14 @@ bool PaymentDetailsViewModel::customerHasToken() {
     return customer && customer->token && !customer->token->empty();
 }
 
+bool PaymentDetailsViewModel::paysByTypedCard() { return SDKInitializeModel::shared().paymentWithCardToken == false; }
+
+bool PaymentDetailsViewModel::cardChargedByToken() const {
+    if (paysByTypedCard()) return false;
+    return customerHasToken() ||
+           (SDKInitializeModel::shared().paymentWithCardToken == true && !isMerchantSupportsInstallments);
+}
+
 std::shared_ptr<PaymentDetailsViewModel> PaymentDetailsViewModel::create() {
     return std::shared_ptr<PaymentDetailsViewModel>(new PaymentDetailsViewModel());
 }
@@ -365,9 +373,7 @@ void PaymentDetailsViewModel::confirmPayment(const std::shared_ptr<TextInputCell
 void PaymentDetailsViewModel::payWithCardBranch(const std::shared_ptr<CreditCardTableCellViewModel>& cardRow,
                                                 const std::optional<std::string>& cvv,
                                                 const std::shared_ptr<PaymentInputPresenter>& presenter) {
-    bool hasToken = customerHasToken();
-    auto paymentWithCardToken = SDKInitializeModel::shared().paymentWithCardToken;
-    if (!hasToken && paymentWithCardToken == false) {
+    if (paysByTypedCard()) {
         selectedCard = validateCardFields(cardRow);
         if (selectedCard) chargedCardRow_ = cardRow;
         // A typed card that was turned down has shown why.
@@ -387,34 +393,20 @@ void PaymentDetailsViewModel::payWithCardBranch(const std::shared_ptr<CreditCard
         toastKey("select_card_for_payment");
         return;
     }
-    std::string cvvText = cvv.value_or("");
-    bool hasCVV = characterCount(cvvText) >= 2;
-    auto askForCVV = [&] {
-        if (presenter) presenter->showAlert("PayUsingCC");
-    };
-    if (isMerchantSupportsInstallments) {
-        int64_t planId = selectedInstallmentPlan ? selectedInstallmentPlan->id.value_or(0) : 0;
-        if (!hasToken) {
-            payWithCard(card, planId, enable3Ds);
-        } else if (!hasCVV) {
-            askForCVV();
-        } else {
-            payWithSelectedCard(card, cvvText, planId, enable3Ds);
-        }
+    const int64_t planId =
+        isMerchantSupportsInstallments && selectedInstallmentPlan ? selectedInstallmentPlan->id.value_or(0) : 0;
+    if (!cardChargedByToken()) {
+        // The card's own CVV travels with it.
+        payWithCard(card, planId, enable3Ds);
         return;
     }
-    bool byToken = paymentWithCardToken == true;
-    if (!hasCVV && (hasToken || byToken)) {
-        askForCVV();
-    } else if (byToken) {
-        payWithSelectedCard(card, cvvText, 0, enable3Ds);
-    } else if (!hasToken) {
-        payWithCard(card, 0, enable3Ds);
-    } else {
-        // A customer with a token whose launch did not ask for token payments:
-        // the saved card is charged with the CVV just given.
-        payWithSelectedCard(card, cvvText, 0, enable3Ds);
+    // A saved card goes with the CVV the person gives when asked.
+    std::string cvvText = cvv.value_or("");
+    if (characterCount(cvvText) < 2) {
+        if (presenter) presenter->showAlert("PayUsingCC");
+        return;
     }
+    payWithSelectedCard(card, cvvText, planId, enable3Ds);
 }
 
 std::optional<SavedCard> PaymentDetailsViewModel::validateCardFields(

@@ -49,6 +49,12 @@ public:
     static std::shared_ptr<PaymentDetailsViewModel> create();
     // The launch's customer carries a saved-card token.
     static bool customerHasToken();
+    // The launch asks for a typed card: card payments charge the card typed
+    // into the card-entry row, whether or not the customer has a token.
+    static bool paysByTypedCard();
+    // A card payment is charged by the chosen saved card's token (after its
+    // CVV); otherwise by the card's number, expiry and CVV.
+    bool cardChargedByToken() const;
     ~PaymentDetailsViewModel() override;
 
     // ---- State ----
