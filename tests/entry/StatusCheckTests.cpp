@@ -167,3 +167,32 @@ TEST_F(StatusCheck, PaidAndWaitingRecordsOfTheOrderReachTheSuccessHandlerAndEver
         }
     }
 }
+
+TEST_F(StatusCheck, ARetryAsksTheFirstQuestionThoughTheHostLaunchedAnotherMerchantMeanwhile) {
+    std::atomic<int> served = 0;
+    server.route("POST", kCheckPaymentPath, [&served](const RecordedRequest&) {
+        // A proxy's page first, then the platform's record of the paid order.
+        if (served++ == 0) return FakeReply::text(200, "<html>Checking your connection…</html>");
+        return FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"ORD-1","referenceNumber":"R-1"})");
+    });
+    merchant = std::make_shared<LaunchMerchantModel>("M-1", "ref-1", "secure-key");
+    FrameworkHelper::shared().checkPaymentStatus(merchant, "ORD-1", errors.block(), results.block());
+    // In the same turn, a checkout for another merchant, at another server.
+    CheckoutCallbacks checkout;
+    auto other = std::make_shared<LaunchMerchantModel>("M-2", "ref-2", "other-key");
+    launchCheckout(checkout, std::make_shared<RazuzLaunchModel>(nullptr, other, std::nullopt, std::nullopt));
+    ASSERT_EQ(SDKInitializeModel::shared().merchant, other);
+    ASSERT_TRUE(ui.pump().runUntil([&] { return errors.count() + results.count() > 0; }));
+    ui.drain();
+
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].jsonBody().value("merchantAccount", ""), "M-1");
+    EXPECT_EQ(sent[1].body, sent[0].body);
+    EXPECT_EQ(errors.count(), 0u);
+    ASSERT_EQ(results.count(), 1u);
+    auto record = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(results.calls[0]);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->statusCode, 200);
+    presentedBy<ui::ViewController>(host)->dismiss(false);
+}

@@ -312,11 +312,14 @@ void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> me
         return;
     }
     SDKInitializeModel::shared().merchant = std::move(merchant);
+    // The question is built now, once: a launch made before its answer
+    // comes changes nothing of what a retry asks.
     PaymentInfo::shared().verifyPaymentStatus(
         orderRefNum, 1,
         [order = orderRefNum, errorBlock = std::move(errorBlock), onSuccessHandler = std::move(onSuccessHandler)](
             std::shared_ptr<PaymentChargeResponse> reply, std::shared_ptr<RazuzError> failure) {
-            switch (paymentStatusOf(reply, failure, order)) {
+            // The host judges the amount of the order's record itself.
+            switch (paymentStatusOf(reply, failure, order, std::nullopt)) {
             // The order's record: status 200 paid, 202 waiting for the customer.
             case PaymentStatus::paid:
             case PaymentStatus::waitingForCustomer:
@@ -325,6 +328,7 @@ void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> me
             case PaymentStatus::noPayment:
                 if (errorBlock) errorBlock(std::move(failure));
                 return;
+            case PaymentStatus::anotherAmount:
             case PaymentStatus::unknown:
                 break;
             }

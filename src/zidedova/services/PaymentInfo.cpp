@@ -3,6 +3,7 @@
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/PreparedRequest.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/json/Codec.h"
@@ -54,20 +55,17 @@ ApiCompletion decodingStatus(PaymentInfo::ChargeCompletion completion) {
     };
 }
 
-// Posts `body` to `path`, asking again with `resend` while the reply cannot be read.
-void postWithRetry(std::optional<json::Json> body, const std::string& path, int attempt,
-                   std::function<void(int)> resend, ApiCompletion decode) {
-    BaseApiManager::request(
-        serverURL(path), net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
-        [attempt, resend = std::move(resend), decode = std::move(decode)](
-            std::optional<json::Json> dictionary, std::optional<std::string> data, std::shared_ptr<RazuzError> error) {
-            if (PaymentInfo::isRetryable(error, attempt)) {
-                resend(attempt + 1);
-                return;
-            }
-            decode(std::move(dictionary), std::move(data), std::move(error));
-        },
-        sentAtMostOnce(path));
+// Sends `request`, and sends it again as it stands while its reply cannot be read.
+void sendWithRetry(std::shared_ptr<const PreparedRequest> request, int attempt, ApiCompletion decode) {
+    request->send([attempt, request, decode = std::move(decode)](std::optional<json::Json> dictionary,
+                                                                   std::optional<std::string> data,
+                                                                   std::shared_ptr<RazuzError> error) {
+        if (PaymentInfo::isRetryable(error, attempt)) {
+            sendWithRetry(request, attempt + 1, decode);
+            return;
+        }
+        decode(std::move(dictionary), std::move(data), std::move(error));
+    });
 }
 
 // Completes on the main queue, as a sent request would, without sending.
@@ -102,22 +100,18 @@ bool PaymentInfo::isRetryable(const std::shared_ptr<RazuzError>& error, int atte
            error->networkError != NetworkError::TimedOut && attempt < kLastAttempt;
 }
 
-void PaymentInfo::postCharge(std::optional<json::Json> body, const std::string& path, ChargeCompletion completion) {
-    if (!body) {
-        failWithoutSending([completion](auto error) { completion(nullptr, error); });
-        return;
-    }
-    BaseApiManager::request(serverURL(path), net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(), false,
-                            decodingCharge(std::move(completion)), sentAtMostOnce(path));
+PreparedRequest PaymentInfo::prepare(std::optional<json::Json> body, const std::string& path) {
+    return PreparedRequest(serverURL(path), net::HTTPMethod::post, std::move(body), APIHeader::getHeaders(),
+                           sentAtMostOnce(path));
 }
 
-void PaymentInfo::postChargeWithRetry(std::optional<json::Json> body, const std::string& path, int attempt,
-                                      std::function<void(int)> resend, ChargeCompletion completion) {
-    if (!body) {
-        failWithoutSending([completion](auto error) { completion(nullptr, error); });
-        return;
-    }
-    postWithRetry(std::move(body), path, attempt, std::move(resend), decodingCharge(std::move(completion)));
+void PaymentInfo::postCharge(std::optional<json::Json> body, const std::string& path, ChargeCompletion completion) {
+    prepare(std::move(body), path).send(decodingCharge(std::move(completion)));
+}
+
+void PaymentInfo::postChargeWithRetry(PreparedRequest request, int attempt, ChargeCompletion completion) {
+    sendWithRetry(std::make_shared<const PreparedRequest>(std::move(request)), attempt,
+                  decodingCharge(std::move(completion)));
 }
 
 void PaymentInfo::initPayment(std::optional<double> amount, std::optional<std::string> signature,
@@ -167,29 +161,18 @@ void PaymentInfo::checkPromoCode(std::optional<std::string> coupon, std::optiona
         });
 }
 
+PreparedRequest PaymentInfo::paymentStatusQuestion(std::optional<std::string> orderRefNum) {
+    return prepare(asDictionary(VerifyR2PPaymentParams(std::move(orderRefNum))), checkPaymentPath());
+}
+
 void PaymentInfo::verifyPaymentStatus(std::optional<std::string> orderRefNum, int attempt,
                                       ChargeCompletion completion) {
-    auto body = asDictionary(VerifyR2PPaymentParams(orderRefNum));
-    if (!body) {
-        failWithoutSending([completion](auto error) { completion(nullptr, error); });
-        return;
-    }
-    auto resend = [orderRefNum, completion](int nextAttempt) {
-        PaymentInfo::shared().verifyPaymentStatus(orderRefNum, nextAttempt, completion);
-    };
-    postWithRetry(std::move(body), checkPaymentPath(), attempt, std::move(resend),
+    sendWithRetry(std::make_shared<const PreparedRequest>(paymentStatusQuestion(std::move(orderRefNum))), attempt,
                   decodingStatus(std::move(completion)));
 }
 
-void PaymentInfo::askPaymentStatus(std::optional<std::string> orderRefNum, double timeout,
-                                   ChargeCompletion completion) {
-    auto body = asDictionary(VerifyR2PPaymentParams(std::move(orderRefNum)));
-    if (!body) {
-        failWithoutSending([completion](auto error) { completion(nullptr, error); });
-        return;
-    }
-    BaseApiManager::request(serverURL(checkPaymentPath()), net::HTTPMethod::post, std::move(body),
-                            APIHeader::getHeaders(), false, decodingStatus(std::move(completion)), false, timeout);
+void PaymentInfo::askPaymentStatus(const PreparedRequest& question, double timeout, ChargeCompletion completion) {
+    question.send(decodingStatus(std::move(completion)), timeout);
 }
 
 void PaymentInfo::chargePayment(std::optional<SavedCard> card, int64_t installmentPlanId, bool enable3DS,

@@ -20,6 +20,8 @@
 
 namespace zidedova {
 
+class PreparedRequest;
+
 class PaymentInfo {
 public:
     using InitCompletion = std::function<void(std::optional<std::string> text, std::shared_ptr<RazuzError> error)>;
@@ -37,13 +39,16 @@ public:
     void checkPromoCode(std::optional<std::string> coupon, std::optional<std::string> partnerId,
                         std::optional<double> purchaseAmount, PromoCodeCompletion completion);
 
-    // Callers pass attempt 1. A reply that cannot be read is asked for again
-    // while the attempt is below 3.
+    // Callers pass attempt 1. A reply that cannot be read is asked for again,
+    // the very question first put, while the attempt is below 3.
     void verifyPaymentStatus(std::optional<std::string> orderRefNum, int attempt, ChargeCompletion completion);
-    // The same question asked once, its request bounded by `timeout` seconds:
-    // the checkout's own check of an order it charged, which decides for
-    // itself whether to ask again.
-    void askPaymentStatus(std::optional<std::string> orderRefNum, double timeout, ChargeCompletion completion);
+    // The status question about one order, built now from the launch state
+    // (merchant, signature, customer's token) and the server address: the
+    // checkout's own check of an order it charged keeps it and puts it as it
+    // stands, once per `askPaymentStatus`, deciding for itself whether to ask again.
+    static PreparedRequest paymentStatusQuestion(std::optional<std::string> orderRefNum);
+    // Puts `question` once, its request bounded by `timeout` seconds.
+    void askPaymentStatus(const PreparedRequest& question, double timeout, ChargeCompletion completion);
 
     void chargePayment(std::optional<SavedCard> card, int64_t installmentPlanId, bool enable3DS,
                        std::optional<double> amount, std::shared_ptr<AddressList> address, ChargeCompletion completion);
@@ -56,8 +61,8 @@ public:
     // Every other payment method. Each posts its body to the charge path and
     // hands back the decoded charge result.
 
-    // Callers pass attempt 1; an unreadable reply is asked for again, with a
-    // freshly built body, while the attempt is below 3.
+    // Callers pass attempt 1; an unreadable reply is asked for again, with the
+    // body first sent, while the attempt is below 3.
     void payByRefNumber(std::optional<double> amount, std::shared_ptr<AddressList> address, int attempt,
                         ChargeCompletion completion);
     // A request to pay sent to the wallet number, exactly as typed.
@@ -86,15 +91,16 @@ public:
     void payWithCashAccount(std::optional<double> amount, std::shared_ptr<AddressList> address,
                             ChargeCompletion completion);
 
-    // Building blocks of every charge operation: post a body (a request
-    // record made into a dictionary; none completes with the invalid-request
-    // error and sends nothing) to the server address + `path` with the
-    // standard headers, and decode the reply as a charge result.
+    // Building blocks of every charge operation. A body (a request record
+    // made into a dictionary; none completes with the invalid-request error
+    // and sends nothing) posted to the server address + `path` with the
+    // standard headers, all as they are now:
+    static PreparedRequest prepare(std::optional<json::Json> body, const std::string& path);
+    // Sends it and decodes the reply as a charge result.
     static void postCharge(std::optional<json::Json> body, const std::string& path, ChargeCompletion completion);
-    // The same with a retry of unreadable replies while `attempt` is below 3;
-    // `resend` makes the next attempt.
-    static void postChargeWithRetry(std::optional<json::Json> body, const std::string& path, int attempt,
-                                    std::function<void(int nextAttempt)> resend, ChargeCompletion completion);
+    // Sends `request`, and sends it again as it stands while its reply cannot
+    // be read and `attempt` is below 3.
+    static void postChargeWithRetry(PreparedRequest request, int attempt, ChargeCompletion completion);
     // 9944 "invalidRequest": a request record that has no dictionary form.
     static std::shared_ptr<RazuzError> invalidRequestError();
     // Whether an error asks for another attempt.

@@ -3,6 +3,7 @@
 
 #include "zidedova/core/APIHeader.h"
 #include "zidedova/core/ApiManager.h"
+#include "zidedova/core/PreparedRequest.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/records/requests/AVLParams.h"
@@ -19,12 +20,9 @@ namespace zidedova {
 
 void PaymentInfo::payByRefNumber(std::optional<double> amount, std::shared_ptr<AddressList> address, int attempt,
                                  ChargeCompletion completion) {
-    // Each attempt builds its body anew.
-    auto body = asDictionary(PayByRefNumberParameters(amount, address));
-    auto resend = [amount, address, completion](int nextAttempt) {
-        PaymentInfo::shared().payByRefNumber(amount, address, nextAttempt, completion);
-    };
-    postChargeWithRetry(std::move(body), chargePath, attempt, std::move(resend), std::move(completion));
+    // Built once: every attempt sends the order, amount and signature of the first.
+    postChargeWithRetry(prepare(asDictionary(PayByRefNumberParameters(amount, address)), chargePath), attempt,
+                        std::move(completion));
 }
 
 void PaymentInfo::payByWallet(std::optional<std::string> walletNumber, std::optional<double> amount,

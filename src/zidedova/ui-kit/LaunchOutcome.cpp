@@ -8,6 +8,7 @@
 
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/PreparedRequest.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
@@ -67,28 +68,6 @@ bool speaksOfOrder(const PaymentChargeResponse& reply, const std::optional<std::
     return reply.statusCode == 200 && order && reply.merchantRefNumber == order;
 }
 
-// Whether what a reply says was paid, when it says, is what the charge asked for.
-bool paidWhatWasCharged(const PaymentChargeResponse& reply, std::optional<double> charged) {
-    return !reply.paymentAmount || !charged || std::abs(*reply.paymentAmount - *charged) < 0.005;
-}
-
-std::string amountWithCurrency(double amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", amount);
-    return std::string(text) + " " + RazuzSDKConfigurationManager::shared().currency.value_or("EGP");
-}
-
-// The platform's record of the order is for another amount than was charged:
-// not a confirmation of this payment, nor a sign that nothing was charged.
-std::shared_ptr<RazuzError> anotherAmountError(double recorded, double charged) {
-    return std::make_shared<RazuzError>(
-        rawValue(ErrorCode::paymentOutcomeUnknown),
-        "The outcome of the payment is not known yet: the platform's record of this order is for " +
-            amountWithCurrency(recorded) + ", not the " + amountWithCurrency(charged) +
-            " charged; ask the platform for the order's status before charging it again",
-        std::nullopt);
-}
-
 std::shared_ptr<RazuzError> unfinishedPaymentError() {
     return std::make_shared<RazuzError>(rawValue(ErrorCode::failed),
                                         std::string("The payment was not completed: the checkout was closed "
@@ -101,9 +80,11 @@ constexpr int kQuickAttempts = 3;
 // Between two questions whose answers said "not yet".
 constexpr double kPauseBetweenChecks = 3;
 
-// One status check of an order, over its attempts, until its deadline (on the queue's clock).
+// One status check of an order, over its attempts, until its deadline (on
+// the queue's clock). Every attempt puts the question as it was first built.
 struct StatusQuestion {
     std::optional<std::string> order;
+    PreparedRequest request;
     std::optional<double> charged;
     LaunchOutcome::NoPayment noPayment = LaunchOutcome::NoPayment::isFinal;
     double deadline = 0;
@@ -149,11 +130,11 @@ void ask(const std::shared_ptr<StatusQuestion>& question) {
     }
     ++question->quickAttempts;
     PaymentInfo::shared().askPaymentStatus(
-        question->order, timeout,
+        question->request, timeout,
         [question](LaunchOutcome::ChargeReply reply, std::shared_ptr<RazuzError> failure) {
             auto& q = *question;
             if (q.abandoned()) return;
-            const auto status = paymentStatusOf(reply, failure, q.order);
+            const auto status = paymentStatusOf(reply, failure, q.order, q.charged);
             if (status == PaymentStatus::noPayment) {
                 if (q.noPayment == LaunchOutcome::NoPayment::isFinal) {
                     q.otherwise(LaunchOutcome::OrderStatus::notPaid, nullptr);
@@ -168,12 +149,12 @@ void ask(const std::shared_ptr<StatusQuestion>& question) {
             // a code to scan, a reference to pay at an outlet) ends as the
             // request's own reply would have: what the customer still pays.
             if (status == PaymentStatus::paid || status == PaymentStatus::waitingForCustomer) {
-                if (paidWhatWasCharged(*reply, q.charged)) {
-                    // The order needs no further step of its own.
-                    reply->nextAction.reset();
-                    q.paid(reply);
-                    return;
-                }
+                // The order needs no further step of its own.
+                reply->nextAction.reset();
+                q.paid(reply);
+                return;
+            }
+            if (status == PaymentStatus::anotherAmount) {
                 // The platform's word, not asked again.
                 q.otherwise(LaunchOutcome::OrderStatus::unknown, anotherAmountError(*reply->paymentAmount, *q.charged));
                 return;
@@ -420,8 +401,9 @@ void LaunchOutcome::askOrderStatus(NoPayment noPayment, std::function<void(Charg
         otherwise(OrderStatus::unknown, paymentOutcomeUnknownError());
         return;
     }
-    auto question = std::make_shared<StatusQuestion>();
-    question->order = order_;
+    // Built once: a launch state changed meanwhile changes nothing of it.
+    auto question = std::make_shared<StatusQuestion>(
+        StatusQuestion{.order = order_, .request = PaymentInfo::paymentStatusQuestion(order_)});
     question->charged = chargedAmount_;
     question->noPayment = noPayment;
     question->deadline =

@@ -161,7 +161,7 @@ private:
 
     HostCallbacks host_;
     std::weak_ptr<ui::ViewController> hostScreen_;
-    bool guards_;
+    [[maybe_unused]] bool guards_;
     std::optional<std::string> order_;
     int screensOpen_ = 0;
     int checkoutsOpen_ = 0;

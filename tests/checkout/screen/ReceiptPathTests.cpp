@@ -84,3 +84,36 @@ TEST_F(ReceiptPath, AFailedAuthenticationShowsTheFailureOnTheReceipt) {
     finishWithDone();
     EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
 }
+
+TEST_F(ReceiptPath, VerifyPaymentReadsARecordOfAnotherAmountAsTheCheckoutDoes) {
+    server.route("POST", kChargePath,
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"R2P-1","paymentMethod":"MWALLET"})"));
+    // The platform's record of this order, paid, but for another amount than was charged.
+    server.route("POST", kCheckPaymentPath,
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"R2P-1",)"
+                                      R"("paymentMethod":"MWALLET","paymentAmount":1.00})"));
+    launch({.skipReceipt = false});
+    chooseMethod("Wallet");
+    EXPECT_ACCEPTED(ui.choose("Send a payment request to my wallet"));
+    EXPECT_ACCEPTED(ui.type("Wallet mobile number", "01012345678"));
+    confirm();
+    ui.advance(1);
+    ui.drain();
+    ASSERT_TRUE(receipt());
+
+    EXPECT_ACCEPTED(ui.tap("Verify Payment"));
+    waitForServer();
+    EXPECT_EQ(sent("POST", kCheckPaymentPath).size(), 1u);
+    // Not confirmed: the person reads what the checkout says of such a record.
+    EXPECT_EQ(ui.lastToast(),
+              "We don't know yet whether your payment went through. Don't pay again for this order: check with "
+              "the merchant or your bank first.");
+    EXPECT_EQ(ui.screenText().find("Your wallet payment is confirmed."), std::string::npos) << ui.screenText();
+    finishWithDone();
+    ASSERT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "error"}));
+    EXPECT_EQ(callbacks.errors[0]->errorCode, 115);
+    const std::string words = callbacks.errors[0]->message.value_or("");
+    EXPECT_NE(words.find("1.00 EGP"), std::string::npos) << words;
+    EXPECT_NE(words.find("200.00 EGP"), std::string::npos) << words;
+    EXPECT_TRUE(callbacks.successes.empty());
+}

@@ -168,24 +168,30 @@ TEST_F(ChargeOperations, ReferenceNumberChargeRetriesEveryTransportFailure) {
     RazuzSDKConfigurationManager::shared().serverAddress = server.baseURL();
 }
 
-TEST_F(ChargeOperations, EachRetryBuildsItsBodyFromTheStateOfThatMoment) {
+TEST_F(ChargeOperations, EachRetrySendsTheFirstAttemptAsItWas) {
     test::fillSharedState();
     auto served = std::make_shared<int>(0);
     server.route("POST", test::kChargePath, [served](const test::RecordedRequest&) {
-        if ((*served)++ == 0) {
-            // The launch state changes between the first and the second attempt.
-            SDKInitializeModel::shared().merchant->merchantRefNum = "R2";
-            return FakeReply::text(500, "<html>down</html>");
-        }
+        if ((*served)++ == 0) return FakeReply::text(500, "<html>down</html>");
         return FakeReply::json(200, R"({"referenceNumber":"REF-9"})");
     });
+    test::FakePlatformServer elsewhere;
     Outcome outcome;
     PaymentInfo::shared().payByRefNumber(10, nullptr, 1, outcome.completion());
+    // Before the first answer, the host launches for another merchant and
+    // customer, at another server.
+    auto& state = SDKInitializeModel::shared();
+    state.merchant = std::make_shared<LaunchMerchantModel>("M2", "R2", "key-2");
+    state.customer->token = "tok-other";
+    RazuzSDKConfigurationManager::shared().serverAddress = elsewhere.baseURL();
     waitFor(outcome.calls);
+    EXPECT_TRUE(outcome.reply);
+    EXPECT_TRUE(elsewhere.requests().empty());
     auto sent = server.requests();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(Body::parse(sent[0].body)["merchantRefNum"], "R1");
-    EXPECT_EQ(Body::parse(sent[1].body)["merchantRefNum"], "R2");
+    EXPECT_EQ(sent[1].body, sent[0].body);
+    EXPECT_EQ(Body::parse(sent[1].body)["merchantRefNum"], "R1");
+    EXPECT_EQ(sent[1].header("Authorization"), "Bearer tok-abc");
 }
 
 TEST_F(ChargeOperations, LenderPlanInquiryDecodesThePlans) {

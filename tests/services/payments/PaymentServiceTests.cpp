@@ -6,6 +6,7 @@
 
 #include "tests/support/ChargeFixture.h"
 #include "zidedova/core/PaymentConstants.h"
+#include "zidedova/core/PreparedRequest.h"
 #include "zidedova/platform/crypto/Sha256.h"
 #include "zidedova/platform/foundation/Console.h"
 
@@ -259,6 +260,30 @@ TEST_F(PaymentService, StatusQueryPostsToTheCheckPathWithTheSource) {
     EXPECT_EQ(sent.query, "source=SDK_IOS");
     EXPECT_EQ(Body::parse(sent.body),
               Body::parse(R"({"orderRefNo":"ORD-1","merchantAccount":"M1","lang":"en-gb","signature":"launch-sig"})"));
+}
+
+// The checkout keeps its question about the order and puts it again as it
+// was: a launch state changed meanwhile changes nothing of it.
+TEST_F(PaymentService, AKeptStatusQuestionIsAskedAsItWasBuilt) {
+    fillSharedState();
+    server.route("POST", test::kCheckPaymentPath, test::FakeReply::json(200, kChargeReply));
+    const auto question = PaymentInfo::paymentStatusQuestion("ORD-1");
+    test::FakePlatformServer elsewhere;
+    SDKInitializeModel::shared().merchant = std::make_shared<LaunchMerchantModel>("M2", "R2", "key-2");
+    SDKInitializeModel::shared().customer->token = "tok-other";
+    RazuzSDKConfigurationManager::shared().serverAddress = elsewhere.baseURL();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ChargeResult result;
+        PaymentInfo::shared().askPaymentStatus(question, 5, result.completion());
+        waitFor(result.calls);
+        EXPECT_TRUE(result.reply);
+    }
+    EXPECT_TRUE(elsewhere.requests().empty());
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].body, sent[0].body);
+    EXPECT_EQ(Body::parse(sent[1].body)["merchantAccount"], "M1");
+    EXPECT_EQ(sent[1].header("Authorization"), "Bearer tok-abc");
 }
 
 TEST_F(PaymentService, StatusQueryRetriesOnlyUnreadableRepliesBelowTheThirdAttempt) {

@@ -95,16 +95,25 @@ void PaymentReceiptViewController::bindViewModel() {
 }
 
 void PaymentReceiptViewController::handleVerification(const PaymentReceiptViewModel::ChargeReply& reply) {
-    // Only the platform's record of this receipt's order as paid confirms it:
-    // a request still waiting for the customer is not.
+    // Only the platform's record of this receipt's order as paid, for what
+    // was charged, confirms it: a request still waiting for the customer is
+    // not, and a record of another amount is read as the checkout reads it.
     auto& viewModel = *controller().viewModel;
     const auto& result = viewModel.paymentChargeResponse;
     const std::optional<std::string> order = result ? result->merchantRefNumber : std::nullopt;
-    const bool verified = paymentStatusOf(reply, nullptr, order) == PaymentStatus::paid;
+    const auto charged = viewModel.outcome->chargedAmount();
+    const auto status = paymentStatusOf(reply, nullptr, order, charged);
+    const bool verified = status == PaymentStatus::paid;
     if (verified) {
         viewModel.verifiedPayment = reply;
         // Done hands the host the platform's record of the paid order.
         viewModel.outcome->decide(reply);
+    } else if (status == PaymentStatus::anotherAmount) {
+        // Done hands the host 115 naming both amounts; the person reads that
+        // the outcome is not known and not to pay again.
+        auto unknown = anotherAmountError(*reply->paymentAmount, *charged);
+        showToast(failureText(unknown));
+        viewModel.outcome->decide(std::move(unknown));
     }
     if (auto button = verifyButton.lock()) button->setHidden(verified);
     controller().r2pVerified = verified;
