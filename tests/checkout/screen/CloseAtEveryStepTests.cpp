@@ -11,6 +11,7 @@
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 #include "zidedova/ui-kit/LaunchOutcome.h"
 
@@ -757,5 +758,91 @@ TEST_F(CloseAtEveryStep, ATransferWithTheHostsFeeIsPaidWhenThePlatformRecordsThe
         expectHeard(EndHeard::paid, "REF-TRANSFER");
         if (auto paid = callbacks.successes.empty() ? nullptr : chargeIn(callbacks.successes[0]))
             EXPECT_EQ(paid->paymentAmount, 150.00);
+    }
+}
+
+// A saved card with 3-D Secure: the person sends the code, the bank's answer
+// is late, the page is closed and the platform says "no payment" (not yet).
+// The person picks the saved card again and its bank plans cannot be had:
+// whatever then ends the launch (the checkout at once, the receipt of that
+// failure, a receipt that cannot be made), the host hears the platform's word
+// on the order, never the plans' failure.
+TEST_F(CloseAtEveryStep, AnEndDecidedWhileTheMoneyMayStillMoveIsThePlatformsWord) {
+    enum class EndedBy { checkoutAtOnce, receiptDone, receiptClosedByHost, receiptCannotBeMade };
+    struct Case {
+        const char* name;
+        EndedBy endedBy;
+        EndHeard heard;
+        int noPayments;  // after the page's close, before the platform's record says paid
+    };
+    using enum EndedBy;
+    const std::vector<Case> cases{
+        {"the checkout ends at once", checkoutAtOnce, EndHeard::paid, 2},
+        {"the checkout ends at once", checkoutAtOnce, EndHeard::unknown, kNeverPaid},
+        {"the person leaves the failure's receipt", receiptDone, EndHeard::paid, 2},
+        {"the person leaves the failure's receipt", receiptDone, EndHeard::unknown, kNeverPaid},
+        {"the host closes the failure's receipt", receiptClosedByHost, EndHeard::paid, 2},
+        {"the host closes the failure's receipt", receiptClosedByHost, EndHeard::unknown, kNeverPaid},
+        {"the receipt cannot be made", receiptCannotBeMade, EndHeard::paid, 2},
+        {"the receipt cannot be made", receiptCannotBeMade, EndHeard::unknown, kNeverPaid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.heard == EndHeard::paid ? ", the platform records it paid"
+                                                                         : ", the platform never does"));
+        startCase();
+        registerComponentScenes();
+        server.route("GET", kMerchantPath,
+                     FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                          R"({"code":"Installment","name":"Installments"}]})"));
+        server.route("GET", kPlansPath, FakeReply::json(200, "[]"));
+        server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
+        driveIssuerPages();
+        launch({.skipReceipt = c.endedBy == checkoutAtOnce, .customerToken = true, .enable3Ds = true});
+        chooseMethod("Card");
+        waitForServer();
+        pickSavedCard();
+        submit(PayBy::savedCard);
+        waitForServer();
+        ASSERT_TRUE(ui.webView()) << ui.screenText();
+        // The code is sent; the bank's answer does not come back before the page is closed.
+        issuer_->navigate(server.baseURL() + "issuer/submit");
+        ui.drain();
+        EXPECT_ACCEPTED(ui.tap("Close"));
+        settleAfterStatusCheck();
+        ASSERT_TRUE(checkoutShown()) << ui.screenText();
+        EXPECT_EQ(endsHeard(), 0u);
+
+        // The bank's answer reaches the platform late, or never.
+        platformPaysAfter(c.noPayments);
+        server.route("GET", kPlansPath, FakeReply::json(503, "<html><body>Service Unavailable</body></html>"));
+        if (c.endedBy == receiptCannotBeMade) ui::Storyboard::unregisterScene("Merchant", "PaymentReceiptViewController");
+        const size_t plansAsked = server.requestCount("GET", kPlansPath);
+        EXPECT_ACCEPTED(ui.tap("Use a different card"));
+        waitForServer();
+        EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("select_card")));
+        ui.drain();
+        ASSERT_TRUE(ui.pump().runUntil([&] { return server.requestCount("GET", kPlansPath) > plansAsked; }))
+            << "the plans were not asked for";
+        ui.advance(1);
+        ui.drain();
+        if (c.endedBy == receiptDone || c.endedBy == receiptClosedByHost) {
+            ASSERT_TRUE(receiptShown()) << ui.screenText();
+            if (c.endedBy == receiptDone) {
+                EXPECT_ACCEPTED(ui.tap("Done"));
+            } else {
+                host->dismiss(false);
+            }
+            ui.drain();
+        }
+        EXPECT_LE(untilEndHeard(), kCloseBound);
+        afterTheEnd();
+
+        EXPECT_EQ(endsHeard(), 1u);
+        expectHeard(c.heard, c.heard == EndHeard::paid ? "REF-PLATFORM" : nullptr);
+        for (const auto& error : callbacks.errors) EXPECT_NE(error->errorCode, 102) << "the plans' failure was told";
+        EXPECT_EQ(server.requestCount("POST", kChargePath), 1u);
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_FALSE(LaunchOutcome::open());
+        EXPECT_EQ(launchAnotherOrder(), 0);
     }
 }
