@@ -817,13 +817,15 @@ TEST_F(CloseAtEveryStep, AnEndDecidedWhileTheMoneyMayStillMoveIsThePlatformsWord
         server.route("GET", kPlansPath, FakeReply::json(503, "<html><body>Service Unavailable</body></html>"));
         if (c.endedBy == receiptCannotBeMade) ui::Storyboard::unregisterScene("Merchant", "PaymentReceiptViewController");
         const size_t plansAsked = server.requestCount("GET", kPlansPath);
+        const size_t statusAsked = server.requestCount("POST", kCheckPaymentPath);
         EXPECT_ACCEPTED(ui.tap("Use a different card"));
         waitForServer();
         EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("select_card")));
-        ui.drain();
-        ASSERT_TRUE(ui.pump().runUntil([&] { return server.requestCount("GET", kPlansPath) > plansAsked; }))
-            << "the plans were not asked for";
-        ui.advance(1);
+        // The plans' failure has decided: a receipt shows it, the platform is asked, or the host heard.
+        ASSERT_TRUE(ui.pump().runUntil([&] {
+            return receiptShown() || endsHeard() > 0 || server.requestCount("POST", kCheckPaymentPath) > statusAsked;
+        })) << ui.screenText();
+        EXPECT_GT(server.requestCount("GET", kPlansPath), plansAsked) << "the plans were not asked for";
         ui.drain();
         if (c.endedBy == receiptDone || c.endedBy == receiptClosedByHost) {
             ASSERT_TRUE(receiptShown()) << ui.screenText();
