@@ -332,6 +332,67 @@ protected:
         EXPECT_EQ(errorIn(callbacks.completed[0]), callbacks.errors[0]);
     }
 
+    // The customer's details typed into the customer-input screen, then Continue: the checkout it opens.
+    void continueToCheckout(const std::shared_ptr<CustomerInputViewController>& input) {
+        EXPECT_ACCEPTED(ui.replaceText(input->emailTextField.lock(), "mona@example.com"));
+        EXPECT_ACCEPTED(ui.replaceText(input->mobileNumberTextField.lock(), "01000000000"));
+        EXPECT_ACCEPTED(ui.tap(input->loginBtn.lock()));
+        auto shown = std::dynamic_pointer_cast<PaymentDetailsViewController>(input->presentedViewController());
+        ASSERT_TRUE(shown);
+        checkout = shown;
+        rowBuilder = std::static_pointer_cast<PaymentDetailsController>(shown->controller().shared_from_this());
+        viewModel = shown->controller().viewModel;
+        waitForServer();
+    }
+
+    // A launch that starts with the customer-input screen: a typed card's
+    // issuer page is closed, the platform cannot tell, and the person goes
+    // back to the customer input with the order's money still able to move.
+    std::shared_ptr<CustomerInputViewController> leaveAnUnconfirmedPageForTheCustomerInput() {
+        platformUnreachable();
+        server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
+        driveIssuerPages();
+        auto model = launchModel(optionsFor(PayBy::issuerCard));
+        model->skipCustomerInput = false;
+        FrameworkHelper::shared().launchAnonymousSDK(
+            host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP", true, false, [](auto) {},
+            [this](std::shared_ptr<RazuzError> e) { callbacks.preCompletionErrors.push_back(e); },
+            [this](std::shared_ptr<RazuzError> e) {
+                callbacks.record("error");
+                callbacks.errors.push_back(e);
+            },
+            [this](std::any v) {
+                callbacks.record("paymentCompleted");
+                callbacks.completed.push_back(v);
+            },
+            [this](std::any v) {
+                callbacks.record("success");
+                callbacks.successes.push_back(v);
+            });
+        auto input = std::dynamic_pointer_cast<CustomerInputViewController>(host->presentedViewController());
+        if (!input) {
+            ADD_FAILURE() << "no customer input: " << ui.screenText();
+            return nullptr;
+        }
+        continueToCheckout(input);
+        if (HasFatalFailure()) return nullptr;
+        typeCard();
+        confirm();
+        if (!ui.webView()) {
+            ADD_FAILURE() << "no issuer page: " << ui.screenText();
+            return nullptr;
+        }
+        EXPECT_ACCEPTED(ui.tap("Close"));
+        settleAfterStatusCheck();
+        EXPECT_ACCEPTED(ui.tap("Back"));
+        ui.advance(1);
+        ui.drain();
+        EXPECT_EQ(host->presentedViewController(), input);
+        EXPECT_FALSE(input->presentedViewController());
+        EXPECT_EQ(endsHeard(), 0u);
+        return input;
+    }
+
     std::shared_ptr<ManualWebEngine> issuer_;
     std::mutex statusMutex_;
     bool statusUnreachable_ = false;
@@ -480,60 +541,15 @@ TEST_F(CloseAtEveryStep, ACheckoutReopenedFromTheCustomerInputAsksThePlatformBef
     for (bool paid : {true, false}) {
         SCOPED_TRACE(paid ? "the platform says paid" : "the platform cannot tell");
         startCase();
-        platformUnreachable();
-        server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
-        driveIssuerPages();
-        auto model = launchModel(optionsFor(PayBy::issuerCard));
-        model->skipCustomerInput = false;
-        FrameworkHelper::shared().launchAnonymousSDK(
-            host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP", true, false, [](auto) {},
-            [this](std::shared_ptr<RazuzError> e) { callbacks.preCompletionErrors.push_back(e); },
-            [this](std::shared_ptr<RazuzError> e) {
-                callbacks.record("error");
-                callbacks.errors.push_back(e);
-            },
-            [this](std::any v) {
-                callbacks.record("paymentCompleted");
-                callbacks.completed.push_back(v);
-            },
-            [this](std::any v) {
-                callbacks.record("success");
-                callbacks.successes.push_back(v);
-            });
-        auto input = std::dynamic_pointer_cast<CustomerInputViewController>(host->presentedViewController());
+        auto input = leaveAnUnconfirmedPageForTheCustomerInput();
         ASSERT_TRUE(input);
-        auto continueToCheckout = [&] {
-            EXPECT_ACCEPTED(ui.replaceText(input->emailTextField.lock(), "mona@example.com"));
-            EXPECT_ACCEPTED(ui.replaceText(input->mobileNumberTextField.lock(), "01000000000"));
-            EXPECT_ACCEPTED(ui.tap(input->loginBtn.lock()));
-            auto shown = std::dynamic_pointer_cast<PaymentDetailsViewController>(input->presentedViewController());
-            ASSERT_TRUE(shown);
-            checkout = shown;
-            rowBuilder = std::static_pointer_cast<PaymentDetailsController>(shown->controller().shared_from_this());
-            viewModel = shown->controller().viewModel;
-            waitForServer();
-        };
-
-        continueToCheckout();
-        if (HasFatalFailure()) return;
-        typeCard();
-        confirm();
-        ASSERT_TRUE(ui.webView());
-        EXPECT_ACCEPTED(ui.tap("Close"));
-        settleAfterStatusCheck();
         EXPECT_EQ(ui.lastToast(),
                   "We don't know yet whether your payment went through. Don't pay again for this order: check with "
                   "the merchant or your bank first.");
-        EXPECT_ACCEPTED(ui.tap("Back"));
-        ui.advance(1);
-        ui.drain();
-        ASSERT_EQ(host->presentedViewController(), input);
-        EXPECT_FALSE(input->presentedViewController());
-        EXPECT_EQ(endsHeard(), 0u);
         EXPECT_TRUE(LaunchOutcome::open());
         EXPECT_EQ(launchAnotherOrder(), 120);
 
-        continueToCheckout();
+        continueToCheckout(input);
         if (HasFatalFailure()) return;
         if (paid) platformPaysAfter(0);
         const size_t asked = server.requestCount("POST", kCheckPaymentPath);
@@ -846,5 +862,34 @@ TEST_F(CloseAtEveryStep, AnEndDecidedWhileTheMoneyMayStillMoveIsThePlatformsWord
         EXPECT_FALSE(host->presentedViewController());
         EXPECT_FALSE(LaunchOutcome::open());
         EXPECT_EQ(launchAnotherOrder(), 0);
+    }
+}
+
+// The checkout opened again from the customer input cannot load while the
+// first one's issuer page is unconfirmed: the failure to load is no end of
+// its own, and the person who gives up hears nothing but the platform's word.
+TEST_F(CloseAtEveryStep, AFailedLoadWhileAnEarlierAttemptMayBePaidEndsOnThePlatformsWord) {
+    for (EndHeard heard : {EndHeard::paid, EndHeard::unknown}) {
+        SCOPED_TRACE(heard == EndHeard::paid ? "the platform records it paid" : "the platform never does");
+        startCase();
+        auto input = leaveAnUnconfirmedPageForTheCustomerInput();
+        ASSERT_TRUE(input);
+        platformPaysAfter(heard == EndHeard::paid ? 2 : kNeverPaid);
+        server.route("GET", kMerchantPath, FakeReply::json(503, "<html><body>Service Unavailable</body></html>"));
+        continueToCheckout(input);
+        ASSERT_TRUE(ui.alert()) << ui.screenText();
+        EXPECT_ACCEPTED(ui.answerAlert("Close"));
+        ui.advance(1);
+        ui.drain();
+        EXPECT_EQ(endsHeard(), 0u) << "the failure to load was heard as the end";
+        EXPECT_ACCEPTED(ui.tap("Cancel"));
+        EXPECT_LE(untilEndHeard(), kCloseBound);
+        afterTheEnd();
+        EXPECT_EQ(endsHeard(), 1u);
+        expectHeard(heard, heard == EndHeard::paid ? "REF-PLATFORM" : nullptr);
+        EXPECT_EQ(server.requestCount("POST", kChargePath), 1u);
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_EQ(launchAnotherOrder(), 0);
+        server.route("GET", kMerchantPath, FakeReply::json(200, kMethods));
     }
 }
