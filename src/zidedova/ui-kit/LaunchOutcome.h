@@ -7,9 +7,10 @@
 // closing any of them hands it the end, and once the last one is gone it ends
 // the launch itself: with the end already decided, with the platform's word
 // on an order whose money may still move (asked within `statusCheckBound`),
-// or with 106 when nothing was charged. It sends nothing that moves money
-// once its checkout is gone, and it holds the launch guard (entry/LaunchChecks.h)
-// until the host has heard the end. Main thread only.
+// or with 106 when nothing was charged. No failure ends a launch while money
+// may still move: whoever decided it, the platform's word does. It sends
+// nothing that moves money once its checkout is gone, and it holds the launch
+// guard (entry/LaunchChecks.h) until the host has heard the end. Main thread only.
 
 #include <any>
 #include <functional>
