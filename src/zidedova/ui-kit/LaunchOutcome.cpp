@@ -68,6 +68,13 @@ bool speaksOfOrder(const PaymentChargeResponse& reply, const std::optional<std::
     return reply.statusCode == 200 && order && reply.merchantRefNumber == order;
 }
 
+// A failure that is already the platform's word on the order: it was asked
+// until the bound and could not tell (the component's own 115).
+bool unknownAfterAsking(const RazuzError& failure) {
+    return failure.errorCode == rawValue(ErrorCode::paymentOutcomeUnknown) && !failure.describedByPlatform &&
+           !failure.platformCode && !failure.httpStatus && !failure.networkError;
+}
+
 std::shared_ptr<RazuzError> unfinishedPaymentError() {
     return std::make_shared<RazuzError>(rawValue(ErrorCode::failed),
                                         std::string("The payment was not completed: the checkout was closed "
@@ -235,7 +242,7 @@ void LaunchOutcome::screenClosed(Screen screen) {
 void LaunchOutcome::endWithoutScreens() {
     if (told_ || resolving_) return;
     if (decided_) {
-        tell();
+        settle();
         return;
     }
     // The reply on its way decides (chargeRepliedWithoutCheckout).
@@ -268,6 +275,7 @@ void LaunchOutcome::resolveByStatus() {
         },
         [self](OrderStatus status, std::shared_ptr<RazuzError> unknown) {
             self->resolving_ = false;
+            if (status == OrderStatus::notPaid) self->orderMayBePaid_ = false;
             auto error = failureAfterStatusCheck(status, self->pageFailure_, std::move(unknown));
             self->attemptCompleted(std::any(error));
             self->end(std::move(error));
@@ -278,7 +286,9 @@ void LaunchOutcome::resolveByStatus() {
 
 void LaunchOutcome::loadFailed(const std::shared_ptr<RazuzError>& failure) {
     if (told_) return;
-    if (host_.onPreCompletion) {
+    // With an earlier attempt's money still able to move, a failed load is
+    // no end of its own: the platform's word is, once the screens are gone.
+    if (host_.onPreCompletion && !orderMayBePaid_) {
         loadFailureTold_ = true;
         host_.onPreCompletion(failure);
     } else {
@@ -446,6 +456,20 @@ void LaunchOutcome::finish() {
     if (!decided_ || told_) return;
     // The screens close before the host hears, so that it may present its own.
     closeScreens();
+    settle();
+}
+
+void LaunchOutcome::settle() {
+    if (told_ || resolving_) return;
+    // A failure decided while money may still move (a side request's, a
+    // screen's that could not be made) says nothing of the payment: the
+    // platform's word on the order ends the launch instead.
+    if (decidedError_ && orderMayBePaid_ && !unknownAfterAsking(*decidedError_)) {
+        // The reply on its way decides (chargeRepliedWithoutCheckout).
+        if (chargeOut()) return;
+        resolveByStatus();
+        return;
+    }
     tell();
 }
 

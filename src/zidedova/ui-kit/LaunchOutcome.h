@@ -7,9 +7,10 @@
 // closing any of them hands it the end, and once the last one is gone it ends
 // the launch itself: with the end already decided, with the platform's word
 // on an order whose money may still move (asked within `statusCheckBound`),
-// or with 106 when nothing was charged. It sends nothing that moves money
-// once its checkout is gone, and it holds the launch guard (entry/LaunchChecks.h)
-// until the host has heard the end. Main thread only.
+// or with 106 when nothing was charged. No failure ends a launch while money
+// may still move: whoever decided it, the platform's word does. It sends
+// nothing that moves money once its checkout is gone, and it holds the launch
+// guard (entry/LaunchChecks.h) until the host has heard the end. Main thread only.
 
 #include <any>
 #include <functional>
@@ -124,6 +125,10 @@ public:
     // The attempt's end is known (paid with `reply`, or failed with `error`),
     // and a screen shows it: told at `finish()` or when the launch's screens
     // close. Until told, a later decision (a receipt's verification) replaces it.
+    // A failure decided while `orderMayBePaid()` (a side request's, a screen's
+    // that could not be made) is not told as it stands, whatever decided it:
+    // the platform is asked first, within `statusCheckBound`, and its word
+    // ends the launch: paid, or 115 when it cannot tell by then.
     void decide(ChargeReply reply);
     void decide(std::shared_ptr<RazuzError> error);
     // An end that no screen shows: decided and told now, and the launch's
@@ -156,6 +161,9 @@ private:
     void endWithoutScreens();
     // Asks the platform until it says paid or the bound passes.
     void resolveByStatus();
+    // Tells the decided end, or first settles the order by the platform's
+    // word when the end is a failure while money may still move.
+    void settle();
     void tell();
     void closeScreens();
 

@@ -11,6 +11,7 @@
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 #include "zidedova/ui-kit/LaunchOutcome.h"
 
@@ -331,6 +332,67 @@ protected:
         EXPECT_EQ(errorIn(callbacks.completed[0]), callbacks.errors[0]);
     }
 
+    // The customer's details typed into the customer-input screen, then Continue: the checkout it opens.
+    void continueToCheckout(const std::shared_ptr<CustomerInputViewController>& input) {
+        EXPECT_ACCEPTED(ui.replaceText(input->emailTextField.lock(), "mona@example.com"));
+        EXPECT_ACCEPTED(ui.replaceText(input->mobileNumberTextField.lock(), "01000000000"));
+        EXPECT_ACCEPTED(ui.tap(input->loginBtn.lock()));
+        auto shown = std::dynamic_pointer_cast<PaymentDetailsViewController>(input->presentedViewController());
+        ASSERT_TRUE(shown);
+        checkout = shown;
+        rowBuilder = std::static_pointer_cast<PaymentDetailsController>(shown->controller().shared_from_this());
+        viewModel = shown->controller().viewModel;
+        waitForServer();
+    }
+
+    // A launch that starts with the customer-input screen: a typed card's
+    // issuer page is closed, the platform cannot tell, and the person goes
+    // back to the customer input with the order's money still able to move.
+    std::shared_ptr<CustomerInputViewController> leaveAnUnconfirmedPageForTheCustomerInput() {
+        platformUnreachable();
+        server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
+        driveIssuerPages();
+        auto model = launchModel(optionsFor(PayBy::issuerCard));
+        model->skipCustomerInput = false;
+        FrameworkHelper::shared().launchAnonymousSDK(
+            host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP", true, false, [](auto) {},
+            [this](std::shared_ptr<RazuzError> e) { callbacks.preCompletionErrors.push_back(e); },
+            [this](std::shared_ptr<RazuzError> e) {
+                callbacks.record("error");
+                callbacks.errors.push_back(e);
+            },
+            [this](std::any v) {
+                callbacks.record("paymentCompleted");
+                callbacks.completed.push_back(v);
+            },
+            [this](std::any v) {
+                callbacks.record("success");
+                callbacks.successes.push_back(v);
+            });
+        auto input = std::dynamic_pointer_cast<CustomerInputViewController>(host->presentedViewController());
+        if (!input) {
+            ADD_FAILURE() << "no customer input: " << ui.screenText();
+            return nullptr;
+        }
+        continueToCheckout(input);
+        if (HasFatalFailure()) return nullptr;
+        typeCard();
+        confirm();
+        if (!ui.webView()) {
+            ADD_FAILURE() << "no issuer page: " << ui.screenText();
+            return nullptr;
+        }
+        EXPECT_ACCEPTED(ui.tap("Close"));
+        settleAfterStatusCheck();
+        EXPECT_ACCEPTED(ui.tap("Back"));
+        ui.advance(1);
+        ui.drain();
+        EXPECT_EQ(host->presentedViewController(), input);
+        EXPECT_FALSE(input->presentedViewController());
+        EXPECT_EQ(endsHeard(), 0u);
+        return input;
+    }
+
     std::shared_ptr<ManualWebEngine> issuer_;
     std::mutex statusMutex_;
     bool statusUnreachable_ = false;
@@ -479,60 +541,15 @@ TEST_F(CloseAtEveryStep, ACheckoutReopenedFromTheCustomerInputAsksThePlatformBef
     for (bool paid : {true, false}) {
         SCOPED_TRACE(paid ? "the platform says paid" : "the platform cannot tell");
         startCase();
-        platformUnreachable();
-        server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
-        driveIssuerPages();
-        auto model = launchModel(optionsFor(PayBy::issuerCard));
-        model->skipCustomerInput = false;
-        FrameworkHelper::shared().launchAnonymousSDK(
-            host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP", true, false, [](auto) {},
-            [this](std::shared_ptr<RazuzError> e) { callbacks.preCompletionErrors.push_back(e); },
-            [this](std::shared_ptr<RazuzError> e) {
-                callbacks.record("error");
-                callbacks.errors.push_back(e);
-            },
-            [this](std::any v) {
-                callbacks.record("paymentCompleted");
-                callbacks.completed.push_back(v);
-            },
-            [this](std::any v) {
-                callbacks.record("success");
-                callbacks.successes.push_back(v);
-            });
-        auto input = std::dynamic_pointer_cast<CustomerInputViewController>(host->presentedViewController());
+        auto input = leaveAnUnconfirmedPageForTheCustomerInput();
         ASSERT_TRUE(input);
-        auto continueToCheckout = [&] {
-            EXPECT_ACCEPTED(ui.replaceText(input->emailTextField.lock(), "mona@example.com"));
-            EXPECT_ACCEPTED(ui.replaceText(input->mobileNumberTextField.lock(), "01000000000"));
-            EXPECT_ACCEPTED(ui.tap(input->loginBtn.lock()));
-            auto shown = std::dynamic_pointer_cast<PaymentDetailsViewController>(input->presentedViewController());
-            ASSERT_TRUE(shown);
-            checkout = shown;
-            rowBuilder = std::static_pointer_cast<PaymentDetailsController>(shown->controller().shared_from_this());
-            viewModel = shown->controller().viewModel;
-            waitForServer();
-        };
-
-        continueToCheckout();
-        if (HasFatalFailure()) return;
-        typeCard();
-        confirm();
-        ASSERT_TRUE(ui.webView());
-        EXPECT_ACCEPTED(ui.tap("Close"));
-        settleAfterStatusCheck();
         EXPECT_EQ(ui.lastToast(),
                   "We don't know yet whether your payment went through. Don't pay again for this order: check with "
                   "the merchant or your bank first.");
-        EXPECT_ACCEPTED(ui.tap("Back"));
-        ui.advance(1);
-        ui.drain();
-        ASSERT_EQ(host->presentedViewController(), input);
-        EXPECT_FALSE(input->presentedViewController());
-        EXPECT_EQ(endsHeard(), 0u);
         EXPECT_TRUE(LaunchOutcome::open());
         EXPECT_EQ(launchAnotherOrder(), 120);
 
-        continueToCheckout();
+        continueToCheckout(input);
         if (HasFatalFailure()) return;
         if (paid) platformPaysAfter(0);
         const size_t asked = server.requestCount("POST", kCheckPaymentPath);
@@ -757,5 +774,122 @@ TEST_F(CloseAtEveryStep, ATransferWithTheHostsFeeIsPaidWhenThePlatformRecordsThe
         expectHeard(EndHeard::paid, "REF-TRANSFER");
         if (auto paid = callbacks.successes.empty() ? nullptr : chargeIn(callbacks.successes[0]))
             EXPECT_EQ(paid->paymentAmount, 150.00);
+    }
+}
+
+// A saved card with 3-D Secure: the person sends the code, the bank's answer
+// is late, the page is closed and the platform says "no payment" (not yet).
+// The person picks the saved card again and its bank plans cannot be had:
+// whatever then ends the launch (the checkout at once, the receipt of that
+// failure, a receipt that cannot be made), the host hears the platform's word
+// on the order, never the plans' failure.
+TEST_F(CloseAtEveryStep, AnEndDecidedWhileTheMoneyMayStillMoveIsThePlatformsWord) {
+    enum class EndedBy { checkoutAtOnce, receiptDone, receiptClosedByHost, receiptCannotBeMade };
+    struct Case {
+        const char* name;
+        EndedBy endedBy;
+        EndHeard heard;
+        int noPayments;  // after the page's close, before the platform's record says paid
+    };
+    using enum EndedBy;
+    const std::vector<Case> cases{
+        {"the checkout ends at once", checkoutAtOnce, EndHeard::paid, 2},
+        {"the checkout ends at once", checkoutAtOnce, EndHeard::unknown, kNeverPaid},
+        {"the person leaves the failure's receipt", receiptDone, EndHeard::paid, 2},
+        {"the person leaves the failure's receipt", receiptDone, EndHeard::unknown, kNeverPaid},
+        {"the host closes the failure's receipt", receiptClosedByHost, EndHeard::paid, 2},
+        {"the host closes the failure's receipt", receiptClosedByHost, EndHeard::unknown, kNeverPaid},
+        {"the receipt cannot be made", receiptCannotBeMade, EndHeard::paid, 2},
+        {"the receipt cannot be made", receiptCannotBeMade, EndHeard::unknown, kNeverPaid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.heard == EndHeard::paid ? ", the platform records it paid"
+                                                                         : ", the platform never does"));
+        startCase();
+        registerComponentScenes();
+        server.route("GET", kMerchantPath,
+                     FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                          R"({"code":"Installment","name":"Installments"}]})"));
+        server.route("GET", kPlansPath, FakeReply::json(200, "[]"));
+        server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
+        driveIssuerPages();
+        launch({.skipReceipt = c.endedBy == checkoutAtOnce, .customerToken = true, .enable3Ds = true});
+        chooseMethod("Card");
+        waitForServer();
+        pickSavedCard();
+        submit(PayBy::savedCard);
+        waitForServer();
+        ASSERT_TRUE(ui.webView()) << ui.screenText();
+        // The code is sent; the bank's answer does not come back before the page is closed.
+        issuer_->navigate(server.baseURL() + "issuer/submit");
+        ui.drain();
+        EXPECT_ACCEPTED(ui.tap("Close"));
+        settleAfterStatusCheck();
+        ASSERT_TRUE(checkoutShown()) << ui.screenText();
+        EXPECT_EQ(endsHeard(), 0u);
+
+        // The bank's answer reaches the platform late, or never.
+        platformPaysAfter(c.noPayments);
+        server.route("GET", kPlansPath, FakeReply::json(503, "<html><body>Service Unavailable</body></html>"));
+        if (c.endedBy == receiptCannotBeMade) ui::Storyboard::unregisterScene("Merchant", "PaymentReceiptViewController");
+        const size_t plansAsked = server.requestCount("GET", kPlansPath);
+        const size_t statusAsked = server.requestCount("POST", kCheckPaymentPath);
+        EXPECT_ACCEPTED(ui.tap("Use a different card"));
+        waitForServer();
+        EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("select_card")));
+        // The plans' failure has decided: a receipt shows it, the platform is asked, or the host heard.
+        ASSERT_TRUE(ui.pump().runUntil([&] {
+            return receiptShown() || endsHeard() > 0 || server.requestCount("POST", kCheckPaymentPath) > statusAsked;
+        })) << ui.screenText();
+        EXPECT_GT(server.requestCount("GET", kPlansPath), plansAsked) << "the plans were not asked for";
+        ui.drain();
+        if (c.endedBy == receiptDone || c.endedBy == receiptClosedByHost) {
+            ASSERT_TRUE(receiptShown()) << ui.screenText();
+            if (c.endedBy == receiptDone) {
+                EXPECT_ACCEPTED(ui.tap("Done"));
+            } else {
+                host->dismiss(false);
+            }
+            ui.drain();
+        }
+        EXPECT_LE(untilEndHeard(), kCloseBound);
+        afterTheEnd();
+
+        EXPECT_EQ(endsHeard(), 1u);
+        expectHeard(c.heard, c.heard == EndHeard::paid ? "REF-PLATFORM" : nullptr);
+        for (const auto& error : callbacks.errors) EXPECT_NE(error->errorCode, 102) << "the plans' failure was told";
+        EXPECT_EQ(server.requestCount("POST", kChargePath), 1u);
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_FALSE(LaunchOutcome::open());
+        EXPECT_EQ(launchAnotherOrder(), 0);
+    }
+}
+
+// The checkout opened again from the customer input cannot load while the
+// first one's issuer page is unconfirmed: the failure to load is no end of
+// its own, and the person who gives up hears nothing but the platform's word.
+TEST_F(CloseAtEveryStep, AFailedLoadWhileAnEarlierAttemptMayBePaidEndsOnThePlatformsWord) {
+    for (EndHeard heard : {EndHeard::paid, EndHeard::unknown}) {
+        SCOPED_TRACE(heard == EndHeard::paid ? "the platform records it paid" : "the platform never does");
+        startCase();
+        auto input = leaveAnUnconfirmedPageForTheCustomerInput();
+        ASSERT_TRUE(input);
+        platformPaysAfter(heard == EndHeard::paid ? 2 : kNeverPaid);
+        server.route("GET", kMerchantPath, FakeReply::json(503, "<html><body>Service Unavailable</body></html>"));
+        continueToCheckout(input);
+        ASSERT_TRUE(ui.alert()) << ui.screenText();
+        EXPECT_ACCEPTED(ui.answerAlert("Close"));
+        ui.advance(1);
+        ui.drain();
+        EXPECT_EQ(endsHeard(), 0u) << "the failure to load was heard as the end";
+        EXPECT_ACCEPTED(ui.tap("Cancel"));
+        EXPECT_LE(untilEndHeard(), kCloseBound);
+        afterTheEnd();
+        EXPECT_EQ(endsHeard(), 1u);
+        expectHeard(heard, heard == EndHeard::paid ? "REF-PLATFORM" : nullptr);
+        EXPECT_EQ(server.requestCount("POST", kChargePath), 1u);
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_EQ(launchAnotherOrder(), 0);
+        server.route("GET", kMerchantPath, FakeReply::json(200, kMethods));
     }
 }
