@@ -251,7 +251,6 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
         const bool open = s.hostScreen()->presentedViewController() != nullptr;
         opened = opened || open;
         if (!open && (opened || !s.received().empty())) {
-            out << redacted(ui::screenText());
             showOutcome(s, out, scenario.name);
             s.end();
             return Ended::scenario;
@@ -271,8 +270,7 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
                                    } catch (const std::exception& e) {
                                        return ui::ActResult::refused(e.what());
                                    }
-                                   s.say("  (the customer has paid: Verify Payment on the receipt, or the host's check of the order's status, "
-                                         "says so)");
+                                   s.say("  (the customer has paid: the platform's status of the order says so now)");
                                    return ui::ActResult::accepted();
                                },
                                nullptr});
