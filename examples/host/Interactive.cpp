@@ -211,11 +211,14 @@ Picked pickScenario(std::istream& in, std::ostream& out, size_t& pick) {
     }
 }
 
-// What the host heard in the scenario, as its outcome; a request that still
-// waits for the customer is then asked about, as a host does before handing
-// over the goods.
+// What the host heard in the scenario, as its outcome; a request the host was
+// last told still waits for the customer is then asked about, as a host does
+// before handing over the goods.
 void showOutcome(HostSession& s, std::ostream& out, const std::string& name) {
-    if (requestWaits()) {
+    bool toldWaiting = false;
+    for (const auto& line : s.received())
+        if (line.rfind("onSuccess: ", 0) == 0) toldWaiting = line.find("not paid yet") != std::string::npos;
+    if (requestWaits() && toldWaiting) {
         s.restartClock();
         try {
             hostChecksStatus(s);
