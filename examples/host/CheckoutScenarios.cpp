@@ -66,6 +66,7 @@ std::shared_ptr<RazuzLaunchModel> checkoutModel(HostSession& s, const CheckoutOp
 struct HostOrder {
     std::shared_ptr<LaunchMerchantModel> merchant;
     std::shared_ptr<PaymentChargeResponse> charge;
+    bool customerPaid = false;  // the customer played their part (a test helper)
 };
 
 HostOrder& hostOrder() {
@@ -97,8 +98,8 @@ std::string requestReference() {
     return *charge->referenceNumber;
 }
 
-// The host asks the platform for the status of the order it launched, as it
-// does before handing over the goods; returns what it concluded, as printed.
+}  // namespace
+
 std::string hostChecksStatus(HostSession& s) {
     const auto& merchant = hostOrder().merchant;
     if (!merchant || !merchant->merchantRefNum) throw ScenarioFailed("the host launched no order");
@@ -110,6 +111,41 @@ std::string hostChecksStatus(HostSession& s) {
     s.waitUntil([&] { return s.received().size() > before; }, "the order's status");
     return s.received().back();
 }
+
+bool requestWaits() {
+    const auto& charge = hostOrder().charge;
+    if (!charge) return false;
+    // A charge's 200 says the platform took the request; the order's own record says 202 while it waits.
+    const bool waiting = charge->type == "PaymentStatusResponse" ? charge->statusCode == 202 : charge->statusCode == 200;
+    const std::string method = charge->paymentMethod.value_or("");
+    return waiting && charge->referenceNumber && (method == "MWALLET" || method == "DirIvUvado");
+}
+
+std::optional<CustomerStep> customerStep(const HostSettings& settings) {
+    if (!requestWaits() || hostOrder().customerPaid) return std::nullopt;
+    const auto& charge = *hostOrder().charge;
+    const std::string reference = *charge.referenceNumber;
+    const SandboxTestHelpers sandbox(settings);
+    auto played = [](auto helper) {
+        return [helper] {
+            helper();
+            hostOrder().customerPaid = true;
+        };
+    };
+    const std::string suffix = " (reference " + reference + ", the sandbox's test helper)";
+    if (charge.paymentMethod == "DirIvUvado")
+        return CustomerStep{"the customer pays at an outlet" + suffix,
+                            played([sandbox, reference] { sandbox.payAtOutlet(reference); })};
+    if (charge.walletQr)
+        return CustomerStep{"the customer scans the code with the wallet and pays" + suffix,
+                            played([sandbox, reference] { sandbox.payWalletQRCode(reference); })};
+    return CustomerStep{"the customer approves the request in the wallet" + suffix,
+                        played([sandbox, reference] { sandbox.approveWalletRequest(reference); })};
+}
+
+void forgetHostOrder() { hostOrder() = {}; }
+
+namespace {
 
 std::function<void(HostSession&)> launcher(CheckoutOptions options) {
     return [options](HostSession& s) { launchCheckout(s, options); };

@@ -62,7 +62,7 @@ std::string dueNotPaid(const PaymentChargeResponse& c, const std::string& amount
         if (c.expirationTime) due += " by " + utcTime(*c.expirationTime);
         return due;
     }
-    if (method == "MWALLET") return "not paid yet: a request to pay " + amount + " sent to the wallet";
+    if (method == "MWALLET") return "not paid yet: a request to pay " + amount + " sent to the wallet, reference " + reference;
     if (method == "CashOnDelivery") return "not paid yet: pay " + amount + " on delivery";
     return "";
 }
@@ -195,6 +195,8 @@ void HostSession::begin(const std::string& scenario) {
     deadline_ = seconds() + settings_.scenarioSeconds;
     say("══ " + scenario + " ══");
 }
+
+void HostSession::restartClock() { deadline_ = seconds() + settings_.scenarioSeconds; }
 
 void HostSession::end() {
     // Whatever the component still shows goes, as when the host leaves the page;

@@ -64,6 +64,8 @@ public:
 
     // Starts a scenario's clock; every wait after it ends by the deadline.
     void begin(const std::string& scenario);
+    // The scenario's time bound from now on (a person at the prompt takes their time).
+    void restartClock();
     // Closes whatever the component still shows and forgets the scenario's callbacks.
     void end();
 

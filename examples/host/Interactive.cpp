@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "examples/host/CheckoutScenarios.h"
 #include "examples/host/Redaction.h"
 #include "examples/host/Scenarios.h"
 #include "examples/host/ShownTexts.h"
@@ -19,11 +20,16 @@ struct Choice {
     std::shared_ptr<ui::TextField> field;  // set when the choice focuses a field
 };
 
+// A field as the person calls it.
+std::string nameOf(const ui::TextField& field) {
+    auto name = ui::fieldName(field);
+    return name.empty() ? "field" : name;
+}
+
 // A field to tap, which then becomes the one typed into.
 Choice fieldChoice(ui::UIDriver& d, std::shared_ptr<ui::TextField>& focused, std::shared_ptr<ui::WebView>& webField,
                    const std::shared_ptr<ui::TextField>& field, const std::string& where) {
-    std::string name = field->placeholder().value_or("field");
-    return {where + "field \"" + name + "\"",
+    return {where + "field \"" + nameOf(*field) + "\"",
             [&d, &focused, &webField, field] {
                 webField.reset();
                 auto r = d.tap(field);
@@ -50,7 +56,7 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
         for (auto& form : web->document()->forms)
             for (auto& input : form.inputs) {
                 if (input.isTextEntry()) {
-                    std::string name = input.label.empty() ? input.name : input.label;
+                    std::string name = ui::webFieldName(input);
                     out.push_back({"page field \"" + name + "\"",
                                    [&, web, name] {
                                        webField = web;
@@ -59,7 +65,8 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
                                        return ui::ActResult::accepted();
                                    },
                                    nullptr});
-                } else if (input.isSubmit()) {
+                } else if (ui::isPressable(*web, input)) {
+                    // The page's own buttons too (a new code), as the person sees them.
                     std::string title = input.label;
                     out.push_back({"page button [" + title + "]",
                                    [&d, web, title] { return d.submitWebForm(web, title); }, nullptr});
@@ -109,17 +116,20 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
             return;
         }
         if (auto table = std::dynamic_pointer_cast<ui::TableView>(shared)) {
+            // A row under a sheet or a page laid over the screen is out of reach, and one
+            // with nothing to read is no row; the controls in a row are offered on their own.
             for (int sec = 0; sec < table->numberOfSections(); ++sec)
                 for (int r = 0; r < table->numberOfRows(sec); ++r) {
                     auto cell = table->cellForRow({sec, r});
-                    if (!cell || !ui::isShown(*cell)) continue;
+                    if (!cell || !ui::isShown(*cell) || d.refusalFor(*cell)) continue;
                     std::string texts;
                     for (auto& t : ui::shownTexts(*cell)) texts += (texts.empty() ? "" : " | ") + t;
-                    out.push_back({"row: " + texts,
-                                   [&d, table, sec, r] {
-                                       return d.tapRow(*table, {sec, r});
-                                   },
-                                   nullptr});
+                    if (!texts.empty() && table->allowsSelection())
+                        out.push_back({"row: " + texts,
+                                       [&d, table, sec, r] {
+                                           return d.tapRow(*table, {sec, r});
+                                       },
+                                       nullptr});
                     walk(*cell);
                 }
             return;
@@ -129,9 +139,10 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
             for (int sec = 0; sec < collection->numberOfSections(); ++sec)
                 for (int i = 0; i < collection->numberOfItems(sec); ++i) {
                     auto cell = collection->cellForItem({sec, i});
-                    if (!cell || !ui::isShown(*cell)) continue;
+                    if (!cell || !ui::isShown(*cell) || d.refusalFor(*cell)) continue;
                     std::string texts;
                     for (auto& t : ui::shownTexts(*cell)) texts += (texts.empty() ? "" : " | ") + t;
+                    if (texts.empty()) continue;
                     out.push_back({"item: " + texts,
                                    [&d, collection, sec, i] {
                                        return d.tapItem(*collection, {sec, i});
@@ -148,14 +159,17 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
 
 void printCommands(std::ostream& out) {
     out << "Commands (first a scenario to open, by its number or name; then on its screens):\n"
-           "  NUMBER   tap the numbered choice (a button, a row, a field to type into, a wheel's row,\n"
-           "           an alert's field or answer)\n"
-           "  TEXT     type TEXT into the field chosen last\n"
-           "  =TEXT    type TEXT as it stands (digits, or the word help)\n"
+           "  NUMBER   choose the numbered choice (a button, a row, a field to type into, a wheel's row,\n"
+           "           an alert's field or answer, what the customer does)\n"
+           "  TEXT     type TEXT into the field chosen last (digits too: while a field is typed into,\n"
+           "           what you type goes into it)\n"
+           "  #NUMBER  choose the numbered choice, also while a field is typed into\n"
+           "  =TEXT    type TEXT as it stands (b, q, help or #1 into a field)\n"
            "  b        go back (the screen's back or close button)\n"
            "  (empty)  wait for the screen to change\n"
            "  help, ?  these commands\n"
-           "  q        quit\n";
+           "  q        quit\n"
+           "When a scenario ends, its outcome is shown and the scenarios are offered again.\n";
 }
 
 bool isHelp(const std::string& line) { return line == "help" || line == "?"; }
@@ -167,47 +181,109 @@ std::optional<size_t> choiceNumber(const std::string& line) {
     return std::stoul(line);
 }
 
-}  // namespace
+enum class Picked { scenario, quit };
 
-int runInteractive(HostSession& s, std::istream& in) {
-    auto& out = std::cout;
+// Offers the scenarios until one is picked, by its number or name (its index
+// in `pick`), or the person quits.
+Picked pickScenario(std::istream& in, std::ostream& out, size_t& pick) {
     const auto& all = scenarios();
     std::string line;
-    size_t pick = 0;
     while (true) {
         out << "What would you like to open? (a number; help for the commands, q to quit)\n";
         for (size_t i = 0; i < all.size(); ++i)
             out << "  " << i + 1 << ") " << all[i].name << ": " << all[i].summary << "\n";
         out << "> " << std::flush;
-        if (!std::getline(in, line) || line == "q") return 0;
+        if (!std::getline(in, line) || line == "q") return Picked::quit;
         if (isHelp(line)) {
             printCommands(out);
             continue;
         }
+        if (!line.empty() && line[0] == '#') line.erase(0, 1);
         pick = 0;
         for (size_t i = 0; i < all.size(); ++i)
             if (line == all[i].name) pick = i + 1;
         if (auto number = choiceNumber(line); !pick && number) pick = *number;
-        if (pick >= 1 && pick <= all.size()) break;
+        if (pick >= 1 && pick <= all.size()) {
+            --pick;
+            return Picked::scenario;
+        }
         out << "No such choice.\n";
     }
-    s.begin(all[pick - 1].name);
-    all[pick - 1].launch(s);
+}
+
+// What the host heard in the scenario, as its outcome; a request the host was
+// last told still waits for the customer is then asked about, as a host does
+// before handing over the goods.
+void showOutcome(HostSession& s, std::ostream& out, const std::string& name) {
+    bool toldWaiting = false;
+    for (const auto& line : s.received())
+        if (line.rfind("onSuccess: ", 0) == 0) toldWaiting = line.find("not paid yet") != std::string::npos;
+    if (requestWaits() && toldWaiting) {
+        s.restartClock();
+        try {
+            hostChecksStatus(s);
+        } catch (const std::exception& e) {
+            out << "The order's status is not known: " << redacted(e.what()) << "\n";
+        }
+    }
+    out << "── " << name << " has ended. The host heard:\n";
+    if (s.received().empty()) out << "  nothing\n";
+    for (const auto& line : s.received()) out << "  " << redacted(line) << "\n";
+}
+
+enum class Ended { scenario, quit };
+
+// One scenario driven from the prompt until its screens close (or the person quits).
+Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Scenario& scenario) {
+    forgetHostOrder();
+    s.begin(scenario.name);
+    try {
+        scenario.launch(s);
+    } catch (const std::exception& e) {
+        out << "The host could not open " << scenario.name << ": " << redacted(e.what()) << "\n";
+    }
 
     std::shared_ptr<ui::TextField> focused;
     std::shared_ptr<ui::WebView> webField;
     std::string webFieldName;
+    bool opened = false;
+    std::string line;
     while (true) {
         dispatch::MainQueue::main().runUntil([] { return false; }, 0.5);
+        // The scenario has ended once the component's screens have closed (or never opened) and the host heard of it.
+        const bool open = s.hostScreen()->presentedViewController() != nullptr;
+        opened = opened || open;
+        if (!open && (opened || !s.received().empty())) {
+            showOutcome(s, out, scenario.name);
+            s.end();
+            return Ended::scenario;
+        }
         // A field that has gone (or is covered) is no longer typed into.
         if (webField && s.driver().webView() != webField) webField.reset();
         if (focused && s.driver().refusalFor(*focused)) focused.reset();
         out << redacted(ui::screenText());
         auto options = choices(s, focused, webField, webFieldName);
+        // The customer's part, when a request waits for them.
+        const auto customer = customerStep(s.settings());
+        if (customer)
+            options.push_back({customer->what,
+                               [&s, play = customer->play] {
+                                   try {
+                                       play();
+                                   } catch (const std::exception& e) {
+                                       return ui::ActResult::refused(e.what());
+                                   }
+                                   s.say("  (the customer has paid: the platform's status of the order says so now)");
+                                   return ui::ActResult::accepted();
+                               },
+                               nullptr});
         for (size_t i = 0; i < options.size(); ++i) out << "  " << i + 1 << ") " << redacted(options[i].label) << "\n";
-        if (focused) out << "Typing into \"" << redacted(focused->placeholder().value_or("field")) << "\".\n";
-        if (webField) out << "Typing into the page's \"" << redacted(webFieldName) << "\".\n";
-        out << "number = tap, text = type (=text types it as it stands), b = back, empty = wait, help, q = quit\n> "
+        const bool typing = focused || webField;
+        if (focused) out << "Typing into \"" << redacted(nameOf(*focused)) << "\": what you type goes into it; #NUMBER chooses.\n";
+        if (webField)
+            out << "Typing into the page's \"" << redacted(webFieldName) << "\": what you type goes into it; #NUMBER chooses.\n";
+        out << (typing ? "text = type, #number = choose, =text types it as it stands, b = back, empty = wait, help, q = quit\n> "
+                       : "number = choose, text = type, b = back, empty = wait, help, q = quit\n> ")
             << std::flush;
         if (!std::getline(in, line) || line == "q") break;
         if (line.empty()) continue;
@@ -216,21 +292,29 @@ int runInteractive(HostSession& s, std::istream& in) {
             continue;
         }
         ui::ActResult result = ui::ActResult::accepted();
-        auto number = choiceNumber(line);
-        bool numeric = number.has_value();
-        size_t n = number.value_or(0);
-        bool typing = focused || webField;
-        if (line[0] == '=') {
-            // "=123" types 123 (digits that would otherwise pick a choice).
-            line.erase(0, 1);
-            numeric = false;
+        // "=123" types 123, "=b" types b; "#3" chooses 3, and so does "3" while nothing is typed into.
+        const bool asItStands = line[0] == '=';
+        if (asItStands) line.erase(0, 1);
+        std::optional<size_t> number;
+        bool choosing = false;
+        if (!asItStands && line[0] == '#') {
+            choosing = true;
+            number = choiceNumber(line.substr(1));
+        } else if (!asItStands && !typing) {
+            number = choiceNumber(line);
+            choosing = number.has_value();
         }
-        if (numeric && n >= 1 && n <= options.size()) {
-            result = options[n - 1].act();
-        } else if (numeric && !typing) {
-            out << "No such choice.\n";
-            continue;
-        } else if (line == "b") {
+        if (choosing) {
+            if (!number || *number < 1 || *number > options.size()) {
+                out << "No such choice.\n";
+                continue;
+            }
+            auto& chosen = options[*number - 1];
+            // Choosing something else ends the typing; a field chosen is typed into next.
+            if (!chosen.field) focused.reset();
+            if (chosen.label.rfind("page field ", 0) != 0) webField.reset();
+            result = chosen.act();
+        } else if (line == "b" && !asItStands) {
             result = ui::ActResult::refused("there is no way back on this screen");
             for (const char* english : {shown::kBack, shown::kClose}) {
                 const std::string back = s.words(english);
@@ -244,11 +328,21 @@ int runInteractive(HostSession& s, std::istream& in) {
         } else if (focused) {
             result = s.driver().type(focused, line);
         } else {
-            result = ui::ActResult::refused("no field is being typed into: tap one first");
+            result = ui::ActResult::refused("no field is being typed into: choose one first");
         }
         if (!result) out << "Refused: " << redacted(result.reason()) << "\n";
     }
     s.end();
+    return Ended::quit;
+}
+
+}  // namespace
+
+int runInteractive(HostSession& s, std::istream& in) {
+    auto& out = std::cout;
+    size_t pick = 0;
+    while (pickScenario(in, out, pick) == Picked::scenario)
+        if (playScenario(s, in, out, scenarios()[pick]) == Ended::quit) break;
     return 0;
 }
 

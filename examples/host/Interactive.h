@@ -1,9 +1,13 @@
 #pragma once
 // --interactive: a person drives the same screens from the terminal. The
 // screen is printed with a number beside everything that can be touched; a
-// number taps it (a field, an alert's too, becomes the one typed into; a
-// wheel's row turns the wheel to it), other text is typed into that field,
-// "b" goes back, an empty line waits for the platform, "q" ends.
+// number chooses it (a field, an alert's too, becomes the one typed into; a
+// wheel's row turns the wheel to it). While a field is typed into, what the
+// person types goes into it, digits too, and "#3" chooses. When a request
+// waits for the customer, what the customer does (approve it, scan and pay
+// the code, pay at an outlet) is a choice too. "b" goes back, an empty line
+// waits for the platform, "q" ends. When a scenario's screens close, the
+// host's outcome is shown and the scenarios are offered again.
 
 #include <istream>
 

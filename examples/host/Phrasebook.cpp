@@ -1,8 +1,25 @@
 #include "examples/host/Phrasebook.h"
 
+#include <cctype>
 #include <map>
 
 namespace zidedova::host {
+
+namespace {
+
+// The language of a tag, in lower case: "ar" of "AR-EG".
+std::string primaryLanguage(const std::string& tag) {
+    std::string language = tag.substr(0, tag.find_first_of("-_"));
+    for (auto& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return language;
+}
+
+}  // namespace
+
+bool knowsLanguage(const std::string& language) {
+    const auto primary = primaryLanguage(language);
+    return primary == "en" || primary == "ar";
+}
 
 std::string inLanguage(const std::string& english, const std::string& language) {
     static const std::map<std::string, std::string> arabic{
@@ -52,7 +69,7 @@ std::string inLanguage(const std::string& english, const std::string& language) 
         {"Tax", "الضريبة"},
         {"Discount", "الخصم"},
     };
-    if (language != "ar-eg") return english;
+    if (primaryLanguage(language) != "ar") return english;
     auto found = arabic.find(english);
     return found == arabic.end() ? english : found->second;
 }

@@ -7,9 +7,12 @@
 
 namespace zidedova::host {
 
-// `english` as the screens word it in `language` ("ar-eg": Arabic); the
-// English words themselves in any other language, or when the phrasebook
-// has no entry for them.
+// Whether the host knows the screens' words in `language`: any English or
+// Arabic tag, in any case ("en-gb", "ar", "AR-EG", "ar_EG").
+bool knowsLanguage(const std::string& language);
+// `english` as the screens word it in `language` (any Arabic tag: Arabic);
+// the English words themselves in English, or when the phrasebook has no
+// entry for them.
 std::string inLanguage(const std::string& english, const std::string& language);
 
 }  // namespace zidedova::host

@@ -20,6 +20,7 @@
 #include "examples/host/HostSession.h"
 #include "examples/host/Interactive.h"
 #include "examples/host/MissingTexts.h"
+#include "examples/host/Phrasebook.h"
 #include "examples/host/Redaction.h"
 #include "examples/host/Scenarios.h"
 
@@ -39,7 +40,7 @@ void usage(std::ostream& out) {
            "  --merchant CODE    the merchant code (ZIDEDOVA_MERCHANT_CODE; the sandbox's by default)\n"
            "  --secure-key KEY   the merchant's secure key (ZIDEDOVA_SECURE_KEY; the sandbox's by default)\n"
            "  --ca-file PEM      trust the CAs in PEM for the server (a private CA, a TLS proxy)\n"
-           "  --language LANG    the component's language: en-gb (default), ar-eg\n"
+           "  --language LANG    the component's language: en-gb (default), ar-eg (any English or Arabic tag)\n"
            "  --timeout SECONDS  the time bound of one scenario (30 by default; decimals allowed)\n"
            "  --quiet            print only each scenario's outcome\n"
            "  --help             this text\n"
@@ -144,6 +145,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (settings.server.back() != '/') settings.server += '/';
+    // The scripted person reads the screens in the host's words for the language: none, no scenario.
+    if (!knowsLanguage(settings.language)) {
+        std::cerr << "zidedova-host: no words for the language \"" << escapedControls(settings.language)
+                  << "\": the example host knows English (en-gb) and Arabic (ar-eg)\n";
+        return 2;
+    }
 
     std::vector<const Scenario*> toRun;
     if (all)

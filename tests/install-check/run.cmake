@@ -193,6 +193,7 @@ foreach(document IN LISTS documents)
       "    std::shared_ptr<ui::ViewController> hostScreen;\n"
       "    std::shared_ptr<RazuzLaunchModel> launch;\n"
       "    std::string secureKeyFromHostSettings;\n"
+      "    std::string serverAddress, merchantCode, orderRefNum;\n"
       "    bool hostIsRunning = false;\n"
       "    {\n${body}    }\n}\n")
   endforeach()

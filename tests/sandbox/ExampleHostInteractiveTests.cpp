@@ -122,7 +122,8 @@ protected:
         ASSERT_TRUE(sandbox->start(0));
     }
 
-    // Waits (empty lines) until a choice with `words` is listed, then takes it.
+    // Waits (empty lines) until a choice with `words` is listed, then takes it:
+    // by its number, or "#" and its number while a field is typed into.
     bool choose(Terminal& host, std::string& printed, const std::string& words, const std::string& after = "") {
         for (int waits = 0; waits < 40 && !choiceNumber(printed, words, after); ++waits) printed = host.say("");
         auto number = choiceNumber(printed, words, after);
@@ -130,7 +131,8 @@ protected:
             ADD_FAILURE() << "no choice \"" << words << "\" in:\n" << printed;
             return false;
         }
-        printed = host.say(*number);
+        const bool typing = printed.find("Typing into") != std::string::npos;
+        printed = host.say((typing ? "#" : "") + *number);
         EXPECT_EQ(printed.find("Refused:"), std::string::npos) << printed;
         return true;
     }
@@ -149,7 +151,7 @@ TEST_F(ExampleHostInteractive, APersonPaysWithASavedCardTypingItsCVVIntoThePromp
     ASSERT_TRUE(choose(host, printed, "[Close]"));
     ASSERT_TRUE(choose(host, printed, "[Confirm Payment]"));
     // The CVV prompt: its field is typed into, then it is answered.
-    ASSERT_TRUE(choose(host, printed, "alert: field"));
+    ASSERT_TRUE(choose(host, printed, "alert: field \"Type here\""));
     EXPECT_NE(printed.find("Typing into"), std::string::npos) << printed;
     printed = host.say("123");
     EXPECT_EQ(printed.find("Refused:"), std::string::npos) << printed;
@@ -184,6 +186,105 @@ TEST_F(ExampleHostInteractive, APersonChoosesAPickersRowThatIsNotTheFirst) {
     EXPECT_NE(printed.find("Governorate* | Giza"), std::string::npos) << printed;
     host.say("q");
     EXPECT_EQ(host.exitStatus(), 0);
+}
+
+// Types `text` into the field being typed into; the host says it was typed.
+void typeInto(Terminal& host, std::string& printed, const std::string& text) {
+    printed = host.say(text);
+    EXPECT_EQ(printed.find("Refused:"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("No such choice"), std::string::npos) << printed;
+}
+
+TEST_F(ExampleHostInteractive, APersonPlaysTheCustomerOfAWalletRequestThenPaysByCardInASecondScenario) {
+    Terminal host({"--server", sandbox->baseURL(), "--interactive"});
+    ASSERT_TRUE(host.started());
+    std::string printed = host.untilPrompt();
+    printed = host.say("wallet");
+    ASSERT_TRUE(choose(host, printed, "( ) Mobile wallet"));
+    ASSERT_TRUE(choose(host, printed, "( ) Send a payment request to my wallet"));
+    // The wallet's number field is called what its label says.
+    ASSERT_TRUE(choose(host, printed, "field \"Wallet mobile number\""));
+    EXPECT_NE(printed.find("Typing into \"Wallet mobile number\""), std::string::npos) << printed;
+    typeInto(host, printed, "01001234567");
+    ASSERT_TRUE(choose(host, printed, "[Confirm Payment]"));
+    // The receipt: the request waits for the customer, whom the person plays from the prompt.
+    ASSERT_TRUE(choose(host, printed, "the customer approves the request in the wallet"));
+    ASSERT_TRUE(choose(host, printed, "[Verify Payment]"));
+    for (int waits = 0; waits < 40 && printed.find("Your wallet payment is confirmed.") == std::string::npos; ++waits)
+        printed = host.say("");
+    EXPECT_NE(printed.find("Your wallet payment is confirmed."), std::string::npos) << printed;
+    ASSERT_TRUE(choose(host, printed, "[Done]"));
+    // The scenario's outcome, then the scenarios again.
+    for (int waits = 0; waits < 40 && printed.find("What would you like to open?") == std::string::npos; ++waits)
+        printed = host.say("");
+    EXPECT_NE(printed.find("wallet has ended"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("onSuccess: status 200"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(", paid "), std::string::npos) << printed;
+    ASSERT_NE(printed.find("What would you like to open?"), std::string::npos) << printed;
+    // The host's line for the request named its reference.
+    EXPECT_TRUE(std::regex_search(host.transcript(), std::regex("sent to the wallet, reference \\S+")))
+        << host.transcript();
+
+    // A second scenario: a card typed in pieces; a number that could be a choice is typed.
+    printed = host.say("card");
+    ASSERT_TRUE(choose(host, printed, "field \"Card number\""));
+    typeInto(host, printed, "5123450000000016");
+    ASSERT_TRUE(choose(host, printed, "field \"MM/YY\""));
+    typeInto(host, printed, "12");
+    typeInto(host, printed, "30");
+    EXPECT_NE(printed.find("12/30"), std::string::npos) << printed;
+    ASSERT_TRUE(choose(host, printed, "field \"CVV\""));
+    typeInto(host, printed, "123");
+    ASSERT_TRUE(choose(host, printed, "[Confirm Payment]"));
+    // The issuer's page: its own buttons are offered, the rows under it are not.
+    ASSERT_TRUE(choose(host, printed, "page field \"One-time code\""));
+    EXPECT_TRUE(choiceNumber(printed, "page button [Send a new code]")) << printed;
+    EXPECT_FALSE(choiceNumber(printed, "row: ")) << printed;
+    typeInto(host, printed, "123456");
+    ASSERT_TRUE(choose(host, printed, "page button [Submit]"));
+    ASSERT_TRUE(choose(host, printed, "[Done]"));
+    for (int waits = 0; waits < 40 && printed.find("What would you like to open?") == std::string::npos; ++waits)
+        printed = host.say("");
+    EXPECT_NE(printed.find("card has ended"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("method CARD"), std::string::npos) << printed;
+    host.say("q");
+    EXPECT_EQ(host.exitStatus(), 0);
+
+    size_t charges = 0;
+    for (const auto& line : requests) charges += line == "POST /zidedova-api/api/payments/charge 200";
+    EXPECT_EQ(charges, 2u);
+    // No choice without words.
+    EXPECT_EQ(host.transcript().find("field \"field\""), std::string::npos);
+    EXPECT_FALSE(std::regex_search(host.transcript(), std::regex(R"(\) row: *\n)")));
+}
+
+// The host program run to its end; what it printed.
+std::string runToEnd(Terminal& host) {
+    std::string printed;
+    for (std::string more = host.untilPrompt(); !more.empty(); more = host.untilPrompt()) printed += more;
+    return printed;
+}
+
+TEST_F(ExampleHostInteractive, AnyArabicLanguageTagReadsTheArabicWords) {
+    for (const std::string language : {"ar", "AR-EG"}) {
+        SCOPED_TRACE(language);
+        Terminal host({"--server", sandbox->baseURL(), "--pay", "card", "--language", language});
+        ASSERT_TRUE(host.started());
+        auto printed = runToEnd(host);
+        EXPECT_EQ(host.exitStatus(), 0) << printed;
+        EXPECT_NE(printed.find("إتمام الدفع"), std::string::npos) << printed;
+        EXPECT_TRUE(std::regex_search(printed, std::regex("\ncard +ok: "))) << printed;
+    }
+}
+
+TEST_F(ExampleHostInteractive, ALanguageTheHostHasNoWordsForIsRefusedBeforeAnything) {
+    Terminal host({"--server", sandbox->baseURL(), "--pay", "card", "--language", "fr-FR"});
+    ASSERT_TRUE(host.started());
+    auto printed = runToEnd(host);
+    EXPECT_EQ(host.exitStatus(), 2);
+    EXPECT_NE(printed.find("no words for the language \"fr-FR\""), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("══ card"), std::string::npos) << printed;
+    EXPECT_TRUE(requests.empty());
 }
 
 }  // namespace

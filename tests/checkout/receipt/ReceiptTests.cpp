@@ -341,22 +341,29 @@ TEST_F(Receipt, WithNoOutcomeItShowsZerosAndClosesWithoutTellingTheHost) {
     EXPECT_EQ(callbacks.success.count() + callbacks.error.count() + callbacks.paymentCompleted.count(), 0u);
 }
 
-TEST_F(Receipt, AFailureShowsOnlyItsTwoRedLinesAndDoneReportsTheError) {
+TEST_F(Receipt, AFailureShowsOnlyItsRedLinesAndDoneReportsTheError) {
     struct Case {
+        int code;
         std::optional<std::string> message;
-        std::string line;
+        Rows rows;  // after the thank-you line: the heading on its own line, its words under it
     };
-    for (const auto& c : std::vector<Case>{{"Card declined", "Failed Transaction Card declined"},
-                                           {std::nullopt, "Failed Transaction "}}) {
-        SCOPED_TRACE(c.line);
+    const std::string unknown =
+        "We don't know yet whether your payment went through. Don't pay again for this order: check with the "
+        "merchant or your bank first.";
+    for (const auto& c : std::vector<Case>{{114, "Card declined", {{"Failed Transaction"}, {"Card declined"}}},
+                                           {114, std::nullopt, {{"Failed Transaction"}}},
+                                           {115, "reply lost", {{"Payment not confirmed yet"}, {unknown}}}}) {
+        SCOPED_TRACE(c.rows.front().front());
         callbacks = ReceiptCallbacks{};
         launch();
-        auto failure = std::make_shared<RazuzError>(114, c.message, std::nullopt);
+        auto failure = std::make_shared<RazuzError>(c.code, c.message, std::nullopt);
         auto receipt = showReceipt(nullptr, failure);
         ASSERT_TRUE(receipt);
-        EXPECT_EQ(ui.rowTexts(), (Rows{{"Thank you for choosing Razuz"}, {c.line}}));
+        Rows rows{{"Thank you for choosing Razuz"}};
+        rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+        EXPECT_EQ(ui.rowTexts(), rows);
         EXPECT_EQ(colourOf("Thank you for choosing Razuz"), kRed);
-        EXPECT_EQ(colourOf(c.line), kRed);
+        for (const auto& row : c.rows) EXPECT_EQ(colourOf(row.front()), kRed);
         EXPECT_TRUE(ui.find<ui::Button>("Verify Payment")->isHidden());
 
         finishWith("Done", receipt);

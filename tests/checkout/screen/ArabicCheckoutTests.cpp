@@ -50,9 +50,11 @@ TEST_F(ArabicCheckout, AConnectionLostDuringThreeDSecureReadsInArabicOnTheReceip
     ui.advance(1);
     ui.drain();
     // The component's words in the person's language, never the transport's English.
+    // The heading on its own line, the words under it.
     auto rows = ui.rowTexts();
-    ASSERT_EQ(rows.size(), 2u) << ui.screenText();
-    EXPECT_EQ(rows[1], std::vector<std::string>{"عملية غير ناجحة رفض الخادم الاتصال."});
+    ASSERT_EQ(rows.size(), 3u) << ui.screenText();
+    EXPECT_EQ(rows[1], std::vector<std::string>{"عملية غير ناجحة"});
+    EXPECT_EQ(rows[2], std::vector<std::string>{"رفض الخادم الاتصال."});
     EXPECT_EQ(test::errorIn(callbacks.completed.at(0))->networkError, NetworkError::ConnectionRefused);
     EXPECT_EQ(ui.screenText().find("Connection refused"), std::string::npos);
 }
@@ -71,8 +73,9 @@ TEST_F(ArabicCheckout, ThePlatformsEnglishRefusalReadsInArabicAndReachesTheHostA
     const std::string said = "لم تتمكن خدمة الدفع من إتمام الطلب.";
     EXPECT_EQ(ui.toasts().front(), said);
     auto rows = ui.rowTexts();
-    ASSERT_EQ(rows.size(), 2u) << ui.screenText();
-    EXPECT_EQ(rows[1], std::vector<std::string>{"عملية غير ناجحة " + said});
+    ASSERT_EQ(rows.size(), 3u) << ui.screenText();
+    EXPECT_EQ(rows[1], std::vector<std::string>{"عملية غير ناجحة"});
+    EXPECT_EQ(rows[2], std::vector<std::string>{said});
     // The host keeps the platform's own words.
     ASSERT_EQ(callbacks.completed.size(), 1u);
     EXPECT_EQ(test::errorIn(callbacks.completed[0])->message, "Card declined");

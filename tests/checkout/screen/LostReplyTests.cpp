@@ -11,6 +11,7 @@
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
 #include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/platform/foundation/Console.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -109,8 +110,8 @@ TEST_F(LostReply, AChargeWithoutItsReplyIsWhatThePlatformSaysOfTheOrder) {
         {"connection closed after the charge", OrderRecord::notPaid, {"paymentCompleted"},
          "Payment not confirmed yet"},
         {"reply cut", OrderRecord::unreachable, {"paymentCompleted"},
-         "Payment not confirmed yet We don't know yet whether your payment went through. Don't pay again for this "
-         "order"},
+         "- Payment not confirmed yet\n      - We don't know yet whether your payment went through. Don't pay again "
+         "for this order"},
         {"reply never comes", OrderRecord::neverAnswers, {"paymentCompleted"}, "Payment not confirmed yet"},
     };
     for (const auto& c : cases) {
@@ -121,11 +122,17 @@ TEST_F(LostReply, AChargeWithoutItsReplyIsWhatThePlatformSaysOfTheOrder) {
         launch({.skipReceipt = false});
         // The merchant's info came on the connection the charge reuses.
         server.route("POST", kChargePath, faulty(c.fault));
+        console::Capture console;
         typeCard();
         EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
         settleThroughPauses();
         ASSERT_TRUE(receiptShown()) << ui.screenText();
         EXPECT_TRUE(receiptSays(c.receipt)) << ui.screenText();
+        // The charge's line says what happened in words, never libcurl's.
+        if (std::string(c.fault) == "connection closed after the charge")
+            EXPECT_TRUE(console.contains("RESPONSE ERROR: The connection closed before the reply; nothing was sent again"))
+                << console.joined();
+        EXPECT_FALSE(console.contains("rewinding")) << console.joined();
         EXPECT_EQ(callbacks.order, c.heard);
         // One tap, one charge on the wire; then one status check (a check
         // that waited out the timeout is not asked again).

@@ -73,8 +73,10 @@ std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::failedTrans
     auto message = failureText(error);
     // A payment that may have gone through is not called failed.
     const bool unknown = error && error->errorCode == rawValue(ErrorCode::paymentOutcomeUnknown);
-    return {textRow(Localized::string(unknown ? "payment_outcome_unknown_title" : "Failed Transaction") + " " + message,
-                    kRed)};
+    // The heading on a line of its own, the words under it: run together, they read as one sentence.
+    Rows rows{textRow(Localized::string(unknown ? "payment_outcome_unknown_title" : "Failed Transaction"), kRed)};
+    if (!message.empty()) rows.push_back(textRow(std::move(message), kRed));
+    return rows;
 }
 
 std::vector<std::shared_ptr<RowViewModel>> PaymentReceiptController::amountRows() const {

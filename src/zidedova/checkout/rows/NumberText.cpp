@@ -43,10 +43,17 @@ std::string twoDecimals(double value) { return foundation::format2f(value); }
 
 std::string asciiDecimal(std::string_view text) {
     static constexpr std::string_view arabicDecimalSeparator = "\xD9\xAB";  // U+066B
-    std::string out = digits::ascii(std::string(text));
-    for (size_t at = out.find(arabicDecimalSeparator); at != std::string::npos;
-         at = out.find(arabicDecimalSeparator, at + 1))
-        out.replace(at, arabicDecimalSeparator.size(), ".");
+    const std::string ascii = digits::ascii(std::string(text));
+    std::string_view rest = ascii;
+    std::string out;
+    out.reserve(ascii.size());
+    // Copied piece by piece: each separator becomes one point.
+    for (size_t at = rest.find(arabicDecimalSeparator); at != std::string_view::npos;
+         at = rest.find(arabicDecimalSeparator)) {
+        out.append(rest.substr(0, at)).push_back('.');
+        rest.remove_prefix(at + arabicDecimalSeparator.size());
+    }
+    out.append(rest);
     return out;
 }
 

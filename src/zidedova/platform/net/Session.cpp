@@ -257,6 +257,9 @@ Error transferError(CURL* easy, CURLcode result, const char* detail) {
         if (systemError != 0)
             error.description = "Could not connect to the server: " +
                                 std::error_code(error.systemError, std::generic_category()).message();
+    } else if (result == CURLE_SEND_FAIL_REWIND) {
+        // libcurl wanted to send the body again on a new connection; a body is sent once.
+        error.description = "The connection closed before the reply; nothing was sent again";
     } else if ((isCertificateFailure(result) || result == CURLE_COULDNT_RESOLVE_HOST ||
                 result == CURLE_OPERATION_TIMEDOUT) &&
                detail[0] != '\0') {

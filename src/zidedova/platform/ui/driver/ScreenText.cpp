@@ -175,21 +175,18 @@ struct Reader {
         if (web.isLoading()) head += " (loading)";
         line(indent, head);
         if (!doc) return;
-        bool scripted = web.page() && web.page()->runsScripts();
         for (auto& text : doc->texts) line(indent + 1, text);
         for (auto& form : doc->forms) {
             for (auto& input : form.inputs) {
                 if (input.isTextEntry()) {
-                    std::string name = !input.label.empty()         ? input.label
-                                       : !input.placeholder.empty() ? input.placeholder
-                                                                    : input.name;
+                    std::string name = webFieldName(input);
                     std::string value = input.value;
                     if (input.isSecret()) {
                         value.clear();
                         for (size_t i = 0, n = characters(input.value).size(); i < n; ++i) value += "•";
                     }
                     line(indent + 1, "Field \"" + name + "\": " + value + (input.disabled ? " (disabled)" : ""));
-                } else if (input.isSubmit() || (scripted && input.type == "button")) {
+                } else if (isPressable(web, input)) {
                     line(indent + 1, "[" + input.label + "]" + (input.disabled ? " (disabled)" : ""));
                 }
             }
@@ -412,10 +409,10 @@ std::string accessibleName(const View& view) {
     return spoken ? *spoken : std::string();
 }
 
-std::string controlName(const View& control) {
-    auto own = accessibleName(control);
-    if (!own.empty()) return own;
-    // The label read just before it, within its row or screen.
+namespace {
+
+// The label read just before `control`, within its row or screen.
+std::string labelBefore(const View& control) {
     for (const View* v = &control; v->superview() && !viewAs<TableViewCell>(*v); v = v->superview().get()) {
         const auto& siblings = v->superview()->subviews();
         auto at = std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; });
@@ -426,6 +423,29 @@ std::string controlName(const View& control) {
         }
     }
     return "";
+}
+
+}  // namespace
+
+std::string controlName(const View& control) {
+    if (auto* field = viewAs<TextField>(control)) return fieldName(*field);
+    auto own = accessibleName(control);
+    if (!own.empty()) return own;
+    return labelBefore(control);
+}
+
+std::string fieldName(const TextField& field) {
+    if (auto placeholder = placeholderOf(field); !placeholder.empty()) return placeholder;
+    if (const auto& spoken = field.accessibilityLabel(); spoken && !spoken->empty()) return *spoken;
+    return labelBefore(field);
+}
+
+std::string webFieldName(const WebFormInput& input) {
+    return !input.label.empty() ? input.label : !input.placeholder.empty() ? input.placeholder : input.name;
+}
+
+bool isPressable(const WebView& web, const WebFormInput& input) {
+    return input.isSubmit() || (web.page() && web.page()->runsScripts() && input.type == "button");
 }
 
 std::vector<std::string> shownTexts(View& view) {

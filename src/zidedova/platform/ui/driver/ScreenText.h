@@ -41,10 +41,13 @@
 #include <vector>
 
 #include "zidedova/platform/ui/View.h"
+#include "zidedova/platform/web/WebViewDocument.h"
 
 namespace zidedova::ui {
 
 class TableView;
+class TextField;
+class WebView;
 
 // The whole rendering, as above; "(no window)" when nothing is shown.
 std::string screenText();
@@ -93,5 +96,14 @@ std::vector<std::string> shownTexts(View& view);
 // just before it in its row or screen (a radio button beside the method it
 // chooses). Empty when nothing names it.
 std::string controlName(const View& control);
+// What a person calls a field: its placeholder, else the name a screen reader
+// speaks for it, else the label read just before it; never what was typed in
+// it. Empty when nothing names it.
+std::string fieldName(const TextField& field);
+
+// A page's field as a person calls it: its label, else its placeholder, else its name.
+std::string webFieldName(const WebFormInput& input);
+// A page's button a person can press: a submit button, or any button when the page's scripts run.
+bool isPressable(const WebView& web, const WebFormInput& input);
 
 }  // namespace zidedova::ui

@@ -34,7 +34,7 @@ std::string describe(const View& view) {
                        : viewAs<Label>(view)            ? "label"
                                                         : "view";
     std::string text = viewAs<TextField>(view) ? "" : accessibleName(view);
-    if (auto* field = viewAs<TextField>(view)) text = field->placeholder().value_or("");
+    if (auto* field = viewAs<TextField>(view)) text = fieldName(*field);
     if (text.empty() && viewAs<RadioButton>(view)) text = controlName(view);
     if (auto* button = viewAs<Button>(view); button && text.empty() && button->currentImage())
         text = "image " + button->currentImage()->name().value_or("");
@@ -731,11 +731,6 @@ ActResult pageRefusal(const WebView& web) {
 bool inputNamed(const WebFormInput& input, const std::string& name) {
     return (!input.label.empty() && input.label == name) || (!input.placeholder.empty() && input.placeholder == name) ||
            (!input.name.empty() && input.name == name) || (!input.id.empty() && input.id == name);
-}
-
-// A button a person can press: a submit button, or any button when the page's scripts run.
-bool isPressable(const WebView& web, const WebFormInput& input) {
-    return input.isSubmit() || (web.page() && web.page()->runsScripts() && input.type == "button");
 }
 
 }  // namespace
