@@ -287,7 +287,7 @@ TEST_F(AddCard, ACheckoutLaunchedFromTheTokenizersEndCallbacksOpens) {
         auto launchCheckout = [&] {
             shownWhenTold = host->presentedViewController();
             auto heard = [&checkoutHeard](std::shared_ptr<RazuzError> error) {
-                checkoutHeard.push_back(error ? error->errorCode : 0);
+                checkoutHeard.push_back(error ? error->errorCode.value_or(0) : 0);
             };
             FrameworkHelper::shared().launchAnonymousSDK(host, true, false, std::nullopt, nullptr, launchModel(),
                                                          server.baseURL(), "en-gb", "EGP", false, false, {}, heard,
