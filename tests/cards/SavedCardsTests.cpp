@@ -140,12 +140,12 @@ TEST_F(SavedCards, TheListIsShownAndEveryListIsPublished) {
     EXPECT_EQ(callbacks.errors.count() + callbacks.addedCards.count() + callbacks.dismissals.count, 0u);
     EXPECT_EQ(lastRequest().query, "merchantCode=M1&customerProfileId=C1&signature=" + upperHexDigest("M1C1key-9"));
 
-    // The back button closes the screen; nothing is left of it.
+    // The back button closes the screen, and the host hears it once; nothing is left of it.
     std::weak_ptr<SavedCardsViewController> weak = screen;
     EXPECT_ACCEPTED(ui.tap("Back"));
     screen.reset();
     expectClosedAndFreed(weak);
-    EXPECT_EQ(callbacks.dismissals.count, 0);
+    EXPECT_EQ(callbacks.dismissals.count, 1);
 }
 
 TEST_F(SavedCards, ACardsExpiryFromThePlatformIsShownAsText) {
