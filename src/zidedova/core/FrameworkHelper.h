@@ -126,7 +126,7 @@ private:
     FrameworkHelper() = default;
 
     // Back to a fresh process's state (resetSharedState, for tests): no
-    // subscriptions, screen or callbacks kept. No host calls it: an open
+    // subscriptions, screen or callbacks kept. Not a host's call: an open
     // launch would never tell its end.
     void reset();
 
