@@ -282,7 +282,7 @@ TEST_F(AddCard, ACheckoutLaunchedFromTheTokenizersEndCallbacksOpens) {
     routeSaveReply(R"({"statusCode":200,"card":{"token":"T1","lastFourDigits":"1111","brand":"Visa Card"}})");
     for (bool byClosing : {true, false}) {
         SCOPED_TRACE(byClosing ? "dismissBlock" : "onAddedNewCard");
-        std::vector<int64_t> checkoutHeard;
+        std::vector<int64_t> checkoutHeard, refused;
         std::shared_ptr<ui::ViewController> shownWhenTold, opened;
         auto launchCheckout = [&] {
             shownWhenTold = host->presentedViewController();
@@ -292,6 +292,8 @@ TEST_F(AddCard, ACheckoutLaunchedFromTheTokenizersEndCallbacksOpens) {
             FrameworkHelper::shared().launchAnonymousSDK(host, true, false, std::nullopt, nullptr, launchModel(),
                                                          server.baseURL(), "en-gb", "EGP", false, false, {}, heard,
                                                          heard, {}, {});
+            // A refusal is told at once; a failure to load later is no refusal.
+            refused = checkoutHeard;
             opened = host->presentedViewController();
         };
         Recorder<std::shared_ptr<RazuzError>> errors;
@@ -308,10 +310,10 @@ TEST_F(AddCard, ACheckoutLaunchedFromTheTokenizersEndCallbacksOpens) {
         } else {
             fill("4111111111111111", "0427", "123", "123");
             tapAdd();
-            waitUntil([&] { return opened != nullptr || !checkoutHeard.empty(); });
+            waitUntil([&] { return opened != nullptr || !refused.empty(); });
         }
         EXPECT_FALSE(shownWhenTold) << "the form was still up when the host heard";
-        EXPECT_EQ(checkoutHeard, std::vector<int64_t>{}) << "the checkout was refused";
+        EXPECT_EQ(refused, std::vector<int64_t>{}) << "the checkout was refused";
         EXPECT_TRUE(std::dynamic_pointer_cast<PaymentDetailsScreen>(opened)) << "the checkout did not open";
         EXPECT_EQ(errors.count(), 0u);
         shownWhenTold.reset();

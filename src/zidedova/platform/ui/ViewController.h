@@ -106,8 +106,8 @@ public:
     Responder* nextResponder() const override;
 
     // Takes the views of what this controller presents (and everything above
-    // it) off their window, as when this controller leaves it (a window's root
-    // replaced, the window gone); they stay presented.
+    // it) off their window, as when this controller leaves it or goes (a
+    // window's root replaced, the presenter freed); they stay presented.
     void takePresentedOffWindow();
 
     // Appearance transitions, as a container forwards them to its children.
