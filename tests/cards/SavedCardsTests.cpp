@@ -15,6 +15,7 @@
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
+#include "zidedova/ui-kit/LaunchScreens.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -139,12 +140,12 @@ TEST_F(SavedCards, TheListIsShownAndEveryListIsPublished) {
     EXPECT_EQ(callbacks.errors.count() + callbacks.addedCards.count() + callbacks.dismissals.count, 0u);
     EXPECT_EQ(lastRequest().query, "merchantCode=M1&customerProfileId=C1&signature=" + upperHexDigest("M1C1key-9"));
 
-    // The back button closes the screen; nothing is left of it.
+    // The back button closes the screen, and the host hears it once; nothing is left of it.
     std::weak_ptr<SavedCardsViewController> weak = screen;
     EXPECT_ACCEPTED(ui.tap("Back"));
     screen.reset();
     expectClosedAndFreed(weak);
-    EXPECT_EQ(callbacks.dismissals.count, 0);
+    EXPECT_EQ(callbacks.dismissals.count, 1);
 }
 
 TEST_F(SavedCards, ACardsExpiryFromThePlatformIsShownAsText) {
@@ -167,6 +168,46 @@ TEST_F(SavedCards, ACardsExpiryFromThePlatformIsShownAsText) {
     EXPECT_ACCEPTED(ui.tap("Back"));
     screen.reset();
     expectClosedAndFreed(weak);
+}
+
+// The person leaves with Back: the host's dismissBlock runs once the screen
+// has closed and the launch is over, so the host may launch from it.
+TEST_F(SavedCards, BackClosesTheManagerThenTellsTheHostWhoMayLaunchFromThere) {
+    server.route("GET", kCardTokenPath, FakeReply::json(200, cardsReply(kThreeCards)));
+    std::vector<int64_t> checkoutHeard, refused;
+    std::shared_ptr<ui::ViewController> shownWhenTold, opened;
+    int dismissals = 0;
+    Recorder<std::shared_ptr<RazuzError>> errors;
+    FrameworkHelper::shared().launchCardManager(
+        host, launchModel(), server.baseURL(), "en-gb", "EGP", true, errors.block(), {}, [&] {
+            ++dismissals;
+            shownWhenTold = host->presentedViewController();
+            auto heard = [&checkoutHeard](std::shared_ptr<RazuzError> error) {
+                checkoutHeard.push_back(error ? error->errorCode.value_or(0) : 0);
+            };
+            FrameworkHelper::shared().launchAnonymousSDK(host, true, false, std::nullopt, nullptr, launchModel(),
+                                                         server.baseURL(), "en-gb", "EGP", false, false, {}, heard,
+                                                         heard, {}, {});
+            // A refusal is told at once; a failure to load later is no refusal.
+            refused = checkoutHeard;
+            opened = host->presentedViewController();
+        });
+    std::weak_ptr<ui::ViewController> manager = host->presentedViewController();
+    waitForRows(*std::dynamic_pointer_cast<SavedCardsViewController>(manager.lock()), 3);
+
+    ASSERT_ACCEPTED(ui.tap("Back"));
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_FALSE(shownWhenTold) << "the manager was still up when the host heard";
+    EXPECT_EQ(refused, std::vector<int64_t>{}) << "the checkout was refused";
+    EXPECT_TRUE(std::dynamic_pointer_cast<PaymentDetailsScreen>(opened)) << "the checkout did not open";
+    EXPECT_EQ(errors.count(), 0u);
+    shownWhenTold.reset();
+    opened.reset();
+    host->dismiss(false);
+    ui.advance(1);
+    ui.drain();
+    EXPECT_TRUE(manager.expired());
+    EXPECT_EQ(dismissals, 1);
 }
 
 TEST_F(SavedCards, NoCardsAndAFailedListShowNothingAndTellOnlyTheCustomer) {

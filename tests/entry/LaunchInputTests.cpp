@@ -24,7 +24,10 @@
 #include "zidedova/entry/LaunchChecks.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/web/WebPageProcess.h"
+#include "zidedova/records/launch/LaunchCustomerModel.h"
 #include "zidedova/records/launch/LaunchMerchantModel.h"
+#include "zidedova/records/launch/RazuzLaunchModel.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -124,6 +127,62 @@ TEST_F(LaunchInputs, EveryLaunchEndsWithOneErrorAndShowsAndChangesNothing) {
         EXPECT_FALSE(offScreen->presentedViewController());
         EXPECT_EQ(configuration.serverAddress, "https://before.example/");
         EXPECT_EQ(configuration.appLanguage, "before");
+    }
+}
+
+// The platform presents nothing from a screen that already presents one: a
+// launch from under the host's own sheet is refused as from a screen in no
+// window, in words, and the host's sheet stays up. Once it has closed, the
+// same screen launches.
+TEST_F(LaunchInputs, ALaunchFromAScreenThatPresentsItsOwnSheetIsRefusedAndTheSheetStays) {
+    auto& helper = FrameworkHelper::shared();
+    const std::string address = "http://127.0.0.1:1/";
+    auto withCustomerInput = std::make_shared<RazuzLaunchModel>(
+        std::make_shared<LaunchCustomerModel>("Mona", "mona@example.com", "01000000000", "profile-1"),
+        std::make_shared<LaunchMerchantModel>("M-1", "ref-1", "secure-key"), std::nullopt, std::nullopt);
+    withCustomerInput->skipCustomerInput = false;
+    struct Heard {
+        CheckoutCallbacks checkout;
+        CardCallbacks card;
+        size_t total() const { return checkout.total() + card.error.count() + card.addedCard.count() + card.dismissals; }
+    };
+    const std::vector<std::pair<const char*, std::function<void(Heard&)>>> launches{
+        {"checkout", [&](Heard& heard) { launchCheckout(heard.checkout); }},
+        {"customer-input checkout", [&](Heard& heard) { launchCheckout(heard.checkout, withCustomerInput); }},
+        {"beneficiary wallet", [&](Heard& heard) { launchAVL(heard.checkout); }},
+        {"card tokenizer",
+         [&](Heard& heard) {
+             helper.launchCardTokenizer(host, nullptr, address, "en-gb", "EGP", false, heard.card.error.block(),
+                                        heard.card.addedCard.block(), heard.card.dismiss());
+         }},
+        {"card manager",
+         [&](Heard& heard) {
+             helper.launchCardManager(host, nullptr, address, "en-gb", "EGP", false, heard.card.error.block(),
+                                      heard.card.addedCard.block(), heard.card.dismiss());
+         }},
+    };
+    for (const auto& [what, launch] : launches) {
+        SCOPED_TRACE(what);
+        auto sheet = std::make_shared<ui::ViewController>();
+        ASSERT_TRUE(host->present(sheet, false));
+        Heard heard;
+        launch(heard);
+        ui.drain();
+
+        const auto& refusals = heard.checkout.preCompletion.count() > 0 ? heard.checkout.preCompletion : heard.card.error;
+        ASSERT_EQ(refusals.count(), 1u);
+        EXPECT_EQ(heard.total(), 1u);
+        EXPECT_EQ(refusals.calls[0]->errorCode, 204);
+        EXPECT_EQ(refusals.calls[0]->message,
+                  "The host screen already presents a screen: nothing presented from it would show; launch once that "
+                  "screen has closed, or from the screen on top");
+        EXPECT_EQ(host->presentedViewController(), sheet);
+        EXPECT_FALSE(sheet->presentedViewController());
+        EXPECT_FALSE(LaunchOutcome::open());
+
+        host->dismiss(false);
+        ui.drain();
+        EXPECT_EQ(launchInputError(host, address), nullptr);
     }
 }
 

@@ -8,7 +8,9 @@
 #include "tests/entry/EntryFixture.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/TextField.h"
+#include "zidedova/platform/ui/Window.h"
 #include "zidedova/records/launch/LaunchCustomerModel.h"
 #include "zidedova/records/launch/LaunchMerchantModel.h"
 #include "zidedova/records/launch/RazuzLaunchModel.h"
@@ -334,6 +336,62 @@ TEST_F(CheckoutLaunch, EachLaunchStoresItsOwnSettings) {
         presentedBy<ui::ViewController>(host)->dismiss(false);
     }
     ui.drain();
+}
+
+// The end closes the screens the launch presented, never the host's: here a
+// checkout's charge is answered after the host closed the checkout and put
+// up a sheet of its own.
+TEST_F(CheckoutLaunch, AnEndToldAfterTheHostClosedTheCheckoutLeavesTheHostsOwnSheet) {
+    CheckoutCallbacks callbacks;
+    launchCheckout(callbacks);
+    auto outcome = LaunchOutcome::open();
+    ASSERT_TRUE(outcome);
+    outcome->chargeSent(45);
+    host->dismiss(false);
+    ui.drain();
+    EXPECT_EQ(callbacks.total(), 1u);  // the charge's reply decides
+
+    auto sheet = std::make_shared<ui::ViewController>();
+    ASSERT_TRUE(host->present(sheet, false));
+    outcome->chargeAnswered();
+    outcome->end(declined());
+    ui.drain();
+    ASSERT_EQ(callbacks.error.count(), 1u);
+    EXPECT_EQ(callbacks.error.calls[0]->errorCode, 114);
+    EXPECT_EQ(host->presentedViewController(), sheet);
+}
+
+// The host replaces its window's root under a loaded checkout and lets its
+// old screen go: the launch ends once, and nothing of the checkout stays in
+// the window to take the new root's touches.
+TEST_F(CheckoutLaunch, ReplacingTheWindowsRootUnderALoadedCheckoutLeavesTheNewRootInReach) {
+    CheckoutCallbacks callbacks;
+    launchCheckout(callbacks);
+    ASSERT_EQ(callbacks.completion.count(), 1u);
+    std::weak_ptr<ui::ViewController> checkout = host->presentedViewController();
+    std::weak_ptr<ui::View> checkoutView = checkout.lock()->viewIfLoaded();
+    auto window = host->viewIfLoaded()->window();
+    ASSERT_TRUE(window);
+
+    auto shop = std::make_shared<ui::ViewController>();
+    auto button = ui::make<ui::Button>();
+    button->setFrame(ui::Rect(20, 400, 200, 44));
+    button->setTitle("Continue shopping", ui::ControlState::normal);
+    int taps = 0;
+    button->addAction(ui::ControlEvent::touchUpInside, [&taps](ui::Control&) { ++taps; });
+    shop->view()->addSubview(button);
+    window->setRootViewController(shop);
+    host.reset();
+    ui.drain();
+
+    expectCancelled(callbacks);
+    EXPECT_TRUE(checkout.expired());
+    EXPECT_TRUE(checkoutView.expired() || !checkoutView.lock()->window());
+    EXPECT_ACCEPTED(ui.tap("Continue shopping"));
+    EXPECT_EQ(taps, 1);
+    // A touch there lands on the button, not on what the checkout left.
+    EXPECT_EQ(window->hitTest(ui::Point{30, 410}), button);
+    host = shop;
 }
 
 using CardLaunch = EntryTest;

@@ -32,6 +32,12 @@ namespace {
 
 using SharedStateReset = EntryTest;
 
+// Only the process-wide reset puts the entry object back: a host that could
+// call it with a checkout up would leave that launch without its end.
+template <class Entry>
+concept ResetByAnyone = requires(Entry& entry) { entry.reset(); };
+static_assert(!ResetByAnyone<FrameworkHelper>);
+
 // Every process-wide object changed the way a launch, a host or a test would, then one reset.
 TEST_F(SharedStateReset, OneCallPutsEveryProcessWideObjectBack) {
     CheckoutCallbacks callbacks;

@@ -41,9 +41,6 @@ public:
     // Made on first use, never replaced.
     static FrameworkHelper& shared();
 
-    // Back to a fresh process's state: no subscriptions, screen or callbacks kept.
-    void reset();
-
     FrameworkHelper(const FrameworkHelper&) = delete;
     FrameworkHelper& operator=(const FrameworkHelper&) = delete;
 
@@ -127,6 +124,11 @@ public:
 
 private:
     FrameworkHelper() = default;
+
+    // Back to a fresh process's state (resetSharedState, for tests): no
+    // subscriptions, screen or callbacks kept. Not a host's call: an open
+    // launch would never tell its end.
+    void reset();
 
     struct Settings;
     void applySettings(const Settings& settings);

@@ -161,7 +161,7 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
     // Every checkout opened from this screen pays the launch's one order, and
     // the launch ends when the last of its screens has closed.
     auto outcome = LaunchOutcome::start(
-        {onPreCompletionHandler, errorBlock, onSuccessHandler, onPaymentCompletedHandler}, on);
+        {onPreCompletionHandler, errorBlock, onSuccessHandler, onPaymentCompletedHandler}, controller);
     screen->launchHold = outcome->hold(LaunchOutcome::Screen::other);
     std::weak_ptr<FrameworkHelper> weakSelf = weak_from_this();
     std::weak_ptr<LaunchOutcome> weakOutcome = outcome;
@@ -226,7 +226,7 @@ void FrameworkHelper::launchPaymentDetails(bool avlMode, CompletionBlock complet
     }
     auto outcome = LaunchOutcome::start({std::move(onPreCompletionHandler), std::move(errorBlock),
                                          std::move(onSuccessHandler), std::move(onPaymentCompletedHandler)},
-                                        baseController);
+                                        controller);
     presentPaymentDetails(controller, *screen, avlMode, std::move(completionBlock), outcome);
     openedScreen = controller;
 }
@@ -280,7 +280,7 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
                                         std::shared_ptr<RazuzLaunchModel> launchModel,
                                         std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
                                         std::optional<std::string> /*currency*/, bool enable3Ds, ErrorBlock errorBlock,
-                                        AddedCardBlock onAddedNewCard, DismissBlock /*dismissBlock*/) {
+                                        AddedCardBlock onAddedNewCard, DismissBlock dismissBlock) {
     if (auto refused = launchInputError(on, baseURL)) {
         if (errorBlock) errorBlock(refused);
         return;
@@ -294,6 +294,7 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
     }
     screen->errorBlock = std::move(errorBlock);
     screen->onAddNewCard = std::move(onAddedNewCard);
+    screen->dismissBlock = std::move(dismissBlock);
     openedScreen = controller;
     if (on) on->present(controller, true);
 }

@@ -123,7 +123,15 @@ std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewContr
         if (auto refused = pageProcessProgramError()) return refused;
     auto address = serverAddressAfterLaunch(baseURL);
     if (!isUsableServerAddress(address)) return unusableServerAddressError(address);
-    return anotherLaunchOpenError();
+    if (auto busy = anotherLaunchOpenError()) return busy;
+    // The platform refuses to present from a screen that already presents
+    // one: the launch would show nothing, and its screen would go unseen.
+    if (!on->canPresent())
+        return std::make_shared<RazuzError>(rawValue(RazuzSDKStatusCode::contollerNotFound),
+                                            "The host screen already presents a screen: nothing presented from it "
+                                            "would show; launch once that screen has closed, or from the screen on top",
+                                            std::nullopt);
+    return nullptr;
 }
 
 }  // namespace zidedova

@@ -39,11 +39,12 @@ std::shared_ptr<RazuzError> anotherLaunchOpenError();
 enum class IssuerPages { mayShow, never };
 
 // Null when the launch can go ahead; else the error the host hears: 204 when
-// there is no screen to present from or it is not in a window (nothing would
-// show), 202 when the component's resources were not found or, for a launch
-// that may show an issuer's page, the program that shows them (or a program
-// in its place that is not this component's; the path tried is named), 203 when the
-// server address is unusable or none is set, anotherLaunchOpenError's 120.
+// there is no screen to present from, it is not in a window, or it already
+// presents a screen (nothing would show), 202 when the component's resources
+// were not found or, for a launch that may show an issuer's page, the program
+// that shows them (or a program in its place that is not this component's;
+// the path tried is named), 203 when the server address is unusable or none
+// is set, anotherLaunchOpenError's 120.
 std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewController>& on,
                                              const std::optional<std::string>& baseURL,
                                              IssuerPages issuerPages = IssuerPages::mayShow);

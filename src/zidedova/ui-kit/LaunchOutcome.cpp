@@ -183,13 +183,13 @@ void ask(const std::shared_ptr<StatusQuestion>& question) {
 
 // ---- Making ----
 
-LaunchOutcome::LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen, bool guards)
-    : host_(std::move(host)), hostScreen_(std::move(hostScreen)), guards_(guards), order_(launchOrder()) {}
+LaunchOutcome::LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> launchScreen)
+    : host_(std::move(host)), launchScreen_(std::move(launchScreen)), order_(launchOrder()) {}
 
 LaunchOutcome::~LaunchOutcome() = default;
 
-std::shared_ptr<LaunchOutcome> LaunchOutcome::start(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen) {
-    auto outcome = std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), std::move(hostScreen), true));
+std::shared_ptr<LaunchOutcome> LaunchOutcome::start(HostCallbacks host, std::weak_ptr<ui::ViewController> launchScreen) {
+    auto outcome = std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), std::move(launchScreen)));
     openLaunch() = outcome;
     auto& live = liveOutcomes();
     std::erase_if(live, [](const std::weak_ptr<LaunchOutcome>& entry) { return entry.expired(); });
@@ -198,7 +198,7 @@ std::shared_ptr<LaunchOutcome> LaunchOutcome::start(HostCallbacks host, std::wea
 }
 
 std::shared_ptr<LaunchOutcome> LaunchOutcome::detached(HostCallbacks host) {
-    return std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), {}, false));
+    return std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), {}));
 }
 
 std::shared_ptr<LaunchOutcome> LaunchOutcome::open() { return openLaunch(); }
@@ -501,15 +501,15 @@ void LaunchOutcome::closeScreens() {
     // The launch's screens go with its end (the customer-input screen too):
     // none of them could pay this order again. Maybe told while a screen is
     // being taken down: the rest close on the queue's next turn.
-    auto host = hostScreen_.lock();
-    auto shown = host ? host->presentedViewController() : nullptr;
-    if (!shown) return;
-    // From the host's screen, so that the whole chain goes; only while it
-    // still shows this launch's screen (the host may have launched anew).
-    runOnMainQueue([host = hostScreen_, weak = std::weak_ptr<ui::ViewController>(shown)] {
-        auto presenter = host.lock();
+    auto screen = launchScreen_.lock();
+    if (!screen || !screen->presentingViewController()) return;
+    // From its presenter, so that the whole chain goes; only the screen this
+    // launch presented, and only while it is still presented: never a screen
+    // of the host's.
+    runOnMainQueue([weak = launchScreen_] {
         auto screen = weak.lock();
-        if (presenter && screen && presenter->presentedViewController() == screen) presenter->dismiss(true);
+        auto presenter = screen ? screen->presentingViewController() : nullptr;
+        if (presenter && presenter->presentedViewController() == screen) presenter->dismiss(true);
     });
 }
 

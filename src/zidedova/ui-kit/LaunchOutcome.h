@@ -43,9 +43,10 @@ public:
     };
 
     // A launch's outcome, open (and guarding against other launches) until
-    // its end has been told. `hostScreen` is what the launch presented from:
-    // the launch's screens close from there when the end is told first.
-    static std::shared_ptr<LaunchOutcome> start(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen);
+    // its end has been told. `launchScreen` is the first screen the launch
+    // presents from the host's: when the end is told first, it closes with
+    // everything it presents, and no screen of the host's does.
+    static std::shared_ptr<LaunchOutcome> start(HostCallbacks host, std::weak_ptr<ui::ViewController> launchScreen);
     // An outcome that no launch opened: it tells `host` alone and guards nothing.
     static std::shared_ptr<LaunchOutcome> detached(HostCallbacks host = {});
     // The launch whose end the host has not heard yet, or null.
@@ -154,7 +155,7 @@ public:
     static void resetOpen();
 
 private:
-    LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen, bool guards);
+    LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> launchScreen);
 
     void screenClosed(Screen screen);
     // Every screen is gone and the end is not told: decide it.
@@ -168,8 +169,7 @@ private:
     void closeScreens();
 
     HostCallbacks host_;
-    std::weak_ptr<ui::ViewController> hostScreen_;
-    [[maybe_unused]] bool guards_;
+    std::weak_ptr<ui::ViewController> launchScreen_;
     std::optional<std::string> order_;
     int screensOpen_ = 0;
     int checkoutsOpen_ = 0;

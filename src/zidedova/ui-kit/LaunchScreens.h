@@ -43,7 +43,8 @@ public:
     bool isCardTokenizer = false;
 
     // Keeps the callbacks and builds the card-entry view (an empty nib name
-    // selects the view's own layout).
+    // selects the view's own layout). `addedNewCard` and `dismissBlock` end
+    // the screen: each runs once it has closed.
     virtual void setupAddCardView(std::string nibName, std::function<void()> successBlock,
                                   std::function<void(std::shared_ptr<RazuzError>)> errorBlock,
                                   std::function<void(SavedCard)> addedNewCard, std::function<void()> dismissBlock) = 0;
@@ -56,6 +57,8 @@ public:
 
     std::function<void(std::shared_ptr<RazuzError>)> errorBlock;
     std::function<void(SavedCard)> onAddNewCard;
+    // The person left the screen; it has closed when this runs.
+    std::function<void()> dismissBlock;
 };
 
 }  // namespace zidedova

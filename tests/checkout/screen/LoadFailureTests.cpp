@@ -179,6 +179,21 @@ TEST_F(LoadFailure, TryingAgainAsksOnlyForWhatFailedAndTheCheckoutIsUpOnceBothAr
     EXPECT_EQ(callbacks.preCompletionErrors.size(), 1u);
 }
 
+// Covered by the progress overlay from the moment the launch returns, before
+// the main queue's next turn, until what a payment needs has arrived.
+TEST_F(LoadFailure, TheCheckoutIsCoveredFromItsLaunchUntilItHasLoaded) {
+    server.route("POST", kInitPaymentPath, FakeReply::json(200, R"("PAY-1")"));
+    launch({.skipReceipt = false, .untilLoaded = false}, signedLaunch());
+    EXPECT_TRUE(ui.progressVisible());
+    EXPECT_REFUSED_BECAUSE(ui.tap("Confirm Payment"), "progress overlay");
+    EXPECT_TRUE(callbacks.completions.empty());
+
+    ui.advance(1);
+    waitForServer();
+    EXPECT_FALSE(ui.progressVisible());
+    EXPECT_EQ(callbacks.completions, (std::vector<std::optional<RazuzSDKStatusCode>>{RazuzSDKStatusCode::success}));
+}
+
 TEST_F(LoadFailure, ALoadedCheckoutTellsTheHostItIsUpOnce) {
     server.route("POST", kInitPaymentPath, FakeReply::json(200, R"("PAY-1")"));
     launch({.skipReceipt = false}, signedLaunch());

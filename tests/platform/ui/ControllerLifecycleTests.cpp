@@ -7,6 +7,7 @@
 #include "zidedova/platform/ui/AlertController.h"
 #include "zidedova/platform/ui/NavigationController.h"
 #include "zidedova/platform/ui/ViewController.h"
+#include "zidedova/platform/ui/Window.h"
 
 using namespace zidedova;
 using namespace zidedova::ui;
@@ -132,6 +133,65 @@ TEST(ControllerLifecycle, DismissingAPresenterClosesEverythingAboveIt) {
     EXPECT_EQ(ui.topViewController(), a);
     EXPECT_FALSE(a->presentedViewController());
     EXPECT_FALSE(c->presentingViewController());
+}
+
+// The platform presents nothing over a screen that already presents one:
+// the caller hears it, and the refused presentation's completion never runs.
+TEST(ControllerLifecycle, ARefusedPresentationIsSaidAndItsCompletionNeverRuns) {
+    test::UIDriver ui;
+    Log log;
+    auto a = logging("A", log);
+    ui.show(a);
+    auto b = logging("B", log);
+    int completions = 0;
+    auto count = [&completions] { ++completions; };
+    EXPECT_TRUE(a->canPresent());
+    EXPECT_TRUE(a->present(b, false, count));
+    EXPECT_FALSE(a->canPresent());
+    EXPECT_TRUE(b->canPresent());
+    auto refused = logging("D", log);
+    EXPECT_FALSE(a->present(refused, false, count));
+    EXPECT_FALSE(b->present(b, false, count));
+    ui.drain();
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(refused->isViewLoaded());
+    EXPECT_EQ(ui.topViewController(), b);
+}
+
+// What a screen presents leaves the window with it: when the window's root
+// is replaced (each screen disappears, the top one first; they stay
+// presented), and when the presenter goes without a dismiss.
+TEST(ControllerLifecycle, PresentedScreensLeaveTheWindowWithTheirPresenter) {
+    test::UIDriver ui;
+    Log log;
+    auto a = logging("A", log);
+    auto window = ui.show(a);
+    auto b = logging("B", log);
+    auto c = logging("C", log);
+    a->present(b, false);
+    b->present(c, false);
+    log.clear();
+    auto root = logging("R", log);
+    window->setRootViewController(root);
+    EXPECT_EQ(log, (Log{"C.willDisappear", "B.willDisappear", "A.willDisappear", "C.didDisappear", "B.didDisappear",
+                        "A.didDisappear", "R.didLoad", "R.willAppear", "R.didAppear"}));
+    EXPECT_FALSE(b->view()->window());
+    EXPECT_FALSE(c->view()->window());
+    EXPECT_EQ(b->presentingViewController(), a);
+    EXPECT_EQ(window->subviews(), std::vector<std::shared_ptr<View>>{root->view()});
+
+    // A screen whose view the host put on its root presents, then goes.
+    auto presenter = logging("P", log);
+    root->view()->addSubview(presenter->view());
+    auto shown = logging("S", log);
+    ASSERT_TRUE(presenter->present(shown, false));
+    std::shared_ptr<View> shownView = shown->view();
+    EXPECT_EQ(shownView->window(), window);
+    shown.reset();
+    presenter->view()->removeFromSuperview();
+    presenter.reset();
+    EXPECT_FALSE(shownView->window());
+    EXPECT_EQ(window->subviews(), std::vector<std::shared_ptr<View>>{root->view()});
 }
 
 TEST(ControllerLifecycle, NavigationStackMovesAppearanceAndLinks) {

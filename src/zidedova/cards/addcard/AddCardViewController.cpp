@@ -48,8 +48,7 @@ void AddCardViewController::setupAddCardView(std::string nibName, std::function<
     formView->dismissAddCardViewView = [weakSelf] {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (self->dismissBlock) self->dismissBlock();
-        self->dismissOrPop();
+        self->closeThen(self->dismissBlock);
     };
     if (this->successBlock) this->successBlock();
 }
@@ -105,8 +104,7 @@ void AddCardViewController::saveCard(std::optional<std::string> refusalKey, std:
     } else if (viewModel.controllerType == ViewControllerType::addCard) {
         viewModel.saveCard(card, std::nullopt);
     } else if (auto local = makeSavedCard(card)) {
-        if (addedNewCard) addedNewCard(*local);
-        dismissOrPop();
+        closeThen(addedNewCard ? std::function<void()>([added = addedNewCard, local] { added(*local); }) : nullptr);
     }
 }
 
@@ -126,8 +124,17 @@ void AddCardViewController::handleSavedCard(const std::shared_ptr<CardDetails>& 
         handleError(ApiManager::unreadableReplyError());
         return;
     }
-    if (addedNewCard) addedNewCard(*reply->cardDetails);
+    closeThen(addedNewCard ? std::function<void()>([added = addedNewCard, card = *reply->cardDetails] { added(card); })
+                           : nullptr);
+}
+
+void AddCardViewController::closeThen(const std::function<void()>& told) {
+    // The opener hears once the screen has closed: from its callback it may
+    // present, or launch anew (a card launch's guard is released by then).
+    auto keep = shared_from_this();
+    auto callback = told;
     dismissOrPop();
+    if (callback) callback();
 }
 
 void AddCardViewController::reportAuthenticationFailure(const std::shared_ptr<RazuzError>& error) {

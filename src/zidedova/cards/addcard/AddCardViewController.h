@@ -50,6 +50,8 @@ public:
     virtual std::optional<SavedCard> makeSavedCard(const std::shared_ptr<CardDetailsModel>& card);
 
 private:
+    // Closes the screen, then tells the opener `told`.
+    void closeThen(const std::function<void()>& told);
     void reportAuthenticationFailure(const std::shared_ptr<RazuzError>& error);
     std::unique_ptr<AddCardController> controller_;
     std::weak_ptr<AddCardView> form_;

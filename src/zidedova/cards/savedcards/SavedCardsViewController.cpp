@@ -50,7 +50,13 @@ void SavedCardsViewController::setupStyle() {
     if (auto table = tableView.lock()) table->setBackgroundColor(ui::Color::white());
 }
 
-void SavedCardsViewController::backButtonAction() { dismissOrPop(); }
+void SavedCardsViewController::backButtonAction() {
+    // The host hears once the screen has closed and the launch is over.
+    auto keep = shared_from_this();
+    auto told = dismissBlock;
+    dismissOrPop();
+    if (told) told();
+}
 
 void SavedCardsViewController::bindViewModel() {
     std::weak_ptr<SavedCardsViewController> weakSelf =

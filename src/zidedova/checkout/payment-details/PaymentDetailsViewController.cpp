@@ -233,6 +233,18 @@ void PaymentDetailsViewController::loadCheckout() {
                 if (auto self = weak.lock()) self->checkoutLoadSettled();
             });
     }
+    // Covered from the moment it is shown, not from the queue's next turn:
+    // nothing of a payment can be confirmed before what it needs has arrived.
+    if (merchantRequested_ || initialisationRequested_) showLoadingState(true);
+}
+
+void PaymentDetailsViewController::showLoadingState(bool loading) {
+    auto way = backButton.lock();
+    if (loading && way && !controller().viewModel->isChargeInFlight()) {
+        Loader::shared().show(way);
+    } else {
+        showLoading(loading);
+    }
 }
 
 void PaymentDetailsViewController::checkoutLoadSettled() {
@@ -412,17 +424,9 @@ void PaymentDetailsViewController::bindScreenState() {
     });
     // Nothing moves money while the checkout loads: Back stays within reach
     // then, but not while a charge or the order's status check is out.
-    std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
-    viewModel->isLoading.bind([weak, weakModel, back = backButton](const bool& loading) {
+    viewModel->isLoading.bind([weak](const bool& loading) {
         // A closed checkout whose view model still waits covers no host screen.
-        if (weak.expired()) return;
-        auto model = weakModel.lock();
-        auto way = back.lock();
-        if (loading && model && way && !model->isChargeInFlight()) {
-            Loader::shared().show(way);
-        } else {
-            showLoading(loading);
-        }
+        if (auto self = weak.lock()) self->showLoadingState(loading);
     });
     disposeBag.insert(viewModel->error.observeOn(main).subscribe([weak](const std::shared_ptr<RazuzError>& error) {
         if (auto self = weak.lock()) self->handleError(error);

@@ -126,6 +126,9 @@ private:
     // While the 3-D Secure page is over the checkout, the checkout's own buttons do nothing.
     bool isThreeDSecurePageShown() const;
 
+    // The progress overlay as `loading` says; Back stays within reach while
+    // nothing moves money (no charge and no status check of the order out).
+    void showLoadingState(bool loading);
     void checkoutLoadSettled();
     // Tells the launch, once, that the checkout will not be up.
     void reportLoadFailure(const std::shared_ptr<RazuzError>& failure);

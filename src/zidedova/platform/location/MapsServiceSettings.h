@@ -4,21 +4,13 @@
 
 #include <string>
 
-#include "zidedova/platform/foundation/SharedState.h"
-
 namespace zidedova::location {
 
 struct MapsServiceSettings {
     std::string baseAddress;  // set by the host, e.g. "https://maps.example.com"
     std::string key;
 
-    static MapsServiceSettings& shared() {
-        static MapsServiceSettings* settings = [] {
-            SharedStateRegistry::add("MapsServiceSettings", [] { *settings = MapsServiceSettings(); });
-            return new MapsServiceSettings();
-        }();
-        return *settings;
-    }
+    static MapsServiceSettings& shared();
 };
 
 }  // namespace zidedova::location

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "zidedova/platform/foundation/SharedState.h"
-
 namespace zidedova::ui {
 
 // The keyboard-avoidance manager: headless, so only its settings are kept.
 class KeyboardManager {
 public:
-    static KeyboardManager& shared() {
-        static KeyboardManager* manager = [] {
-            SharedStateRegistry::add("KeyboardManager", [] { manager->reset(); });
-            return new KeyboardManager();
-        }();
-        return *manager;
-    }
+    static KeyboardManager& shared();
     bool enable = false;
     bool enableAutoToolbar = true;
     bool shouldResignOnTouchOutside = false;

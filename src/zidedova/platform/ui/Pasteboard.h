@@ -2,8 +2,6 @@
 #include <optional>
 #include <string>
 
-#include "zidedova/platform/foundation/SharedState.h"
-
 namespace zidedova::ui {
 
 // The general pasteboard, holding text.
@@ -26,13 +24,5 @@ private:
     std::optional<std::string> string_;
     int changeCount_ = 0;
 };
-
-inline Pasteboard& Pasteboard::general() {
-    static Pasteboard* board = [] {
-        SharedStateRegistry::add("Pasteboard", [] { board->reset(); });
-        return new Pasteboard();
-    }();
-    return *board;
-}
 
 }  // namespace zidedova::ui

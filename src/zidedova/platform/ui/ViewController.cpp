@@ -20,7 +20,17 @@ void runLater(std::function<void()> completion) {
 ViewController::ViewController() = default;
 
 ViewController::~ViewController() {
+    // What it presents leaves the window with it: a screen whose presenter is
+    // gone would otherwise keep the window's touches.
+    takePresentedOffWindow();
     if (view_ && view_->owningViewController_ == this) view_->owningViewController_ = nullptr;
+}
+
+void ViewController::takePresentedOffWindow() {
+    for (auto shown = presented_; shown; shown = shown->presented_) {
+        auto view = shown->viewIfLoaded();
+        if (view && std::dynamic_pointer_cast<Window>(view->superview())) view->removeFromSuperview();
+    }
 }
 
 const std::shared_ptr<View>& ViewController::view() {
@@ -68,12 +78,18 @@ bool ViewController::presentationCoversPresenter() const {
            modalPresentationStyle_ == ModalPresentationStyle::currentContext;
 }
 
-void ViewController::present(const std::shared_ptr<ViewController>& controller, bool animated,
+bool ViewController::canPresent() const {
+    const ViewController* top = this;
+    while (auto up = top->parent_.lock()) top = up.get();
+    return !top->presented_;
+}
+
+bool ViewController::present(const std::shared_ptr<ViewController>& controller, bool animated,
                              std::function<void()> completion) {
     ZIDEDOVA_ASSERT_MAIN_THREAD();
-    if (!controller || controller.get() == this) return;
+    if (!controller || controller.get() == this || !canPresent()) return false;
     auto presenter = outermost();
-    if (presenter->presented_ || !controller->presenting_.expired() || controller->parent()) return;
+    if (!controller->presenting_.expired() || controller->parent()) return false;
     presenter->presented_ = controller;
     controller->presenting_ = presenter;
     controller->loadViewIfNeeded();
@@ -89,6 +105,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     controller->endAppearanceTransition();
     if (covers) presenter->endAppearanceTransition();
     runLater(std::move(completion));
+    return true;
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion) {

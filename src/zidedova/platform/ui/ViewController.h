@@ -65,10 +65,15 @@ public:
     AppearanceState appearanceState() const { return appearance_; }
     bool isVisible() const { return appearance_ == AppearanceState::appeared; }
 
-    // Presents `controller` over this one's outermost container. Refused when
-    // that container already presents something or `controller` is already shown.
-    void present(const std::shared_ptr<ViewController>& controller, bool animated,
+    // Presents `controller` over this one's outermost container and says
+    // whether it did. Refused, as the platform refuses it (nothing shown, and
+    // `completion` never runs), when that container already presents
+    // something or `controller` is already shown.
+    bool present(const std::shared_ptr<ViewController>& controller, bool animated,
                  std::function<void()> completion = {});
+    // Whether a screen presented from this one now would show: its outermost
+    // container presents nothing.
+    bool canPresent() const;
     // Dismisses what this controller presents (with everything above it), or,
     // when it presents nothing, this controller itself. Doing it again is harmless.
     void dismiss(bool animated, std::function<void()> completion = {});
@@ -99,6 +104,11 @@ public:
     virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::defaultStyle; }
 
     Responder* nextResponder() const override;
+
+    // Takes the views of what this controller presents (and everything above
+    // it) off their window, as when this controller leaves it or goes (a
+    // window's root replaced, the presenter freed); they stay presented.
+    void takePresentedOffWindow();
 
     // Appearance transitions, as a container forwards them to its children.
     void beginAppearanceTransition(bool appearing, bool animated);

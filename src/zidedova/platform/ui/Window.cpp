@@ -1,5 +1,7 @@
 #include "zidedova/platform/ui/Window.h"
 
+#include <vector>
+
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/ViewController.h"
 
@@ -19,9 +21,16 @@ void Window::setRootViewController(std::shared_ptr<ViewController> root) {
     auto old = root_;
     bool onScreen = !isHidden();
     if (old) {
-        if (onScreen) old->beginAppearanceTransition(false, false);
+        // What the old root presents goes off screen with it.
+        std::vector<std::shared_ptr<ViewController>> leaving{old};
+        for (auto shown = old->presentedViewController(); shown; shown = shown->presentedViewController())
+            leaving.push_back(shown);
+        if (onScreen)
+            for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) (*it)->beginAppearanceTransition(false, false);
+        old->takePresentedOffWindow();
         if (auto v = old->viewIfLoaded()) v->removeFromSuperview();
-        if (onScreen) old->endAppearanceTransition();
+        if (onScreen)
+            for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) (*it)->endAppearanceTransition();
     }
     root_ = std::move(root);
     if (!root_) return;
