@@ -6,8 +6,10 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
@@ -44,12 +46,11 @@ private:
     std::atomic<size_t>& counter_;
 };
 
-// The server library lets an idle keep-alive connection wait out its whole
-// timeout before it stops; shutting down our side of those sockets ends the
-// wait. With a peer port, only the one connection to that port ends.
-void shutDownAcceptedSockets(int port, int peerPort = 0) {
+// The server's accepted sockets on `port` (to `peerPort` alone, when given).
+std::vector<int> acceptedSockets(int port, int peerPort = 0) {
+    std::vector<int> found;
     DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return;
+    if (!dir) return found;
     while (dirent* entry = readdir(dir)) {
         int fd = std::atoi(entry->d_name);
         if (fd <= 2 || fd == dirfd(dir)) continue;
@@ -60,9 +61,23 @@ void shutDownAcceptedSockets(int port, int peerPort = 0) {
         sockaddr_in peer{};
         socklen_t peerLength = sizeof peer;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;  // not connected
-        if (peerPort == 0 || ntohs(peer.sin_port) == peerPort) shutdown(fd, SHUT_RDWR);
+        if (peerPort == 0 || ntohs(peer.sin_port) == peerPort) found.push_back(fd);
     }
     closedir(dir);
+    return found;
+}
+
+// The server library lets an idle keep-alive connection wait out its whole
+// timeout before it stops; shutting down our side of those sockets ends the
+// wait. With a peer port, only the one connection to that port ends.
+void shutDownAcceptedSockets(int port, int peerPort = 0) {
+    for (int fd : acceptedSockets(port, peerPort)) shutdown(fd, SHUT_RDWR);
+}
+
+// Whether the client has closed its side of the connection.
+bool hungUp(int fd) {
+    pollfd watched{fd, POLLRDHUP, 0};
+    return poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 }  // namespace
@@ -120,6 +135,18 @@ struct FakePlatformServer::Impl {
         stopped.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
     }
 
+    // The same, or until the client of the request on `port` from `peerPort` hangs up.
+    void pauseForClient(double seconds, int port, int peerPort) {
+        auto sockets = acceptedSockets(port, peerPort);
+        if (sockets.size() != 1) return pause(seconds);
+        using Clock = std::chrono::steady_clock;
+        const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(seconds));
+        std::unique_lock lock(mutex);
+        while (!stopping && !hungUp(sockets.front()) && Clock::now() < until)
+            stopped.wait_until(lock, std::min(until, Clock::now() + std::chrono::milliseconds(20)));
+    }
+
     void handle(const httplib::Request& req, httplib::Response& res) {
         if (req.target == readinessPath) {
             res.status = 204;
@@ -153,7 +180,7 @@ struct FakePlatformServer::Impl {
         // the bytes it scripted, compressed only when it asks (`gzip`).
         const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
 
-        if (reply.delaySeconds > 0) pause(reply.delaySeconds);
+        if (reply.delaySeconds > 0) pauseForClient(reply.delaySeconds, req.local_port, req.remote_port);
         if (reply.closeWithoutReply) {
             shutDownAcceptedSockets(req.local_port, req.remote_port);
             return;
