@@ -46,8 +46,9 @@ private:
     std::atomic<size_t>& counter_;
 };
 
-// The server's accepted sockets on `port` (to `peerPort` alone, when given).
-std::vector<int> acceptedSockets(int port, int peerPort = 0) {
+// This process's connected TCP sockets for which `wanted(own port, peer's port)` holds.
+template <class Wanted>
+std::vector<int> connectedSockets(Wanted wanted) {
     std::vector<int> found;
     DIR* dir = opendir("/proc/self/fd");
     if (!dir) return found;
@@ -57,14 +58,19 @@ std::vector<int> acceptedSockets(int port, int peerPort = 0) {
         sockaddr_in address{};
         socklen_t length = sizeof address;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
-        if (address.sin_family != AF_INET || ntohs(address.sin_port) != port) continue;
+        if (address.sin_family != AF_INET) continue;
         sockaddr_in peer{};
         socklen_t peerLength = sizeof peer;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;  // not connected
-        if (peerPort == 0 || ntohs(peer.sin_port) == peerPort) found.push_back(fd);
+        if (wanted(ntohs(address.sin_port), ntohs(peer.sin_port))) found.push_back(fd);
     }
     closedir(dir);
     return found;
+}
+
+// The server's accepted sockets on `port` (to `peerPort` alone, when given).
+std::vector<int> acceptedSockets(int port, int peerPort = 0) {
+    return connectedSockets([&](int own, int peer) { return own == port && (peerPort == 0 || peer == peerPort); });
 }
 
 // The server library lets an idle keep-alive connection wait out its whole
@@ -395,6 +401,10 @@ size_t FakePlatformServer::requestCount(const std::string& method, const std::st
 }
 
 size_t FakePlatformServer::connectionCount() const { return impl_->connections.load(); }
+
+size_t FakePlatformServer::openClientConnections() const {
+    return connectedSockets([this](int, int peer) { return peer == port_; }).size();
+}
 
 void FakePlatformServer::clearRequests() {
     std::lock_guard lock(impl_->mutex);

@@ -117,6 +117,9 @@ public:
     size_t requestCount(const std::string& method, const std::string& path) const;
     // TCP connections accepted so far.
     size_t connectionCount() const;
+    // Connections to the server that this process holds open now (its
+    // clients' ends, the component's among them).
+    size_t openClientConnections() const;
     // Forgets the recorded requests (routes stay).
     void clearRequests();
 

@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <dirent.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 
 #include <cstdlib>
 
@@ -20,33 +17,17 @@ using namespace zidedova::test;
 
 namespace {
 
-// The process's open descriptors, and of them the component's connections to
-// the server on `port` (the server's own ends, in this process too, are not).
-struct Descriptors {
+size_t openDescriptors() {
     size_t open = 0;
-    size_t connectionsTo = 0;
-};
-
-Descriptors descriptors(int port) {
-    Descriptors found;
     DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return found;
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        int fd = std::atoi(entry->d_name);
-        if (fd == dirfd(dir)) continue;
-        ++found.open;
-        sockaddr_in peer{};
-        socklen_t length = sizeof peer;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && peer.sin_family == AF_INET &&
-            ntohs(peer.sin_port) == port)
-            ++found.connectionsTo;
-    }
+    if (!dir) return 0;
+    while (dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != dirfd(dir)) ++open;
     closedir(dir);
-    return found;
+    return open;
 }
 
-// The host process runs with a low descriptor limit for as long as it lives.
+// The process runs with fewer descriptors while it lives (the program's other tests keep theirs).
 class DescriptorLimit {
 public:
     explicit DescriptorLimit(rlim_t limit) {
@@ -67,30 +48,41 @@ using DismissedWhileLoading = CheckoutScreenTest;
 
 TEST_F(DismissedWhileLoading, AThousandLaunchesKeepAFewConnectionsAndTheNextOnePays) {
     DescriptorLimit limit(256);
+    // A host that has shown a checkout before: the component knows how the
+    // platform's connections serve.
+    launch();
+    host->dismiss(false);
+    ASSERT_TRUE(ui.pump().runUntil([&] { return callbacks.preCompletionErrors.size() == 1; }));
+
     // A platform that takes its time over the merchant's record: each launch
     // is closed while it waits for it. (The server lets a request go when its
     // client hangs up.)
     FakeReply slow = FakeReply::json(200, kMethods);
     slow.delaySeconds = 60;
-    server.route("GET", kMerchantPath, slow);
-    const size_t before = descriptors(server.port()).open;
+    server.route("GET", kMerchantPath, [slow](const RecordedRequest&) {
+        dispatch::MainQueue::main().async([] {});  // the host's loop hears of it at once
+        return slow;
+    });
+    const size_t before = openDescriptors();
 
     size_t mostConnections = 0, mostOpen = 0;
-    for (int launch = 0; launch < kLaunches; ++launch) {
-        SCOPED_TRACE(launch);
+    for (int round = 0; round < kLaunches; ++round) {
+        SCOPED_TRACE(round);
         const size_t asked = server.requestCount("GET", kMerchantPath);
-        this->launch({.untilLoaded = false});
+        launch({.untilLoaded = false});
         ASSERT_TRUE(ui.pump().runUntil([&] { return server.requestCount("GET", kMerchantPath) > asked; }))
             << "the checkout's request did not reach the platform";
         host->dismiss(false);
-        ASSERT_TRUE(ui.pump().runUntil([&] { return callbacks.preCompletionErrors.size() == size_t(launch) + 1; }))
+        ASSERT_TRUE(ui.pump().runUntil([&] { return callbacks.preCompletionErrors.size() == size_t(round) + 2; }))
             << "the host did not hear the launch end";
-        auto now = descriptors(server.port());
-        mostConnections = std::max(mostConnections, now.connectionsTo);
-        mostOpen = std::max(mostOpen, now.open);
-        ASSERT_LE(now.connectionsTo, size_t(net::maximumConnections));
+        const size_t connections = server.openClientConnections();
+        mostConnections = std::max(mostConnections, connections);
+        mostOpen = std::max(mostOpen, openDescriptors());
+        ASSERT_LE(connections, size_t(net::maximumConnections));
     }
-    EXPECT_LE(mostOpen, before + 2 * net::maximumConnections) << "most connections at once: " << mostConnections;
+    // Nothing else piles up either: beside the component's connections, the
+    // server's ends of them, closed a little later.
+    EXPECT_LE(mostOpen, before + 4 * net::maximumConnections) << "most connections at once: " << mostConnections;
 
     // The platform answers at once again; the next checkout loads and pays.
     server.route("GET", kMerchantPath, FakeReply::json(200, kMethods));
@@ -100,7 +92,7 @@ TEST_F(DismissedWhileLoading, AThousandLaunchesKeepAFewConnectionsAndTheNextOneP
     confirm();
     ASSERT_EQ(callbacks.successes.size(), 1u) << ui.screenText();
     EXPECT_EQ(chargeIn(callbacks.successes.front())->referenceNumber, "REF-1");
-    EXPECT_LE(descriptors(server.port()).connectionsTo, size_t(net::maximumIdleConnections));
+    EXPECT_LE(server.openClientConnections(), size_t(net::maximumIdleConnections));
 }
 
 }  // namespace
