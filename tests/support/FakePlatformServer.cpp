@@ -6,7 +6,6 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
-#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <httplib.h>
+#include <poll.h>
 #include <stdexcept>
 #include <zlib.h>
 
@@ -146,8 +146,8 @@ struct FakePlatformServer::Impl {
         auto sockets = acceptedSockets(port, peerPort);
         if (sockets.size() != 1) return pause(seconds);
         using Clock = std::chrono::steady_clock;
-        const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(seconds));
+        const auto until =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         std::unique_lock lock(mutex);
         while (!stopping && !hungUp(sockets.front()) && Clock::now() < until)
             stopped.wait_until(lock, std::min(until, Clock::now() + std::chrono::milliseconds(20)));

@@ -144,11 +144,11 @@ void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std
     }
     static uint64_t lastRead = 0;
     const uint64_t read = ++lastRead;
-    readsGoing().emplace(read, net::Session::shared().start(std::move(request),
-                                                            [read, onReply = std::move(onReply)](net::Response response) {
-                                                                readsGoing().erase(read);
-                                                                onReply(std::move(response));
-                                                            }));
+    readsGoing().emplace(read, net::Session::shared().start(
+                                   std::move(request), [read, onReply = std::move(onReply)](net::Response response) {
+                                       readsGoing().erase(read);
+                                       onReply(std::move(response));
+                                   }));
 }
 
 void BaseApiManager::cancelReads() {

@@ -3,11 +3,10 @@
 // connections open, never more, and the next checkout pays.
 
 #include <gtest/gtest.h>
-
-#include <dirent.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <dirent.h>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
 #include "zidedova/platform/net/Session.h"
