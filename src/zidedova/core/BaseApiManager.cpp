@@ -135,9 +135,9 @@ void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std
         });
         return;
     }
-    // What changes the server's state runs to its end: a charge once sent is
-    // always answered, and a screen that no longer wants a reply ignores it.
-    // A read is kept, for cancelReads.
+    // A request that may change the server's state runs to its end (a charge
+    // once sent is always answered): a screen that no longer wants the reply
+    // ignores it. A read is held until its reply, for cancelReads to stop.
     if (method != net::HTTPMethod::get) {
         net::Session::shared().start(std::move(request), std::move(onReply)).detach();
         return;
@@ -154,8 +154,8 @@ void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std
 void BaseApiManager::cancelReads() {
     ZIDEDOVA_ASSERT_MAIN_THREAD();
     // Each handle cancels its request as it goes.
-    auto reads = std::move(readsGoing());
-    readsGoing().clear();
+    std::unordered_map<uint64_t, net::RequestHandle> reads;
+    reads.swap(readsGoing());
 }
 
 }  // namespace zidedova

@@ -30,10 +30,11 @@
 // Connections. At most `maximumConnections` are open at once, whatever their
 // hosts: a request started while all are busy waits for one to come free (its
 // time limit runs meanwhile). Of those that go idle, at most
-// `maximumIdleConnections` stay open to be reused, the oldest closed first; a
-// cancelled transfer's connection is closed at once (its reply was cut short).
-// An idle connection the server has closed is let go at the session's next
-// request, or when a newer one takes its place.
+// `maximumIdleConnections` stay open to be reused, the oldest closed first. A
+// cancelled transfer's connection is closed at once, its reply cut short
+// (over HTTP/2 only its stream ends). An idle connection the server has
+// closed is let go at the session's next request, or when a newer one takes
+// its place.
 //
 // A completion is released on the main queue's thread whoever drops it (a
 // cancel from any thread, a destroyed session): what it captured, a view
