@@ -154,6 +154,25 @@ TEST_F(SessionTest, ManyRequestsAtOnceShareAFewConnections) {
     EXPECT_LE(server.openClientConnections(), size_t(net::maximumIdleConnections));
 }
 
+TEST_F(SessionTest, ARequestWaitingForAConnectionGoesOutOnceTheBusyOnesAreCancelled) {
+    server.route("GET", "/stuck", FakeReply{200, {{"Content-Type", "application/json"}}, "{}", 60});
+    server.route("GET", "/fast", FakeReply::json(200, "{}"));
+    bool warm = false;
+    session.start(get("fast"), [&](net::Response) { warm = true; }).detach();
+    ASSERT_TRUE(pump.runUntil([&] { return warm; }, 10));
+
+    std::vector<net::RequestHandle> stuck;
+    for (int i = 0; i < net::maximumConnections; ++i)
+        stuck.push_back(session.start(get("stuck"), [](net::Response) {}));
+    ASSERT_TRUE(pump.runUntil([&] { return server.requestCount("GET", "/stuck") == stuck.size(); }, 10));
+    // Every connection is taken: this one waits.
+    bool answered = false;
+    session.start(get("fast"), [&](net::Response reply) { answered = !reply.error; }).detach();
+
+    stuck.clear();
+    EXPECT_TRUE(pump.runUntil([&] { return answered; }, 10));
+}
+
 TEST_F(SessionTest, FailuresFoundBeforeSendingArriveLaterAndCanBeCancelled) {
     int calls = 0;
     std::optional<net::Error> error;
