@@ -8,10 +8,12 @@
 #include <openssl/x509.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
 #include <httplib.h>
+#include <poll.h>
 #include <stdexcept>
 #include <zlib.h>
 
@@ -44,25 +46,44 @@ private:
     std::atomic<size_t>& counter_;
 };
 
-// The server library lets an idle keep-alive connection wait out its whole
-// timeout before it stops; shutting down our side of those sockets ends the
-// wait. With a peer port, only the one connection to that port ends.
-void shutDownAcceptedSockets(int port, int peerPort = 0) {
+// This process's connected TCP sockets for which `wanted(own port, peer's port)` holds.
+template <class Wanted>
+std::vector<int> connectedSockets(Wanted wanted) {
+    std::vector<int> found;
     DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return;
+    if (!dir) return found;
     while (dirent* entry = readdir(dir)) {
         int fd = std::atoi(entry->d_name);
         if (fd <= 2 || fd == dirfd(dir)) continue;
         sockaddr_in address{};
         socklen_t length = sizeof address;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
-        if (address.sin_family != AF_INET || ntohs(address.sin_port) != port) continue;
+        if (address.sin_family != AF_INET) continue;
         sockaddr_in peer{};
         socklen_t peerLength = sizeof peer;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;  // not connected
-        if (peerPort == 0 || ntohs(peer.sin_port) == peerPort) shutdown(fd, SHUT_RDWR);
+        if (wanted(ntohs(address.sin_port), ntohs(peer.sin_port))) found.push_back(fd);
     }
     closedir(dir);
+    return found;
+}
+
+// The server's accepted sockets on `port` (to `peerPort` alone, when given).
+std::vector<int> acceptedSockets(int port, int peerPort = 0) {
+    return connectedSockets([&](int own, int peer) { return own == port && (peerPort == 0 || peer == peerPort); });
+}
+
+// The server library lets an idle keep-alive connection wait out its whole
+// timeout before it stops; shutting down our side of those sockets ends the
+// wait. With a peer port, only the one connection to that port ends.
+void shutDownAcceptedSockets(int port, int peerPort = 0) {
+    for (int fd : acceptedSockets(port, peerPort)) shutdown(fd, SHUT_RDWR);
+}
+
+// Whether the client has closed its side of the connection.
+bool hungUp(int fd) {
+    pollfd watched{fd, POLLRDHUP, 0};
+    return poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 }  // namespace
@@ -120,6 +141,18 @@ struct FakePlatformServer::Impl {
         stopped.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
     }
 
+    // The same, or until the client of the request on `port` from `peerPort` hangs up.
+    void pauseForClient(double seconds, int port, int peerPort) {
+        auto sockets = acceptedSockets(port, peerPort);
+        if (sockets.size() != 1) return pause(seconds);
+        using Clock = std::chrono::steady_clock;
+        const auto until =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        std::unique_lock lock(mutex);
+        while (!stopping && !hungUp(sockets.front()) && Clock::now() < until)
+            stopped.wait_until(lock, std::min(until, Clock::now() + std::chrono::milliseconds(20)));
+    }
+
     void handle(const httplib::Request& req, httplib::Response& res) {
         if (req.target == readinessPath) {
             res.status = 204;
@@ -153,7 +186,7 @@ struct FakePlatformServer::Impl {
         // the bytes it scripted, compressed only when it asks (`gzip`).
         const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
 
-        if (reply.delaySeconds > 0) pause(reply.delaySeconds);
+        if (reply.delaySeconds > 0) pauseForClient(reply.delaySeconds, req.local_port, req.remote_port);
         if (reply.closeWithoutReply) {
             shutDownAcceptedSockets(req.local_port, req.remote_port);
             return;
@@ -368,6 +401,10 @@ size_t FakePlatformServer::requestCount(const std::string& method, const std::st
 }
 
 size_t FakePlatformServer::connectionCount() const { return impl_->connections.load(); }
+
+size_t FakePlatformServer::openClientConnections() const {
+    return connectedSockets([this](int, int peer) { return peer == port_; }).size();
+}
 
 void FakePlatformServer::clearRequests() {
     std::lock_guard lock(impl_->mutex);

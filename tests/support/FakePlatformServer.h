@@ -37,7 +37,8 @@ struct FakeReply {
     // server library's default); an empty one goes out without.
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    // Seconds to wait before answering (a server that is slow or never answers).
+    // Seconds to wait before answering (a server that is slow or never
+    // answers); a client that hangs up meanwhile ends the wait.
     double delaySeconds = 0;
     // Sends the status line, the headers and half of the body, then closes the
     // connection (a server that goes away mid-reply).
@@ -116,6 +117,9 @@ public:
     size_t requestCount(const std::string& method, const std::string& path) const;
     // TCP connections accepted so far.
     size_t connectionCount() const;
+    // Connections to the server that this process holds open now (its
+    // clients' ends, the component's among them).
+    size_t openClientConnections() const;
     // Forgets the recorded requests (routes stay).
     void clearRequests();
 

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/core/ReplyRoute.h"
@@ -38,6 +40,13 @@ const bool webRequestSettingsInstalled = [] {
     });
     return true;
 }();
+
+// The GETs going, by number (main thread only): a launch's reads hold one
+// of the session's few connections each, for as long as the server takes.
+std::unordered_map<uint64_t, net::RequestHandle>& readsGoing() {
+    static std::unordered_map<uint64_t, net::RequestHandle> reads;
+    return reads;
+}
 
 std::string seconds(double value) {
     char text[32];
@@ -126,9 +135,27 @@ void BaseApiManager::request(const std::string& url, net::HTTPMethod method, std
         });
         return;
     }
-    // Nothing the services start is ever cancelled: a charge once sent is
-    // always answered, and a screen that no longer wants a reply ignores it.
-    net::Session::shared().start(std::move(request), std::move(onReply)).detach();
+    // A request that may change the server's state runs to its end (a charge
+    // once sent is always answered): a screen that no longer wants the reply
+    // ignores it. A read is held until its reply, for cancelReads to stop.
+    if (method != net::HTTPMethod::get) {
+        net::Session::shared().start(std::move(request), std::move(onReply)).detach();
+        return;
+    }
+    static uint64_t lastRead = 0;
+    const uint64_t read = ++lastRead;
+    readsGoing().emplace(read, net::Session::shared().start(
+                                   std::move(request), [read, onReply = std::move(onReply)](net::Response response) {
+                                       readsGoing().erase(read);
+                                       onReply(std::move(response));
+                                   }));
+}
+
+void BaseApiManager::cancelReads() {
+    ZIDEDOVA_ASSERT_MAIN_THREAD();
+    // Each handle cancels its request as it goes.
+    std::unordered_map<uint64_t, net::RequestHandle> reads;
+    reads.swap(readsGoing());
 }
 
 }  // namespace zidedova

@@ -33,6 +33,12 @@ public:
                         net::HTTPHeaders headers, bool isStringResponse, ApiCompletion completion,
                         bool sentAtMostOnce = false, std::optional<double> timeout = std::nullopt);
 
+    // Stops every GET still waiting for its reply, without a completion: a
+    // new launch calls it, when whoever asked for those replies is gone.
+    // Nothing else is stopped (a charge, a status check, a change the server
+    // makes).
+    static void cancelReads();
+
     // Seconds each request may take; 300 unless the host sets another.
     static double requestTimeout();
     static void setRequestTimeout(double seconds);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/ComponentScenes.h"
@@ -105,8 +106,10 @@ void FrameworkHelper::reset() {
 }
 
 void FrameworkHelper::applySettings(const Settings& settings) {
-    // An earlier launch's callbacks never hear what this launch's screens report.
+    // An earlier launch's callbacks never hear what this launch's screens
+    // report, and its screens' reads no longer hold connections.
     disposeBag = rx::DisposeBag();
+    BaseApiManager::cancelReads();
     auto& configuration = RazuzSDKConfigurationManager::shared();
     configuration.serverAddress = settings.baseURL;
     configuration.appLanguage = settings.appLanguage;

@@ -126,6 +126,53 @@ TEST_F(SessionTest, EveryRequestNotCancelledCompletesExactlyOnce) {
     for (int i = 0; i < count; ++i) EXPECT_FALSE(handles[i].isPending());
 }
 
+TEST_F(SessionTest, ManyRequestsAtOnceShareAFewConnections) {
+    server.route("GET", "/x", FakeReply{200, {{"Content-Type", "application/json"}}, "{}", 0.2});
+    server.route("GET", "/fast", FakeReply::json(200, "{}"));
+    // One reply first: the session then knows the server serves one request
+    // per connection, and opens more rather than waiting to share that one.
+    bool warm = false;
+    session.start(get("fast"), [&](net::Response) { warm = true; }).detach();
+    ASSERT_TRUE(pump.runUntil([&] { return warm; }, 10));
+
+    constexpr int count = 3 * net::maximumConnections;
+    int answered = 0;
+    size_t mostOpen = 0;
+    for (int i = 0; i < count; ++i)
+        session
+            .start(get("x"),
+                   [&](net::Response reply) {
+                       EXPECT_FALSE(reply.error);
+                       ++answered;
+                       mostOpen = std::max(mostOpen, server.openClientConnections());
+                   })
+            .detach();
+    ASSERT_TRUE(pump.runUntil([&] { return answered == count; }, 30));
+    EXPECT_GT(mostOpen, size_t(net::maximumIdleConnections)) << "the requests did not overlap";
+    EXPECT_LE(mostOpen, size_t(net::maximumConnections));
+    // Of those, the few most recently used stay open to be reused.
+    EXPECT_LE(server.openClientConnections(), size_t(net::maximumIdleConnections));
+}
+
+TEST_F(SessionTest, ARequestWaitingForAConnectionGoesOutOnceTheBusyOnesAreCancelled) {
+    server.route("GET", "/stuck", FakeReply{200, {{"Content-Type", "application/json"}}, "{}", 60});
+    server.route("GET", "/fast", FakeReply::json(200, "{}"));
+    bool warm = false;
+    session.start(get("fast"), [&](net::Response) { warm = true; }).detach();
+    ASSERT_TRUE(pump.runUntil([&] { return warm; }, 10));
+
+    std::vector<net::RequestHandle> stuck;
+    for (int i = 0; i < net::maximumConnections; ++i)
+        stuck.push_back(session.start(get("stuck"), [](net::Response) {}));
+    ASSERT_TRUE(pump.runUntil([&] { return server.requestCount("GET", "/stuck") == stuck.size(); }, 10));
+    // Every connection is taken: this one waits.
+    bool answered = false;
+    session.start(get("fast"), [&](net::Response reply) { answered = !reply.error; }).detach();
+
+    stuck.clear();
+    EXPECT_TRUE(pump.runUntil([&] { return answered; }, 10));
+}
+
 TEST_F(SessionTest, FailuresFoundBeforeSendingArriveLaterAndCanBeCancelled) {
     int calls = 0;
     std::optional<net::Error> error;

@@ -306,6 +306,9 @@ Session::Session(MainThread mainThread)
     auto& queue = dispatch::MainQueue::main();
     curl_global_init(CURL_GLOBAL_DEFAULT);
     shared_->multi = curl_multi_init();
+    // However many requests a host's launches leave going, the sockets stay few.
+    curl_multi_setopt(shared_->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, maximumConnections);
+    curl_multi_setopt(shared_->multi, CURLMOPT_MAXCONNECTS, maximumIdleConnections);
     if (mainThreadRuns_) queue.setIdleWaiter(this);
 }
 

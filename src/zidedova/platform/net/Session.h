@@ -27,6 +27,15 @@
 // The session's destructor (at process exit, or a session of a test's own)
 // drops transfers still in flight without a completion.
 //
+// Connections. At most `maximumConnections` are open at once, whatever their
+// hosts: a request started while all are busy waits for one to come free (its
+// time limit runs meanwhile). Of those that go idle, at most
+// `maximumIdleConnections` stay open to be reused, the oldest closed first. A
+// cancelled transfer's connection is closed at once, its reply cut short
+// (over HTTP/2 only its stream ends). An idle connection the server has
+// closed is let go at the session's next request, or when a newer one takes
+// its place.
+//
 // A completion is released on the main queue's thread whoever drops it (a
 // cancel from any thread, a destroyed session): what it captured, a view
 // model or a screen, never dies on the worker or a host's thread.
@@ -46,6 +55,9 @@ namespace zidedova::net {
 namespace detail {
 struct Call;
 }
+
+inline constexpr long maximumConnections = 8;
+inline constexpr long maximumIdleConnections = 4;
 
 // The owner's hold on one started request. Moved, never copied; a default
 // made or moved-from handle holds nothing, and cancel() or detach() on it does
