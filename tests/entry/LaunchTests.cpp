@@ -353,7 +353,9 @@ TEST_F(CheckoutLaunch, AnEndToldAfterTheHostClosedTheCheckoutLeavesTheHostsOwnSh
 
     auto sheet = std::make_shared<ui::ViewController>();
     ASSERT_TRUE(host->present(sheet, false));
+    // The platform's decline: no money can move any more.
     outcome->chargeAnswered();
+    outcome->setOrderMayBePaid(false);
     outcome->end(declined());
     ui.drain();
     ASSERT_EQ(callbacks.error.count(), 1u);
