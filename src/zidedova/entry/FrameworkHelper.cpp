@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/HostCallback.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/entry/LaunchChecks.h"
@@ -43,6 +44,12 @@ std::pair<std::shared_ptr<ui::ViewController>, Screen*> makeScreen(const char* s
     auto* screen = dynamic_cast<Screen*>(controller.get());
     if (!screen) return {nullptr, nullptr};
     return {std::move(controller), screen};
+}
+
+// The host's callbacks of a launch, each to be called through callHost.
+template <class... Callbacks>
+void guardHostCallbacks(Callbacks&... callbacks) {
+    ((callbacks = hostCallback(std::move(callbacks))), ...);
 }
 
 std::string textOrEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
@@ -136,6 +143,8 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
                                          bool authCaptureModePayment, CompletionBlock completionBlock,
                                          ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                                          ValueBlock onPaymentCompletedHandler, ValueBlock onSuccessHandler) {
+    guardHostCallbacks(completionBlock, onPreCompletionHandler, errorBlock, onPaymentCompletedHandler,
+                       onSuccessHandler);
     if (auto refused = launchInputError(on, baseURL)) {
         reportRefusedLaunch(refused, onPreCompletionHandler, errorBlock);
         return;
@@ -204,6 +213,8 @@ void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*i
                                 bool enable3Ds, CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler,
                                 ErrorBlock errorBlock, ValueBlock onPaymentCompletedHandler,
                                 ValueBlock onSuccessHandler) {
+    guardHostCallbacks(completionBlock, onPreCompletionHandler, errorBlock, onPaymentCompletedHandler,
+                       onSuccessHandler);
     if (auto refused = launchInputError(on, baseURL)) {
         reportRefusedLaunch(refused, onPreCompletionHandler, errorBlock);
         return;
@@ -219,6 +230,8 @@ void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*i
 void FrameworkHelper::launchPaymentDetails(bool avlMode, CompletionBlock completionBlock,
                                            ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                                            ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler) {
+    guardHostCallbacks(completionBlock, onPreCompletionHandler, errorBlock, onSuccessHandler,
+                       onPaymentCompletedHandler);
     auto [controller, screen] = makeScreen<PaymentDetailsScreen>(kMerchantStoryboard, "PaymentDetailsViewController");
     if (!screen) {
         reportRefusedLaunch(controllerNotFoundError(), onPreCompletionHandler, errorBlock);
@@ -258,6 +271,7 @@ void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on
                                           std::optional<std::string> /*currency*/, bool enable3Ds,
                                           ErrorBlock errorBlock, AddedCardBlock onAddedNewCard,
                                           DismissBlock dismissBlock) {
+    guardHostCallbacks(errorBlock, onAddedNewCard, dismissBlock);
     if (auto refused = launchInputError(on, baseURL)) {
         if (errorBlock) errorBlock(refused);
         return;
@@ -281,6 +295,7 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
                                         std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
                                         std::optional<std::string> /*currency*/, bool enable3Ds, ErrorBlock errorBlock,
                                         AddedCardBlock onAddedNewCard, DismissBlock /*dismissBlock*/) {
+    guardHostCallbacks(errorBlock, onAddedNewCard);
     if (auto refused = launchInputError(on, baseURL)) {
         if (errorBlock) errorBlock(refused);
         return;
@@ -300,6 +315,7 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
 
 void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> merchant, std::string orderRefNum,
                                          ErrorBlock errorBlock, ValueBlock onSuccessHandler) {
+    guardHostCallbacks(errorBlock, onSuccessHandler);
     // Nothing is sent to an address that is not the platform's.
     if (auto address = RazuzSDKConfigurationManager::shared().getServerAddress(); !isUsableServerAddress(address)) {
         if (errorBlock) errorBlock(unusableServerAddressError(address));

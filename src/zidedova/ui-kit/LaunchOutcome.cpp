@@ -8,6 +8,7 @@
 
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/HostCallback.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
@@ -33,26 +34,17 @@ std::vector<std::weak_ptr<LaunchOutcome>>& liveOutcomes() {
     return live;
 }
 
-// The host hears an end once the work that reported it has returned, which
-// closes the checkout: from the callback the host may present its own screen
-// or launch its next order. What is reported after waits its turn, so the
-// host hears everything in the order reported.
-int queuedDeliveries = 0;
-
-std::shared_ptr<void> countQueuedDelivery() {
-    ++queuedDeliveries;
-    return std::shared_ptr<void>(nullptr, [](void*) { --queuedDeliveries; });
-}
-
-void deliverLater(std::function<void()> work) {
-    runOnMainQueue([work = std::move(work), queued = countQueuedDelivery()] { work(); });
-}
-
-void deliverInTurn(std::function<void()> work) {
-    if (queuedDeliveries > 0)
-        deliverLater(std::move(work));
-    else
-        work();
+// What the host hears runs on a turn of its own, once the step that reported
+// it has done everything it does (recorded the end, shown the receipt or
+// closed the checkout, released the launch guard) and what that step queued
+// has run too (the launch's screens closing): the host finds the component
+// as that step left it, and whatever its callback does (launch its next
+// order, check a status, dismiss its screen, throw) changes nothing the
+// component decided. Two things heard run in the order they were reported.
+void deliverToHost(std::function<void()> call) {
+    runOnMainQueue([call = std::move(call)]() mutable {
+        runOnMainQueue([call = std::move(call)] { callHost(call); });
+    });
 }
 
 // The order a launch charges: the launch's merchant reference number.
@@ -195,13 +187,13 @@ void ask(const std::shared_ptr<StatusQuestion>& question) {
 
 // ---- Making ----
 
-LaunchOutcome::LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen, bool guards)
-    : host_(std::move(host)), hostScreen_(std::move(hostScreen)), guards_(guards), order_(launchOrder()) {}
+LaunchOutcome::LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen)
+    : host_(std::move(host)), hostScreen_(std::move(hostScreen)), order_(launchOrder()) {}
 
 LaunchOutcome::~LaunchOutcome() = default;
 
 std::shared_ptr<LaunchOutcome> LaunchOutcome::start(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen) {
-    auto outcome = std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), std::move(hostScreen), true));
+    auto outcome = std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), std::move(hostScreen)));
     openLaunch() = outcome;
     auto& live = liveOutcomes();
     std::erase_if(live, [](const std::weak_ptr<LaunchOutcome>& entry) { return entry.expired(); });
@@ -210,7 +202,7 @@ std::shared_ptr<LaunchOutcome> LaunchOutcome::start(HostCallbacks host, std::wea
 }
 
 std::shared_ptr<LaunchOutcome> LaunchOutcome::detached(HostCallbacks host) {
-    return std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), {}, false));
+    return std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), {}));
 }
 
 std::shared_ptr<LaunchOutcome> LaunchOutcome::open() { return openLaunch(); }
@@ -299,7 +291,9 @@ void LaunchOutcome::loadFailed(const std::shared_ptr<RazuzError>& failure) {
     if (told_) return;
     if (host_.onPreCompletion) {
         loadFailureTold_ = true;
-        host_.onPreCompletion(failure);
+        deliverToHost([self = shared_from_this(), failure] {
+            if (self->host_.onPreCompletion) self->host_.onPreCompletion(failure);
+        });
     } else {
         loadFailure_ = failure;
     }
@@ -341,8 +335,10 @@ void LaunchOutcome::attemptCompleted(const std::any& value) {
         orderMayBePaid_ = false;
         if (whenPaid_) std::exchange(whenPaid_, nullptr)();
     }
+    // Heard once the step that completed the attempt has shown it: the
+    // receipt is up, or the checkout has closed and the end is told.
     if (host_.paymentCompleted)
-        deliverInTurn([self = shared_from_this(), value] {
+        deliverToHost([self = shared_from_this(), value] {
             if (self->host_.paymentCompleted) self->host_.paymentCompleted(value);
         });
 }
@@ -477,7 +473,7 @@ void LaunchOutcome::tell() {
     // Read when delivered: a launch silenced meanwhile (a fresh process's state) tells nothing.
     auto self = shared_from_this();
     if (decidedReply_ || !decidedError_) {
-        deliverLater([self, reply = decidedReply_] {
+        deliverToHost([self, reply = decidedReply_] {
             if (self->host_.success) self->host_.success(reply ? std::any(reply) : std::any());
         });
         return;
@@ -486,7 +482,7 @@ void LaunchOutcome::tell() {
     // cancellation is (the checkout's pre-completion callback, if any).
     const bool cancelled = decidedError_->errorCode == rawValue(ErrorCode::userCancelled);
     auto callback = cancelled && host_.onPreCompletion ? &HostCallbacks::onPreCompletion : &HostCallbacks::error;
-    deliverLater([self, callback, error = decidedError_] {
+    deliverToHost([self, callback, error = decidedError_] {
         if (const auto& told = self->host_.*callback) told(error);
     });
 }

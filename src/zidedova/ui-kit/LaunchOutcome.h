@@ -9,7 +9,9 @@
 // on an order whose money may still move (asked within `statusCheckBound`),
 // or with 106 when nothing was charged. It sends nothing that moves money
 // once its checkout is gone, and it holds the launch guard (entry/LaunchChecks.h)
-// until the host has heard the end. Main thread only.
+// until the host has heard the end. The end is recorded, and the guard
+// released, before the host hears anything of it: each callback runs on a
+// turn of its own, once the step that reported it is done. Main thread only.
 
 #include <any>
 #include <functional>
@@ -62,7 +64,7 @@ public:
 
     // ---- Loading ----
     // The checkout could not load what a payment needs: the host's
-    // `onPreCompletion` hears it at once; without one, it is the launch's end
+    // `onPreCompletion` hears it on the next turn; without one, it is the launch's end
     // should the person leave before a load succeeds.
     void loadFailed(const std::shared_ptr<RazuzError>& failure);
     void loaded();
@@ -90,7 +92,9 @@ public:
     // close before the platform confirms it, "no payment" then means the
     // page's failure, not "not yet".
     void pageFailed(std::shared_ptr<RazuzError> failure) { pageFailure_ = std::move(failure); }
-    // The host's `paymentCompleted`, once per attempt.
+    // The host's `paymentCompleted`, once per attempt, heard once the step
+    // that completed the attempt has shown it (the receipt, or the checkout
+    // closed).
     void attemptCompleted(const std::any& value);
     // Runs once, when the current attempt completes paid.
     void whenPaid(std::function<void()> action) { whenPaid_ = std::move(action); }
@@ -149,7 +153,7 @@ public:
     static void resetOpen();
 
 private:
-    LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen, bool guards);
+    LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen);
 
     void screenClosed(Screen screen);
     // Every screen is gone and the end is not told: decide it.
@@ -161,7 +165,6 @@ private:
 
     HostCallbacks host_;
     std::weak_ptr<ui::ViewController> hostScreen_;
-    bool guards_;
     std::optional<std::string> order_;
     int screensOpen_ = 0;
     int checkoutsOpen_ = 0;
