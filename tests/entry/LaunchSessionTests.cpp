@@ -441,7 +441,7 @@ struct HostCallbackCase {
 
 // Each host callback, in each launch it runs in, doing each thing a host does there.
 std::vector<HostCallbackCase> hostCallbackCases() {
-    const std::vector<Ending> endings{Ending::paidWithReceipt,     Ending::paidReceiptSkipped,
+    const std::vector<Ending> endings{Ending::paidWithReceipt,        Ending::paidReceiptSkipped,
                                       Ending::paidAfterTheHostClosed, Ending::declinedWithReceipt,
                                       Ending::declinedReceiptSkipped, Ending::closedByThePerson};
     std::vector<HostCallbackCase> cases;
@@ -578,8 +578,7 @@ TEST_P(HostCallbackTable, TheLaunchEndsAsThePlatformSaysWhateverTheCallbackDoes)
         EXPECT_TRUE(pumpUntil([&] { return first.calls.size() >= 2; })) << ui.screenText();
         settle();
         // The person is done with the receipt, when it is still the first launch's.
-        if (ends(first) == 0 && host->presentedViewController() == firstScreen && receiptShown(ending))
-            tap("Done");
+        if (ends(first) == 0 && host->presentedViewController() == firstScreen && receiptShown(ending)) tap("Done");
     }
     EXPECT_TRUE(pumpUntil([&] { return ends(first) > 0; })) << ui.screenText();
     settle();
@@ -597,8 +596,8 @@ TEST_P(HostCallbackTable, TheLaunchEndsAsThePlatformSaysWhateverTheCallbackDoes)
     EXPECT_TRUE(acted);
     EXPECT_EQ(reachedTheLoop, c.action == HostAction::throws ? 1 : 0);
     // An end callback runs once the end is told; the attempt's, once the receipt is up or the checkout has closed.
-    const bool toldBeforeCallback = c.callback != "completion" &&
-                                    (c.callback != "paymentCompleted" || !receiptShown(ending)) && !closedAtOnce;
+    const bool toldBeforeCallback =
+        c.callback != "completion" && (c.callback != "paymentCompleted" || !receiptShown(ending)) && !closedAtOnce;
     EXPECT_EQ(launchWasTold, toldBeforeCallback);
     const bool nextOpened = c.action == HostAction::launchesNextOrder && toldBeforeCallback;
     EXPECT_EQ(LaunchOutcome::open() != nullptr, nextOpened);
@@ -623,6 +622,5 @@ TEST_P(HostCallbackTable, TheLaunchEndsAsThePlatformSaysWhateverTheCallbackDoes)
 
 INSTANTIATE_TEST_SUITE_P(EachCallbackDoingEachThing, HostCallbackTable, ::testing::ValuesIn(hostCallbackCases()),
                          [](const ::testing::TestParamInfo<HostCallbackCase>& info) {
-                             return info.param.callback + "_" + name(info.param.action) + "_" +
-                                    name(info.param.ending);
+                             return info.param.callback + "_" + name(info.param.action) + "_" + name(info.param.ending);
                          });

@@ -42,9 +42,8 @@ std::vector<std::weak_ptr<LaunchOutcome>>& liveOutcomes() {
 // order, check a status, dismiss its screen, throw) changes nothing the
 // component decided. Two things heard run in the order they were reported.
 void deliverToHost(std::function<void()> call) {
-    runOnMainQueue([call = std::move(call)]() mutable {
-        runOnMainQueue([call = std::move(call)] { callHost(call); });
-    });
+    runOnMainQueue(
+        [call = std::move(call)]() mutable { runOnMainQueue([call = std::move(call)] { callHost(call); }); });
 }
 
 // The order a launch charges: the launch's merchant reference number.
