@@ -8,7 +8,6 @@
 
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FrameworkHelper.h"
-#include "zidedova/core/HostCallback.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
@@ -41,9 +40,9 @@ std::vector<std::weak_ptr<LaunchOutcome>>& liveOutcomes() {
 // as that step left it, and whatever its callback does (launch its next
 // order, check a status, dismiss its screen, throw) changes nothing the
 // component decided. Two things heard run in the order they were reported.
+// (The launches hand over callbacks that already go through callHost.)
 void deliverToHost(std::function<void()> call) {
-    runOnMainQueue(
-        [call = std::move(call)]() mutable { runOnMainQueue([call = std::move(call)] { callHost(call); }); });
+    runOnMainQueue([call = std::move(call)]() mutable { runOnMainQueue(std::move(call)); });
 }
 
 // The order a launch charges: the launch's merchant reference number.
@@ -186,13 +185,13 @@ void ask(const std::shared_ptr<StatusQuestion>& question) {
 
 // ---- Making ----
 
-LaunchOutcome::LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen)
-    : host_(std::move(host)), hostScreen_(std::move(hostScreen)), order_(launchOrder()) {}
+LaunchOutcome::LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen, bool guards)
+    : host_(std::move(host)), hostScreen_(std::move(hostScreen)), guards_(guards), order_(launchOrder()) {}
 
 LaunchOutcome::~LaunchOutcome() = default;
 
 std::shared_ptr<LaunchOutcome> LaunchOutcome::start(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen) {
-    auto outcome = std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), std::move(hostScreen)));
+    auto outcome = std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), std::move(hostScreen), true));
     openLaunch() = outcome;
     auto& live = liveOutcomes();
     std::erase_if(live, [](const std::weak_ptr<LaunchOutcome>& entry) { return entry.expired(); });
@@ -201,7 +200,7 @@ std::shared_ptr<LaunchOutcome> LaunchOutcome::start(HostCallbacks host, std::wea
 }
 
 std::shared_ptr<LaunchOutcome> LaunchOutcome::detached(HostCallbacks host) {
-    return std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), {}));
+    return std::shared_ptr<LaunchOutcome>(new LaunchOutcome(std::move(host), {}, false));
 }
 
 std::shared_ptr<LaunchOutcome> LaunchOutcome::open() { return openLaunch(); }

@@ -9,9 +9,7 @@
 // on an order whose money may still move (asked within `statusCheckBound`),
 // or with 106 when nothing was charged. It sends nothing that moves money
 // once its checkout is gone, and it holds the launch guard (entry/LaunchChecks.h)
-// until the host has heard the end. The end is recorded, and the guard
-// released, before the host hears anything of it: each callback runs on a
-// turn of its own, once the step that reported it is done. Main thread only.
+// until the host has heard the end. Main thread only.
 
 #include <any>
 #include <functional>
@@ -34,7 +32,10 @@ public:
     using ErrorBlock = std::function<void(std::shared_ptr<RazuzError>)>;
     using ValueBlock = std::function<void(std::any)>;
 
-    // The host's callbacks of one launch; any may be empty.
+    // The host's callbacks of one launch; any may be empty. The end is
+    // recorded, and the launch guard released, before the host hears
+    // anything of it: each callback runs on a turn of its own, once the step
+    // that reported it is done.
     struct HostCallbacks {
         // The checkout could not load, and the person left with nothing sent (106).
         ErrorBlock onPreCompletion;
@@ -64,8 +65,8 @@ public:
 
     // ---- Loading ----
     // The checkout could not load what a payment needs: the host's
-    // `onPreCompletion` hears it on the next turn; without one, it is the launch's end
-    // should the person leave before a load succeeds.
+    // `onPreCompletion` hears it on the next turn; without one, it is the
+    // launch's end should the person leave before a load succeeds.
     void loadFailed(const std::shared_ptr<RazuzError>& failure);
     void loaded();
 
@@ -153,7 +154,7 @@ public:
     static void resetOpen();
 
 private:
-    LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen);
+    LaunchOutcome(HostCallbacks host, std::weak_ptr<ui::ViewController> hostScreen, bool guards);
 
     void screenClosed(Screen screen);
     // Every screen is gone and the end is not told: decide it.
@@ -165,6 +166,7 @@ private:
 
     HostCallbacks host_;
     std::weak_ptr<ui::ViewController> hostScreen_;
+    [[maybe_unused]] bool guards_;
     std::optional<std::string> order_;
     int screensOpen_ = 0;
     int checkoutsOpen_ = 0;
