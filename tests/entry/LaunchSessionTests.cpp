@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "zidedova/records/launch/RazuzLaunchModel.h"
 #include "zidedova/records/responses/CardDetails.h"
 #include "zidedova/records/responses/PaymentChargeResponse.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/ui-kit/PickerViewController.h"
 
 using namespace zidedova;
@@ -46,14 +50,20 @@ struct Heard {
     std::shared_ptr<RazuzError> lastError;
     // What the host does once it has been told a success.
     std::function<void()> afterSuccess;
+    // What the host does in any of its callbacks, by the callback's name.
+    std::function<void(const std::string&)> hostCode;
 
     std::function<void(std::optional<RazuzSDKStatusCode>)> completion() {
-        return [this](std::optional<RazuzSDKStatusCode>) { calls.push_back("completion"); };
+        return [this](std::optional<RazuzSDKStatusCode>) {
+            calls.push_back("completion");
+            if (hostCode) hostCode("completion");
+        };
     }
     std::function<void(std::shared_ptr<RazuzError>)> error(std::string name) {
         return [this, name](std::shared_ptr<RazuzError> error) {
             lastError = error;
             calls.push_back(name + " " + (error && error->errorCode ? std::to_string(*error->errorCode) : "-"));
+            if (hostCode) hostCode(name);
         };
     }
     std::function<void(std::any)> value(std::string name) {
@@ -67,6 +77,7 @@ struct Heard {
             else
                 calls.push_back(name);
             if (name == "success" && afterSuccess) afterSuccess();
+            if (hostCode) hostCode(name);
         };
     }
 };
@@ -356,3 +367,260 @@ TEST_F(LaunchSession, ACheckoutClosedWhileItsChargeWaitsKeepsItsOutcomeAndTheNex
     EXPECT_EQ(first.calls.size(), 3u);
     EXPECT_EQ(charges().size(), 1u);
 }
+
+namespace {
+
+// What a host's callback does, once, when it first runs.
+enum class HostAction { returns, throws, launchesNextOrder, checksPaymentStatus, dismissesItsScreen };
+// How the launch goes, as the person and the platform make it.
+enum class Ending {
+    paidWithReceipt,
+    paidReceiptSkipped,
+    // The host closes the checkout while the charge waits; the reply says paid.
+    paidAfterTheHostClosed,
+    declinedWithReceipt,
+    declinedReceiptSkipped,
+    closedByThePerson,
+};
+
+const char* name(HostAction action) {
+    switch (action) {
+    case HostAction::returns:
+        return "returns";
+    case HostAction::throws:
+        return "throws";
+    case HostAction::launchesNextOrder:
+        return "launchesTheNextOrder";
+    case HostAction::checksPaymentStatus:
+        return "checksAPaymentStatus";
+    case HostAction::dismissesItsScreen:
+        return "dismissesItsScreen";
+    }
+    return "?";
+}
+
+const char* name(Ending ending) {
+    switch (ending) {
+    case Ending::paidWithReceipt:
+        return "paidWithTheReceipt";
+    case Ending::paidReceiptSkipped:
+        return "paidReceiptSkipped";
+    case Ending::paidAfterTheHostClosed:
+        return "paidAfterTheHostClosed";
+    case Ending::declinedWithReceipt:
+        return "declinedWithTheReceipt";
+    case Ending::declinedReceiptSkipped:
+        return "declinedReceiptSkipped";
+    case Ending::closedByThePerson:
+        return "closedByThePerson";
+    }
+    return "?";
+}
+
+bool paid(Ending e) {
+    return e == Ending::paidWithReceipt || e == Ending::paidReceiptSkipped || e == Ending::paidAfterTheHostClosed;
+}
+bool declined(Ending e) { return e == Ending::declinedWithReceipt || e == Ending::declinedReceiptSkipped; }
+bool receiptShown(Ending e) { return e == Ending::paidWithReceipt || e == Ending::declinedWithReceipt; }
+
+// What the first launch's host hears, in order, when nothing its callbacks do changes it.
+Calls heardFor(Ending ending) {
+    if (paid(ending)) return {"completion", "paymentCompleted REF-A", "success REF-A"};
+    if (declined(ending)) return {"completion", "paymentCompleted failed", "error 400"};
+    return {"completion", "preCompletion 106"};
+}
+
+struct HostCallbackCase {
+    std::string callback;  // as Heard names it
+    HostAction action;
+    Ending ending;
+    friend void PrintTo(const HostCallbackCase& c, std::ostream* out) {
+        *out << c.callback << " " << name(c.action) << " " << name(c.ending);
+    }
+};
+
+// Each host callback, in each launch it runs in, doing each thing a host does there.
+std::vector<HostCallbackCase> hostCallbackCases() {
+    const std::vector<Ending> endings{Ending::paidWithReceipt,        Ending::paidReceiptSkipped,
+                                      Ending::paidAfterTheHostClosed, Ending::declinedWithReceipt,
+                                      Ending::declinedReceiptSkipped, Ending::closedByThePerson};
+    std::vector<HostCallbackCase> cases;
+    for (const char* callback : {"completion", "paymentCompleted", "success", "error", "preCompletion"})
+        for (auto ending : endings) {
+            const auto heard = heardFor(ending);
+            const bool runs = std::ranges::any_of(heard, [&](const std::string& call) {
+                return call.starts_with(std::string(callback) + " ") || call == callback;
+            });
+            if (!runs) continue;
+            for (auto action : {HostAction::returns, HostAction::throws, HostAction::launchesNextOrder,
+                                HostAction::checksPaymentStatus, HostAction::dismissesItsScreen})
+                cases.push_back({callback, action, ending});
+        }
+    return cases;
+}
+
+// An exception of the host's own.
+struct HostFault : std::runtime_error {
+    HostFault() : std::runtime_error("the host's own failure") {}
+};
+
+class HostCallbackTable : public LaunchSession, public ::testing::WithParamInterface<HostCallbackCase> {
+protected:
+    // Pumps until `done`, as a host's loop does: an exception a callback
+    // threw reaches it, and the loop goes on.
+    bool pumpUntil(const std::function<bool()>& done) {
+        for (;;) {
+            try {
+                return ui.pump().runUntil(done, 10);
+            } catch (const HostFault&) {
+                ++reachedTheLoop;
+            }
+        }
+    }
+    void settle() {
+        for (;;) {
+            try {
+                waitForServer();
+                return;
+            } catch (const HostFault&) {
+                ++reachedTheLoop;
+            }
+        }
+    }
+    // A person's tap, after which the driver runs the queue as the host's loop would.
+    void tap(const std::string& title) {
+        try {
+            EXPECT_ACCEPTED(ui.tap(title));
+        } catch (const HostFault&) {
+            ++reachedTheLoop;
+        }
+    }
+    static size_t ends(const Heard& heard) {
+        return std::ranges::count_if(heard.calls, [](const std::string& call) {
+            return call.starts_with("success") || call.starts_with("error") || call.starts_with("preCompletion");
+        });
+    }
+
+    int reachedTheLoop = 0;
+};
+
+}  // namespace
+
+// Whatever a host's callback does (return, throw, launch its next order,
+// check a payment's status, dismiss its screen), the launch ends as the
+// platform says, once, and the next launch is accepted. A callback that runs
+// while the launch is open finds it open; one that runs once the end is told
+// (the end callbacks, and the attempt's callback once the checkout has closed)
+// finds the component free.
+TEST_P(HostCallbackTable, TheLaunchEndsAsThePlatformSaysWhateverTheCallbackDoes) {
+    const auto& c = GetParam();
+    const Ending ending = c.ending;
+    if (paid(ending)) routeCharge("REF-A");
+    if (declined(ending))
+        server.route("POST", kChargePath,
+                     FakeReply::json(400, R"({"statusCode":400,"statusDescription":"Card declined"})"));
+    if (ending == Ending::paidAfterTheHostClosed) {
+        auto late = FakeReply::json(
+            200, R"({"statusCode":200,"merchantRefNumber":"R-A","referenceNumber":"REF-A","paymentMethod":"CARD"})");
+        late.delaySeconds = 0.3;
+        server.route("POST", kChargePath, late);
+    }
+    server.route("POST", kCheckPaymentPath,
+                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R-A","referenceNumber":"REF-S"})"));
+
+    Heard first;
+    Heard next;
+    Heard status;
+    bool acted = false;
+    bool launchWasTold = false;
+    first.hostCode = [&](const std::string& callback) {
+        if (callback != c.callback || acted) return;
+        acted = true;
+        // Whether the launch's end was told and its guard released when the callback ran.
+        launchWasTold = !LaunchOutcome::open();
+        switch (c.action) {
+        case HostAction::returns:
+            return;
+        case HostAction::throws:
+            throw HostFault();
+        case HostAction::launchesNextOrder:
+            startCheckout(next, order("R-B", 1));
+            return;
+        case HostAction::checksPaymentStatus:
+            FrameworkHelper::shared().checkPaymentStatus(std::make_shared<LaunchMerchantModel>("M1", "R-A", "key-9"),
+                                                         "R-A", status.error("error"), status.value("success"));
+            return;
+        case HostAction::dismissesItsScreen:
+            host->dismiss(false);
+            return;
+        }
+    };
+
+    startCheckout(first, order("R-A", 2, /*skipReceipt*/ !receiptShown(ending)));
+    settle();
+    const auto firstScreen = host->presentedViewController();
+    // Closed by the host from its completion callback: nothing is charged.
+    const bool closedAtOnce = c.callback == "completion" && c.action == HostAction::dismissesItsScreen;
+    if (!closedAtOnce) {
+        ASSERT_TRUE(firstScreen) << ui.screenText();
+        if (ending == Ending::closedByThePerson) {
+            tap("Back");
+        } else {
+            EXPECT_ACCEPTED(ui.type("Card number", "4111111111111111"));
+            EXPECT_ACCEPTED(ui.type("MM/YY", "1230"));
+            EXPECT_ACCEPTED(ui.type("CVV", "123"));
+            EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+            if (ending == Ending::paidAfterTheHostClosed) {
+                ui.drain();
+                host->dismiss(false);
+            }
+        }
+        EXPECT_TRUE(pumpUntil([&] { return first.calls.size() >= 2; })) << ui.screenText();
+        settle();
+        // The person is done with the receipt, when it is still the first launch's.
+        if (ends(first) == 0 && host->presentedViewController() == firstScreen && receiptShown(ending)) tap("Done");
+    }
+    EXPECT_TRUE(pumpUntil([&] { return ends(first) > 0; })) << ui.screenText();
+    settle();
+
+    // Heard once, as the platform said.
+    const Calls heard = closedAtOnce ? Calls{"completion", "preCompletion 106"} : heardFor(ending);
+    EXPECT_EQ(first.calls, heard);
+    if (declined(ending) && !closedAtOnce) {
+        ASSERT_TRUE(first.lastError);
+        EXPECT_EQ(first.lastError->message, "Card declined");
+    }
+    EXPECT_EQ(charges().size(), closedAtOnce || ending == Ending::closedByThePerson ? 0u : 1u);
+
+    // The callback ran, and whatever it threw reached the host's loop, once.
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(reachedTheLoop, c.action == HostAction::throws ? 1 : 0);
+    // An end callback runs once the end is told; the attempt's, once the receipt is up or the checkout has closed.
+    const bool toldBeforeCallback =
+        c.callback != "completion" && (c.callback != "paymentCompleted" || !receiptShown(ending)) && !closedAtOnce;
+    EXPECT_EQ(launchWasTold, toldBeforeCallback);
+    const bool nextOpened = c.action == HostAction::launchesNextOrder && toldBeforeCallback;
+    EXPECT_EQ(LaunchOutcome::open() != nullptr, nextOpened);
+    if (c.action == HostAction::checksPaymentStatus) {
+        EXPECT_TRUE(pumpUntil([&] { return !status.calls.empty(); }));
+        EXPECT_EQ(status.calls, toldBeforeCallback ? Calls{"success REF-S"} : Calls{"error 120"});
+    }
+
+    // The next launch is accepted: the one the callback made, or one made now.
+    if (nextOpened) {
+        EXPECT_EQ(next.calls, Calls{"completion"});
+    } else {
+        if (c.action == HostAction::launchesNextOrder) EXPECT_EQ(next.calls, Calls{"preCompletion 120"});
+        Heard after;
+        startCheckout(after, order("R-C", 1));
+        settle();
+        EXPECT_EQ(after.calls, Calls{"completion"});
+    }
+    EXPECT_EQ(total(), "100.00 EGP");
+    EXPECT_EQ(first.calls, heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCallbackDoingEachThing, HostCallbackTable, ::testing::ValuesIn(hostCallbackCases()),
+                         [](const ::testing::TestParamInfo<HostCallbackCase>& info) {
+                             return info.param.callback + "_" + name(info.param.action) + "_" + name(info.param.ending);
+                         });

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/entry/EntryFixture.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/entry/HostScreens.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/platform/ui/Window.h"
@@ -492,4 +497,79 @@ TEST(MerchantReferenceNumber, TenCharactersFromTheAlphabetEachOneReachable) {
     }
     EXPECT_EQ(seen.size(), alphabet.size());
     EXPECT_EQ(numbers.size(), 500u);
+}
+
+namespace {
+
+struct ThrownByTheHost : std::runtime_error {
+    ThrownByTheHost() : std::runtime_error("the host's own failure") {}
+};
+
+}  // namespace
+
+// Every launch's callbacks go through one rule: whatever a callback throws,
+// the component's call of it returns as if it had returned, and the exception
+// reaches the host's loop on the queue's next turn, once.
+TEST_F(CardLaunch, AnExceptionFromAnyLaunchsCallbackReachesTheHostsLoopOnce) {
+    auto throwsError = [](std::shared_ptr<RazuzError>) { throw ThrownByTheHost(); };
+    auto throwsCard = [](SavedCard) { throw ThrownByTheHost(); };
+    auto throwsValue = [](std::any) { throw ThrownByTheHost(); };
+    auto launchTokenizer = [&] {
+        FrameworkHelper::shared().launchCardTokenizer(host, nullptr, "http://h/", "en-gb", "EGP", false, throwsError,
+                                                      throwsCard, [] { throw ThrownByTheHost(); });
+        return presentedBy<StandInAddCard>(host);
+    };
+    auto launchManager = [&] {
+        FrameworkHelper::shared().launchCardManager(host, nullptr, "http://h/", "en-gb", "EGP", false, throwsError,
+                                                    throwsCard, nullptr);
+        return presentedBy<StandInSavedCards>(host);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases{
+        {"the tokenizer's card saved", [&] { launchTokenizer()->addedNewCard(SavedCard{}); }},
+        {"the tokenizer's failure", [&] { launchTokenizer()->errorBlock(nullptr); }},
+        {"the tokenizer's dismissal", [&] { launchTokenizer()->dismissBlock(); }},
+        {"the card manager's card saved", [&] { launchManager()->onAddNewCard(SavedCard{}); }},
+        {"the card manager's failure", [&] { launchManager()->errorBlock(nullptr); }},
+        {"a refused checkout",
+         [&] {
+             FrameworkHelper::shared().launchAnonymousSDK(nullptr, true, false, std::nullopt, nullptr, nullptr,
+                                                          "http://h/", "en-gb", "EGP", false, false, nullptr,
+                                                          throwsError, nullptr, nullptr, nullptr);
+         }},
+        {"a refused beneficiary-wallet transfer",
+         [&] {
+             FrameworkHelper::shared().launchAVL(nullptr, true, false, std::nullopt, nullptr, nullptr, "http://h/",
+                                                 "en-gb", "EGP", false, nullptr, nullptr, throwsError, nullptr,
+                                                 throwsValue);
+         }},
+        {"a refused host screen",
+         [&] {
+             HostScreenCallbacks callbacks;
+             callbacks.onError = throwsError;
+             presentScreen(nullptr, HostScreens::addressBook, false, nullptr, "http://h/", "en-gb", "EGP", callbacks);
+         }},
+        {"a refused status check",
+         [&] {
+             RazuzSDKConfigurationManager::shared().serverAddress = "file:///nowhere";
+             FrameworkHelper::shared().checkPaymentStatus(
+                 std::make_shared<LaunchMerchantModel>("M-1", "ref-1", "secure-key"), "ref-1", throwsError,
+                 throwsValue);
+         }},
+    };
+    for (const auto& [name, callsBack] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(callsBack());
+        int reachedTheLoop = 0;
+        for (;;) {
+            try {
+                ui.drain();
+                break;
+            } catch (const ThrownByTheHost&) {
+                ++reachedTheLoop;
+            }
+        }
+        EXPECT_EQ(reachedTheLoop, 1);
+        if (auto shown = host->presentedViewController()) shown->dismiss(false);
+        ui.drain();
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/ErrorCode.h"
+#include "zidedova/core/HostCallback.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/entry/LaunchChecks.h"
@@ -44,6 +45,12 @@ std::pair<std::shared_ptr<ui::ViewController>, Screen*> makeScreen(const char* s
     auto* screen = dynamic_cast<Screen*>(controller.get());
     if (!screen) return {nullptr, nullptr};
     return {std::move(controller), screen};
+}
+
+// The host's callbacks of a launch, each to be called through callHost.
+template <class... Callbacks>
+void guardHostCallbacks(Callbacks&... callbacks) {
+    ((callbacks = hostCallback(std::move(callbacks))), ...);
 }
 
 std::string textOrEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
@@ -139,6 +146,8 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
                                          bool authCaptureModePayment, CompletionBlock completionBlock,
                                          ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                                          ValueBlock onPaymentCompletedHandler, ValueBlock onSuccessHandler) {
+    guardHostCallbacks(completionBlock, onPreCompletionHandler, errorBlock, onPaymentCompletedHandler,
+                       onSuccessHandler);
     if (auto refused = launchInputError(on, baseURL)) {
         reportRefusedLaunch(refused, onPreCompletionHandler, errorBlock);
         return;
@@ -207,6 +216,8 @@ void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*i
                                 bool enable3Ds, CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler,
                                 ErrorBlock errorBlock, ValueBlock onPaymentCompletedHandler,
                                 ValueBlock onSuccessHandler) {
+    guardHostCallbacks(completionBlock, onPreCompletionHandler, errorBlock, onPaymentCompletedHandler,
+                       onSuccessHandler);
     if (auto refused = launchInputError(on, baseURL)) {
         reportRefusedLaunch(refused, onPreCompletionHandler, errorBlock);
         return;
@@ -222,6 +233,8 @@ void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*i
 void FrameworkHelper::launchPaymentDetails(bool avlMode, CompletionBlock completionBlock,
                                            ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                                            ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler) {
+    guardHostCallbacks(completionBlock, onPreCompletionHandler, errorBlock, onSuccessHandler,
+                       onPaymentCompletedHandler);
     auto [controller, screen] = makeScreen<PaymentDetailsScreen>(kMerchantStoryboard, "PaymentDetailsViewController");
     if (!screen) {
         reportRefusedLaunch(controllerNotFoundError(), onPreCompletionHandler, errorBlock);
@@ -261,6 +274,7 @@ void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on
                                           std::optional<std::string> /*currency*/, bool enable3Ds,
                                           ErrorBlock errorBlock, AddedCardBlock onAddedNewCard,
                                           DismissBlock dismissBlock) {
+    guardHostCallbacks(errorBlock, onAddedNewCard, dismissBlock);
     if (auto refused = launchInputError(on, baseURL)) {
         if (errorBlock) errorBlock(refused);
         return;
@@ -284,6 +298,7 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
                                         std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
                                         std::optional<std::string> /*currency*/, bool enable3Ds, ErrorBlock errorBlock,
                                         AddedCardBlock onAddedNewCard, DismissBlock dismissBlock) {
+    guardHostCallbacks(errorBlock, onAddedNewCard, dismissBlock);
     if (auto refused = launchInputError(on, baseURL)) {
         if (errorBlock) errorBlock(refused);
         return;
@@ -304,6 +319,7 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
 
 void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> merchant, std::string orderRefNum,
                                          ErrorBlock errorBlock, ValueBlock onSuccessHandler) {
+    guardHostCallbacks(errorBlock, onSuccessHandler);
     // Nothing is sent to an address that is not the platform's.
     if (auto address = RazuzSDKConfigurationManager::shared().getServerAddress(); !isUsableServerAddress(address)) {
         if (errorBlock) errorBlock(unusableServerAddressError(address));

@@ -9,6 +9,7 @@
 #include "zidedova/checkout/qr/QRCodeController.h"
 #include "zidedova/checkout/qr/QRCodeViewController.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/HostCallback.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
 #include "zidedova/entry/LaunchChecks.h"
 #include "zidedova/platform/rx/PublishSubject.h"
@@ -62,6 +63,11 @@ std::shared_ptr<ui::ViewController> presentScreen(std::shared_ptr<ui::ViewContro
                                                   std::shared_ptr<PaymentChargeResponse> walletCharge) {
     // Made on first use; fills the scene registries.
     auto& helper = FrameworkHelper::shared();
+    callbacks.onError = hostCallback(std::move(callbacks.onError));
+    callbacks.onAddresses = hostCallback(std::move(callbacks.onAddresses));
+    callbacks.onAddress = hostCallback(std::move(callbacks.onAddress));
+    callbacks.onLocation = hostCallback(std::move(callbacks.onLocation));
+    callbacks.onVoucher = hostCallback(std::move(callbacks.onVoucher));
     if (auto refused = launchInputError(on, baseURL, IssuerPages::never)) {
         if (callbacks.onError) callbacks.onError(refused);
         return nullptr;

@@ -34,26 +34,16 @@ std::vector<std::weak_ptr<LaunchOutcome>>& liveOutcomes() {
     return live;
 }
 
-// The host hears an end once the work that reported it has returned, which
-// closes the checkout: from the callback the host may present its own screen
-// or launch its next order. What is reported after waits its turn, so the
-// host hears everything in the order reported.
-int queuedDeliveries = 0;
-
-std::shared_ptr<void> countQueuedDelivery() {
-    ++queuedDeliveries;
-    return std::shared_ptr<void>(nullptr, [](void*) { --queuedDeliveries; });
-}
-
-void deliverLater(std::function<void()> work) {
-    runOnMainQueue([work = std::move(work), queued = countQueuedDelivery()] { work(); });
-}
-
-void deliverInTurn(std::function<void()> work) {
-    if (queuedDeliveries > 0)
-        deliverLater(std::move(work));
-    else
-        work();
+// What the host hears runs on a turn of its own, once the step that reported
+// it has done everything it does (recorded the end, shown the receipt or
+// closed the checkout, released the launch guard) and what that step queued
+// has run too (the launch's screens closing): the host finds the component
+// as that step left it, and whatever its callback does (launch its next
+// order, check a status, dismiss its screen, throw) changes nothing the
+// component decided. Two things heard run in the order they were reported.
+// (The launches hand over callbacks that already go through callHost.)
+void deliverToHost(std::function<void()> call) {
+    runOnMainQueue([call = std::move(call)]() mutable { runOnMainQueue(std::move(call)); });
 }
 
 // The order a launch charges: the launch's merchant reference number.
@@ -290,7 +280,9 @@ void LaunchOutcome::loadFailed(const std::shared_ptr<RazuzError>& failure) {
     // no end of its own: the platform's word is, once the screens are gone.
     if (host_.onPreCompletion && !orderMayBePaid_) {
         loadFailureTold_ = true;
-        host_.onPreCompletion(failure);
+        deliverToHost([self = shared_from_this(), failure] {
+            if (self->host_.onPreCompletion) self->host_.onPreCompletion(failure);
+        });
     } else {
         loadFailure_ = failure;
     }
@@ -332,8 +324,10 @@ void LaunchOutcome::attemptCompleted(const std::any& value) {
         orderMayBePaid_ = false;
         if (whenPaid_) std::exchange(whenPaid_, nullptr)();
     }
+    // Heard once the step that completed the attempt has shown it: the
+    // receipt is up, or the checkout has closed and the end is told.
     if (host_.paymentCompleted)
-        deliverInTurn([self = shared_from_this(), value] {
+        deliverToHost([self = shared_from_this(), value] {
             if (self->host_.paymentCompleted) self->host_.paymentCompleted(value);
         });
 }
@@ -483,7 +477,7 @@ void LaunchOutcome::tell() {
     // Read when delivered: a launch silenced meanwhile (a fresh process's state) tells nothing.
     auto self = shared_from_this();
     if (decidedReply_ || !decidedError_) {
-        deliverLater([self, reply = decidedReply_] {
+        deliverToHost([self, reply = decidedReply_] {
             if (self->host_.success) self->host_.success(reply ? std::any(reply) : std::any());
         });
         return;
@@ -492,7 +486,7 @@ void LaunchOutcome::tell() {
     // cancellation is (the checkout's pre-completion callback, if any).
     const bool cancelled = decidedError_->errorCode == rawValue(ErrorCode::userCancelled);
     auto callback = cancelled && host_.onPreCompletion ? &HostCallbacks::onPreCompletion : &HostCallbacks::error;
-    deliverLater([self, callback, error = decidedError_] {
+    deliverToHost([self, callback, error = decidedError_] {
         if (const auto& told = self->host_.*callback) told(error);
     });
 }

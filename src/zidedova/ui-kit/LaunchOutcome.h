@@ -33,7 +33,10 @@ public:
     using ErrorBlock = std::function<void(std::shared_ptr<RazuzError>)>;
     using ValueBlock = std::function<void(std::any)>;
 
-    // The host's callbacks of one launch; any may be empty.
+    // The host's callbacks of one launch; any may be empty. The end is
+    // recorded, and the launch guard released, before the host hears
+    // anything of it: each callback runs on a turn of its own, once the step
+    // that reported it is done.
     struct HostCallbacks {
         // The checkout could not load, and the person left with nothing sent (106).
         ErrorBlock onPreCompletion;
@@ -64,8 +67,8 @@ public:
 
     // ---- Loading ----
     // The checkout could not load what a payment needs: the host's
-    // `onPreCompletion` hears it at once; without one, it is the launch's end
-    // should the person leave before a load succeeds.
+    // `onPreCompletion` hears it on the next turn; without one, it is the
+    // launch's end should the person leave before a load succeeds.
     void loadFailed(const std::shared_ptr<RazuzError>& failure);
     void loaded();
 
@@ -92,7 +95,9 @@ public:
     // close before the platform confirms it, "no payment" then means the
     // page's failure, not "not yet".
     void pageFailed(std::shared_ptr<RazuzError> failure) { pageFailure_ = std::move(failure); }
-    // The host's `paymentCompleted`, once per attempt.
+    // The host's `paymentCompleted`, once per attempt, heard once the step
+    // that completed the attempt has shown it (the receipt, or the checkout
+    // closed).
     void attemptCompleted(const std::any& value);
     // Runs once, when the current attempt completes paid.
     void whenPaid(std::function<void()> action) { whenPaid_ = std::move(action); }

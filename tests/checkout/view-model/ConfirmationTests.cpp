@@ -15,7 +15,9 @@ struct Branch {
     std::function<void(Confirmation&)> choose;
     std::string request;               // the charge kind on the wire; empty: none
     std::vector<std::string> success;  // what is published when the server accepts
-    std::vector<std::string> failure;  // ... and when it declines
+    // ... and when it declines: the screen's failure, then the host's
+    // attempt, which the host hears once the screen has shown it.
+    std::vector<std::string> failure;
 };
 
 void typedCard(Confirmation& t) {
@@ -35,7 +37,7 @@ const std::vector<Branch>& branches() {
          [](Confirmation& t) { t.vm->selectedPaymentMethod = method("DirIvUvado"); },
          "DirIvUvado",
          {"refNumber"},
-         {"host:Declined", "error:Declined"}},
+         {"error:Declined", "host:Declined"}},
         {"partner card whatever the method",
          [](Confirmation& t) {
              t.vm->selectedPaymentMethod = method("MWALLET");
@@ -43,8 +45,8 @@ const std::vector<Branch>& branches() {
          },
          "CARD/token",
          {"card"},
-         {"host:Declined", "error:Declined"}},
-        {"typed card", typedCard, "CARD/number", {"card"}, {"host:Declined", "error:Declined"}},
+         {"error:Declined", "host:Declined"}},
+        {"typed card", typedCard, "CARD/number", {"card"}, {"error:Declined", "host:Declined"}},
         {"saved card with its CVV",
          [](Confirmation& t) {
              SDKInitializeModel::shared().paymentWithCardToken = true;
@@ -54,7 +56,7 @@ const std::vector<Branch>& branches() {
          },
          "CARD/token",
          {"card"},
-         {"host:Declined", "error:Declined"}},
+         {"error:Declined", "host:Declined"}},
         {"beneficiary wallet transfer",
          [](Confirmation& t) {
              typedCard(t);
@@ -63,7 +65,7 @@ const std::vector<Branch>& branches() {
          },
          "CARD/number",
          {"card"},
-         {"host:Declined", "error:Declined"}},
+         {"error:Declined", "host:Declined"}},
         {"wallet by notification",
          [](Confirmation& t) {
              t.vm->selectedPaymentMethod = method("MWALLET");
@@ -72,7 +74,7 @@ const std::vector<Branch>& branches() {
          },
          "MWALLET/wallet",
          {"r2p"},
-         {"host:Declined", "error:Declined"}},
+         {"error:Declined", "host:Declined"}},
         {"wallet by QR",
          [](Confirmation& t) {
              t.vm->selectedPaymentMethod = method("MWALLET");
@@ -80,7 +82,7 @@ const std::vector<Branch>& branches() {
          },
          "MWALLET",
          {"qr"},
-         {"host:Declined", "error:Declined"}},
+         {"error:Declined", "host:Declined"}},
         {"lender with plan and code",
          [](Confirmation& t) {
              t.vm->selectedPaymentMethod = method("VALU");
@@ -90,22 +92,22 @@ const std::vector<Branch>& branches() {
          },
          "VALU/otp",
          {"valu"},
-         {"host:Declined", "error:Declined"}},
+         {"error:Declined", "host:Declined"}},
         {"loyalty points",
          [](Confirmation& t) { t.vm->selectedPaymentMethod = method("Loyalty"); },
          "Loyalty",
          {"card"},
-         {"host:Declined", "error:Declined"}},
+         {"error:Declined", "host:Declined"}},
         {"cash on delivery",
          [](Confirmation& t) { t.vm->selectedPaymentMethod = method("CashOnDelivery"); },
          "CashOnDelivery",
          {"card"},
-         {"host:Declined", "error:Declined"}},
+         {"error:Declined", "host:Declined"}},
         {"cash account",
          [](Confirmation& t) { t.vm->selectedPaymentMethod = method("CashAccount"); },
          "CashAccount",
          {"card"},
-         {"host:Declined", "error:Declined"}},
+         {"error:Declined", "host:Declined"}},
     };
     return all;
 }
