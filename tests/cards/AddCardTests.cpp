@@ -282,20 +282,8 @@ TEST_F(AddCard, ACheckoutLaunchedFromTheTokenizersEndCallbacksOpens) {
     routeSaveReply(R"({"statusCode":200,"card":{"token":"T1","lastFourDigits":"1111","brand":"Visa Card"}})");
     for (bool byClosing : {true, false}) {
         SCOPED_TRACE(byClosing ? "dismissBlock" : "onAddedNewCard");
-        std::vector<int64_t> checkoutHeard, refused;
-        std::shared_ptr<ui::ViewController> shownWhenTold, opened;
-        auto launchCheckout = [&] {
-            shownWhenTold = host->presentedViewController();
-            auto heard = [&checkoutHeard](std::shared_ptr<RazuzError> error) {
-                checkoutHeard.push_back(error ? error->errorCode.value_or(0) : 0);
-            };
-            FrameworkHelper::shared().launchAnonymousSDK(host, true, false, std::nullopt, nullptr, launchModel(),
-                                                         server.baseURL(), "en-gb", "EGP", false, false, {}, heard,
-                                                         heard, {}, {});
-            // A refusal is told at once; a failure to load later is no refusal.
-            refused = checkoutHeard;
-            opened = host->presentedViewController();
-        };
+        CheckoutFromCallback checkout;
+        auto launchCheckout = [&] { launchCheckoutFrom(checkout); };
         Recorder<std::shared_ptr<RazuzError>> errors;
         FrameworkHelper::shared().launchCardTokenizer(
             host, launchModel(), server.baseURL(), "en-gb", "EGP", true, errors.block(),
@@ -310,14 +298,14 @@ TEST_F(AddCard, ACheckoutLaunchedFromTheTokenizersEndCallbacksOpens) {
         } else {
             fill("4111111111111111", "0427", "123", "123");
             tapAdd();
-            waitUntil([&] { return opened != nullptr || !refused.empty(); });
+            waitUntil([&] { return checkout.opened != nullptr || !checkout.refused.empty(); });
         }
-        EXPECT_FALSE(shownWhenTold) << "the form was still up when the host heard";
-        EXPECT_EQ(refused, std::vector<int64_t>{}) << "the checkout was refused";
-        EXPECT_TRUE(std::dynamic_pointer_cast<PaymentDetailsScreen>(opened)) << "the checkout did not open";
+        EXPECT_FALSE(checkout.shownWhenTold) << "the form was still up when the host heard";
+        EXPECT_EQ(checkout.refused, std::vector<int64_t>{}) << "the checkout was refused";
+        EXPECT_TRUE(std::dynamic_pointer_cast<PaymentDetailsScreen>(checkout.opened)) << "the checkout did not open";
         EXPECT_EQ(errors.count(), 0u);
-        shownWhenTold.reset();
-        opened.reset();
+        checkout.shownWhenTold.reset();
+        checkout.opened.reset();
         host->dismiss(false);
         ui.advance(1);
         ui.drain();

@@ -85,6 +85,26 @@ protected:
         ui.drain();
     }
 
+    // A checkout the host launches from a card launch's end callback: what
+    // it found still shown when told, what the checkout told (it must outlive
+    // the launch), what refused the launch at once (a failure to load later
+    // is no refusal) and what opened.
+    struct CheckoutFromCallback {
+        std::vector<int64_t> heard, refused;
+        std::shared_ptr<ui::ViewController> shownWhenTold, opened;
+    };
+    void launchCheckoutFrom(CheckoutFromCallback& launch) {
+        launch.shownWhenTold = host->presentedViewController();
+        auto hear = [&heard = launch.heard](std::shared_ptr<RazuzError> error) {
+            heard.push_back(error ? error->errorCode.value_or(0) : 0);
+        };
+        FrameworkHelper::shared().launchAnonymousSDK(host, true, false, std::nullopt, nullptr, launchModel(),
+                                                     server.baseURL(), "en-gb", "EGP", false, false, {}, hear, hear,
+                                                     {}, {});
+        launch.refused = launch.heard;
+        launch.opened = host->presentedViewController();
+    }
+
     size_t requestsTo(const std::string& method) const { return server.requestCount(method, kCardTokenPath); }
 
     RecordedRequest lastRequest() const {

@@ -174,35 +174,25 @@ TEST_F(SavedCards, ACardsExpiryFromThePlatformIsShownAsText) {
 // has closed and the launch is over, so the host may launch from it.
 TEST_F(SavedCards, BackClosesTheManagerThenTellsTheHostWhoMayLaunchFromThere) {
     server.route("GET", kCardTokenPath, FakeReply::json(200, cardsReply(kThreeCards)));
-    std::vector<int64_t> checkoutHeard, refused;
-    std::shared_ptr<ui::ViewController> shownWhenTold, opened;
+    CheckoutFromCallback checkout;
     int dismissals = 0;
     Recorder<std::shared_ptr<RazuzError>> errors;
-    FrameworkHelper::shared().launchCardManager(
-        host, launchModel(), server.baseURL(), "en-gb", "EGP", true, errors.block(), {}, [&] {
-            ++dismissals;
-            shownWhenTold = host->presentedViewController();
-            auto heard = [&checkoutHeard](std::shared_ptr<RazuzError> error) {
-                checkoutHeard.push_back(error ? error->errorCode.value_or(0) : 0);
-            };
-            FrameworkHelper::shared().launchAnonymousSDK(host, true, false, std::nullopt, nullptr, launchModel(),
-                                                         server.baseURL(), "en-gb", "EGP", false, false, {}, heard,
-                                                         heard, {}, {});
-            // A refusal is told at once; a failure to load later is no refusal.
-            refused = checkoutHeard;
-            opened = host->presentedViewController();
-        });
+    FrameworkHelper::shared().launchCardManager(host, launchModel(), server.baseURL(), "en-gb", "EGP", true,
+                                                errors.block(), {}, [&] {
+                                                    ++dismissals;
+                                                    launchCheckoutFrom(checkout);
+                                                });
     std::weak_ptr<ui::ViewController> manager = host->presentedViewController();
     waitForRows(*std::dynamic_pointer_cast<SavedCardsViewController>(manager.lock()), 3);
 
     ASSERT_ACCEPTED(ui.tap("Back"));
     EXPECT_EQ(dismissals, 1);
-    EXPECT_FALSE(shownWhenTold) << "the manager was still up when the host heard";
-    EXPECT_EQ(refused, std::vector<int64_t>{}) << "the checkout was refused";
-    EXPECT_TRUE(std::dynamic_pointer_cast<PaymentDetailsScreen>(opened)) << "the checkout did not open";
+    EXPECT_FALSE(checkout.shownWhenTold) << "the manager was still up when the host heard";
+    EXPECT_EQ(checkout.refused, std::vector<int64_t>{}) << "the checkout was refused";
+    EXPECT_TRUE(std::dynamic_pointer_cast<PaymentDetailsScreen>(checkout.opened)) << "the checkout did not open";
     EXPECT_EQ(errors.count(), 0u);
-    shownWhenTold.reset();
-    opened.reset();
+    checkout.shownWhenTold.reset();
+    checkout.opened.reset();
     host->dismiss(false);
     ui.advance(1);
     ui.drain();

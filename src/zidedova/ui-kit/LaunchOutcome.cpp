@@ -406,16 +406,20 @@ void LaunchOutcome::askOrderStatus(NoPayment noPayment, std::function<void(Charg
         return;
     }
     // Built once: a launch state changed meanwhile changes nothing of it.
-    auto question = std::make_shared<StatusQuestion>(
-        StatusQuestion{.order = order_, .request = PaymentInfo::paymentStatusQuestion(order_)});
-    question->charged = chargedAmount_;
-    question->noPayment = noPayment;
-    question->deadline =
-        dispatch::MainQueue::main().clock().now() + RazuzSDKConfigurationManager::shared().statusCheckBound();
-    question->paid = std::move(paid);
-    question->otherwise = std::move(otherwise);
-    question->hasAsker = !asker.expired();
-    question->asker = std::move(asker);
+    const bool hasAsker = !asker.expired();
+    auto question = std::make_shared<StatusQuestion>(StatusQuestion{
+        .order = order_,
+        .request = PaymentInfo::paymentStatusQuestion(order_),
+        .charged = chargedAmount_,
+        .noPayment = noPayment,
+        .deadline =
+            dispatch::MainQueue::main().clock().now() + RazuzSDKConfigurationManager::shared().statusCheckBound(),
+        .quickAttempts = 0,
+        .paid = std::move(paid),
+        .otherwise = std::move(otherwise),
+        .hasAsker = hasAsker,
+        .asker = std::move(asker),
+    });
     ask(question);
 }
 
