@@ -30,6 +30,7 @@
 #include "zidedova/records/launch/RazuzLaunchModel.h"
 #include "zidedova/records/responses/CardDetails.h"
 #include "zidedova/records/responses/PaymentChargeResponse.h"
+#include "zidedova/ui-kit/CustomerInputViewController.h"
 #include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/ui-kit/PickerViewController.h"
 
@@ -381,6 +382,10 @@ enum class Ending {
     declinedWithReceipt,
     declinedReceiptSkipped,
     closedByThePerson,
+    // Launched with the customer-input screen first, the checkout opened from
+    // it on Continue; the receipt skipped.
+    paidAfterTheCustomerInput,
+    declinedAfterTheCustomerInput,
 };
 
 const char* name(HostAction action) {
@@ -413,14 +418,25 @@ const char* name(Ending ending) {
         return "declinedReceiptSkipped";
     case Ending::closedByThePerson:
         return "closedByThePerson";
+    case Ending::paidAfterTheCustomerInput:
+        return "paidAfterTheCustomerInputReceiptSkipped";
+    case Ending::declinedAfterTheCustomerInput:
+        return "declinedAfterTheCustomerInputReceiptSkipped";
     }
     return "?";
 }
 
 bool paid(Ending e) {
-    return e == Ending::paidWithReceipt || e == Ending::paidReceiptSkipped || e == Ending::paidAfterTheHostClosed;
+    return e == Ending::paidWithReceipt || e == Ending::paidReceiptSkipped || e == Ending::paidAfterTheHostClosed ||
+           e == Ending::paidAfterTheCustomerInput;
 }
-bool declined(Ending e) { return e == Ending::declinedWithReceipt || e == Ending::declinedReceiptSkipped; }
+bool declined(Ending e) {
+    return e == Ending::declinedWithReceipt || e == Ending::declinedReceiptSkipped ||
+           e == Ending::declinedAfterTheCustomerInput;
+}
+bool customerInputFirst(Ending e) {
+    return e == Ending::paidAfterTheCustomerInput || e == Ending::declinedAfterTheCustomerInput;
+}
 bool receiptShown(Ending e) { return e == Ending::paidWithReceipt || e == Ending::declinedWithReceipt; }
 
 // What the first launch's host hears, in order, when nothing its callbacks do changes it.
@@ -441,9 +457,10 @@ struct HostCallbackCase {
 
 // Each host callback, in each launch it runs in, doing each thing a host does there.
 std::vector<HostCallbackCase> hostCallbackCases() {
-    const std::vector<Ending> endings{Ending::paidWithReceipt,        Ending::paidReceiptSkipped,
-                                      Ending::paidAfterTheHostClosed, Ending::declinedWithReceipt,
-                                      Ending::declinedReceiptSkipped, Ending::closedByThePerson};
+    const std::vector<Ending> endings{Ending::paidWithReceipt,           Ending::paidReceiptSkipped,
+                                      Ending::paidAfterTheHostClosed,    Ending::declinedWithReceipt,
+                                      Ending::declinedReceiptSkipped,    Ending::closedByThePerson,
+                                      Ending::paidAfterTheCustomerInput, Ending::declinedAfterTheCustomerInput};
     std::vector<HostCallbackCase> cases;
     for (const char* callback : {"completion", "paymentCompleted", "success", "error", "preCompletion"})
         for (auto ending : endings) {
@@ -488,9 +505,10 @@ protected:
         }
     }
     // A person's tap, after which the driver runs the queue as the host's loop would.
-    void tap(const std::string& title) {
+    template <typename Target>
+    void tap(const Target& target) {
         try {
-            EXPECT_ACCEPTED(ui.tap(title));
+            EXPECT_ACCEPTED(ui.tap(target));
         } catch (const HostFault&) {
             ++reachedTheLoop;
         }
@@ -556,8 +574,19 @@ TEST_P(HostCallbackTable, TheLaunchEndsAsThePlatformSaysWhateverTheCallbackDoes)
         }
     };
 
-    startCheckout(first, order("R-A", 2, /*skipReceipt*/ !receiptShown(ending)));
+    auto launched = order("R-A", 2, /*skipReceipt*/ !receiptShown(ending));
+    launched->skipCustomerInput = !customerInputFirst(ending);
+    startCheckout(first, launched);
     settle();
+    if (customerInputFirst(ending)) {
+        // The person confirms their details, and the checkout opens over the customer input.
+        auto input = std::dynamic_pointer_cast<CustomerInputViewController>(host->presentedViewController());
+        ASSERT_TRUE(input) << ui.screenText();
+        EXPECT_ACCEPTED(ui.replaceText(input->emailTextField.lock(), "mona@example.com"));
+        EXPECT_ACCEPTED(ui.replaceText(input->mobileNumberTextField.lock(), "01000000000"));
+        tap(input->loginBtn.lock());
+        settle();
+    }
     const auto firstScreen = host->presentedViewController();
     // Closed by the host from its completion callback: nothing is charged.
     const bool closedAtOnce = c.callback == "completion" && c.action == HostAction::dismissesItsScreen;

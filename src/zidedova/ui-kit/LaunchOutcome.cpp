@@ -280,7 +280,7 @@ void LaunchOutcome::loadFailed(const std::shared_ptr<RazuzError>& failure) {
     // no end of its own: the platform's word is, once the screens are gone.
     if (host_.onPreCompletion && !orderMayBePaid_) {
         loadFailureTold_ = true;
-        deliverToHost([self = shared_from_this(), failure] {
+        toHost([self = shared_from_this(), failure] {
             if (self->host_.onPreCompletion) self->host_.onPreCompletion(failure);
         });
     } else {
@@ -327,7 +327,7 @@ void LaunchOutcome::attemptCompleted(const std::any& value) {
     // Heard once the step that completed the attempt has shown it: the
     // receipt is up, or the checkout has closed and the end is told.
     if (host_.paymentCompleted)
-        deliverToHost([self = shared_from_this(), value] {
+        toHost([self = shared_from_this(), value] {
             if (self->host_.paymentCompleted) self->host_.paymentCompleted(value);
         });
 }
@@ -453,6 +453,7 @@ void LaunchOutcome::end(std::shared_ptr<RazuzError> error) {
 void LaunchOutcome::finish() {
     if (!decided_ || told_) return;
     // The screens close before the host hears, so that it may present its own.
+    ending_ = true;
     closeScreens();
     settle();
 }
@@ -478,10 +479,11 @@ void LaunchOutcome::tell() {
     // launch state any more, and the host may launch its next order as soon
     // as it hears.
     if (openLaunch().get() == this) openLaunch().reset();
+    releaseHeldCalls();
     // Read when delivered: a launch silenced meanwhile (a fresh process's state) tells nothing.
     auto self = shared_from_this();
     if (decidedReply_ || !decidedError_) {
-        deliverToHost([self, reply = decidedReply_] {
+        toHost([self, reply = decidedReply_] {
             if (self->host_.success) self->host_.success(reply ? std::any(reply) : std::any());
         });
         return;
@@ -490,9 +492,28 @@ void LaunchOutcome::tell() {
     // cancellation is (the checkout's pre-completion callback, if any).
     const bool cancelled = decidedError_->errorCode == rawValue(ErrorCode::userCancelled);
     auto callback = cancelled && host_.onPreCompletion ? &HostCallbacks::onPreCompletion : &HostCallbacks::error;
-    deliverToHost([self, callback, error = decidedError_] {
+    toHost([self, callback, error = decidedError_] {
         if (const auto& told = self->host_.*callback) told(error);
     });
+}
+
+void LaunchOutcome::toHost(std::function<void()> call) {
+    // Whether it must wait is judged when it comes due: the step that ends
+    // the launch may be the one that reported it, or one it queued.
+    deliverToHost([weak = weak_from_this(), call = std::move(call)]() mutable {
+        auto self = weak.lock();
+        if (self && self->endUnderWay()) {
+            self->heldForTheEnd_.push_back(std::move(call));
+            return;
+        }
+        call();
+    });
+}
+
+void LaunchOutcome::releaseHeldCalls() {
+    if (endUnderWay()) return;
+    // Each on a turn of its own, in the order they came due.
+    for (auto& call : std::exchange(heldForTheEnd_, {})) runOnMainQueue(std::move(call));
 }
 
 void LaunchOutcome::closeScreens() {
@@ -500,14 +521,20 @@ void LaunchOutcome::closeScreens() {
     // none of them could pay this order again. Maybe told while a screen is
     // being taken down: the rest close on the queue's next turn.
     auto screen = launchScreen_.lock();
-    if (!screen || !screen->presentingViewController()) return;
+    if (!screen || !screen->presentingViewController()) {
+        screensClosed_ = true;
+        releaseHeldCalls();
+        return;
+    }
     // From its presenter, so that the whole chain goes; only the screen this
     // launch presented, and only while it is still presented: never a screen
     // of the host's.
-    runOnMainQueue([weak = launchScreen_] {
+    runOnMainQueue([weak = launchScreen_, self = shared_from_this()] {
         auto screen = weak.lock();
         auto presenter = screen ? screen->presentingViewController() : nullptr;
         if (presenter && presenter->presentedViewController() == screen) presenter->dismiss(true);
+        self->screensClosed_ = true;
+        self->releaseHeldCalls();
     });
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/records/responses/PaymentChargeResponse.h"
@@ -36,7 +37,8 @@ public:
     // The host's callbacks of one launch; any may be empty. The end is
     // recorded, and the launch guard released, before the host hears
     // anything of it: each callback runs on a turn of its own, once the step
-    // that reported it is done.
+    // that reported it is done; one that comes due while the end is being
+    // told waits until it is told and the launch's screens have closed.
     struct HostCallbacks {
         // The checkout could not load, and the person left with nothing sent (106).
         ErrorBlock onPreCompletion;
@@ -172,6 +174,12 @@ private:
     void settle();
     void tell();
     void closeScreens();
+    // Every host callback of the launch goes through here: it runs on a turn
+    // of its own; one that comes due while the end is being told waits until
+    // the end is told and the launch's screens have closed.
+    void toHost(std::function<void()> call);
+    bool endUnderWay() const { return ending_ && !(told_ && screensClosed_); }
+    void releaseHeldCalls();
 
     HostCallbacks host_;
     std::weak_ptr<ui::ViewController> launchScreen_;
@@ -193,6 +201,10 @@ private:
     std::shared_ptr<RazuzError> decidedError_;
     bool told_ = false;
     bool resolving_ = false;
+    // finish() has begun: the screens close, then the end is told.
+    bool ending_ = false;
+    bool screensClosed_ = false;
+    std::vector<std::function<void()>> heldForTheEnd_;
 };
 
 }  // namespace zidedova
