@@ -300,15 +300,8 @@ TEST_F(AddCard, ACheckoutLaunchedFromTheTokenizersEndCallbacksOpens) {
             tapAdd();
             waitUntil([&] { return checkout.opened != nullptr || !checkout.refused.empty(); });
         }
-        EXPECT_FALSE(checkout.shownWhenTold) << "the form was still up when the host heard";
-        EXPECT_EQ(checkout.refused, std::vector<int64_t>{}) << "the checkout was refused";
-        EXPECT_TRUE(std::dynamic_pointer_cast<PaymentDetailsScreen>(checkout.opened)) << "the checkout did not open";
         EXPECT_EQ(errors.count(), 0u);
-        checkout.shownWhenTold.reset();
-        checkout.opened.reset();
-        host->dismiss(false);
-        ui.advance(1);
-        ui.drain();
+        expectCheckoutOpenedAfter(checkout, "form");
     }
 }
 

@@ -29,6 +29,7 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/responses/CardDetails.h"
 #include "zidedova/services/CardInfo.h"
+#include "zidedova/ui-kit/LaunchScreens.h"
 
 namespace zidedova::test {
 
@@ -103,6 +104,18 @@ protected:
                                                      {}, {});
         launch.refused = launch.heard;
         launch.opened = host->presentedViewController();
+    }
+    // The card launch's `screen` had closed when the host heard, the checkout
+    // opened from there; then the host closes it again.
+    void expectCheckoutOpenedAfter(CheckoutFromCallback& launch, const std::string& screen) {
+        EXPECT_FALSE(launch.shownWhenTold) << "the " << screen << " was still up when the host heard";
+        EXPECT_EQ(launch.refused, std::vector<int64_t>{}) << "the checkout was refused";
+        EXPECT_TRUE(std::dynamic_pointer_cast<PaymentDetailsScreen>(launch.opened)) << "the checkout did not open";
+        launch.shownWhenTold.reset();
+        launch.opened.reset();
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
     }
 
     size_t requestsTo(const std::string& method) const { return server.requestCount(method, kCardTokenPath); }

@@ -187,15 +187,8 @@ TEST_F(SavedCards, BackClosesTheManagerThenTellsTheHostWhoMayLaunchFromThere) {
 
     ASSERT_ACCEPTED(ui.tap("Back"));
     EXPECT_EQ(dismissals, 1);
-    EXPECT_FALSE(checkout.shownWhenTold) << "the manager was still up when the host heard";
-    EXPECT_EQ(checkout.refused, std::vector<int64_t>{}) << "the checkout was refused";
-    EXPECT_TRUE(std::dynamic_pointer_cast<PaymentDetailsScreen>(checkout.opened)) << "the checkout did not open";
     EXPECT_EQ(errors.count(), 0u);
-    checkout.shownWhenTold.reset();
-    checkout.opened.reset();
-    host->dismiss(false);
-    ui.advance(1);
-    ui.drain();
+    expectCheckoutOpenedAfter(checkout, "manager");
     EXPECT_TRUE(manager.expired());
     EXPECT_EQ(dismissals, 1);
 }
