@@ -639,7 +639,9 @@ TEST_P(HostCallbackTable, TheLaunchEndsAsThePlatformSaysWhateverTheCallbackDoes)
     if (nextOpened) {
         EXPECT_EQ(next.calls, Calls{"completion"});
     } else {
-        if (c.action == HostAction::launchesNextOrder) EXPECT_EQ(next.calls, Calls{"preCompletion 120"});
+        if (c.action == HostAction::launchesNextOrder) {
+            EXPECT_EQ(next.calls, Calls{"preCompletion 120"});
+        }
         Heard after;
         startCheckout(after, order("R-C", 1));
         settle();
