@@ -155,7 +155,7 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         auto popUp = ui.top<CreateVoucherPopUpViewController>();
         weakPopUp = popUp;
         EXPECT_EQ(text(popUp->labelHeader), "Offer Value");
-        EXPECT_EQ(text(popUp->labelDate), "1 March, 2024 | 2:5 AM");
+        EXPECT_EQ(text(popUp->labelDate), "1 March, 2024 | 2:05 AM");
         EXPECT_EQ(text(popUp->labelBody),
                   "Hi Mona, enjoy 100 EGP OFF, valid till end of this week, Add this code \u201CSAVE15\u201D while "
                   "checking out");

@@ -152,7 +152,7 @@ void CreateVoucherViewController::showCreatedVoucherPopUp(const PmtInfoValDataMo
     // other number of the screens is written in.
     const auto locale = RazuzSDKConfigurationManager::shared().textLanguage() + "@numbers=latn";
     const auto date = toString(foundation::dateFromMilliseconds(static_cast<double>(data.transactionCreationDate)),
-                               "d MMMM, yyyy | h:m a", locale);
+                               "d MMMM, yyyy | h:mm a", locale);
     std::string name;
     if (const auto& customer = SDKInitializeModel::shared().customer) name = customer->customerName.value_or("");
     // The platform's code as a person reads it; what is copied is the whole
