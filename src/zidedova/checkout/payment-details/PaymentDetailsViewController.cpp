@@ -763,11 +763,12 @@ bool PaymentDetailsViewController::presentReceipt(const ChargeReply& response,
     if (!receipt) return false;
     auto& viewModel = *receipt->controller().viewModel;
     viewModel.outcome = outcome;
+    // A failure that waits for the platform's word may yet show the payment.
+    viewModel.discount = controller().viewModel->chargedDiscount;
     if (error) {
         viewModel.failedTransactionError = error;
     } else {
         viewModel.paymentChargeResponse = response;
-        viewModel.discount = controller().viewModel->chargedDiscount;
     }
     present(receipt, true);
     return true;
