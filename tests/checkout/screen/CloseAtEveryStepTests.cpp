@@ -933,6 +933,7 @@ TEST_F(CloseAtEveryStep, WhileThePlatformIsAskedTheReceiptSaysThePaymentIsBeingC
         auto shown = ui.screenText();
         EXPECT_NE(shown.find("Confirming your payment"), std::string::npos) << shown;
         EXPECT_EQ(shown.find("Failed Transaction"), std::string::npos) << shown;
+        EXPECT_FALSE(ui.lastToast()) << "the plans' failure was shown: " << *ui.lastToast();
         EXPECT_TRUE(ui.pump().runUntil([&] { return server.requestCount("POST", kCheckPaymentPath) > statusAsked; }))
             << "the platform was not asked";
 

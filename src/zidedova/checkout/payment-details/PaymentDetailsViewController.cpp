@@ -791,9 +791,10 @@ void PaymentDetailsViewController::handleError(const std::shared_ptr<RazuzError>
 }
 
 void PaymentDetailsViewController::handleLookupFailure(const PaymentDetailsViewModel::LookupFailure& failure) {
-    // An earlier attempt may have been paid: the checkout ends on the platform's word.
+    // An earlier attempt may have been paid: the checkout ends on the
+    // platform's word, and the lookup's own failure is not what the person reads.
     if (outcome->orderMayBePaid()) {
-        handleError(failure.error);
+        showReceiptOrFinish(failure.error);
         return;
     }
     using Lookup = PaymentDetailsViewModel::Lookup;
