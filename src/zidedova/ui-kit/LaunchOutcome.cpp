@@ -458,12 +458,40 @@ void LaunchOutcome::finish() {
     settle();
 }
 
+bool LaunchOutcome::awaitsPlatformWord() const {
+    return !told_ && decidedError_ && orderMayBePaid_ && !unknownAfterAsking(*decidedError_);
+}
+
+void LaunchOutcome::confirmDecidedEnd(std::function<void()> answered) {
+    if (!awaitsPlatformWord() || resolving_ || chargeOut()) {
+        if (answered) answered();
+        return;
+    }
+    resolving_ = true;
+    auto self = shared_from_this();
+    // Not held by the screen that shows it: once asked, the question is
+    // answered, and the end it decides is told, also when the screens go first.
+    auto settled = [self, answered = std::move(answered)](auto word) {
+        self->resolving_ = false;
+        self->attemptCompleted(std::any(word));
+        self->decide(std::move(word));
+        if (self->ending_ || self->screensOpen_ <= 0) self->finish();
+        if (answered) answered();
+    };
+    askOrderStatus(
+        pageFailure_ ? NoPayment::isFinal : NoPayment::notYet, [settled](ChargeReply record) { settled(record); },
+        [self, settled](OrderStatus status, std::shared_ptr<RazuzError> unknown) {
+            if (status == OrderStatus::notPaid) self->orderMayBePaid_ = false;
+            settled(failureAfterStatusCheck(status, self->pageFailure_, std::move(unknown)));
+        });
+}
+
 void LaunchOutcome::settle() {
     if (told_ || resolving_) return;
     // A failure decided while money may still move (a side request's, a
     // screen's that could not be made) says nothing of the payment: the
     // platform's word on the order ends the launch instead.
-    if (decidedError_ && orderMayBePaid_ && !unknownAfterAsking(*decidedError_)) {
+    if (awaitsPlatformWord()) {
         // The reply on its way decides (chargeRepliedWithoutCheckout).
         if (chargeOut()) return;
         resolveByStatus();

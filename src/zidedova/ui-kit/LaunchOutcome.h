@@ -146,6 +146,17 @@ public:
     // Tells the decided end now (the receipt's Done, a skipped receipt).
     void finish();
     bool decided() const { return decided_; }
+    const ChargeReply& decidedReply() const { return decidedReply_; }
+    const std::shared_ptr<RazuzError>& decidedError() const { return decidedError_; }
+    // The decided end is a failure that waits for the platform's word on the order.
+    bool awaitsPlatformWord() const;
+    // Asks the platform now, while a screen shows the order as being
+    // confirmed, about an order whose decided failure waits for its word:
+    // its word (paid, or not paid, or 115) becomes the decided end, still
+    // told at `finish()`, or at once when that came meanwhile or the screens
+    // are gone. `answered` runs then; at once, with nothing asked, when the
+    // end waits for nothing.
+    void confirmDecidedEnd(std::function<void()> answered);
     bool ended() const { return told_; }
 
     // The failures the checkout tells when the platform says nothing charged

@@ -893,3 +893,78 @@ TEST_F(CloseAtEveryStep, AFailedLoadWhileAnEarlierAttemptMayBePaidEndsOnThePlatf
         server.route("GET", kMerchantPath, FakeReply::json(200, kMethods));
     }
 }
+
+// As above, a receipt shows the end of the plans' failure while the platform
+// is asked: until it answers, the person reads that the payment is being
+// confirmed, not that it failed; then the receipt shows the platform's word,
+// and Done hands that to the host.
+TEST_F(CloseAtEveryStep, WhileThePlatformIsAskedTheReceiptSaysThePaymentIsBeingConfirmed) {
+    for (EndHeard heard : {EndHeard::paid, EndHeard::unknown}) {
+        SCOPED_TRACE(heard == EndHeard::paid ? "the platform records it paid" : "the platform never does");
+        startCase();
+        registerComponentScenes();
+        server.route("GET", kMerchantPath,
+                     FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                          R"({"code":"Installment","name":"Installments"}]})"));
+        server.route("GET", kPlansPath, FakeReply::json(200, "[]"));
+        server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
+        driveIssuerPages();
+        launch({.skipReceipt = false, .customerToken = true, .enable3Ds = true});
+        chooseMethod("Card");
+        waitForServer();
+        pickSavedCard();
+        submit(PayBy::savedCard);
+        waitForServer();
+        ASSERT_TRUE(ui.webView()) << ui.screenText();
+        issuer_->navigate(server.baseURL() + "issuer/submit");
+        ui.drain();
+        EXPECT_ACCEPTED(ui.tap("Close"));
+        settleAfterStatusCheck();
+        ASSERT_TRUE(checkoutShown()) << ui.screenText();
+
+        platformPaysAfter(heard == EndHeard::paid ? 2 : kNeverPaid);
+        server.route("GET", kPlansPath, FakeReply::json(503, "<html><body>Service Unavailable</body></html>"));
+        const size_t statusAsked = server.requestCount("POST", kCheckPaymentPath);
+        EXPECT_ACCEPTED(ui.tap("Use a different card"));
+        waitForServer();
+        EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("select_card")));
+        ASSERT_TRUE(ui.pump().runUntil([&] { return receiptShown(); })) << ui.screenText();
+        ui.drain();
+        auto shown = ui.screenText();
+        EXPECT_NE(shown.find("Confirming your payment"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Failed Transaction"), std::string::npos) << shown;
+        EXPECT_FALSE(ui.lastToast()) << "the plans' failure was shown: " << *ui.lastToast();
+        EXPECT_TRUE(ui.pump().runUntil([&] { return server.requestCount("POST", kCheckPaymentPath) > statusAsked; }))
+            << "the platform was not asked";
+
+        // The platform's answers, 3 s apart on the queue's clock, until it has said.
+        auto confirming = [&] { return ui.screenText().find("Confirming your payment") != std::string::npos; };
+        for (int step = 0; step < 10 && confirming(); ++step) {
+            const size_t asked = server.requestCount("POST", kCheckPaymentPath);
+            ui.advance(3);
+            ui.pump().runUntil([&] { return !confirming() || server.requestCount("POST", kCheckPaymentPath) > asked; },
+                               1);
+            ui.pump().runUntil([&] { return !confirming(); }, 0.2);
+            ui.drain();
+        }
+        shown = ui.screenText();
+        ASSERT_TRUE(receiptShown()) << shown;
+        EXPECT_FALSE(confirming()) << shown;
+        if (heard == EndHeard::paid) {
+            EXPECT_NE(shown.find("REF-PLATFORM"), std::string::npos) << shown;
+        } else {
+            EXPECT_NE(shown.find("Payment not confirmed yet"), std::string::npos) << shown;
+        }
+        EXPECT_EQ(endsHeard(), 0u) << "the end was heard before Done";
+
+        EXPECT_ACCEPTED(ui.tap("Done"));
+        ui.advance(1);
+        ui.drain();
+        afterTheEnd();
+        EXPECT_EQ(endsHeard(), 1u);
+        expectHeard(heard, heard == EndHeard::paid ? "REF-PLATFORM" : nullptr);
+        EXPECT_EQ(server.requestCount("POST", kChargePath), 1u);
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_FALSE(LaunchOutcome::open());
+    }
+}

@@ -98,6 +98,8 @@ public:
         logOn(vm->payByLoyaltyResponse, "loyalty");
         subscriptions.push_back(
             vm->error.subscribe([this](const auto& e) { log.push_back("error:" + e->message.value_or("")); }));
+        subscriptions.push_back(vm->lookupError.subscribe(
+            [this](const auto& f) { log.push_back("lookupError:" + f.error->message.value_or("")); }));
         subscriptions.push_back(
             vm->loadError.subscribe([this](const auto& e) { log.push_back("loadError:" + e->message.value_or("")); }));
         subscriptions.push_back(vm->promoCodeResponse.subscribe([this](const auto&) { log.push_back("coupon"); }));

@@ -75,7 +75,7 @@ TEST_F(CheckoutRequests, BeneficiaryWalletModeSendsItsAmountToCouponAndLender) {
     EXPECT_EQ(sent[1].jsonBody()["amount"], 321.0);
 }
 
-TEST_F(CheckoutRequests, LenderPlansReplaceTheRecordOrGoToError) {
+TEST_F(CheckoutRequests, LenderPlansReplaceTheRecordOrReportAFailedLookup) {
     server.route(
         "POST", kChargePath,
         FakeReply::json(
@@ -95,7 +95,7 @@ TEST_F(CheckoutRequests, LenderPlansReplaceTheRecordOrGoToError) {
     vm->getValUInstallmentPlans("NOPE");
     settle();
     EXPECT_EQ(vm->valUInstallmentsResponse.value(), plans);
-    EXPECT_EQ(log, std::vector<std::string>{"error:Unknown customer"});
+    EXPECT_EQ(log, std::vector<std::string>{"lookupError:Unknown customer"});
 }
 
 TEST_F(CheckoutRequests, BankPlansAreFetchedOnceAndReusedWhileTheyHoldPlans) {
@@ -136,7 +136,7 @@ TEST_F(CheckoutRequests, EmptyOrUnreadablePlansAreAskedForAgain) {
     server.route("GET", kPlansPath, FakeReply::json(200, R"([{"id":1,"installmentPlan":{"id":5,"rate":"10"}}])"));
     vm->getInstallmentPlans();
     settle();
-    EXPECT_EQ(log, std::vector<std::string>{"error:Response could not be parsed"});
+    EXPECT_EQ(log, std::vector<std::string>{"lookupError:Response could not be parsed"});
     EXPECT_TRUE(vm->installmentPlans.value().empty());
     ASSERT_TRUE(InstallmentPlansInfo::shared().plansData);
     EXPECT_TRUE(InstallmentPlansInfo::shared().plansData->empty());
@@ -208,7 +208,7 @@ TEST_F(CheckoutRequests, CustomerInfoComesFromTheCacheOrTheServer) {
     settle();
     EXPECT_FALSE(vm->customerInfo.value().customerName);
     EXPECT_FALSE(LoyaltyInfo::shared().customerInfo);
-    EXPECT_EQ(log, std::vector<std::string>{"error:Expired"});
+    EXPECT_EQ(log, std::vector<std::string>{"lookupError:Expired"});
 }
 
 TEST_F(CheckoutRequests, CourierAndInitialisationReplies) {
@@ -233,7 +233,7 @@ TEST_F(CheckoutRequests, CourierAndInitialisationReplies) {
     vm->handleInitPaymentResponse("ok", nullptr);
     EXPECT_FALSE(vm->isLoading.value());
     vm->handleInitPaymentResponse(std::nullopt, std::make_shared<RazuzError>(400, "Bad signature", std::nullopt));
-    EXPECT_EQ(log, (std::vector<std::string>{"error:No couriers", "loadError:Bad signature"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"lookupError:No couriers", "loadError:Bad signature"}));
 }
 
 }  // namespace

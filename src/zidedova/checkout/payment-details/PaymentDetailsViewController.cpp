@@ -431,6 +431,10 @@ void PaymentDetailsViewController::bindScreenState() {
     disposeBag.insert(viewModel->error.observeOn(main).subscribe([weak](const std::shared_ptr<RazuzError>& error) {
         if (auto self = weak.lock()) self->handleError(error);
     }));
+    disposeBag.insert(viewModel->lookupError.observeOn(main).subscribe(
+        [weak](const PaymentDetailsViewModel::LookupFailure& failure) {
+            if (auto self = weak.lock()) self->handleLookupFailure(failure);
+        }));
     disposeBag.insert(
         viewModel->loadError.observeOn(main).subscribe([weak](const std::shared_ptr<RazuzError>& failure) {
             if (auto self = weak.lock()) self->handleLoadFailure(failure);
@@ -759,11 +763,12 @@ bool PaymentDetailsViewController::presentReceipt(const ChargeReply& response,
     if (!receipt) return false;
     auto& viewModel = *receipt->controller().viewModel;
     viewModel.outcome = outcome;
+    // A failure that waits for the platform's word may yet show the payment.
+    viewModel.discount = controller().viewModel->chargedDiscount;
     if (error) {
         viewModel.failedTransactionError = error;
     } else {
         viewModel.paymentChargeResponse = response;
-        viewModel.discount = controller().viewModel->chargedDiscount;
     }
     present(receipt, true);
     return true;
@@ -783,6 +788,41 @@ void PaymentDetailsViewController::showReceiptOrFinish(const std::shared_ptr<Raz
 void PaymentDetailsViewController::handleError(const std::shared_ptr<RazuzError>& error) {
     showToast(failureText(error));
     showReceiptOrFinish(error);
+}
+
+void PaymentDetailsViewController::handleLookupFailure(const PaymentDetailsViewModel::LookupFailure& failure) {
+    // An earlier attempt may have been paid: the checkout ends on the
+    // platform's word, and the lookup's own failure is not what the person reads.
+    if (outcome->orderMayBePaid()) {
+        showReceiptOrFinish(failure.error);
+        return;
+    }
+    using Lookup = PaymentDetailsViewModel::Lookup;
+    switch (failure.lookup) {
+    case Lookup::bankPlans:
+        showToast(Localized::string("bank_plans_not_loaded"));
+        return;
+    case Lookup::lenderPlans:
+        showToast(Localized::string("lender_plans_not_loaded"));
+        return;
+    case Lookup::loyalty:
+        showToast(Localized::string("points_not_loaded"));
+        return;
+    case Lookup::couriers:
+        break;
+    }
+    // The courier's fee is part of the total: the person may ask again.
+    if (lookupFailureAlert_.lock()) return;
+    auto alert = ui::AlertController::create(Localized::string("couriers_not_loaded"), failureText(failure.error),
+                                             ui::AlertController::Style::alert);
+    auto weak = weakSelf();
+    alert->addAction(ui::AlertAction::create(Localized::string("ok_title"), ui::AlertAction::Style::cancel, {}));
+    alert->addAction(ui::AlertAction::create(Localized::string("try_again"), ui::AlertAction::Style::defaultStyle,
+                                             [weak](ui::AlertAction&) {
+                                                 if (auto self = weak.lock()) self->loadDeliveryOptions();
+                                             }));
+    lookupFailureAlert_ = alert;
+    present(alert, true);
 }
 
 void PaymentDetailsViewController::handleCardPaymentResponse(const ChargeReply& response) {

@@ -88,6 +88,9 @@ public:
 
     // ---- Outcomes ----
     void handleError(const std::shared_ptr<RazuzError>& error);
+    // A lookup that failed charged nothing: the person is told what is
+    // missing and what they can still do, and the checkout stays theirs.
+    void handleLookupFailure(const PaymentDetailsViewModel::LookupFailure& failure);
     virtual void handleCardPaymentResponse(const ChargeReply& response);
     void show3DSAuthentication(const ChargeReply& response);
     void on3DSSuccess(const ChargeReply& response);
@@ -147,6 +150,7 @@ private:
     bool readyReported_ = false;
     bool loadFailureReported_ = false;
     std::weak_ptr<ui::ViewController> loadFailureAlert_;
+    std::weak_ptr<ui::ViewController> lookupFailureAlert_;
 };
 
 }  // namespace zidedova

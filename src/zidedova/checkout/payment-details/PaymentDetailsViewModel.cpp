@@ -17,7 +17,6 @@
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/TextInputTableViewCell.h"
 #include "zidedova/ui-kit/Toast.h"
-#include "zidedova/ui-kit/ViewModelReply.h"
 
 namespace zidedova {
 
@@ -49,6 +48,25 @@ std::string lastCharacters(const std::string& text, size_t count) {
 }
 
 void toastKey(const char* key) { showToast(Localized::string(key)); }
+
+// A lookup's completion: nothing once the view model is gone; else it ends
+// the loading, publishes a failure on `lookupError` and stops there, or
+// hands the reply on.
+template <class OnReply>
+auto lookupReply(std::weak_ptr<PaymentDetailsViewModel> model, PaymentDetailsViewModel::Lookup lookup,
+                 OnReply onReply) {
+    return [weak = std::move(model), lookup, onReply = std::move(onReply)](auto reply,
+                                                                          std::shared_ptr<RazuzError> failure) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->isLoading.setValue(false);
+        if (failure) {
+            self->lookupError.onNext({lookup, std::move(failure)});
+            return;
+        }
+        onReply(*self, std::move(reply));
+    };
+}
 
 }  // namespace
 
@@ -183,8 +201,8 @@ void PaymentDetailsViewModel::getCustomerInfo() {
         return;
     }
     isLoading.setValue(true);
-    loyalty.getCustomerAuthData(
-        replyTo(weak_from_this(), [](PaymentDetailsViewModel& model, std::optional<CustomerLoyaltyInfo> reply) {
+    loyalty.getCustomerAuthData(lookupReply(
+        weak_from_this(), Lookup::loyalty, [](PaymentDetailsViewModel& model, std::optional<CustomerLoyaltyInfo> reply) {
             auto record = reply.value_or(CustomerLoyaltyInfo());
             model.customerInfo.setValue(record);
             LoyaltyInfo::shared().customerInfo = std::move(record);
@@ -224,7 +242,7 @@ void PaymentDetailsViewModel::handleCouriersResponse(std::optional<std::vector<s
                                                      std::shared_ptr<RazuzError> failure, std::function<void()> then) {
     isLoading.setValue(false);
     if (failure) {
-        error.onNext(failure);
+        lookupError.onNext({Lookup::couriers, std::move(failure)});
         return;
     }
     if (!couriers) return;
@@ -259,9 +277,10 @@ void PaymentDetailsViewModel::getValUInstallmentPlans(const std::string& valuCus
     isLoading.setValue(true);
     PaymentInfo::shared().fetchValUInstallments(
         valuCustomerCode, chargeAmount(),
-        replyTo(weak_from_this(), [](PaymentDetailsViewModel& model, std::shared_ptr<valUInstallmentsPlans> plans) {
-            if (plans) model.valUInstallmentsResponse.setValue(std::move(plans));
-        }));
+        lookupReply(weak_from_this(), Lookup::lenderPlans,
+                    [](PaymentDetailsViewModel& model, std::shared_ptr<valUInstallmentsPlans> plans) {
+                        if (plans) model.valUInstallmentsResponse.setValue(std::move(plans));
+                    }));
 }
 
 void PaymentDetailsViewModel::getInstallmentPlans() {
@@ -273,8 +292,9 @@ void PaymentDetailsViewModel::getInstallmentPlans() {
         installmentPlans.setValue(*holder.plansData);
         return;
     }
-    holder.fetchInstallmentPlans(replyTo(
-        weak_from_this(), [](PaymentDetailsViewModel& model, std::optional<std::vector<InstallmentPlansData>> plans) {
+    holder.fetchInstallmentPlans(lookupReply(
+        weak_from_this(), Lookup::bankPlans,
+        [](PaymentDetailsViewModel& model, std::optional<std::vector<InstallmentPlansData>> plans) {
             if (plans) model.installmentPlans.setValue(std::move(*plans));
         }));
 }

@@ -60,10 +60,20 @@ public:
     // ---- State ----
     Observable<bool> isLoading{false};
     Observable<std::vector<std::shared_ptr<SectionViewModel>>> sectionViewModels;
+    // A failed charge: the attempt's end.
     rx::PublishSubject<std::shared_ptr<RazuzError>> error;
     // A failure of what the checkout needs before anything can be paid (the
     // merchant's data, the payment's initialisation): no transaction failed.
     rx::PublishSubject<std::shared_ptr<RazuzError>> loadError;
+    // The lookups made while the person chooses how to pay.
+    enum class Lookup { bankPlans, lenderPlans, couriers, loyalty };
+    struct LookupFailure {
+        Lookup lookup;
+        std::shared_ptr<RazuzError> error;
+    };
+    // A lookup that failed: it charged nothing, and the checkout goes on
+    // without what it would have brought.
+    rx::PublishSubject<LookupFailure> lookupError;
     Observable<std::shared_ptr<Merchant>> merchant{std::make_shared<Merchant>()};
     std::shared_ptr<Merchant> merchantInfo = std::make_shared<Merchant>();
     std::optional<SavedCard> selectedCard;

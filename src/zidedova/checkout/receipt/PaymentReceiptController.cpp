@@ -47,6 +47,14 @@ Rows thankYouRow(ui::Color color) {
 
 void PaymentReceiptController::buildSections() {
     std::vector<std::shared_ptr<SectionViewModel>> sections;
+    // Not a failure until the platform says so.
+    if (viewModel->confirming) {
+        sections.push_back(section(thankYouRow(ui::Color::black())));
+        sections.push_back(section({textRow(Localized::string("payment_being_confirmed_title"), ui::Color::black()),
+                                    textRow(Localized::string("payment_being_confirmed"), ui::Color::black())}));
+        viewModel->sectionViewModels.setValue(std::move(sections));
+        return;
+    }
     if (viewModel->failedTransactionError) {
         sections.push_back(section(thankYouRow(kRed)));
         sections.push_back(section(failedTransactionRow()));

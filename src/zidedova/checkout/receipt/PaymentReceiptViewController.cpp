@@ -42,8 +42,25 @@ void PaymentReceiptViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     registerCells();
     bindViewModel();
+    std::weak_ptr<PaymentReceiptViewController> weakSelf =
+        std::static_pointer_cast<PaymentReceiptViewController>(shared_from_this());
+    controller().viewModel->confirmWithPlatform([weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->showVerifyButton();
+        self->controller().buildSections();
+    });
     controller().buildSections();
+    showVerifyButton();
+    if (auto button = doneButton.lock()) {
+        button->layer().cornerRadius = kButtonCornerRadius;
+        button->setBackgroundColor(primaryColor());
+    }
+    if (auto label = labelHeader.lock()) label->setTextColor(primaryColor());
+    setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::light);
+}
 
+void PaymentReceiptViewController::showVerifyButton() {
     const auto& result = controller().viewModel->paymentChargeResponse;
     const bool walletRequestToPay = result && result->paymentMethod == rawValue(PaymentMethod::mWallet);
     if (auto button = verifyButton.lock()) {
@@ -53,12 +70,6 @@ void PaymentReceiptViewController::viewDidLoad() {
             button->setBackgroundColor(primaryColor());
         }
     }
-    if (auto button = doneButton.lock()) {
-        button->layer().cornerRadius = kButtonCornerRadius;
-        button->setBackgroundColor(primaryColor());
-    }
-    if (auto label = labelHeader.lock()) label->setTextColor(primaryColor());
-    setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::light);
 }
 
 void PaymentReceiptViewController::registerCells() {

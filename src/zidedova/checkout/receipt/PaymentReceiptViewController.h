@@ -53,6 +53,8 @@ public:
 
 private:
     void handleVerification(const PaymentReceiptViewModel::ChargeReply& reply);
+    // Shown for a wallet request-to-pay that is not verified yet.
+    void showVerifyButton();
     void finish();
 
     std::shared_ptr<PaymentReceiptController> controller_;

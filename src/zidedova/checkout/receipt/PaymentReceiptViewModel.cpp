@@ -22,4 +22,18 @@ void PaymentReceiptViewModel::verifyR2PPayment(std::optional<std::string> orderR
                                               });
 }
 
+void PaymentReceiptViewModel::confirmWithPlatform(std::function<void()> answered) {
+    if (!failedTransactionError || !outcome->awaitsPlatformWord()) return;
+    confirming = true;
+    std::weak_ptr<PaymentReceiptViewModel> weakSelf = weak_from_this();
+    outcome->confirmDecidedEnd([weakSelf, answered = std::move(answered)] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->confirming = false;
+        self->paymentChargeResponse = self->outcome->decidedReply();
+        self->failedTransactionError = self->paymentChargeResponse ? nullptr : self->outcome->decidedError();
+        if (answered) answered();
+    });
+}
+
 }  // namespace zidedova

@@ -2,6 +2,7 @@
 // The receipt's state: the outcome it shows, its sections, and the check of a
 // wallet request-to-pay with the server.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ public:
     // what the host is handed on Done instead of the request's reply.
     ChargeReply verifiedPayment;
     std::shared_ptr<RazuzError> failedTransactionError;
+    // The failure shown waits for the platform's word on the order, which is
+    // being asked: the receipt shows the payment as being confirmed.
+    bool confirming = false;
     // What the checkout took off the order for this payment (a coupon or
     // redeemed points); the charge's reply does not say.
     double discount = 0;
@@ -42,6 +46,10 @@ public:
     // The reply goes to `verifyR2P`, a failure to `error`. Neither is an
     // outcome of the payment for the host: the person may ask again.
     void verifyR2PPayment(std::optional<std::string> orderRefNum);
+    // When the failure shown waits for the platform's word, asks for it
+    // (`confirming` meanwhile); its word then becomes the outcome shown, and
+    // `answered` runs.
+    void confirmWithPlatform(std::function<void()> answered);
 };
 
 }  // namespace zidedova
