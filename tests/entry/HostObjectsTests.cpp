@@ -60,8 +60,8 @@ TEST_F(HostObjects, WhatTheHostChangesInItsObjectsAfterTheLaunchChangesNothingOf
         server.clearRequests();
         callbacks = {};
         server.route("POST", kChargePath, FakeReply::json(200, kPaid));
-        auto model = launchModel({});
-        launch({.skipReceipt = true}, model);
+        auto model = launchModel(LaunchOptions());
+        launch(LaunchOptions(), model);  // the receipt skipped
         EXPECT_EQ(totalShown(), "200.00 EGP");
 
         // After the checkout has loaded, before the person confirms.
@@ -87,7 +87,7 @@ TEST_F(HostObjects, WhatTheHostChangesInItsObjectsAfterTheLaunchChangesNothingOf
 }
 
 TEST_F(HostObjects, WhatThePersonTypesAtCustomerInputStaysInTheLaunchThoughTheyCancel) {
-    auto model = launchModel({});
+    auto model = launchModel(LaunchOptions());
     model->skipCustomerInput = false;
     std::vector<std::shared_ptr<RazuzError>> ended;
     FrameworkHelper::shared().launchAnonymousSDK(
@@ -123,7 +123,7 @@ TEST_F(HostObjects, WhatThePersonTypesAtCustomerInputStaysInTheLaunchThoughTheyC
 }
 
 TEST_F(HostObjects, EveryLaunchFromAnotherThreadIsRefusedOnTheMainQueueAndSendsNothing) {
-    auto model = launchModel({});
+    auto model = launchModel(LaunchOptions());
     const std::string address = server.baseURL();
     std::vector<std::shared_ptr<RazuzError>> heard;
     std::atomic<int> heardOffMain = 0;
@@ -158,7 +158,9 @@ TEST_F(HostObjects, EveryLaunchFromAnotherThreadIsRefusedOnTheMainQueueAndSendsN
          [&] { helper.launchCardManager(host, model, address, "en-gb", "EGP", false, onError, nullptr, nullptr); }},
         {"presentScreen",
          [&] {
-             presentScreen(host, HostScreens::addressBook, false, model, address, "en-gb", "EGP", {.onError = onError});
+             HostScreenCallbacks told;
+             told.onError = onError;
+             presentScreen(host, HostScreens::addressBook, false, model, address, "en-gb", "EGP", told);
          }},
     };
     for (const auto& c : calls) {
@@ -177,7 +179,7 @@ TEST_F(HostObjects, EveryLaunchFromAnotherThreadIsRefusedOnTheMainQueueAndSendsN
 
     // Nothing was left open: the next launch, from the main thread, pays.
     server.route("POST", kChargePath, FakeReply::json(200, kPaid));
-    launch({.skipReceipt = true}, model);
+    launch(LaunchOptions(), model);  // the receipt skipped
     typeCard();
     confirm();
     EXPECT_EQ(sent("POST", kChargePath).size(), 1u);
