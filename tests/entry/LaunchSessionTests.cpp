@@ -40,7 +40,7 @@ using namespace zidedova::test;
 namespace {
 
 const char* kCardOnly = R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"}]})";
-const std::string kReturn3DS = "https://zidedova.io/3d";
+const std::string kIssuerReturnAddress = "https://zidedova.io/3d";
 
 using Calls = std::vector<std::string>;
 
@@ -226,7 +226,7 @@ TEST_F(LaunchSession, AfterACheckoutHasClosedEachLaunchHearsOnlyItsOwnOutcome) {
     EXPECT_ACCEPTED(ui.tap("Add Card"));
     waitForServer();
     ASSERT_TRUE(ui.webView()) << ui.screenText();
-    engine->navigate(kReturn3DS + "?statusCode=51&statusDescription=Declined");
+    engine->navigate(kIssuerReturnAddress + "?statusCode=51&statusDescription=Declined");
     waitForServer();
     EXPECT_ACCEPTED(ui.tap("Close"));
     waitForServer();

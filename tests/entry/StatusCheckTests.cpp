@@ -58,13 +58,13 @@ TEST_F(StatusCheck, RefusedWhileACheckoutIsOpenThenItsResultReachesTheSuccessHan
     check("M-STATUS");
     ASSERT_EQ(errors.count(), 1u);
     EXPECT_EQ(errors.calls[0]->errorCode, 120);
-    EXPECT_EQ(SDKInitializeModel::shared().merchant, checkoutMerchant);
+    EXPECT_EQ(SDKInitializeModel::shared().merchant->merchantCode, "CHECKOUT");
     EXPECT_TRUE(server.requests().empty());
 
     presentedBy<ui::ViewController>(host)->dismiss(false);
     errors = {};
     check("M-STATUS");
-    EXPECT_EQ(SDKInitializeModel::shared().merchant, merchant);
+    EXPECT_EQ(SDKInitializeModel::shared().merchant->merchantCode, "M-STATUS");
     auto sent = server.requests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].query, "source=SDK_IOS");
@@ -181,7 +181,7 @@ TEST_F(StatusCheck, ARetryAsksTheFirstQuestionThoughTheHostLaunchedAnotherMercha
     CheckoutCallbacks checkout;
     auto other = std::make_shared<LaunchMerchantModel>("M-2", "ref-2", "other-key");
     launchCheckout(checkout, std::make_shared<RazuzLaunchModel>(nullptr, other, std::nullopt, std::nullopt));
-    ASSERT_EQ(SDKInitializeModel::shared().merchant, other);
+    ASSERT_EQ(SDKInitializeModel::shared().merchant->merchantCode, "M-2");
     ASSERT_TRUE(ui.pump().runUntil([&] { return errors.count() + results.count() > 0; }));
     ui.drain();
 

@@ -31,11 +31,14 @@ enum class ErrorCode {
     // responseCouldNotBeParsed with their kind): an address the page may not
     // go to, a reply that is no page, a page that overran its bounds.
     issuerPageFailed,
+    // A launch or presentation called from another thread than the main
+    // queue's: refused before anything is shown or sent.
+    notOnMainThread,
 };
 
 template <>
 struct RawValues<ErrorCode> {
-    static constexpr std::array<std::pair<ErrorCode, int64_t>, 13> table{{
+    static constexpr std::array<std::pair<ErrorCode, int64_t>, 14> table{{
         {ErrorCode::success, 200},
         {ErrorCode::unauthorized, 101},
         {ErrorCode::responseCouldNotBeParsed, 102},
@@ -49,6 +52,7 @@ struct RawValues<ErrorCode> {
         {ErrorCode::paymentOutcomeUnknown, 115},
         {ErrorCode::anotherLaunchOpen, 120},
         {ErrorCode::issuerPageFailed, 116},
+        {ErrorCode::notOnMainThread, 121},
     }};
 };
 
@@ -66,11 +70,13 @@ enum class ErrorMessages {
     paymentOutcomeUnknown,
     // ErrorCode::issuerPageFailed.
     issuerPageFailed,
+    // ErrorCode::notOnMainThread.
+    notOnMainThread,
 };
 
 template <>
 struct RawValues<ErrorMessages> {
-    static constexpr std::array<std::pair<ErrorMessages, std::string_view>, 10> table{{
+    static constexpr std::array<std::pair<ErrorMessages, std::string_view>, 11> table{{
         {ErrorMessages::responseCouldNotBeParsed, "Response could not be parsed"},
         {ErrorMessages::interNetNotAvailable, "Internet not available"},
         {ErrorMessages::internalServerError, "Could not connect with server"},
@@ -83,6 +89,9 @@ struct RawValues<ErrorMessages> {
          "The outcome of the payment is not known yet: ask the platform for the order's status before charging it "
          "again"},
         {ErrorMessages::issuerPageFailed, "The card issuer's page could not be shown."},
+        {ErrorMessages::notOnMainThread,
+         "Called from another thread than the main queue's: launch the component from the thread that runs "
+         "MainQueue::main(); nothing was shown or sent"},
     }};
 };
 

@@ -2,7 +2,13 @@
 // The one object through which a host starts the component: the checkout and
 // card launches, the payment status check and merchant reference numbers. The
 // screens report outcomes through its three streams and present from (or
-// dismiss) its base controller. Main thread only.
+// dismiss) its base controller.
+//
+// The launches run on the main queue's thread: called from another, one is
+// refused with 121 (ErrorCode::notOnMainThread) through its error callback,
+// on the main queue, with nothing shown or sent. checkPaymentStatus and
+// getMerchantReferenceNumber may be called from any thread. A launch runs on
+// copies of the objects the host passed, taken when it is called.
 
 #include <any>
 #include <functional>
@@ -76,9 +82,10 @@ public:
                            std::optional<std::string> currency, bool enable3Ds, ErrorBlock errorBlock,
                            AddedCardBlock onAddedNewCard, DismissBlock dismissBlock);
 
-    // Asks the server for the status of an order's payment; `merchant` becomes
-    // the launch state's merchant, so it is refused (120) while a launch is
-    // still open. On the main queue, `onSuccessHandler` gets the platform's
+    // Asks the server for the status of an order's payment; a copy of
+    // `merchant` becomes the launch state's merchant, so it is refused (120)
+    // while a launch is still open. From another thread, the check runs on
+    // the main queue's next turn. On the main queue, `onSuccessHandler` gets the platform's
     // record of this order (a shared_ptr<PaymentChargeResponse> in the
     // std::any): status 200 paid, 202 waiting for the customer; `errorBlock`
     // gets anything else: the platform's "PAYMENT_NOT_FOUND" (no payment), a

@@ -14,6 +14,7 @@
 #include "zidedova/entry/LaunchChecks.h"
 #include "zidedova/platform/crypto/RandomBytes.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/dispatch/MainThreadCheck.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/ViewController.h"
@@ -62,7 +63,7 @@ std::shared_ptr<RazuzError> controllerNotFoundError() {
 
 // Whose caches the loyalty and shipping holders keep: the merchant and the
 // customer as the launch state names them now (the customer-input screen may
-// have written the e-mail and mobile of an anonymous customer).
+// have written the e-mail and mobile of an anonymous customer into its copy).
 std::vector<std::string> currentCustomerIdentity() {
     const auto& state = SDKInitializeModel::shared();
     std::vector<std::string> identity(4);
@@ -146,6 +147,7 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
                                          bool authCaptureModePayment, CompletionBlock completionBlock,
                                          ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                                          ValueBlock onPaymentCompletedHandler, ValueBlock onSuccessHandler) {
+    if (refusedOffMainThread(onPreCompletionHandler ? onPreCompletionHandler : errorBlock)) return;
     guardHostCallbacks(completionBlock, onPreCompletionHandler, errorBlock, onPaymentCompletedHandler,
                        onSuccessHandler);
     if (auto refused = launchInputError(on, baseURL)) {
@@ -216,6 +218,7 @@ void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*i
                                 bool enable3Ds, CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler,
                                 ErrorBlock errorBlock, ValueBlock onPaymentCompletedHandler,
                                 ValueBlock onSuccessHandler) {
+    if (refusedOffMainThread(onPreCompletionHandler ? onPreCompletionHandler : errorBlock)) return;
     guardHostCallbacks(completionBlock, onPreCompletionHandler, errorBlock, onPaymentCompletedHandler,
                        onSuccessHandler);
     if (auto refused = launchInputError(on, baseURL)) {
@@ -233,6 +236,7 @@ void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*i
 void FrameworkHelper::launchPaymentDetails(bool avlMode, CompletionBlock completionBlock,
                                            ErrorBlock onPreCompletionHandler, ErrorBlock errorBlock,
                                            ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler) {
+    if (refusedOffMainThread(onPreCompletionHandler ? onPreCompletionHandler : errorBlock)) return;
     guardHostCallbacks(completionBlock, onPreCompletionHandler, errorBlock, onSuccessHandler,
                        onPaymentCompletedHandler);
     auto [controller, screen] = makeScreen<PaymentDetailsScreen>(kMerchantStoryboard, "PaymentDetailsViewController");
@@ -274,6 +278,7 @@ void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on
                                           std::optional<std::string> /*currency*/, bool enable3Ds,
                                           ErrorBlock errorBlock, AddedCardBlock onAddedNewCard,
                                           DismissBlock dismissBlock) {
+    if (refusedOffMainThread(errorBlock)) return;
     guardHostCallbacks(errorBlock, onAddedNewCard, dismissBlock);
     if (auto refused = launchInputError(on, baseURL)) {
         if (errorBlock) errorBlock(refused);
@@ -298,6 +303,7 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
                                         std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
                                         std::optional<std::string> /*currency*/, bool enable3Ds, ErrorBlock errorBlock,
                                         AddedCardBlock onAddedNewCard, DismissBlock dismissBlock) {
+    if (refusedOffMainThread(errorBlock)) return;
     guardHostCallbacks(errorBlock, onAddedNewCard, dismissBlock);
     if (auto refused = launchInputError(on, baseURL)) {
         if (errorBlock) errorBlock(refused);
@@ -319,6 +325,19 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
 
 void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> merchant, std::string orderRefNum,
                                          ErrorBlock errorBlock, ValueBlock onSuccessHandler) {
+    // The merchant as it stands now, whatever the host does with its object later.
+    if (merchant) merchant = std::make_shared<LaunchMerchantModel>(*merchant);
+    // A host may ask from any thread: the check runs on the main queue, as
+    // every request of the component does, and answers there.
+    if (!dispatch::isMainThread()) {
+        dispatch::MainQueue::main().async([merchant = std::move(merchant), orderRefNum = std::move(orderRefNum),
+                                           errorBlock = std::move(errorBlock),
+                                           onSuccessHandler = std::move(onSuccessHandler)]() mutable {
+            FrameworkHelper::shared().checkPaymentStatus(std::move(merchant), std::move(orderRefNum),
+                                                         std::move(errorBlock), std::move(onSuccessHandler));
+        });
+        return;
+    }
     guardHostCallbacks(errorBlock, onSuccessHandler);
     // Nothing is sent to an address that is not the platform's.
     if (auto address = RazuzSDKConfigurationManager::shared().getServerAddress(); !isUsableServerAddress(address)) {

@@ -61,6 +61,7 @@ std::shared_ptr<ui::ViewController> presentScreen(std::shared_ptr<ui::ViewContro
                                                   std::optional<std::string> appLanguage,
                                                   std::optional<std::string> currency, HostScreenCallbacks callbacks,
                                                   std::shared_ptr<PaymentChargeResponse> walletCharge) {
+    if (refusedOffMainThread(callbacks.onError)) return nullptr;
     // Made on first use; fills the scene registries.
     auto& helper = FrameworkHelper::shared();
     callbacks.onError = hostCallback(std::move(callbacks.onError));
@@ -101,7 +102,8 @@ std::shared_ptr<ui::ViewController> presentScreen(std::shared_ptr<ui::ViewContro
     if (auto* nearby = dynamic_cast<NearbyAddressViewController*>(controller.get()))
         nearby->mode = NearbyAddressViewController::ProceedMode::callBack;
     if (auto* qr = dynamic_cast<QRCodeViewController*>(controller.get()))
-        qr->controller()->viewModel->paymentChargeResponse = std::move(walletCharge);
+        // The host's record as it stands now: the screen reads a copy.
+        qr->controller()->viewModel->paymentChargeResponse = std::make_shared<PaymentChargeResponse>(*walletCharge);
     if (auto* chooser = dynamic_cast<SelectDeliveryLocationViewController*>(controller.get())) {
         auto chosen = [onAddress = callbacks.onAddress](const std::shared_ptr<AddressList>& address) {
             if (onAddress && address) onAddress(address);

@@ -79,7 +79,8 @@ struct HostScreenCallbacks {
 // when the server address (the launch's, else the "Configuration" property
 // list's once loadConfigurations read it) is not an absolute http or https
 // address or there is none, or when the QR-code screen is opened without its
-// charge; 120 while another launch's or presentation's screen is still open.
+// charge; 120 while another launch's or presentation's screen is still open;
+// 121, on the main queue's next turn, when called from another thread.
 //
 // `isMock` makes the cart read the sample cart. `walletCharge` is the wallet
 // charge whose code the QR-code screen shows. The nearby addresses hand the

@@ -4,8 +4,10 @@
 
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/HostCallback.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
+#include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/net/HTTPTypes.h"
 #include "zidedova/platform/net/URL.h"
@@ -102,6 +104,21 @@ std::shared_ptr<RazuzError> anotherLaunchOpenError() {
                                             "once that checkout's outcome has reached its callbacks",
                                             std::nullopt);
     return nullptr;
+}
+
+std::shared_ptr<RazuzError> notOnMainThreadError() {
+    return std::make_shared<RazuzError>(rawValue(ErrorCode::notOnMainThread),
+                                        std::string(rawValue(ErrorMessages::notOnMainThread)), std::nullopt);
+}
+
+bool refusedOffMainThread(std::function<void(std::shared_ptr<RazuzError>)> refused) {
+    auto& queue = dispatch::MainQueue::main();
+    if (queue.isMainThread()) return false;
+    // Nothing of the component's state is read here: the callback and the
+    // error are made and called on the main queue's thread.
+    if (refused)
+        queue.async([refused = std::move(refused)] { hostCallback(refused)(notOnMainThreadError()); });
+    return true;
 }
 
 std::shared_ptr<RazuzError> launchInputError(const std::shared_ptr<ui::ViewController>& on,

@@ -3,6 +3,7 @@
 // or sent: a screen in a window to present from, the component's resources,
 // a server address the component can talk to, and no other launch still open.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,16 @@ std::shared_ptr<RazuzError> unusableServerAddressError(const std::string& addres
 // status check, would change the order, the customer and the callbacks that
 // checkout runs on. Null otherwise.
 std::shared_ptr<RazuzError> anotherLaunchOpenError();
+
+// 121: a launch or presentation called from another thread than the main
+// queue's, where it would race with the screens and requests it shares state
+// with. Refused before anything is touched, the error told on the main queue.
+std::shared_ptr<RazuzError> notOnMainThreadError();
+
+// Off the main queue's thread: posts `refused`'s call with
+// notOnMainThreadError() to the main queue (through callHost) and answers
+// true; the caller then returns at once. On it: false, nothing posted.
+bool refusedOffMainThread(std::function<void(std::shared_ptr<RazuzError>)> refused);
 
 // Whether what a launch opens may show a card issuer's page (3-D Secure):
 // the checkout and card launches may; the host's other screens never do.

@@ -1,6 +1,7 @@
 #pragma once
 // Asks the customer for an e-mail address and a mobile number before the
-// checkout, writes them into the launch state's customer and continues.
+// checkout, writes them into the launch state's customer (the launch's own
+// copy: the host's object stays as the host left it) and continues.
 
 #include <functional>
 #include <memory>

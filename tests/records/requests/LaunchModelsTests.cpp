@@ -138,30 +138,50 @@ TEST_F(LaunchModels, ConfiguringWithoutAModelLeavesAnEmptyCustomerAndSkipFlags) 
     EXPECT_FALSE(state.isMock);
 }
 
-TEST_F(LaunchModels, ConfiguringSharesTheModelsObjects) {
+TEST_F(LaunchModels, ConfiguringCopiesTheModelsObjectsWhichTheHostAndTheStateThenChangeApart) {
     auto model = fullLaunchModel();
     model->skipReceipt = false;
+    auto addon = std::make_shared<ChargeItemsParamsModel>("a1", "Gift wrap", 5.0, 1);
+    model->chargeItems()->front()->addons = ChargeItemList{addon};
     auto& state = SDKInitializeModel::shared();
     state.configure(model, true);
-    EXPECT_EQ(state.customer, model->customer());
-    EXPECT_EQ(state.merchant, model->merchant());
-    ASSERT_TRUE(state.chargeItems);
-    EXPECT_EQ(state.chargeItems->front(), model->chargeItems()->front());
     EXPECT_EQ(state.signature, "SIG");
     EXPECT_TRUE(state.isMock);
     EXPECT_FALSE(state.skipReceipt);
     EXPECT_TRUE(state.allowVoucher);
     EXPECT_EQ(state.paymentWithCardToken, false);
     EXPECT_TRUE(state.style);
-    model->customer()->customerEmail = "new@example.com";
-    EXPECT_EQ(state.customer->customerEmail, "new@example.com");
+
+    // The host reuses its objects for its next order.
+    model->customer()->customerEmail = "next@example.com";
+    model->merchant()->merchantRefNum = "R2";
+    model->chargeItems()->front()->price = 1;
+    addon->price = 1;
+    EXPECT_EQ(state.customer->customerEmail, "mona@example.com");
+    EXPECT_EQ(state.merchant->merchantRefNum, "R1");
+    ASSERT_TRUE(state.chargeItems);
+    EXPECT_EQ(state.chargeItems->front()->price, 100.0);
+    EXPECT_EQ(orderSum(state.chargeItems), 205.0);
+    // What the screens write into the state stays there.
+    state.customer->customerMobile = "01111111111";
+    EXPECT_EQ(model->customer()->customerMobile, "01000000000");
+
+    // A delivery address given as JSON is the launch's own too.
+    auto withAddress = RazuzLaunchModel::fromJsonText(
+        R"({"skipReceipt":true,"skipCustomerInput":true,"allowVoucher":false,"shippingAddress":{"address":"12 Nile St"}})");
+    ASSERT_TRUE(withAddress);
+    auto given = std::make_shared<RazuzLaunchModel>(*withAddress);
+    state.configure(given, false);
+    given->shippingAddress()->address = "elsewhere";
+    ASSERT_TRUE(state.shippingAddress);
+    EXPECT_EQ(state.shippingAddress->address, "12 Nile St");
 
     auto noCustomer =
         std::make_shared<RazuzLaunchModel>(nullptr, model->merchant(), model->chargeItems(), std::nullopt);
     state.configure(noCustomer, false);
     ASSERT_TRUE(state.customer);
     EXPECT_EQ(state.customer->customerName, "");
-    EXPECT_EQ(state.merchant, model->merchant());
+    EXPECT_EQ(state.merchant->merchantRefNum, "R2");
     EXPECT_FALSE(state.paymentWithCardToken);  // absent, not false
 }
 

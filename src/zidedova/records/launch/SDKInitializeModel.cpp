@@ -21,19 +21,51 @@ SDKInitializeModel& SDKInitializeModel::shared() {
     return instance;
 }
 
-void SDKInitializeModel::configure(const std::shared_ptr<RazuzLaunchModel>& m, bool isMock) {
+namespace {
+
+template <class Record>
+std::shared_ptr<Record> launchCopyOf(const std::shared_ptr<Record>& record) {
+    return record ? std::make_shared<Record>(*record) : nullptr;
+}
+
+// Each item and each of its add-ons copied, however deep.
+std::shared_ptr<ChargeItemsParamsModel> launchCopyOfItem(const std::shared_ptr<ChargeItemsParamsModel>& item) {
+    auto copy = launchCopyOf(item);
+    if (copy && copy->addons)
+        for (auto& addon : *copy->addons) addon = launchCopyOfItem(addon);
+    return copy;
+}
+
+std::optional<ChargeItemList> launchCopyOfItems(const std::optional<ChargeItemList>& items) {
+    if (!items) return std::nullopt;
+    ChargeItemList copy;
+    copy.reserve(items->size());
+    for (const auto& item : *items) copy.push_back(launchCopyOfItem(item));
+    return copy;
+}
+
+}  // namespace
+
+void SDKInitializeModel::configure(const std::shared_ptr<RazuzLaunchModel>& launchModel, bool isMock) {
+    // The launch runs on what the host passed as it stood at the call: a host
+    // that reuses its objects for the next order changes nothing of this one,
+    // and what the screens write here never reaches the host's objects. The
+    // style is read from a copy too, which keeps it.
+    std::optional<RazuzLaunchModel> given;
+    if (launchModel) given = *launchModel;
+    const RazuzLaunchModel* m = given ? &*given : nullptr;
     if (m && m->customer()) {
-        customer = m->customer();
+        customer = launchCopyOf(m->customer());
     } else {
         customer = std::make_shared<LaunchCustomerModel>(std::string(), std::string(), std::string());
     }
-    merchant = m ? m->merchant() : nullptr;
-    chargeItems = m ? m->chargeItems() : std::nullopt;
+    merchant = m ? launchCopyOf(m->merchant()) : nullptr;
+    chargeItems = m ? launchCopyOfItems(m->chargeItems()) : std::nullopt;
     this->isMock = isMock;
-    shippingAddress = m ? m->shippingAddress() : nullptr;
+    shippingAddress = m ? launchCopyOf(m->shippingAddress()) : nullptr;
     scheduledTime = m ? m->scheduledTime() : std::nullopt;
     beId = m ? m->beId() : std::nullopt;
-    style = m ? m->style() : std::nullopt;
+    style = given ? given->style() : std::nullopt;
     skipReceipt = m ? m->skipReceipt : true;
     skipCustomerInput = m ? m->skipCustomerInput : true;
     beneficiaryName = m ? m->beneficiaryName : std::nullopt;

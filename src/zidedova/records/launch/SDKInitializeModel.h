@@ -29,7 +29,8 @@ public:
 
     // Overwrites every field from the launch model; without one, the state of
     // a launch with nothing: an empty customer, both skip flags set. The
-    // customer, merchant and items are shared with the launch model.
+    // customer, merchant, items (their add-ons too) and delivery address are
+    // copies: nothing shares them with the host.
     void configure(const std::shared_ptr<RazuzLaunchModel>& launchModel, bool isMock);
 
     std::shared_ptr<LaunchCustomerModel> customer;

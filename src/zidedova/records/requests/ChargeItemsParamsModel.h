@@ -1,6 +1,6 @@
 #pragma once
 // One line item of the order. The host builds the list, the launch state keeps
-// it, and every charge body sends it unchanged: items are shared by reference.
+// a copy of it, and every charge body sends that unchanged.
 
 #include <cstdint>
 #include <memory>
