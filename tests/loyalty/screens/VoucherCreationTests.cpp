@@ -215,7 +215,7 @@ TEST_F(VoucherCreation, APercentageVoucherReadsAsAPercentageInThePersonsLanguage
         settle();
         auto popUp = ui.top<CreateVoucherPopUpViewController>();
         EXPECT_EQ(text(popUp->labelHeader), "قيمة العرض");
-        EXPECT_EQ(text(popUp->labelDate), "1 مارس, 2024 | 2:5 ص");
+        EXPECT_EQ(text(popUp->labelDate), "1 مارس, 2024 | 2:05 ص");
         EXPECT_EQ(text(popUp->labelBody),
                   "مرحبًا Mona، استمتع بخصم 15% صالح حتى نهاية هذا الأسبوع. أضف هذا الكود \u201CSAVE15\u201D عند "
                   "الدفع");
