@@ -4,6 +4,7 @@
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Text.h"
+#include "zidedova/ui-kit/AmountText.h"
 #include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
@@ -19,7 +20,7 @@ std::string tabTitle(const char* key) {
 
 bool showsArabicNames() { return RazuzSDKConfigurationManager::shared().textLanguage() == "ar"; }
 
-std::string configuredCurrency() { return RazuzSDKConfigurationManager::shared().currency.value_or("EGP"); }
+std::string configuredCurrency() { return launchCurrency(); }
 
 std::string roundedPointsText(std::optional<double> balance) {
     if (!balance) return "0";

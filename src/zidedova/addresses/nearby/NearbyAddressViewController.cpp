@@ -13,6 +13,7 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/services/AddressInfo.h"
 #include "zidedova/ui-kit/AddressScreens.h"
+#include "zidedova/ui-kit/AmountText.h"
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/PickerViewController.h"
@@ -158,7 +159,7 @@ void NearbyAddressViewController::showDeliveryTypePicker(
     for (const auto& option : *options) {
         if (!option || !option->name || !option->shippingFees) continue;
         offered.push_back(option);
-        texts.push_back(*option->name + " - " + foundation::doubleDescription(*option->shippingFees) + " EGP");
+        texts.push_back(*option->name + " - " + amountWithCurrency(*option->shippingFees));
     }
     auto weak = weakSelf();
     PickerItemViewController::present(

@@ -5,6 +5,7 @@
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/AmountText.h"
 #include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Localized.h"
 
@@ -69,7 +70,7 @@ std::shared_ptr<DeliveryDataModel> CourierItemCellViewModel::firstDeliveryOption
 std::string CourierItemCellViewModel::shippingFeesText() const {
     auto option = firstDeliveryOption();
     double fee = option ? option->shippingFees.value_or(0) : 0;
-    return shortestText(fee) + " EGP";
+    return amountWithCurrency(fee);
 }
 
 void CourierItemTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {

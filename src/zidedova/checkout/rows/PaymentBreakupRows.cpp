@@ -6,6 +6,7 @@
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/AmountText.h"
 #include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
@@ -45,8 +46,7 @@ void PaymentBreakUpTableViewCell::setup(const std::shared_ptr<RowViewModel>& row
         if (model->value) {
             label->setText(foundation::displayableText(*model->value));
         } else {
-            const auto& currency = RazuzSDKConfigurationManager::shared().currency;
-            label->setText(twoDecimals(model->price) + " " + currency.value_or("EGP"));
+            label->setText(amountWithCurrency(model->price));
         }
         label->setTextColor(ui::Color::white());
     }

@@ -4,6 +4,7 @@
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/Label.h"
+#include "zidedova/ui-kit/AmountText.h"
 #include "zidedova/ui-kit/DesignableView.h"
 #include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Localized.h"
@@ -21,7 +22,7 @@ std::string PointsTableViewCellViewModel::redeemedValueText() const {
     const double points = historyPointsItem ? historyPointsItem->points.value_or(0) : 0;
     const double amount = historyPointsItem ? historyPointsItem->amount.value_or(0) : 0;
     return foundation::doubleDescription(points) + " " + Localized::string("points") + " = " +
-           foundation::doubleDescription(amount) + " EGP";
+           amountWithCurrency(amount);
 }
 
 std::optional<std::string> PointsTableViewCellViewModel::branchName() const {
