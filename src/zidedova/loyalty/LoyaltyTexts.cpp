@@ -18,7 +18,7 @@ std::string tabTitle(const char* key) {
     return title;
 }
 
-bool showsArabicNames() { return RazuzSDKConfigurationManager::shared().textLanguage() == "ar"; }
+bool showsArabicNames() { return RazuzSDKConfigurationManager::shared().textsReadArabic(); }
 
 std::string configuredCurrency() { return launchCurrency(); }
 
