@@ -232,7 +232,8 @@ TEST_F(AddCard, WhatTheFormRefusesIsShownWhereverItOpensAndTheFormStays) {
         {"one-digit year", "4111111111111111", "125", "123", "123", true, false, "Enter a valid expiry year."},
     };
     server.route("GET", kCardTokenPath, FakeReply::json(200, cardsReply("[]")));
-    server.route("GET", kMerchantPath, FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"}]})"));
+    server.route("GET", kMerchantPath,
+                 FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"}]})"));
     for (Place place : {Place::tokenizer, Place::cardManager, Place::checkout}) {
         for (const auto& c : cases) {
             const char* where = place == Place::tokenizer     ? "card tokenizer"
@@ -245,9 +246,9 @@ TEST_F(AddCard, WhatTheFormRefusesIsShownWhereverItOpensAndTheFormStays) {
             if (place == Place::tokenizer) {
                 screen = launchTokenizer(callbacks);
             } else if (place == Place::cardManager) {
-                FrameworkHelper::shared().launchCardManager(host, launchModel(), server.baseURL(), "en-gb", "EGP",
-                                                            true, callbacks.errors.block(),
-                                                            callbacks.addedCards.block(), callbacks.dismissals.block());
+                FrameworkHelper::shared().launchCardManager(host, launchModel(), server.baseURL(), "en-gb", "EGP", true,
+                                                            callbacks.errors.block(), callbacks.addedCards.block(),
+                                                            callbacks.dismissals.block());
                 waitUntil([&] { return requestsTo("GET") > listsAsked && !ui.progressVisible(); });
                 ASSERT_ACCEPTED(ui.tap("Add New Card"));
                 screen = ui.top<AddCardViewController>();
@@ -256,8 +257,8 @@ TEST_F(AddCard, WhatTheFormRefusesIsShownWhereverItOpensAndTheFormStays) {
                 model->paymentWithCardToken = true;
                 auto heard = callbacks.errors.block();
                 FrameworkHelper::shared().launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model,
-                                                             server.baseURL(), "en-gb", "EGP", false, false, {},
-                                                             heard, heard, {}, {});
+                                                             server.baseURL(), "en-gb", "EGP", false, false, {}, heard,
+                                                             heard, {}, {});
                 waitUntil([&] { return !ui.progressVisible(); });
                 auto cardRow = ui.findRow({"Card"});
                 ASSERT_TRUE(cardRow.cell) << ui.screenText();

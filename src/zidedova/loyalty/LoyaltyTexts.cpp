@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "zidedova/core/AmountText.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Text.h"
-#include "zidedova/ui-kit/AmountText.h"
 #include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {

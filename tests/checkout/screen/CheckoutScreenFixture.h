@@ -146,9 +146,9 @@ protected:
             helper.launchAVL(host, true, false, std::nullopt, nullptr, model, baseURL, options.language,
                              options.currency, options.enable3Ds, completion, preCompletion, error, completed, success);
         } else {
-            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model, baseURL,
-                                      options.language, options.currency, options.enable3Ds, false, completion, preCompletion,
-                                      error, completed, success);
+            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model, baseURL, options.language,
+                                      options.currency, options.enable3Ds, false, completion, preCompletion, error,
+                                      completed, success);
         }
         auto screen = std::dynamic_pointer_cast<PaymentDetailsViewController>(host->presentedViewController());
         ASSERT_TRUE(screen) << "the checkout is not shown";

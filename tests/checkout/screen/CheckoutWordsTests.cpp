@@ -33,9 +33,12 @@ protected:
 // Every amount a person reads on the checkout names the currency of the
 // launch, written the one way the total is.
 TEST_F(CheckoutWords, ALaunchInAnotherCurrencyNamesItInEveryAmount) {
-    server.route("GET", kMerchantPath,
-                 FakeReply::json(200, R"({"shippingStatus":"Shippment","merchantData":{"nameEnglish":"Shop"},"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
-                                      R"({"code":"Installment","name":"Installments"},{"code":"Loyalty","name":"Points"}]})"));
+    server.route(
+        "GET", kMerchantPath,
+        FakeReply::json(
+            200,
+            R"({"shippingStatus":"Shippment","merchantData":{"nameEnglish":"Shop"},"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+            R"({"code":"Installment","name":"Installments"},{"code":"Loyalty","name":"Points"}]})"));
     server.route("POST", kCouriersPath,
                  FakeReply::json(200, R"([{"code":"A1","name":"Aramex","deliveryDataModel":)"
                                       R"([{"name":"Express","shippingFees":30,"tax":2}]}])"));
@@ -64,10 +67,10 @@ TEST_F(CheckoutWords, ALaunchInAnotherCurrencyNamesItInEveryAmount) {
     const std::string shown = ui.screenText();
     EXPECT_EQ(shown.find("EGP"), std::string::npos) << shown;
     for (const char* amount : {
-             "Shipping fees | 30.00 USD", // the courier's fee
-             "Left after this",        // the points left, below
-             "worth 90.00 USD",        //
-             "You have 1000.0 points", // the points header
+             "Shipping fees | 30.00 USD",  // the courier's fee
+             "Left after this",            // the points left, below
+             "worth 90.00 USD",            //
+             "You have 1000.0 points",     // the points header
          }) {
         EXPECT_NE(shown.find(amount), std::string::npos) << amount << "\n" << shown;
     }
@@ -94,8 +97,9 @@ TEST_F(CheckoutWords, ALaunchInAnotherCurrencyNamesItInEveryAmount) {
 // whatever way the launch writes an Arabic language.
 TEST_F(CheckoutWords, AnyArabicLanguageTagNamesTheBrandInArabicOnTheReceipt) {
     server.route("POST", kChargePath,
-                 FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-1",)"
-                                      R"("paymentMethod":"DirIvUvado","orderAmount":197.5,"razuzFees":2.5,"paymentAmount":200})"));
+                 FakeReply::json(
+                     200, R"({"statusCode":200,"merchantRefNumber":"R1","referenceNumber":"REF-1",)"
+                          R"("paymentMethod":"DirIvUvado","orderAmount":197.5,"razuzFees":2.5,"paymentAmount":200})"));
     for (const std::string language : {"ar", "AR-EG", "ar_EG", "ar-eg"}) {
         SCOPED_TRACE(language);
         callbacks = {};

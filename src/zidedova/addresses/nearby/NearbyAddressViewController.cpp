@@ -1,6 +1,7 @@
 #include "zidedova/addresses/nearby/NearbyAddressViewController.h"
 
 #include "zidedova/addresses/form/AddAddressViewController.h"
+#include "zidedova/core/AmountText.h"
 #include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/foundation/Console.h"
@@ -13,7 +14,6 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/services/AddressInfo.h"
 #include "zidedova/ui-kit/AddressScreens.h"
-#include "zidedova/ui-kit/AmountText.h"
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/PickerViewController.h"

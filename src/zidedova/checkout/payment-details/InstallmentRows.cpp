@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/core/AmountText.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
-#include "zidedova/ui-kit/AmountText.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 

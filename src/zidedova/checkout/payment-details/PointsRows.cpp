@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/core/AmountText.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
@@ -10,7 +11,6 @@
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/platform/ui/TextInput.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
-#include "zidedova/ui-kit/AmountText.h"
 #include "zidedova/ui-kit/DigitEntry.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/Toast.h"

@@ -1,10 +1,10 @@
 #include "zidedova/loyalty/my-points/PointsTableViewCell.h"
 
+#include "zidedova/core/AmountText.h"
 #include "zidedova/loyalty/LoyaltyTexts.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/Label.h"
-#include "zidedova/ui-kit/AmountText.h"
 #include "zidedova/ui-kit/DesignableView.h"
 #include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Localized.h"

@@ -13,9 +13,7 @@ const ui::Color& lazyColor(std::optional<ui::Color>& cache, const std::optional<
 }
 }  // namespace
 
-Style::Style() {
-    clientName_ = RazuzSDKConfigurationManager::shared().textsReadArabic() ? "زارفي" : "Razuz";
-}
+Style::Style() { clientName_ = RazuzSDKConfigurationManager::shared().textsReadArabic() ? "زارفي" : "Razuz"; }
 
 const ui::Color& Style::primaryColor() const { return lazyColor(primaryColor_, primaryColorHex, "016891"); }
 const ui::Color& Style::secondaryColor() const { return lazyColor(secondaryColor_, secondaryColorHex, "ffd401"); }

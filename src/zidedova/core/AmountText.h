@@ -1,6 +1,6 @@
 #pragma once
-// Amounts as a person reads them, on every screen alike: two decimals and the
-// currency the person pays in ("150.00 USD").
+// Amounts as they are written wherever a person or a host reads one: two
+// decimals and the currency paid in ("150.00 USD").
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "zidedova/ui-kit/AmountText.h"
+#include "zidedova/core/AmountText.h"
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Text.h"
