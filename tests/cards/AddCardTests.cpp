@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/cards/CardsFixture.h"
+#include "tests/support/ServerPaths.h"
 #include "zidedova/cards/addcard/AddCardView.h"
 #include "zidedova/cards/addcard/AddCardViewController.h"
 #include "zidedova/cards/threeds/Authentication3DSView.h"
@@ -134,6 +137,40 @@ TEST_F(AddCard, TheCardNumberIsShapedAsItIsTyped) {
     EXPECT_NE(shown.find("Field \"Confirm CVV\": •••\n"), std::string::npos) << shown;
 }
 
+// The expiry takes "12/30" as typed, its "/" where the form puts one; what
+// it refuses it names, and only that.
+TEST_F(AddCard, TheExpiryTakesItsSlashAndNamesWhatItRefuses) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        std::optional<std::string> refusal;  // none: nothing is said
+    };
+    const Case cases[] = {
+        {"12/30", "12/30", std::nullopt},
+        {"1230", "12/30", std::nullopt},
+        {"1a", "1", "Only digits can be typed here."},
+        {"/", "", "The “/” goes right after the month's two digits."},
+        {"1/", "1", "The “/” goes right after the month's two digits."},
+        {"12/3/", "12/3", "The “/” goes right after the month's two digits."},
+    };
+    HostCallbacks callbacks;
+    auto screen = launchTokenizer(callbacks);
+    auto expiry = expiryField();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_ACCEPTED(ui.replaceText(expiry, ""));
+        ui.advance(5);  // earlier toasts go away
+        ui.drain();
+        (void)ui.type(expiry, c.typed);
+        EXPECT_EQ(expiry->textOrEmpty(), c.shown);
+        if (c.refusal) {
+            EXPECT_EQ(ui.toasts(), std::vector<std::string>{*c.refusal});
+        } else {
+            EXPECT_TRUE(ui.toasts().empty()) << ui.lastToast().value_or("");
+        }
+    }
+}
+
 TEST_F(AddCard, ThePartnerCardPrefixHidesTheCVVFields) {
     HostCallbacks callbacks;
     auto screen = launchTokenizer(callbacks);
@@ -170,7 +207,13 @@ TEST_F(AddCard, ThePartnerCardPrefixHidesTheCVVFields) {
     EXPECT_EQ(callbacks.addedCards.calls[0].token, "P1");
 }
 
-TEST_F(AddCard, WhatTheFormRefusesReachesTheHostAsAValidationError) {
+// The form is the same wherever it opens: the card tokenizer, Add in the card
+// manager, Add New Card in the checkout's saved cards. A card it refuses is
+// shown to the person, once, and the form stays up to be corrected; the
+// opener hears it (the host, for the card launches; inside the checkout no
+// payment failed, and the host hears nothing).
+TEST_F(AddCard, WhatTheFormRefusesIsShownWhereverItOpensAndTheFormStays) {
+    enum class Place { tokenizer, cardManager, checkout };
     struct Case {
         const char* name;
         std::string number, expiry, cvv, confirmation;
@@ -188,44 +231,83 @@ TEST_F(AddCard, WhatTheFormRefusesReachesTheHostAsAValidationError) {
         {"expiry without a slash", "4111111111111111", "1225", "123", "123", true, true, "Enter a valid expiry month."},
         {"one-digit year", "4111111111111111", "125", "123", "123", true, false, "Enter a valid expiry year."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        HostCallbacks callbacks;
-        auto screen = launchTokenizer(callbacks);
-        EXPECT_ACCEPTED(ui.type(numberField(), c.number));
-        if (c.pasteExpiry) {
-            EXPECT_ACCEPTED(ui.paste(expiryField(), c.expiry));
-        } else {
-            EXPECT_ACCEPTED(ui.type(expiryField(), c.expiry));
-        }
-        EXPECT_ACCEPTED(ui.type(cvvField(), c.cvv));
-        EXPECT_ACCEPTED(ui.type(confirmField(), c.confirmation));
-        if (c.agree) {
-            EXPECT_ACCEPTED(ui.tap(termsBox()));
-        }
-        tapAdd();
-        ui.drain();
+    server.route("GET", kCardTokenPath, FakeReply::json(200, cardsReply("[]")));
+    server.route("GET", kMerchantPath,
+                 FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"}]})"));
+    for (Place place : {Place::tokenizer, Place::cardManager, Place::checkout}) {
+        for (const auto& c : cases) {
+            const char* where = place == Place::tokenizer     ? "card tokenizer"
+                                : place == Place::cardManager ? "card manager"
+                                                              : "checkout";
+            SCOPED_TRACE(std::string(where) + ": " + c.name);
+            HostCallbacks callbacks;
+            std::shared_ptr<AddCardViewController> screen;
+            const size_t listsAsked = requestsTo("GET");
+            if (place == Place::tokenizer) {
+                screen = launchTokenizer(callbacks);
+            } else if (place == Place::cardManager) {
+                FrameworkHelper::shared().launchCardManager(host, launchModel(), server.baseURL(), "en-gb", "EGP", true,
+                                                            callbacks.errors.block(), callbacks.addedCards.block(),
+                                                            callbacks.dismissals.block());
+                waitUntil([&] { return requestsTo("GET") > listsAsked && !ui.progressVisible(); });
+                ASSERT_ACCEPTED(ui.tap("Add New Card"));
+                screen = ui.top<AddCardViewController>();
+            } else {
+                auto model = launchModel();
+                model->paymentWithCardToken = true;
+                auto heard = callbacks.errors.block();
+                FrameworkHelper::shared().launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model,
+                                                             server.baseURL(), "en-gb", "EGP", false, false, {}, heard,
+                                                             heard, {}, {});
+                waitUntil([&] { return !ui.progressVisible(); });
+                auto cardRow = ui.findRow({"Card"});
+                ASSERT_TRUE(cardRow.cell) << ui.screenText();
+                ASSERT_ACCEPTED(ui.tap(ui.find<ui::Button>("selectPaymentMethod", cardRow.cell)));
+                waitUntil([&] { return !ui.progressVisible(); });
+                ASSERT_ACCEPTED(ui.tap("Add New Card"));
+                screen = ui.top<AddCardViewController>();
+            }
+            ASSERT_TRUE(screen) << ui.screenText();
+            EXPECT_ACCEPTED(ui.type(numberField(), c.number));
+            if (c.pasteExpiry) {
+                EXPECT_ACCEPTED(ui.paste(expiryField(), c.expiry));
+            } else {
+                EXPECT_ACCEPTED(ui.type(expiryField(), c.expiry));
+            }
+            EXPECT_ACCEPTED(ui.type(cvvField(), c.cvv));
+            EXPECT_ACCEPTED(ui.type(confirmField(), c.confirmation));
+            if (c.agree) {
+                EXPECT_ACCEPTED(ui.tap(termsBox()));
+            }
+            tapAdd();
+            ui.drain();
 
-        if (c.message) {
-            ASSERT_EQ(callbacks.errors.count(), 1u);
-            EXPECT_EQ(callbacks.errors.calls[0]->errorCode, 110);
-            EXPECT_EQ(callbacks.errors.calls[0]->message, c.message);
-            EXPECT_TRUE(ui.toasts().empty());
-        } else {
-            EXPECT_EQ(callbacks.errors.count(), 0u);
-            EXPECT_EQ(ui.lastToast(), "Please agree to terms and conditions before adding card");
-        }
-        EXPECT_EQ(requestsTo("POST"), 0u);
-        EXPECT_EQ(screen, host->presentedViewController());  // the form stays for another try
-        EXPECT_EQ(callbacks.addedCards.count(), 0u);
+            const std::string shown = c.message.value_or("Please agree to terms and conditions before adding card");
+            auto toasts = ui.toasts();
+            EXPECT_EQ(std::count(toasts.begin(), toasts.end(), shown), 1) << ui.screenText();
+            if (c.message && place != Place::checkout) {
+                ASSERT_EQ(callbacks.errors.count(), 1u);
+                EXPECT_EQ(callbacks.errors.calls[0]->errorCode, 110);
+                EXPECT_EQ(callbacks.errors.calls[0]->message, c.message);
+            } else {
+                EXPECT_EQ(callbacks.errors.count(), 0u);
+            }
+            EXPECT_EQ(requestsTo("POST"), 0u);
+            EXPECT_EQ(screen, ui.topViewController());  // the form stays for another try
+            EXPECT_EQ(callbacks.addedCards.count(), 0u);
 
-        std::weak_ptr<AddCardViewController> weak = screen;
-        tapDismiss();
-        screen.reset();
-        EXPECT_EQ(callbacks.dismissals.count, 1);
-        expectClosedAndFreed(weak);
-        ui.advance(5);  // the toast goes away
-        ui.drain();
+            std::weak_ptr<AddCardViewController> weak = screen;
+            tapDismiss();
+            screen.reset();
+            if (place == Place::tokenizer) {
+                EXPECT_EQ(callbacks.dismissals.count, 1);
+            } else {
+                host->dismiss(false);
+            }
+            expectClosedAndFreed(weak);
+            ui.advance(5);  // the toast goes away
+            ui.drain();
+        }
     }
 }
 

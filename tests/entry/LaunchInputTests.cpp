@@ -320,7 +320,7 @@ TEST_F(LaunchInputs, ACheckoutWithoutAPreCompletionHandlerHearsItThroughItsError
 TEST_F(LaunchInputs, AStatusCheckSendsNothingToAnAddressThatIsNotThePlatforms) {
     FakePlatformServer server;
     auto port = std::to_string(server.port());
-    for (const std::string& address : std::vector<std::string>{"file:///tmp/", "http://127.0.0.1:" + port + "/\r\n",
+    for (const std::string& address : std::vector<std::string>{"", "file:///tmp/", "http://127.0.0.1:" + port + "/\r\n",
                                                                "ftp://127.0.0.1:" + port + "/"}) {
         SCOPED_TRACE(address);
         RazuzSDKConfigurationManager::shared().serverAddress = address;
@@ -331,6 +331,12 @@ TEST_F(LaunchInputs, AStatusCheckSendsNothingToAnAddressThatIsNotThePlatforms) {
         ui.drain();
         ASSERT_EQ(errors.count(), 1u);
         EXPECT_EQ(errors.calls[0]->errorCode, 203);
+        // A status check has no launch to give an address to: the host is told the configuration's way.
+        if (address.empty()) {
+            EXPECT_EQ(errors.calls[0]->message,
+                      "No server address is set: call loadConfigurations(serverAddress) before checking a payment's "
+                      "status");
+        }
         EXPECT_EQ(results.count(), 0u);
     }
     EXPECT_TRUE(server.requests().empty());

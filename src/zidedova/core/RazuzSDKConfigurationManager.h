@@ -76,6 +76,9 @@ public:
     std::string textLanguage() const;
     // The same rule for a launch language given here.
     static std::string textLanguageOf(const std::optional<std::string>& appLanguage);
+    // The texts read in Arabic ("ar", "ar-eg", "AR-EG", "ar_EG", ...): names
+    // that come in two languages are then shown in Arabic too.
+    bool textsReadArabic() const { return textLanguage() == "ar"; }
 
 private:
     double statusCheckBound_ = 30;

@@ -341,7 +341,7 @@ void FrameworkHelper::checkPaymentStatus(std::shared_ptr<LaunchMerchantModel> me
     guardHostCallbacks(errorBlock, onSuccessHandler);
     // Nothing is sent to an address that is not the platform's.
     if (auto address = RazuzSDKConfigurationManager::shared().getServerAddress(); !isUsableServerAddress(address)) {
-        if (errorBlock) errorBlock(unusableServerAddressError(address));
+        if (errorBlock) errorBlock(statusCheckServerAddressError(address));
         return;
     }
     // The status request is built from the launch state's merchant: an open

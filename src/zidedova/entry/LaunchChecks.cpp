@@ -47,6 +47,16 @@ std::shared_ptr<RazuzError> unusableServerAddressError(const std::string& addres
                                         std::nullopt);
 }
 
+std::shared_ptr<RazuzError> statusCheckServerAddressError(const std::string& address) {
+    // A status check has no launch to give an address: the host's way is the configuration.
+    if (!address.empty()) return unusableServerAddressError(address);
+    return std::make_shared<RazuzError>(
+        rawValue(RazuzSDKStatusCode::paramterMissing),
+        std::string("No server address is set: call loadConfigurations(serverAddress) before checking a payment's "
+                    "status"),
+        std::nullopt);
+}
+
 namespace {
 
 // A host screen shows what it presents only while it is on screen.

@@ -28,6 +28,8 @@ std::string serverAddressAfterLaunch(const std::optional<std::string>& baseURL);
 
 // 203: `address` is not one the component sends to, or there is none.
 std::shared_ptr<RazuzError> unusableServerAddressError(const std::string& address);
+// The same for a payment's status check, which has no launch to take an address from.
+std::shared_ptr<RazuzError> statusCheckServerAddressError(const std::string& address);
 
 // 120 while a screen of an earlier launch or presentation is still presented,
 // or a closed checkout's charge still waits for its reply: a launch, or a

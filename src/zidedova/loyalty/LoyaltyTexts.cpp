@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "zidedova/core/AmountText.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/ui-kit/Localized.h"
@@ -17,9 +18,9 @@ std::string tabTitle(const char* key) {
     return title;
 }
 
-bool showsArabicNames() { return RazuzSDKConfigurationManager::shared().textLanguage() == "ar"; }
+bool showsArabicNames() { return RazuzSDKConfigurationManager::shared().textsReadArabic(); }
 
-std::string configuredCurrency() { return RazuzSDKConfigurationManager::shared().currency.value_or("EGP"); }
+std::string configuredCurrency() { return launchCurrency(); }
 
 std::string roundedPointsText(std::optional<double> balance) {
     if (!balance) return "0";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "zidedova/core/AmountText.h"
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/json/KeyTable.h"
@@ -17,12 +18,6 @@ constexpr const char* kPaymentPending = "PAYMENT_PENDING";
 // The platform's own refusal with that code: no transport failure, no server error.
 bool platformSays(const RazuzError& failure, const char* code) {
     return !failure.networkError && failure.platformCode == code && failure.httpStatus.value_or(0) < 500;
-}
-
-std::string amountWithCurrency(double amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", amount);
-    return std::string(text) + " " + RazuzSDKConfigurationManager::shared().currency.value_or("EGP");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "zidedova/ui-kit/DigitEntry.h"
 
+#include <algorithm>
+
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/Toast.h"
 
@@ -52,6 +54,22 @@ bool retypedAsCardNumber(ui::TextField& field, ui::Range range, const std::strin
     if (typed == replacement) return false;
     if (!typed.empty()) field.replaceCharacters(range, typed);
     return true;
+}
+
+std::optional<bool> expirySlashGoesIn(const ui::TextField& field, ui::Range range, const std::string& replacement) {
+    if (replacement != "/") return std::nullopt;
+    const std::string text = field.textOrEmpty();
+    // Digits and "/" are one byte and one UTF-16 unit each: offsets are positions.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '/'; });
+    const auto at = static_cast<size_t>(std::max<int64_t>(range.location, 0));
+    if (plain && range.length == 0) {
+        const bool afterMonth = text.size() >= 2 && isAscii(text.substr(0, 2));
+        if (afterMonth && at == 2 && text.size() == 2) return true;
+        // The form's own "/" is there already: the person typed what they see.
+        if (afterMonth && text.size() >= 3 && text[2] == '/' && (at == 2 || at == 3)) return false;
+    }
+    showToast(Localized::string("expiry_slash"));
+    return false;
 }
 
 void refuseNonDigit() { showToast(Localized::string("digits_only")); }

@@ -5,6 +5,7 @@
 // sent as such. A keystroke that a numeric field refuses is refused in words.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "zidedova/platform/ui/TextField.h"
@@ -34,6 +35,13 @@ bool retypedAsCardNumber(ui::TextField& field, ui::Range range, const std::strin
 // that is no digit is refused in words. True when the field's own rules go on
 // with the keystroke.
 bool cardKeystrokeGoesOn(ui::TextField& field, ui::Range range, const std::string& replacement, bool cardNumber);
+
+// A "/" typed into a card's expiry ("MM/YY"), where the form itself writes
+// one after the month. Nothing when `replacement` is no "/"; else whether the
+// field takes it: right after the month's two digits it goes in, over or just
+// after the form's own "/" nothing changes (and nothing is said); anywhere
+// else it is refused in words ("expiry_slash").
+std::optional<bool> expirySlashGoesIn(const ui::TextField& field, ui::Range range, const std::string& replacement);
 
 // Tell the person why a keystroke did not go in: it is no digit ("Only digits
 // can be typed here."), or the field holds all the digits it takes.

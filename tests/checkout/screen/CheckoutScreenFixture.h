@@ -49,6 +49,7 @@ struct LaunchOptions {
     bool enable3Ds = false;
     bool beneficiaryWallet = false;  // launchAVL
     std::string language = "en-gb";
+    std::string currency = "EGP";
     std::string baseURL;      // another platform's address; the fixture's server when empty
     bool untilLoaded = true;  // false: the launch returns with the checkout still loading
     bool withoutPreCompletion = false;  // a host that gives no pre-completion callback
@@ -142,12 +143,12 @@ protected:
             callbacks.successes.push_back(value);
         };
         if (options.beneficiaryWallet) {
-            helper.launchAVL(host, true, false, std::nullopt, nullptr, model, baseURL, options.language, "EGP",
-                             options.enable3Ds, completion, preCompletion, error, completed, success);
+            helper.launchAVL(host, true, false, std::nullopt, nullptr, model, baseURL, options.language,
+                             options.currency, options.enable3Ds, completion, preCompletion, error, completed, success);
         } else {
-            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model, baseURL,
-                                      options.language, "EGP", options.enable3Ds, false, completion, preCompletion,
-                                      error, completed, success);
+            helper.launchAnonymousSDK(host, true, false, std::nullopt, nullptr, model, baseURL, options.language,
+                                      options.currency, options.enable3Ds, false, completion, preCompletion, error,
+                                      completed, success);
         }
         auto screen = std::dynamic_pointer_cast<PaymentDetailsViewController>(host->presentedViewController());
         ASSERT_TRUE(screen) << "the checkout is not shown";

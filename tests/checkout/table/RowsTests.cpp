@@ -19,22 +19,22 @@ TEST_F(CheckoutTableTest, MethodRowsShowBalancesAndTheChosenSavedCard) {
     open([&](PaymentDetailsViewModel& vm) { vm.selectedCard = card; });
     int chooserOpened = 0;
     screen->controller->cardOptionsSelected = [&] { ++chooserOpened; };
-    EXPECT_EQ(rows(0), (std::vector<std::vector<std::string>>{{"Card", "150.5 EGP"}, {"Wallet"}, {"Outlet"}}));
+    EXPECT_EQ(rows(0), (std::vector<std::vector<std::string>>{{"Card", "150.50 EGP"}, {"Wallet"}, {"Outlet"}}));
 
     // Paid by saved-card token: choosing the card opens the card chooser.
     EXPECT_ACCEPTED(chooseMethod("Card"));
     EXPECT_EQ(chooserOpened, 1);
-    EXPECT_EQ(rows(0)[0], (std::vector<std::string>{"Card", "150.5 EGP", "xxxx - 4242", "Use a different card"}));
+    EXPECT_EQ(rows(0)[0], (std::vector<std::string>{"Card", "150.50 EGP", "xxxx - 4242", "Use a different card"}));
     EXPECT_ACCEPTED(driver.tap("Use a different card"));
     EXPECT_EQ(chooserOpened, 2);
 
     // The card shows only on the chosen method's row.
     EXPECT_ACCEPTED(chooseMethod("Wallet"));
-    EXPECT_EQ(rows(0)[0], (std::vector<std::string>{"Card", "150.5 EGP"}));
+    EXPECT_EQ(rows(0)[0], (std::vector<std::string>{"Card", "150.50 EGP"}));
     EXPECT_REFUSED(driver.tap("Use a different card"));
 }
 
-TEST_F(CheckoutTableTest, LinesUseTheConfiguredCurrencyWhileTilesAndCourierFeesStayInEGP) {
+TEST_F(CheckoutTableTest, LinesAndCourierFeesUseTheConfiguredCurrency) {
     launch(R"({"merchant":{"merchantCode":"M1"},"chargeItems":[{"itemId":"i1","price":12.5,"quantity":1}]})");
     serveMerchant(R"({"paymentMethods":[]})");
     RazuzSDKConfigurationManager::shared().currency = "USD";
@@ -46,7 +46,7 @@ TEST_F(CheckoutTableTest, LinesUseTheConfiguredCurrencyWhileTilesAndCourierFeesS
         vm.courier = std::make_shared<Courier>("C", "Bike", std::vector<std::shared_ptr<DeliveryDataModel>>{option});
     });
     EXPECT_EQ(rows(0)[0][1], "Bike");
-    EXPECT_EQ(rows(0)[0].back(), "30.0 EGP");
+    EXPECT_EQ(rows(0)[0].back(), "30.00 USD");
     EXPECT_EQ(breakup(), (std::vector<std::string>{"Subtotal 12.50 USD", "Total 42.50 USD"}));
 }
 

@@ -117,8 +117,8 @@ TEST_F(CheckoutTableTest, DeliveryLinesFollowTheServiceType) {
             vm.courier = courier(25, 3);
         });
         EXPECT_EQ(breakup(), c.lines);
-        EXPECT_EQ(rows(0), (std::vector<std::vector<std::string>>{
-                               {"Courier", "Fast Couriers", "Delivery type", "Express", "Shipping fees", "25.0 EGP"}}));
+        EXPECT_EQ(rows(0), (std::vector<std::vector<std::string>>{{"Courier", "Fast Couriers", "Delivery type",
+                                                                   "Express", "Shipping fees", "25.00 EGP"}}));
         screen.reset();
         driver.window()->setRootViewController(nullptr);
         driver.drain();

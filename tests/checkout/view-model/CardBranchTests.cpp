@@ -86,6 +86,9 @@ TEST_F(CardBranch, TokensAndInstallmentsChooseTheCharge) {
         {"installments, token, plan without id", true, std::nullopt, true, planWithoutId, "321", "CARD/token", 0},
         {"installments, no token: the card's own CVV", false, false, true, planFive, std::nullopt, "CARD/number", 5},
         {"installments, token, one-character CVV", true, std::nullopt, true, std::nullopt, "1", "prompt"},
+        // A picked card has no number: it goes by its token, with or without the customer's.
+        {"installments, no token, by token, CVV", false, true, true, planFive, "321", "CARD/token", 5},
+        {"installments, no token, by token, no CVV", false, true, true, planFive, std::nullopt, "prompt"},
         {"by token, two-character CVV", false, true, false, std::nullopt, "12", "CARD/token"},
         {"by token, one-character CVV", false, true, false, std::nullopt, "1", "prompt"},
         {"token, not by token, no CVV", true, std::nullopt, false, std::nullopt, std::nullopt, "prompt"},

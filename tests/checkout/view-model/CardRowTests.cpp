@@ -187,10 +187,12 @@ TEST_F(CardRow, ExpiryPutsItsSlashAfterTheMonth) {
     clear(expiry);
     EXPECT_ACCEPTED(driver.paste(expiry, "0729"));
     EXPECT_EQ(expiry->text(), "07/29");
-    // Deleting at the very end and letters are harmless.
+    // Deleting at the very end is harmless; a "/" after the month goes in, a letter does not.
     EXPECT_ACCEPTED(driver.deleteBackward(expiry, 3));
     EXPECT_EQ(expiry->text(), "07");
-    EXPECT_EQ(driver.type(expiry, "/a").changes(), 0);
+    EXPECT_EQ(driver.type(expiry, "/a").changes(), 1);
+    EXPECT_EQ(expiry->text(), "07/");
+    EXPECT_EQ(driver.lastToast(), "Only digits can be typed here.");
 }
 
 // A selection deleted across the "/" leaves digits only: what is typed next

@@ -87,7 +87,7 @@ TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFai
         weakViewModel = screen->viewModel();
         // Before any reply: the summary from an empty record, under the progress overlay.
         EXPECT_EQ(text(screen->userTotalPointsLabel), "0");
-        EXPECT_EQ(text(screen->userMonetaryValueLabel), "0 EGP");
+        EXPECT_EQ(text(screen->userMonetaryValueLabel), "0 USD");
         EXPECT_EQ(text(screen->didaveCashBalanceAmount), "0.0");
         EXPECT_EQ(text(screen->cashBalanceTitle), " cash balance");
         EXPECT_TRUE(ui.progressVisible());
@@ -200,9 +200,9 @@ TEST_F(PointsScreen, SummaryShowsTheCachedInformationRoundedThenAsItArrives) {
     server.route("GET", test::kVouchers, FakeReply::json(200, "{}"));
     SDKInitializeModel::shared().style = Style();
     auto screen = open();
-    // At start-up: whole points, halves to even, and the fixed currency.
+    // At start-up: whole points, halves to even, and the launch's currency.
     EXPECT_EQ(text(screen->userTotalPointsLabel), "1252");
-    EXPECT_EQ(text(screen->userMonetaryValueLabel), "125.15 EGP");
+    EXPECT_EQ(text(screen->userMonetaryValueLabel), "125.15 USD");
     EXPECT_EQ(text(screen->didaveCashBalanceAmount), "40.0");
     EXPECT_EQ(text(screen->cashBalanceTitle), SDKInitializeModel::shared().style->clientName() + " cash balance");
     EXPECT_EQ(text(screen->pointsLabel), Localized::string("totalPointsTitle"));
@@ -216,6 +216,7 @@ TEST_F(PointsScreen, SummaryShowsTheCachedInformationRoundedThenAsItArrives) {
 
 TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
     RazuzSDKConfigurationManager::shared().appLanguage = "ar-eg";  // Arabic words and the records' Arabic names
+    RazuzSDKConfigurationManager::shared().currency = "USD";       // each amount names it
     server.route("GET", test::kAuthDataPath, FakeReply::json(200, "{}"));
     server.route("GET", test::kPoints, FakeReply::json(200, R"({"resultCount":3,"loyaltyTransactionModels":[
         {"id":812,"points":120,"amount":12,"transactionDate":1709258700000,
@@ -238,9 +239,9 @@ TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
     // row without a branch hides both branch labels.
     const std::string dateTitle = "التاريخ والوقت";
     const std::vector<std::vector<std::string>> pointsRows = {
-        {"# 812", "AR-Earned", "120.0 نقطة = 12.0 EGP", dateTitle, "01 03 2024 02:05 AM"},
-        {"# 3", "0.5 نقطة = 1e-05 EGP", dateTitle, "01 01 1970 00:00 AM"},
-        {"# 0", "0.0 نقطة = 0.0 EGP", dateTitle, "01 01 1970 00:00 AM", "الفرع", "AR-Maadi"},
+        {"# 812", "AR-Earned", "120.0 نقطة = 12.00 USD", dateTitle, "01 03 2024 02:05 AM"},
+        {"# 3", "0.5 نقطة = 0.00 USD", dateTitle, "01 01 1970 00:00 AM"},
+        {"# 0", "0.0 نقطة = 0.00 USD", dateTitle, "01 01 1970 00:00 AM", "الفرع", "AR-Maadi"},
     };
     EXPECT_EQ(ui.rowTexts(*table), pointsRows);
 
@@ -248,10 +249,10 @@ TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
     const std::string createdTitle = "تاريخ الإنشاء";
     const std::vector<std::vector<std::string>> voucherRows = {
         {"تنتهي في 29 02 2024", "55", valueTitle, "15.0%", createdTitle, "01 03 2024 02:05 AM"},
-        {"مستخدمة", "56", valueTitle, "20.0 EGP", createdTitle, "01 01 1970 00:00 AM"},
-        {"منتهية", "0", valueTitle, "7.25 EGP", createdTitle, "01 01 1970 00:00 AM"},
-        {"غير متاح", "58", valueTitle, "0.0 EGP", createdTitle, "01 01 1970 00:00 AM"},
-        {"غير متاح", "59", valueTitle, "3.0 EGP", createdTitle, "01 01 1970 00:00 AM"},
+        {"مستخدمة", "56", valueTitle, "20.00 USD", createdTitle, "01 01 1970 00:00 AM"},
+        {"منتهية", "0", valueTitle, "7.25 USD", createdTitle, "01 01 1970 00:00 AM"},
+        {"غير متاح", "58", valueTitle, "0.00 USD", createdTitle, "01 01 1970 00:00 AM"},
+        {"غير متاح", "59", valueTitle, "3.00 USD", createdTitle, "01 01 1970 00:00 AM"},
     };
     const std::vector<ui::Color> statusColours = {ui::Color::rgb255(249, 237, 233), ui::Color::rgb255(244, 248, 235),
                                                   ui::Color::rgb255(196, 198, 198), ui::Color::white(),

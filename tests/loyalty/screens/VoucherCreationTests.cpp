@@ -125,9 +125,9 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         const std::string forPoints = Localized::string("forPoints");
         const std::string pointsWord = Localized::string("Points");
         const std::vector<std::pair<std::string, std::string>> expected = {
-            {"100.0 EGP", forPoints + " 500 " + pointsWord},
+            {"100.00 EGP", forPoints + " 500 " + pointsWord},
             {"15.0% OFF", forPoints + " 300 " + pointsWord},
-            {"50.5 EGP", forPoints + " 200 " + pointsWord},
+            {"50.50 EGP", forPoints + " 200 " + pointsWord},
             {"", forPoints + " 0 " + pointsWord},
         };
         for (int i = 0; i < 4; ++i) {
@@ -157,7 +157,7 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         EXPECT_EQ(text(popUp->labelHeader), "Offer Value");
         EXPECT_EQ(text(popUp->labelDate), "1 March, 2024 | 2:05 AM");
         EXPECT_EQ(text(popUp->labelBody),
-                  "Hi Mona, enjoy 100 EGP OFF, valid till end of this week, Add this code \u201CSAVE15\u201D while "
+                  "Hi Mona, enjoy 100.00 EGP OFF, valid till end of this week, Add this code \u201CSAVE15\u201D while "
                   "checking out");
         auto copy = popUp->copyCodeButton.lock();
         EXPECT_EQ(copy->currentTitle(), "Copy Code");
@@ -340,8 +340,10 @@ TEST_F(VoucherCreation, ThePlatformsMoneyValueAndCodeAreShownAndCopiedAsText) {
             waitFor([&] { return static_cast<bool>(ui.top<CreateVoucherPopUpViewController>()); });
             settle();
             auto popUp = ui.top<CreateVoucherPopUpViewController>();
-            EXPECT_EQ(text(popUp->labelBody), "Hi Mona, enjoy 100 EGP OFF, valid till end of this week, Add this code "
-                                              "\u201C" + c.shownCode + "\u201D while checking out");
+            EXPECT_EQ(text(popUp->labelBody),
+                      "Hi Mona, enjoy 100.00 EGP OFF, valid till end of this week, Add this code "
+                      "\u201C" +
+                          c.shownCode + "\u201D while checking out");
             ASSERT_ACCEPTED(ui.tap("Copy Code"));
             EXPECT_EQ(ui.pasteboard(), c.copied);
             ASSERT_ACCEPTED(ui.tap("Close"));

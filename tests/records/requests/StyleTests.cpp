@@ -33,7 +33,9 @@ TEST_F(MerchantStyle, ClientNameFollowsTheConfiguredLanguage) {
         std::optional<std::string> language;
         const char* name;
     };
-    const Case cases[] = {{"ar-eg", "زارفي"}, {"AR-EG", "Razuz"}, {"en-gb", "Razuz"}, {std::nullopt, "Razuz"}};
+    // Any Arabic language, however it is written, as the texts read it.
+    const Case cases[] = {{"ar-eg", "زارفي"}, {"AR-EG", "زارفي"}, {"ar_EG", "زارفي"}, {"ar", "زارفي"},
+                          {"en-gb", "Razuz"}, {std::nullopt, "Razuz"}};
     for (const auto& c : cases) {
         RazuzSDKConfigurationManager::shared().appLanguage = c.language;
         EXPECT_EQ(Style().clientName(), c.name) << c.language.value_or("(none)");

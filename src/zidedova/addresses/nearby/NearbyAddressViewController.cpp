@@ -1,6 +1,7 @@
 #include "zidedova/addresses/nearby/NearbyAddressViewController.h"
 
 #include "zidedova/addresses/form/AddAddressViewController.h"
+#include "zidedova/core/AmountText.h"
 #include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/foundation/Console.h"
@@ -158,7 +159,7 @@ void NearbyAddressViewController::showDeliveryTypePicker(
     for (const auto& option : *options) {
         if (!option || !option->name || !option->shippingFees) continue;
         offered.push_back(option);
-        texts.push_back(*option->name + " - " + foundation::doubleDescription(*option->shippingFees) + " EGP");
+        texts.push_back(*option->name + " - " + amountWithCurrency(*option->shippingFees));
     }
     auto weak = weakSelf();
     PickerItemViewController::present(

@@ -150,6 +150,9 @@ bool AddCardView::shouldChangeCharactersIn(ui::TextField& field, ui::Range range
 
 bool AddCardView::formatCardField(ui::TextField& field, ui::Range range, const std::string& replacement) {
     bool cardNumber = &field == creditCardNumberTextField.lock().get();
+    if (&field == expirationDateTextField.lock().get()) {
+        if (auto slash = digits::expirySlashGoesIn(field, range, replacement)) return *slash;
+    }
     if (!digits::cardKeystrokeGoesOn(field, range, replacement, cardNumber)) return false;
     const std::string text = field.textOrEmpty();
     const int64_t p = range.location;

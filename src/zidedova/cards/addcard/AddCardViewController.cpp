@@ -90,7 +90,8 @@ void AddCardViewController::bindViewModel() {
 void AddCardViewController::saveCard(std::optional<std::string> refusalKey, std::shared_ptr<CardDetailsModel> card,
                                      AddCardView* formView) {
     if (refusalKey) {
-        if (errorBlock) errorBlock(componentFailure(ErrorCode::validationFailed, *refusalKey));
+        // The person reads why and corrects the form, which stays up; the opener hears it too.
+        handleError(componentFailure(ErrorCode::validationFailed, *refusalKey));
         return;
     }
     if (!card) return;
@@ -109,6 +110,7 @@ void AddCardViewController::saveCard(std::optional<std::string> refusalKey, std:
 }
 
 void AddCardViewController::handleError(const std::shared_ptr<RazuzError>& error) {
+    // Every failure is shown here, whoever opened the form: an opener only hears it.
     showToast(failureText(error));
     if (errorBlock) errorBlock(error);
 }

@@ -132,8 +132,8 @@ void SavedCardsViewController::addNewCardButtonAction() {
         [weakSelf](std::shared_ptr<RazuzError> error) {
             auto self = weakSelf.lock();
             if (!self) return;
+            // The form has shown it to the person already.
             if (self->errorBlock) self->errorBlock(error);
-            showToast(failureText(error));
             FrameworkHelper::shared().error.onNext(error);
         },
         [weakSelf](SavedCard card) {

@@ -53,6 +53,9 @@ bool CreditCardTableViewCell::shouldChangeCharactersIn(ui::TextField& field, ui:
                                                        const std::string& replacement) {
     if (!viewModel) return false;
     bool cardNumber = is(cardNumberTextField, field);
+    if (is(expiryTextField, field)) {
+        if (auto slash = digits::expirySlashGoesIn(field, range, replacement)) return *slash;
+    }
     if (!digits::cardKeystrokeGoesOn(field, range, replacement, cardNumber)) return false;
     if (cardNumber) {
         auto changed = ui::replacingCharacters(field.textOrEmpty(), range, replacement);

@@ -1,6 +1,7 @@
 #include "zidedova/checkout/payment-details/DeliveryRows.h"
 
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/core/AmountText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
@@ -69,7 +70,7 @@ std::shared_ptr<DeliveryDataModel> CourierItemCellViewModel::firstDeliveryOption
 std::string CourierItemCellViewModel::shippingFeesText() const {
     auto option = firstDeliveryOption();
     double fee = option ? option->shippingFees.value_or(0) : 0;
-    return shortestText(fee) + " EGP";
+    return amountWithCurrency(fee);
 }
 
 void CourierItemTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {

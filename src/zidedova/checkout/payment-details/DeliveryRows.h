@@ -76,7 +76,7 @@ public:
 
     std::shared_ptr<Courier> courier;
 
-    // The first delivery option's fee with the fixed unit: "25.0 EGP", "0.0 EGP" without one.
+    // The first delivery option's fee in the launch's currency: "25.00 EGP", "0.00 EGP" without one.
     std::string shippingFeesText() const;
     // The first delivery option, when there is one.
     std::shared_ptr<DeliveryDataModel> firstDeliveryOption() const;

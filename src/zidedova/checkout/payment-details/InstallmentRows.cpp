@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/core/AmountText.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/ui-kit/Localized.h"
@@ -61,7 +62,7 @@ std::string InstallmentsCollectionCellViewModel::durationText() const {
 
 std::string InstallmentsCollectionCellViewModel::amountText() const {
     double amount = isPayFullAmount ? totalAmount.value_or(0) : perMonthInstallment.value_or(0);
-    return twoDecimals(amount) + " EGP";
+    return amountWithCurrency(amount);
 }
 
 std::string InstallmentsCollectionCellViewModel::interestText() const {
@@ -89,7 +90,7 @@ std::string ValUInstallmentCellViewModel::durationText() const {
 std::string ValUInstallmentCellViewModel::amountText() const {
     double amount =
         isPayFullAmount ? totalAmount.value_or(0) : (installmentPlan ? installmentPlan->emi.value_or(0) : 0);
-    return twoDecimals(amount) + " EGP";
+    return amountWithCurrency(amount);
 }
 
 bool ValUInstallmentCellViewModel::isSelected() const { return installmentPlan == selectedPlan; }

@@ -70,17 +70,12 @@ auto lookupReply(std::weak_ptr<PaymentDetailsViewModel> model, PaymentDetailsVie
 
 }  // namespace
 
-bool PaymentDetailsViewModel::customerHasToken() {
-    const auto& customer = SDKInitializeModel::shared().customer;
-    return customer && customer->token && !customer->token->empty();
-}
-
 bool PaymentDetailsViewModel::paysByTypedCard() { return SDKInitializeModel::shared().paymentWithCardToken == false; }
 
 bool PaymentDetailsViewModel::cardChargedByToken() const {
-    if (paysByTypedCard()) return false;
-    return customerHasToken() ||
-           (SDKInitializeModel::shared().paymentWithCardToken == true && !isMerchantSupportsInstallments);
+    // Unless the launch asks for a typed card, the card charged is one picked
+    // from the saved cards: it has no number to send, only its token.
+    return !paysByTypedCard();
 }
 
 std::shared_ptr<PaymentDetailsViewModel> PaymentDetailsViewModel::create() {
@@ -416,11 +411,12 @@ void PaymentDetailsViewModel::payWithCardBranch(const std::shared_ptr<CreditCard
     const int64_t planId =
         isMerchantSupportsInstallments && selectedInstallmentPlan ? selectedInstallmentPlan->id.value_or(0) : 0;
     if (!cardChargedByToken()) {
-        // The card's own CVV travels with it.
+        // The typed card's own CVV travels with it.
         payWithCard(card, planId, enable3Ds);
         return;
     }
-    // A saved card goes with the CVV the person gives when asked.
+    // A saved card goes with the CVV the person gives when asked, whether or
+    // not the customer has a token and whatever the merchant's installments.
     std::string cvvText = cvv.value_or("");
     if (characterCount(cvvText) < 2) {
         if (presenter) presenter->showAlert("PayUsingCC");

@@ -47,13 +47,12 @@ public:
     // Reads the launch state (service type) and the configuration (capture and
     // 3-D Secure options): both must be in place before the checkout is made.
     static std::shared_ptr<PaymentDetailsViewModel> create();
-    // The launch's customer carries a saved-card token.
-    static bool customerHasToken();
     // The launch asks for a typed card: card payments charge the card typed
     // into the card-entry row, whether or not the customer has a token.
     static bool paysByTypedCard();
-    // A card payment is charged by the chosen saved card's token (after its
-    // CVV); otherwise by the card's number, expiry and CVV.
+    // A card payment is charged by the picked saved card's token (after its
+    // CVV), unless the launch asks for a typed card: then by the typed card's
+    // number, expiry and CVV.
     bool cardChargedByToken() const;
     ~PaymentDetailsViewModel() override;
 

@@ -1,11 +1,12 @@
 #include "zidedova/checkout/payment-details/PaymentMethodRows.h"
 
 #include "zidedova/checkout/rows/NumberText.h"
-#include "zidedova/ui-kit/Helpers.h"
+#include "zidedova/core/AmountText.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
+#include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/ThemeManager.h"
@@ -92,15 +93,15 @@ void PaymentMethodTableViewCell::setupBalance() {
     auto label = loyaltyBalanceLabel.lock();
     if (!label) return;
     std::string code = viewModel && viewModel->paymentMethod ? viewModel->paymentMethod->code.value_or("") : "";
-    std::string unit = code == "Loyalty" ? "Points" : "EGP";
+    const bool points = code == "Loyalty";
     if (auto balance = viewModel ? viewModel->balanceText() : std::nullopt) {
-        label->setText(*balance + " " + unit);
+        label->setText(points ? *balance + " Points" : amountWithCurrency(*viewModel->paymentMethod->balance));
         label->setHidden(false);
-    } else if (code == "Loyalty") {
-        label->setText("0 " + unit);
+    } else if (points) {
+        label->setText(std::string("0 Points"));
         label->setHidden(false);
     } else if (code == "CashAccount") {
-        label->setText(std::string("0 EGP"));
+        label->setText(amountWithCurrency(0));
         label->setHidden(false);
     } else {
         label->setHidden(true);

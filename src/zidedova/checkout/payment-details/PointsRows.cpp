@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/core/AmountText.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
@@ -18,7 +19,7 @@ namespace zidedova {
 
 namespace {
 
-std::string currency() { return RazuzSDKConfigurationManager::shared().currency.value_or("EGP"); }
+std::string currency() { return launchCurrency(); }
 
 std::optional<WalletAccounts> cachedLoyaltyAccount() {
     const auto& info = LoyaltyInfo::shared().customerInfo;
@@ -213,7 +214,7 @@ bool PointsToRedeemTableViewCell::shouldChangeCharactersIn(ui::TextField& field,
     if (value <= limit) return true;
     // More than the points are worth: the person reads the most they can use,
     // and the field holds that most rather than a number they never typed.
-    showToast(Localized::format("points_at_most", {twoDecimals(std::max(limit, 0.0)) + " " + currency()}));
+    showToast(Localized::format("points_at_most", {amountWithCurrency(std::max(limit, 0.0))}));
     if (limit > 0) {
         field.setText(twoDecimals(limit));
         textFieldDidChange(field);

@@ -1,6 +1,7 @@
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
 
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/core/AmountText.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Text.h"
@@ -45,8 +46,7 @@ void PaymentBreakUpTableViewCell::setup(const std::shared_ptr<RowViewModel>& row
         if (model->value) {
             label->setText(foundation::displayableText(*model->value));
         } else {
-            const auto& currency = RazuzSDKConfigurationManager::shared().currency;
-            label->setText(twoDecimals(model->price) + " " + currency.value_or("EGP"));
+            label->setText(amountWithCurrency(model->price));
         }
         label->setTextColor(ui::Color::white());
     }

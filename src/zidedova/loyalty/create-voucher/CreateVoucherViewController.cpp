@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "zidedova/core/AmountText.h"
 #include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzError.h"
@@ -142,7 +143,7 @@ namespace {
 std::string boughtValueText(const std::optional<ProgramVouchersModel>& offer, int64_t amount) {
     const Gift* gift = offer && offer->gift ? &*offer->gift : nullptr;
     if (gift && gift->giftType == "DISCOUNT" && gift->discountType == "PERCENTAGE") return std::to_string(amount) + "%";
-    return std::to_string(amount) + " " + configuredCurrency();
+    return amountWithCurrency(static_cast<double>(amount));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "zidedova/loyalty/create-voucher/ProgramVouchersCollectionViewCell.h"
 
+#include "zidedova/core/AmountText.h"
 #include "zidedova/loyalty/LoyaltyTexts.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Button.h"
@@ -13,9 +14,7 @@ namespace zidedova {
 std::string ProgramVouchersCollectionCellViewModel::offerValueText() const {
     if (!programVouchersItem || !programVouchersItem->gift || !programVouchersItem->gift->giftType) return {};
     const auto& gift = *programVouchersItem->gift;
-    const auto cash = [&] {
-        return foundation::doubleDescription(gift.cashAmount.value_or(0)) + " " + configuredCurrency();
-    };
+    const auto cash = [&] { return amountWithCurrency(gift.cashAmount.value_or(0)); };
     if (*gift.giftType == "PURCHASE_VOUCHER") return cash();
     if (*gift.giftType == "DISCOUNT") {
         if (gift.discountType == "PERCENTAGE")

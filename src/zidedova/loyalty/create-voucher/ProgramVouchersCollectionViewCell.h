@@ -28,7 +28,7 @@ public:
 
     std::string cellIdentifier() const override { return "ProgramVouchersCollectionViewCell"; }
 
-    // "50.0 EGP" for a cash voucher, "15.0% OFF" for a percentage discount,
+    // "50.00 EGP" (the launch's currency) for a cash voucher, "15.0% OFF" for a percentage discount,
     // empty for a gift type it does not know.
     std::string offerValueText() const;
 

@@ -84,7 +84,7 @@ void MyPointsNewViewController::setupTotalPoints() {
     }
     setText(userTotalPointsLabel, pointsText(account));
     if (auto label = userMonetaryValueLabel.lock()) {
-        label->setText(moneyText(account, "EGP"));
+        label->setText(moneyText(account, configuredCurrency()));
         label->setTextColor(customDarkTextColor());
     }
 }

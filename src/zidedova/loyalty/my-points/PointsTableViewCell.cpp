@@ -1,5 +1,6 @@
 #include "zidedova/loyalty/my-points/PointsTableViewCell.h"
 
+#include "zidedova/core/AmountText.h"
 #include "zidedova/loyalty/LoyaltyTexts.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
@@ -21,7 +22,7 @@ std::string PointsTableViewCellViewModel::redeemedValueText() const {
     const double points = historyPointsItem ? historyPointsItem->points.value_or(0) : 0;
     const double amount = historyPointsItem ? historyPointsItem->amount.value_or(0) : 0;
     return foundation::doubleDescription(points) + " " + Localized::string("points") + " = " +
-           foundation::doubleDescription(amount) + " EGP";
+           amountWithCurrency(amount);
 }
 
 std::optional<std::string> PointsTableViewCellViewModel::branchName() const {

@@ -27,7 +27,7 @@ public:
     std::string cellIdentifier() const override { return "PointsTableViewCell"; }
 
     std::optional<std::string> transactionStatusName() const;
-    // "<points> <points> = <amount> EGP".
+    // "<points> <points> = <amount> <currency>", the amount with two decimals.
     std::string redeemedValueText() const;
     std::optional<std::string> branchName() const;
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "zidedova/core/AmountText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -57,8 +58,8 @@ VoucherDiscountKind VouchersTableViewCellViewModel::discountKind() const {
 
 std::string VouchersTableViewCellViewModel::voucherValueText() const {
     const double amount = historyVouchersItem ? historyVouchersItem->discountAmount.value_or(0) : 0;
-    const auto value = foundation::doubleDescription(amount);
-    return discountKind() == VoucherDiscountKind::percentage ? value + "%" : value + " EGP";
+    if (discountKind() == VoucherDiscountKind::percentage) return foundation::doubleDescription(amount) + "%";
+    return amountWithCurrency(amount);
 }
 
 void VouchersTableViewCell::awakeFromNib() {

@@ -1,6 +1,5 @@
 #include "zidedova/records/launch/Style.h"
 
-#include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/json/Codec.h"
 
@@ -14,10 +13,7 @@ const ui::Color& lazyColor(std::optional<ui::Color>& cache, const std::optional<
 }
 }  // namespace
 
-Style::Style() {
-    auto language = RazuzSDKConfigurationManager::shared().appLanguage.value_or(std::string(AppLanguage::English));
-    clientName_ = language == AppLanguage::Arabic ? "زارفي" : "Razuz";
-}
+Style::Style() { clientName_ = RazuzSDKConfigurationManager::shared().textsReadArabic() ? "زارفي" : "Razuz"; }
 
 const ui::Color& Style::primaryColor() const { return lazyColor(primaryColor_, primaryColorHex, "016891"); }
 const ui::Color& Style::secondaryColor() const { return lazyColor(secondaryColor_, secondaryColorHex, "ffd401"); }
