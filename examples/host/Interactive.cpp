@@ -3,6 +3,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,11 +112,14 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
             if (d.refusalFor(*button)) return;
             std::string title = ui::accessibleName(*button);
             if (auto radio = std::dynamic_pointer_cast<ui::RadioButton>(button)) {
-                // A radio reads as what it chooses; the one already chosen chooses nothing.
+                // A radio reads as its mark and what it chooses. The one already chosen
+                // chooses nothing again, unless its tap does more (a checkbox that turns off).
                 std::string name = ui::controlName(*radio);
                 if (!name.empty()) {
-                    if (!radio->isOn())
-                        out.push_back({"( ) " + name, [&d, radio] { return d.choose(radio); }, nullptr, row});
+                    const bool acts = !radio->isOn() || radio->actionCount(ui::ControlEvent::touchUpInside) > 0;
+                    if (acts)
+                        out.push_back({(radio->isOn() ? "(•) " : "( ) ") + name, [&d, radio] { return d.choose(radio); },
+                                       nullptr, row});
                     return;
                 }
             }
@@ -136,7 +140,9 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
                 for (int r = 0; r < table->numberOfRows(sec); ++r) {
                     auto cell = table->cellForRow({sec, r});
                     if (!cell || !ui::isShown(*cell) || d.refusalFor(*cell)) continue;
-                    row = joinedTexts(*cell);
+                    // A row is told apart by its first words (a card's last digits, an address's name).
+                    auto texts = ui::shownTexts(*cell);
+                    row = texts.empty() ? "" : texts.front();
                     walk(*cell);
                     row.clear();
                 }
@@ -166,7 +172,7 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
     std::map<std::string, size_t> alike;
     for (auto& choice : out) ++alike[choice.label];
     for (auto& choice : out)
-        if (!choice.row.empty() && alike[choice.label] > 1) choice.label += " (in the row " + choice.row + ")";
+        if (!choice.row.empty() && alike[choice.label] > 1) choice.label += " in the row \"" + choice.row + "\"";
     return out;
 }
 
@@ -180,21 +186,26 @@ struct TestValues {
 const std::vector<TestValues>& sandboxValues() {
     static const std::vector<TestValues> all{
         {{"Card number", "Card Number"},
-         "The sandbox's cards:\n"
-         "  5123450000000016  asks for 3-D Secure on the bank's scripted pages (a payment that enables it, a card saved)\n"
-         "  5123450000000008  the same, on the bank's plain form\n"
-         "  4111111111111111  approved without 3-D Secure\n"
-         "  4000000000000002  declined by the issuer\n"},
-        {{"MM/YY"}, "Any month 01 to 12 and a two-digit year to come: 1230 (or 12, then 30).\n"},
-        {{"CVV", "Confirm CVV"}, "Any three digits: 123.\n"},
-        {{"One-time code"},
-         "123456 passes the check (the sandbox's bank sends no message); any other code fails it.\n"},
+         "5123450000000016  asks for 3-D Secure on the bank's scripted pages (always when a card is saved)\n"
+         "5123450000000008  asks for 3-D Secure on the bank's plain form\n"
+         "4111111111111111  approved without 3-D Secure\n"
+         "4000000000000002  declined by the issuer\n"},
+        {{"MM/YY"}, "1230  any month 01 to 12 and a two-digit year to come (or 12, then 30)\n"},
+        {{"CVV", "Confirm CVV"}, "123  any three digits\n"},
+        {{"One-time code"}, "123456  passes the check (the sandbox's bank sends no message); any other code fails it\n"},
         {{"Wallet mobile number"},
-         "01001234567, the sandbox's customer (any 11 digits starting with 01 are taken): the request is sent\n"
-         "to that wallet; once the receipt shows, the customer approves it from this prompt.\n"},
-        {{"Voucher code"}, "SAVE10 (10 off, from 50) or WELCOME15 (15 % off); any other code is refused.\n"},
+         "01001234567  the sandbox's customer's wallet (any 11 digits starting with 01 are taken): the request\n"
+         "             is sent there; once the receipt shows, the customer approves it from this prompt\n"},
+        {{"Voucher code"}, "SAVE10     10 off, from an order of 50\nWELCOME15  15 % off\n"},
     };
     return all;
+}
+
+std::string indentedLines(const std::string& text, const std::string& indent) {
+    std::string out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) out += indent + line + "\n";
+    return out;
 }
 
 // The test values for the field called `field` on the screens (in the session's language); empty for none.
@@ -224,9 +235,10 @@ void printCommands(std::ostream& out) {
     for (const auto& values : sandboxValues()) {
         std::string names;
         for (const char* field : values.fields) names += std::string(names.empty() ? "" : ", ") + "\"" + field + "\"";
-        out << "  " << names << ": " << values.values;
+        out << "  " << names << (values.fields.front() == std::string("CVV") ? " (and a saved card's CVV prompt)" : "")
+            << ":\n"
+            << indentedLines(values.values, "    ");
     }
-    out << "  the CVV prompt of a saved card: any three digits, 123.\n";
 }
 
 bool isHelp(const std::string& line) { return line == "help" || line == "?"; }
@@ -343,7 +355,7 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
                                nullptr,
                                {}});
         const std::string head = screenHead(screenOnTop(s.driver()));
-        if (!head.empty()) out << "On " << redacted(head) << ":\n";
+        if (!head.empty()) out << "On " << redacted(head) << ", you can:\n";
         for (size_t i = 0; i < options.size(); ++i) out << "  " << i + 1 << ") " << redacted(options[i].label) << "\n";
         const bool typing = focused || webField;
         const std::string typedInto = focused ? nameOf(*focused) : webField ? webFieldName : "";
@@ -354,7 +366,7 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
         // CVV prompt calls its field only "Type here".
         std::string values = valuesFor(s, typedInto);
         if (values.empty() && focused && s.driver().alert()) values = valuesFor(s, "CVV");
-        if (typedInto != valuesNamed && !values.empty()) out << values;
+        if (typedInto != valuesNamed && !values.empty()) out << "What works here (the sandbox's test values):\n" << indentedLines(values, "  ");
         valuesNamed = typedInto;
         out << (typing ? "text = type, #number = choose, =text types it as it stands, b = back, empty = wait, help, q = quit\n> "
                        : "number = choose, text = type, b = back, empty = wait, help, q = quit\n> ")

@@ -96,12 +96,31 @@ std::string screenOnTop(ui::UIDriver& driver) {
 }
 
 std::string screenHead(const std::string& rendered) {
-    // An alert over the screen is what the person answers first.
-    std::string head;
+    std::vector<std::string> lines;
     std::istringstream in(rendered);
-    for (std::string line; std::getline(in, line);)
-        if (startsWith(line, "Screen") || startsWith(line, "Alert")) head = line;
-    return head;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    static const std::regex titled(R"re((Screen|Alert) "([^"]*)".*)re"), page(R"re( *Web page "([^"]*)".*)re");
+    // An alert over the screen is answered first.
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (startsWith(*it, "Alert")) {
+            std::smatch m;
+            return std::regex_match(*it, m, titled) ? "the alert \"" + m[2].str() + "\"" : "an alert";
+        }
+    size_t at = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (startsWith(lines[i], "Screen")) at = i;
+    if (at == lines.size()) return "";
+    if (std::smatch m; std::regex_match(lines[at], m, titled)) return "the screen \"" + m[2].str() + "\"";
+    // A screen without a title reads as its first words (its heading, the page laid over it).
+    for (size_t i = at + 1; i < lines.size() && startsWith(lines[i], " "); ++i) {
+        if (std::smatch m; std::regex_match(lines[i], m, page)) return "the page \"" + m[1].str() + "\"";
+        const std::string text = lines[i].substr(lines[i].find_first_not_of(' '));
+        bool control = false;
+        for (const char* kind : {"[", "Field", "- ", "Picker:", "Segments:", "Switch", "(•)", "( )", "Busy"})
+            control = control || startsWith(text, kind);
+        if (!control) return "the screen \"" + text + "\"";
+    }
+    return "the screen";
 }
 
 }  // namespace zidedova::host

@@ -15,8 +15,10 @@ namespace zidedova::host {
 
 std::string screenOnTop(ui::UIDriver& driver);
 
-// The line of a rendering that names what the person is on: the alert over
-// the screen when there is one, else the screen.
+// What the person is on, named from a rendering: the alert over the screen
+// when there is one ("the alert "Enter CVV""), else the screen by its title
+// or, without one, its first words ("the screen "Payment"", "the page
+// "3-D Secure"").
 std::string screenHead(const std::string& rendered);
 
 }  // namespace zidedova::host
