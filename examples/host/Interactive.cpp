@@ -50,6 +50,21 @@ std::string joinedTexts(ui::View& view) {
     return texts;
 }
 
+size_t radiosOutsideGroups(ui::View& view) {
+    if (!ui::isShown(view)) return 0;
+    if (auto* radio = dynamic_cast<ui::RadioButton*>(&view)) return radio->container() ? 0 : 1;
+    size_t count = 0;
+    for (auto& child : ui::readingChildren(view)) count += radiosOutsideGroups(*child);
+    return count;
+}
+
+bool holdsChosenRadio(ui::View& view) {
+    if (auto* radio = dynamic_cast<ui::RadioButton*>(&view); radio && radio->isOn()) return true;
+    for (auto& child : ui::readingChildren(view))
+        if (holdsChosenRadio(*child)) return true;
+    return false;
+}
+
 // Everything a person could touch now that does something, each once, in reading order.
 std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focused,
                             std::shared_ptr<ui::WebView>& webField, std::string& webFieldName) {
@@ -88,6 +103,7 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
     auto top = d.topViewController();
     if (!top || !top->viewIfLoaded()) return out;
     std::string row;  // the row being walked
+    const size_t looseRadios = radiosOutsideGroups(*top->viewIfLoaded());
     std::function<void(ui::View&)> walk = [&](ui::View& v) {
         if (!ui::isShown(v)) return;
         auto shared = v.shared_from_this();
@@ -112,11 +128,14 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
             if (d.refusalFor(*button)) return;
             std::string title = ui::accessibleName(*button);
             if (auto radio = std::dynamic_pointer_cast<ui::RadioButton>(button)) {
-                // A radio reads as its mark and what it chooses. The one already chosen
-                // chooses nothing again, unless its tap does more (a checkbox that turns off).
+                // A radio reads as its mark and what it chooses. Radios that go together (a
+                // group, or several on the screen: the payment methods) choose one, so the one
+                // chosen chooses nothing again; a radio alone is a checkbox its tap turns off.
                 std::string name = ui::controlName(*radio);
                 if (!name.empty()) {
-                    const bool acts = !radio->isOn() || radio->actionCount(ui::ControlEvent::touchUpInside) > 0;
+                    const bool checkbox = !radio->container() && looseRadios == 1 &&
+                                          radio->actionCount(ui::ControlEvent::touchUpInside) > 0;
+                    const bool acts = !radio->isOn() || checkbox;
                     if (acts)
                         out.push_back({(radio->isOn() ? "(•) " : "( ) ") + name, [&d, radio] { return d.choose(radio); },
                                        nullptr, row});
@@ -155,7 +174,8 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
                     auto cell = collection->cellForItem({sec, i});
                     if (!cell || !ui::isShown(*cell) || d.refusalFor(*cell)) continue;
                     std::string texts = joinedTexts(*cell);
-                    if (texts.empty()) continue;
+                    // The tile already chosen (its radio on) chooses nothing again.
+                    if (texts.empty() || holdsChosenRadio(*cell)) continue;
                     out.push_back({"item: " + texts,
                                    [&d, collection, sec, i] {
                                        return d.tapItem(*collection, {sec, i});
