@@ -21,7 +21,7 @@ struct Choice {
     std::string label;
     std::function<ui::ActResult()> act;
     std::shared_ptr<ui::TextField> field;  // set when the choice focuses a field
-    std::string row;                       // the texts of the row it is in, to tell like choices apart
+    std::string row;                       // the first words of the row it is in, to tell like choices apart
 };
 
 // A field as the person calls it.
