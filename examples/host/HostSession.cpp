@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <sstream>
 
 #include "examples/host/Phrasebook.h"
 #include "examples/host/Redaction.h"
+#include "examples/host/ScreenView.h"
 
 namespace zidedova::host {
 
@@ -50,6 +52,25 @@ std::string utcTime(double milliseconds) {
     return text;
 }
 
+// A payment method as the checkout names it to the person, for the platform's
+// code of it in a charge (the names are the sandbox merchant's); a code the
+// host does not know stays as it came.
+std::string methodName(const std::string& code) {
+    static const std::map<std::string, std::string> names{
+        {"CARD", "Card"},
+        {"PayUsingCC", "Card"},
+        {"MWALLET", "Mobile wallet"},
+        {"DirIvUvado", "Pay at an outlet"},
+        {"Installment", "Bank installments"},
+        {"VALU", "Installments by the lender"},
+        {"Loyalty", "Loyalty points"},
+        {"CashOnDelivery", "Cash on delivery"},
+        {"CashAccount", "Cash account"},
+    };
+    auto found = names.find(code);
+    return found == names.end() ? code : found->second;
+}
+
 // What the host may conclude from a charge the platform accepted (status
 // 200): for these methods the money has not moved yet, the customer still
 // pays; ask the platform for the order's status before handing over goods.
@@ -76,7 +97,7 @@ std::string describeValue(const std::any& value, const std::string& currency) {
         const auto& c = **charge;
         std::string s = "status " + (c.statusCode ? std::to_string(*c.statusCode) : std::string("-"));
         if (c.statusDescription) s += " \"" + *c.statusDescription + "\"";
-        if (c.paymentMethod) s += ", method " + *c.paymentMethod;
+        if (c.paymentMethod) s += ", method " + methodName(*c.paymentMethod);
         if (c.merchantRefNumber) s += ", order " + *c.merchantRefNumber;
         const std::string amount = money(c.paymentAmount.value_or(0)) + " " + currency;
         // The platform's status of an order ("PaymentStatusResponse") says paid
@@ -189,6 +210,7 @@ void HostSession::begin(const std::string& scenario) {
         consoleLines_.clear();
     }
     lastScreen_.clear();
+    screensShown_ = 0;
     // A toast of the scenario before may still be fading out.
     toastsBefore_.clear();
     for (auto& [view, text] : toastsOnScreen()) toastsBefore_.push_back(view);
@@ -219,11 +241,12 @@ void HostSession::print(const std::string& text) {
 void HostSession::say(const std::string& line) { print(line + "\n"); }
 
 void HostSession::showScreen() {
-    auto screen = ui::screenText();
+    auto screen = screenOnTop(driver_);
     if (screen == lastScreen_) return;
+    ++screensShown_;
     // The same screen with a few lines changed (a field typed into, a mark,
     // a page appearing) prints only those lines: ~ changed, - gone, + new.
-    // Anything else prints whole.
+    // Another screen, or one mostly changed, prints whole.
     auto lines = [](const std::string& text) {
         std::vector<std::string> out;
         std::istringstream in(text);
@@ -232,17 +255,36 @@ void HostSession::showScreen() {
     };
     auto before = lines(lastScreen_), after = lines(screen);
     lastScreen_ = screen;
-    size_t prefix = 0, suffix = 0;
-    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) ++prefix;
-    while (suffix + prefix < before.size() && suffix + prefix < after.size() &&
-           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    size_t removed = before.size() - prefix - suffix, added = after.size() - prefix - suffix;
-    if (prefix > 0 && (removed + added) * 2 <= after.size()) {
-        std::string changes;
+    if (before.empty() || after.empty() || before.front() != after.front()) {
+        print(indented(screen));
+        return;
+    }
+    // The lines both keep, in order (the longest run in common), and between
+    // them what went and what came: as many of each reads as lines changed.
+    const size_t n = before.size(), m = after.size();
+    std::vector<std::vector<size_t>> common(n + 1, std::vector<size_t>(m + 1, 0));
+    for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;)
+            common[i][j] = before[i] == after[j] ? common[i + 1][j + 1] + 1
+                                                 : std::max(common[i + 1][j], common[i][j + 1]);
+    std::string changes;
+    size_t changed = 0, i = 0, j = 0;
+    while (i < n || j < m) {
+        while (i < n && j < m && before[i] == after[j]) ++i, ++j;
+        const size_t gone = i, came = j;
+        while ((i < n || j < m) && !(i < n && j < m && before[i] == after[j])) {
+            if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j]))
+                ++j;
+            else
+                ++i;
+        }
+        const size_t removed = i - gone, added = j - came;
+        changed += removed + added;
         if (removed != added)
-            for (size_t i = 0; i < removed; ++i) changes += "  - " + before[prefix + i] + "\n";
-        for (size_t i = 0; i < added; ++i) changes += (removed == added ? "  ~ " : "  + ") + after[prefix + i] + "\n";
+            for (size_t k = gone; k < i; ++k) changes += "  - " + before[k] + "\n";
+        for (size_t k = came; k < j; ++k) changes += (removed == added ? "  ~ " : "  + ") + after[k] + "\n";
+    }
+    if (changed * 2 <= after.size()) {
         print(changes);
         return;
     }

@@ -96,8 +96,11 @@ public:
     void waitForToast(const std::string& text);
     // Waits until nothing arrives for a moment (replies, animations).
     void settleFor(double seconds);
-    // Prints the screen when it changed since it was last printed.
+    // Prints the screen the person is on (ScreenView.h) when it changed since
+    // it was last printed: whole when it is another screen, else what changed.
     void showScreen();
+    // How often the screen was printed in this scenario, for a person told when an action changed nothing.
+    size_t screensShown() const { return screensShown_; }
     // Prints one line of the story.
     void say(const std::string& line);
 
@@ -132,6 +135,7 @@ private:
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::ViewController> hostScreen_;
     std::string lastScreen_;
+    size_t screensShown_ = 0;
     std::vector<std::string> received_;
     std::vector<std::string> receivedNames_;
     std::string firstError_;  // the first error callback of the scenario, as printed

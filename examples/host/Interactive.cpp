@@ -1,13 +1,16 @@
 #include "examples/host/Interactive.h"
 
 #include <iostream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "examples/host/CheckoutScenarios.h"
 #include "examples/host/Redaction.h"
 #include "examples/host/Scenarios.h"
+#include "examples/host/ScreenView.h"
 #include "examples/host/ShownTexts.h"
 
 namespace zidedova::host {
@@ -18,6 +21,7 @@ struct Choice {
     std::string label;
     std::function<ui::ActResult()> act;
     std::shared_ptr<ui::TextField> field;  // set when the choice focuses a field
+    std::string row;                       // the first words of the row it is in, to tell like choices apart
 };
 
 // A field as the person calls it.
@@ -36,10 +40,32 @@ Choice fieldChoice(ui::UIDriver& d, std::shared_ptr<ui::TextField>& focused, std
                 if (r) focused = field;
                 return r;
             },
-            field};
+            field,
+            {}};
 }
 
-// Everything a person could touch now, in reading order.
+std::string joinedTexts(ui::View& view) {
+    std::string texts;
+    for (auto& t : ui::shownTexts(view)) texts += (texts.empty() ? "" : " | ") + t;
+    return texts;
+}
+
+size_t radiosOutsideGroups(ui::View& view) {
+    if (!ui::isShown(view)) return 0;
+    if (auto* radio = dynamic_cast<ui::RadioButton*>(&view)) return radio->container() ? 0 : 1;
+    size_t count = 0;
+    for (auto& child : ui::readingChildren(view)) count += radiosOutsideGroups(*child);
+    return count;
+}
+
+bool holdsChosenRadio(ui::View& view) {
+    if (auto* radio = dynamic_cast<ui::RadioButton*>(&view); radio && radio->isOn()) return true;
+    for (auto& child : ui::readingChildren(view))
+        if (holdsChosenRadio(*child)) return true;
+    return false;
+}
+
+// Everything a person could touch now that does something, each once, in reading order.
 std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focused,
                             std::shared_ptr<ui::WebView>& webField, std::string& webFieldName) {
     auto& d = s.driver();
@@ -49,7 +75,7 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
         for (auto& field : alert->textFields())
             if (!d.refusalFor(*field)) out.push_back(fieldChoice(d, focused, webField, field, "alert: "));
         for (auto& title : d.alertActionTitles())
-            out.push_back({"alert: " + title, [&d, title] { return d.answerAlert(title); }, nullptr});
+            out.push_back({"alert: " + title, [&d, title] { return d.answerAlert(title); }, nullptr, {}});
         return out;
     }
     if (auto web = d.webView(); web && web->document()) {
@@ -64,46 +90,55 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
                                        focused.reset();
                                        return ui::ActResult::accepted();
                                    },
-                                   nullptr});
+                                   nullptr,
+                                   {}});
                 } else if (ui::isPressable(*web, input)) {
                     // The page's own buttons too (a new code), as the person sees them.
                     std::string title = input.label;
                     out.push_back({"page button [" + title + "]",
-                                   [&d, web, title] { return d.submitWebForm(web, title); }, nullptr});
+                                   [&d, web, title] { return d.submitWebForm(web, title); }, nullptr, {}});
                 }
             }
     }
     auto top = d.topViewController();
     if (!top || !top->viewIfLoaded()) return out;
+    std::string row;  // the row being walked
+    const size_t looseRadios = radiosOutsideGroups(*top->viewIfLoaded());
     std::function<void(ui::View&)> walk = [&](ui::View& v) {
         if (!ui::isShown(v)) return;
         auto shared = v.shared_from_this();
         if (auto field = std::dynamic_pointer_cast<ui::TextField>(shared)) {
             if (d.refusalFor(*field)) return;
             out.push_back(fieldChoice(d, focused, webField, field, ""));
+            out.back().row = row;
             return;
         }
         if (auto picker = std::dynamic_pointer_cast<ui::PickerView>(shared)) {
-            // Each row of each wheel, marked when it is the one chosen; turning
-            // the wheel chooses it, and the screen's button takes it.
+            // Each row of each wheel but the one it shows (the screen says which);
+            // turning the wheel chooses it, and the screen's button takes it.
             if (d.refusalFor(*picker)) return;
             for (int c = 0; c < picker->numberOfComponents(); ++c)
-                for (int r = 0; r < picker->numberOfRows(c); ++r) {
-                    std::string mark = picker->selectedRow(c) == r ? "(•) " : "( ) ";
-                    out.push_back({"wheel: " + mark + picker->titleForRow(r, c).value_or(""),
-                                   [&d, picker, r, c] { return d.spin(picker, r, c); }, nullptr});
-                }
+                for (int r = 0; r < picker->numberOfRows(c); ++r)
+                    if (picker->selectedRow(c) != r)
+                        out.push_back({"wheel: " + picker->titleForRow(r, c).value_or(""),
+                                       [&d, picker, r, c] { return d.spin(picker, r, c); }, nullptr, row});
             return;
         }
         if (auto button = std::dynamic_pointer_cast<ui::Button>(shared)) {
             if (d.refusalFor(*button)) return;
             std::string title = ui::accessibleName(*button);
             if (auto radio = std::dynamic_pointer_cast<ui::RadioButton>(button)) {
-                // A radio reads as its mark and what it chooses.
+                // A radio reads as its mark and what it chooses. Radios that go together (a
+                // group, or several on the screen: the payment methods) choose one, so the one
+                // chosen chooses nothing again; a radio alone is a checkbox its tap turns off.
                 std::string name = ui::controlName(*radio);
                 if (!name.empty()) {
-                    std::string mark = radio->isOn() ? "(•) " : "( ) ";
-                    out.push_back({mark + name, [&d, radio] { return d.choose(radio); }, nullptr});
+                    const bool checkbox = !radio->container() && looseRadios == 1 &&
+                                          radio->actionCount(ui::ControlEvent::touchUpInside) > 0;
+                    const bool acts = !radio->isOn() || checkbox;
+                    if (acts)
+                        out.push_back({(radio->isOn() ? "(•) " : "( ) ") + name, [&d, radio] { return d.choose(radio); },
+                                       nullptr, row});
                     return;
                 }
             }
@@ -112,25 +147,23 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
             if (title.empty() && !button->accessibilityIdentifier().empty())
                 title = "#" + button->accessibilityIdentifier();
             if (title.empty()) title = "button";
-            out.push_back({"[" + title + "]", [&d, button] { return d.tap(button); }, nullptr});
+            out.push_back({"[" + title + "]", [&d, button] { return d.tap(button); }, nullptr, row});
             return;
         }
         if (auto table = std::dynamic_pointer_cast<ui::TableView>(shared)) {
-            // A row under a sheet or a page laid over the screen is out of reach, and one
-            // with nothing to read is no row; the controls in a row are offered on their own.
+            // A row is reached through its controls: tapping one itself only marks it
+            // (a method's row chooses what its radio button chooses), and an amount or
+            // a text does nothing. A row under a sheet or a page laid over the screen
+            // is out of reach.
             for (int sec = 0; sec < table->numberOfSections(); ++sec)
                 for (int r = 0; r < table->numberOfRows(sec); ++r) {
                     auto cell = table->cellForRow({sec, r});
                     if (!cell || !ui::isShown(*cell) || d.refusalFor(*cell)) continue;
-                    std::string texts;
-                    for (auto& t : ui::shownTexts(*cell)) texts += (texts.empty() ? "" : " | ") + t;
-                    if (!texts.empty() && table->allowsSelection())
-                        out.push_back({"row: " + texts,
-                                       [&d, table, sec, r] {
-                                           return d.tapRow(*table, {sec, r});
-                                       },
-                                       nullptr});
+                    // A row is told apart by its first words (a card's last digits, an address's name).
+                    auto texts = ui::shownTexts(*cell);
+                    row = texts.empty() ? "" : texts.front();
                     walk(*cell);
+                    row.clear();
                 }
             return;
         }
@@ -140,26 +173,72 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
                 for (int i = 0; i < collection->numberOfItems(sec); ++i) {
                     auto cell = collection->cellForItem({sec, i});
                     if (!cell || !ui::isShown(*cell) || d.refusalFor(*cell)) continue;
-                    std::string texts;
-                    for (auto& t : ui::shownTexts(*cell)) texts += (texts.empty() ? "" : " | ") + t;
-                    if (texts.empty()) continue;
+                    std::string texts = joinedTexts(*cell);
+                    // The tile already chosen (its radio on) chooses nothing again.
+                    if (texts.empty() || holdsChosenRadio(*cell)) continue;
                     out.push_back({"item: " + texts,
                                    [&d, collection, sec, i] {
                                        return d.tapItem(*collection, {sec, i});
                                    },
-                                   nullptr});
+                                   nullptr,
+                                   {}});
                 }
             return;
         }
         for (auto& child : ui::readingChildren(v)) walk(*child);
     };
     walk(*top->viewIfLoaded());
+    // Like controls in several rows (a Remove on each saved card) say which row they are in.
+    std::map<std::string, size_t> alike;
+    for (auto& choice : out) ++alike[choice.label];
+    for (auto& choice : out)
+        if (!choice.row.empty() && alike[choice.label] > 1) choice.label += " in the row \"" + choice.row + "\"";
     return out;
+}
+
+// The sandbox's test values (examples/sandbox/README.md) for the fields they
+// are typed into, named by the fields' English words.
+struct TestValues {
+    std::vector<const char*> fields;
+    const char* values;  // what works, and what each leads to
+};
+
+const std::vector<TestValues>& sandboxValues() {
+    static const std::vector<TestValues> all{
+        {{"Card number", "Card Number"},
+         "5123450000000016  asks for 3-D Secure on the bank's scripted pages (always when a card is saved)\n"
+         "5123450000000008  asks for 3-D Secure on the bank's plain form\n"
+         "4111111111111111  approved without 3-D Secure\n"
+         "4000000000000002  declined by the issuer\n"},
+        {{"MM/YY"}, "1230  any month 01 to 12 and a two-digit year to come (or 12, then 30)\n"},
+        {{"CVV", "Confirm CVV"}, "123  any three digits\n"},
+        {{"One-time code"}, "123456  passes the check (the sandbox's bank sends no message); any other code fails it\n"},
+        {{"Wallet mobile number"},
+         "01001234567  the sandbox's customer's wallet (any 11 digits starting with 01 are taken): the request\n"
+         "             is sent there; once the receipt shows, the customer approves it from this prompt\n"},
+        {{"Voucher code"}, "SAVE10     10 off, from an order of 50\nWELCOME15  15 % off\n"},
+    };
+    return all;
+}
+
+std::string indentedLines(const std::string& text, const std::string& indent) {
+    std::string out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) out += indent + line + "\n";
+    return out;
+}
+
+// The test values for the field called `field` on the screens (in the session's language); empty for none.
+std::string valuesFor(const HostSession& s, const std::string& field) {
+    for (const auto& values : sandboxValues())
+        for (const char* english : values.fields)
+            if (field == english || field == s.words(english)) return values.values;
+    return "";
 }
 
 void printCommands(std::ostream& out) {
     out << "Commands (first a scenario to open, by its number or name; then on its screens):\n"
-           "  NUMBER   choose the numbered choice (a button, a row, a field to type into, a wheel's row,\n"
+           "  NUMBER   choose the numbered choice (a button, a field to type into, a wheel's row,\n"
            "           an alert's field or answer, what the customer does)\n"
            "  TEXT     type TEXT into the field chosen last (digits too: while a field is typed into,\n"
            "           what you type goes into it)\n"
@@ -169,7 +248,17 @@ void printCommands(std::ostream& out) {
            "  (empty)  wait for the screen to change\n"
            "  help, ?  these commands\n"
            "  q        quit\n"
-           "When a scenario ends, its outcome is shown and the scenarios are offered again.\n";
+           "After each choice the screen you are on is printed: whole when it is another one, else the lines\n"
+           "that changed (~ changed, + new, - gone). When a scenario ends, its outcome is shown and the\n"
+           "scenarios are offered again.\n"
+           "What to type (the sandbox's test values; each is also named when you choose its field):\n";
+    for (const auto& values : sandboxValues()) {
+        std::string names;
+        for (const char* field : values.fields) names += std::string(names.empty() ? "" : ", ") + "\"" + field + "\"";
+        out << "  " << names << (values.fields.front() == std::string("CVV") ? " (and a saved card's CVV prompt)" : "")
+            << ":\n"
+            << indentedLines(values.values, "    ");
+    }
 }
 
 bool isHelp(const std::string& line) { return line == "help" || line == "?"; }
@@ -246,7 +335,11 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
     std::shared_ptr<ui::TextField> focused;
     std::shared_ptr<ui::WebView> webField;
     std::string webFieldName;
+    std::string valuesNamed;  // the field whose test values were named last
     bool opened = false;
+    // The screens printed before the person's last action, while it is to be told whether that changed the screen.
+    bool acted = false;
+    size_t shownBefore = 0;
     std::string line;
     while (true) {
         dispatch::MainQueue::main().runUntil([] { return false; }, 0.5);
@@ -261,7 +354,10 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
         // A field that has gone (or is covered) is no longer typed into.
         if (webField && s.driver().webView() != webField) webField.reset();
         if (focused && s.driver().refusalFor(*focused)) focused.reset();
-        out << redacted(ui::screenText());
+        // The screen the person is on, or what changed on it since it was printed.
+        s.showScreen();
+        if (acted && s.screensShown() == shownBefore) out << "  (the screen has not changed)\n";
+        acted = false;
         auto options = choices(s, focused, webField, webFieldName);
         // The customer's part, when a request waits for them.
         const auto customer = customerStep(s.settings());
@@ -276,22 +372,37 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
                                    s.say("  (the customer has paid: the platform's status of the order says so now)");
                                    return ui::ActResult::accepted();
                                },
-                               nullptr});
+                               nullptr,
+                               {}});
+        const std::string head = screenHead(screenOnTop(s.driver()));
+        if (!head.empty()) out << "On " << redacted(head) << ", you can:\n";
         for (size_t i = 0; i < options.size(); ++i) out << "  " << i + 1 << ") " << redacted(options[i].label) << "\n";
         const bool typing = focused || webField;
-        if (focused) out << "Typing into \"" << redacted(nameOf(*focused)) << "\": what you type goes into it; #NUMBER chooses.\n";
+        const std::string typedInto = focused ? nameOf(*focused) : webField ? webFieldName : "";
+        if (focused) out << "Typing into \"" << redacted(typedInto) << "\": what you type goes into it; #NUMBER chooses.\n";
         if (webField)
-            out << "Typing into the page's \"" << redacted(webFieldName) << "\": what you type goes into it; #NUMBER chooses.\n";
+            out << "Typing into the page's \"" << redacted(typedInto) << "\": what you type goes into it; #NUMBER chooses.\n";
+        // What works in the field, named once as typing into it begins. A saved card's
+        // CVV prompt calls its field only "Type here".
+        std::string values = valuesFor(s, typedInto);
+        if (values.empty() && focused && s.driver().alert()) values = valuesFor(s, "CVV");
+        if (typedInto != valuesNamed && !values.empty()) out << "What works here (the sandbox's test values):\n" << indentedLines(values, "  ");
+        valuesNamed = typedInto;
         out << (typing ? "text = type, #number = choose, =text types it as it stands, b = back, empty = wait, help, q = quit\n> "
                        : "number = choose, text = type, b = back, empty = wait, help, q = quit\n> ")
             << std::flush;
         if (!std::getline(in, line) || line == "q") break;
-        if (line.empty()) continue;
+        shownBefore = s.screensShown();
+        if (line.empty()) {
+            acted = true;
+            continue;
+        }
         if (isHelp(line)) {
             printCommands(out);
             continue;
         }
         ui::ActResult result = ui::ActResult::accepted();
+        bool startsTyping = false;  // a field chosen: the screen need not change
         // "=123" types 123, "=b" types b; "#3" chooses 3, and so does "3" while nothing is typed into.
         const bool asItStands = line[0] == '=';
         if (asItStands) line.erase(0, 1);
@@ -312,7 +423,8 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
             auto& chosen = options[*number - 1];
             // Choosing something else ends the typing; a field chosen is typed into next.
             if (!chosen.field) focused.reset();
-            if (chosen.label.rfind("page field ", 0) != 0) webField.reset();
+            startsTyping = chosen.field || chosen.label.rfind("page field ", 0) == 0;
+            if (!startsTyping) webField.reset();
             result = chosen.act();
         } else if (line == "b" && !asItStands) {
             result = ui::ActResult::refused("there is no way back on this screen");
@@ -330,6 +442,7 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
         } else {
             result = ui::ActResult::refused("no field is being typed into: choose one first");
         }
+        acted = result && !startsTyping;
         if (!result) out << "Refused: " << redacted(result.reason()) << "\n";
     }
     s.end();

@@ -1,9 +1,12 @@
 #pragma once
 // --interactive: a person drives the same screens from the terminal. The
-// screen is printed with a number beside everything that can be touched; a
-// number chooses it (a field, an alert's too, becomes the one typed into; a
-// wheel's row turns the wheel to it). While a field is typed into, what the
-// person types goes into it, digits too, and "#3" chooses. When a request
+// screen the person is on is printed (after an action, what changed on it),
+// then a number beside everything on it that does something when touched,
+// each once; a number chooses it (a field, an alert's too, becomes the one
+// typed into; a wheel's row turns the wheel to it). While a field is typed
+// into, what the person types goes into it, digits too, and "#3" chooses;
+// where the sandbox has test values for the field (a card, the one-time
+// code, a wallet's number), the prompt names them. When a request
 // waits for the customer, what the customer does (approve it, scan and pay
 // the code, pay at an outlet) is a choice too. "b" goes back, an empty line
 // waits for the platform, "q" ends. When a scenario's screens close, the

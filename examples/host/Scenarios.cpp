@@ -4,6 +4,7 @@
 
 #include "examples/host/CheckoutScenarios.h"
 #include "examples/host/SandboxTestHelpers.h"
+#include "examples/host/ScreenView.h"
 #include "examples/host/ShownTexts.h"
 
 namespace zidedova::host {
@@ -22,11 +23,13 @@ void addCard(HostSession& s, const std::string& number) {
 }
 
 // Presents a screen that no launch opens, through the component's public route.
-void presentScreen(HostSession& s, const HostScreen& screen) {
-    s.say("The host presents " + screen.identifier);
+// `what` names it for the person until it shows; then it is called what it shows.
+void presentScreen(HostSession& s, const HostScreen& screen, const std::string& what) {
     auto shown = zidedova::presentScreen(s.hostScreen(), screen, false, s.launchModel(), s.settings().server,
                                          s.settings().language, s.settings().currency, s.screenCallbacks());
-    if (!shown) throw ScenarioFailed("the component did not present " + screen.identifier);
+    if (!shown) throw ScenarioFailed("the component did not present " + what);
+    const auto head = screenHead(screenOnTop(s.driver()));
+    s.say("The host presents " + (head.empty() ? what : head));
 }
 
 void launchTokenizer(HostSession& s) {
@@ -133,7 +136,7 @@ void openAddressBook(HostSession& s) {
     if (!maps.empty() && maps.back() == '/') maps.pop_back();
     location::MapsServiceSettings::shared().baseAddress = maps;
     location::LocationManager::setProvider(std::make_shared<DeviceInNasrCity>());
-    presentScreen(s, HostScreens::addressBook);
+    presentScreen(s, HostScreens::addressBook, "the address book");
 }
 
 // Taps the `index`-th of the buttons titled `title` on the top screen.
@@ -193,7 +196,7 @@ std::string addressBook(HostSession& s) {
            " addresses listed; one added from the current location, shown in the form as listed, then removed";
 }
 
-void openMyPoints(HostSession& s) { presentScreen(s, HostScreens::myPoints); }
+void openMyPoints(HostSession& s) { presentScreen(s, HostScreens::myPoints, "the loyalty points"); }
 
 std::string myPoints(HostSession& s) {
     const std::string history = s.words(shown::kPointsHistory);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <poll.h>
@@ -112,6 +113,41 @@ std::optional<std::string> choiceNumber(const std::string& printed, const std::s
     return std::nullopt;
 }
 
+// The choices listed last in `printed`, as the person reads them.
+std::vector<std::string> offeredChoices(const std::string& printed) {
+    static const std::regex choice(R"(^  (\d+)\) (.*)$)", std::regex::multiline);
+    const auto from = printed.rfind("you can:");
+    std::vector<std::string> labels;
+    if (from == std::string::npos) return labels;
+    for (std::sregex_iterator it(printed.begin() + static_cast<std::ptrdiff_t>(from), printed.end(), choice), end;
+         it != end; ++it)
+        labels.push_back((*it)[2]);
+    return labels;
+}
+
+// Every choice offered acts: a button, a radio, a field, a wheel's row, a tile,
+// an alert's field or answer, the page's own, the customer's part; never a row
+// of texts or amounts, and none offered twice (a method by its row and its radio).
+void expectEveryChoiceActs(const std::string& printed) {
+    static const std::regex acting(R"(^(\[|\( \) |\(•\) |field "|wheel: |item: |alert: |page field "|page button \[|the customer ))");
+    const auto labels = offeredChoices(printed);
+    EXPECT_FALSE(labels.empty()) << printed;
+    for (const auto& label : labels) {
+        EXPECT_TRUE(std::regex_search(label, acting)) << "a choice that does nothing: " << label << "\n" << printed;
+        EXPECT_EQ(label.find(" EGP"), std::string::npos) << "an amount offered as a choice: " << label;
+        EXPECT_EQ(std::count(labels.begin(), labels.end(), label), 1) << "offered twice: " << label;
+    }
+    for (const char* method : {"Card", "Mobile wallet", "Pay at an outlet"}) {
+        const auto offered = std::count_if(labels.begin(), labels.end(), [&](const std::string& label) {
+            return label.size() >= std::string(method).size() &&
+                   label.compare(label.size() - std::string(method).size(), std::string::npos, method) == 0;
+        });
+        EXPECT_LE(offered, 1) << method << " offered more than once:\n" << printed;
+        // The method chosen already chooses nothing.
+        EXPECT_EQ(std::count(labels.begin(), labels.end(), std::string("(•) ") + method), 0) << printed;
+    }
+}
+
 class ExampleHostInteractive : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -145,21 +181,29 @@ TEST_F(ExampleHostInteractive, APersonPaysWithASavedCardTypingItsCVVIntoThePromp
     Terminal host({"--server", sandbox->baseURL(), "--interactive"});
     ASSERT_TRUE(host.started());
     std::string printed = host.untilPrompt();
+    // help names the sandbox's test values too.
+    printed = host.say("help");
+    for (const char* value : {"4000000000000002  declined by the issuer", "123456  passes the check",
+                              "01001234567  the sandbox's customer's wallet", "SAVE10"})
+        EXPECT_NE(printed.find(value), std::string::npos) << value << "\n" << printed;
     printed = host.say("card-saved");
     ASSERT_TRUE(choose(host, printed, "( ) Card"));
-    ASSERT_TRUE(choose(host, printed, "[Choose this card]", "row: xxxx-1111"));
+    // The saved cards' like buttons say which card each chooses.
+    expectEveryChoiceActs(printed);
+    ASSERT_TRUE(choose(host, printed, "[Choose this card] in the row \"xxxx-1111\""));
     ASSERT_TRUE(choose(host, printed, "[Close]"));
     ASSERT_TRUE(choose(host, printed, "[Confirm Payment]"));
     // The CVV prompt: its field is typed into, then it is answered.
     ASSERT_TRUE(choose(host, printed, "alert: field \"Type here\""));
     EXPECT_NE(printed.find("Typing into"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("123  any three digits"), std::string::npos) << printed;
     printed = host.say("123");
     EXPECT_EQ(printed.find("Refused:"), std::string::npos) << printed;
     EXPECT_NE(printed.find("•••"), std::string::npos) << printed;
     ASSERT_TRUE(choose(host, printed, "alert: OK"));
     ASSERT_TRUE(choose(host, printed, "[Done]"));
     EXPECT_NE(printed.find("host callback onSuccess"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("method CARD"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("method Card,"), std::string::npos) << printed;
     EXPECT_NE(printed.find(", paid "), std::string::npos) << printed;
     host.say("q");
     EXPECT_EQ(host.exitStatus(), 0);
@@ -177,11 +221,14 @@ TEST_F(ExampleHostInteractive, APersonChoosesAPickersRowThatIsNotTheFirst) {
     std::string printed = host.untilPrompt();
     printed = host.say("address-book");
     ASSERT_TRUE(choose(host, printed, "[Add a new address]"));
-    // The governorate's field (the first of the form) opens the picker of governorates.
-    ASSERT_TRUE(choose(host, printed, "field", "row: Governorate"));
-    EXPECT_TRUE(choiceNumber(printed, "wheel: (•) Cairo")) << printed;
-    ASSERT_TRUE(choose(host, printed, "wheel: ( ) Giza"));
-    EXPECT_TRUE(choiceNumber(printed, "wheel: (•) Giza")) << printed;
+    // The governorate's field (the first of the form) opens the picker of governorates;
+    // the row the wheel shows is not offered again.
+    ASSERT_TRUE(choose(host, printed, "field \"Governorate*\""));
+    EXPECT_NE(printed.find("Picker: Cairo"), std::string::npos) << printed;
+    EXPECT_FALSE(choiceNumber(printed, "wheel: Cairo")) << printed;
+    ASSERT_TRUE(choose(host, printed, "wheel: Giza"));
+    EXPECT_NE(printed.find("Picker: Giza"), std::string::npos) << printed;
+    EXPECT_TRUE(choiceNumber(printed, "wheel: Cairo")) << printed;
     ASSERT_TRUE(choose(host, printed, "[Close]"));
     EXPECT_NE(printed.find("Governorate* | Giza"), std::string::npos) << printed;
     host.say("q");
@@ -201,15 +248,27 @@ TEST_F(ExampleHostInteractive, APersonPlaysTheCustomerOfAWalletRequestThenPaysBy
     std::string printed = host.untilPrompt();
     printed = host.say("wallet");
     ASSERT_TRUE(choose(host, printed, "( ) Mobile wallet"));
+    expectEveryChoiceActs(printed);
     ASSERT_TRUE(choose(host, printed, "( ) Send a payment request to my wallet"));
-    // The wallet's number field is called what its label says.
+    // The wallet's number field is called what its label says; the number that works is named there.
     ASSERT_TRUE(choose(host, printed, "field \"Wallet mobile number\""));
     EXPECT_NE(printed.find("Typing into \"Wallet mobile number\""), std::string::npos) << printed;
+    EXPECT_NE(printed.find("01001234567  the sandbox's customer's wallet"), std::string::npos) << printed;
     typeInto(host, printed, "01001234567");
     ASSERT_TRUE(choose(host, printed, "[Confirm Payment]"));
-    // The receipt: the request waits for the customer, whom the person plays from the prompt.
+    // The receipt is printed alone: the payment screen under it is not printed again.
+    for (int waits = 0; waits < 40 && !choiceNumber(printed, "the customer approves"); ++waits) printed = host.say("");
+    EXPECT_NE(printed.find("On the screen \"Receipt\""), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Confirm Payment"), std::string::npos) << printed;
+    expectEveryChoiceActs(printed);
+    // The request waits for the customer, whom the person plays from the prompt; that changes nothing on screen.
     ASSERT_TRUE(choose(host, printed, "the customer approves the request in the wallet"));
+    EXPECT_NE(printed.find("(the screen has not changed)"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Thank you for choosing"), std::string::npos) << printed;
     ASSERT_TRUE(choose(host, printed, "[Verify Payment]"));
+    // What changed on it, not the whole screen again.
+    EXPECT_NE(printed.find("~       - Your wallet payment is confirmed."), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Thank you for choosing"), std::string::npos) << printed;
     for (int waits = 0; waits < 40 && printed.find("Your wallet payment is confirmed.") == std::string::npos; ++waits)
         printed = host.say("");
     EXPECT_NE(printed.find("Your wallet payment is confirmed."), std::string::npos) << printed;
@@ -226,8 +285,12 @@ TEST_F(ExampleHostInteractive, APersonPlaysTheCustomerOfAWalletRequestThenPaysBy
         << host.transcript();
 
     // A second scenario: a card typed in pieces; a number that could be a choice is typed.
+    // The sandbox's cards are named where one is typed, each with what it leads to.
     printed = host.say("card");
     ASSERT_TRUE(choose(host, printed, "field \"Card number\""));
+    for (const char* card : {"5123450000000016  asks for 3-D Secure", "5123450000000008  asks for 3-D Secure",
+                             "4111111111111111  approved without 3-D Secure", "4000000000000002  declined by the issuer"})
+        EXPECT_NE(printed.find(card), std::string::npos) << card << "\n" << printed;
     typeInto(host, printed, "5123450000000016");
     ASSERT_TRUE(choose(host, printed, "field \"MM/YY\""));
     typeInto(host, printed, "12");
@@ -236,26 +299,35 @@ TEST_F(ExampleHostInteractive, APersonPlaysTheCustomerOfAWalletRequestThenPaysBy
     ASSERT_TRUE(choose(host, printed, "field \"CVV\""));
     typeInto(host, printed, "123");
     ASSERT_TRUE(choose(host, printed, "[Confirm Payment]"));
-    // The issuer's page: its own buttons are offered, the rows under it are not.
-    ASSERT_TRUE(choose(host, printed, "page field \"One-time code\""));
+    // The issuer's page: it is what is printed and offered, not the payment screen under it.
+    for (int waits = 0; waits < 40 && !choiceNumber(printed, "page field \"One-time code\""); ++waits)
+        printed = host.say("");
+    EXPECT_NE(printed.find("On the page \"3-D Secure\""), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Subtotal"), std::string::npos) << printed;
     EXPECT_TRUE(choiceNumber(printed, "page button [Send a new code]")) << printed;
-    EXPECT_FALSE(choiceNumber(printed, "row: ")) << printed;
+    EXPECT_FALSE(choiceNumber(printed, "[Confirm Payment]")) << printed;
+    ASSERT_TRUE(choose(host, printed, "page field \"One-time code\""));
+    EXPECT_NE(printed.find("123456  passes the check"), std::string::npos) << printed;
     typeInto(host, printed, "123456");
     ASSERT_TRUE(choose(host, printed, "page button [Submit]"));
+    for (int waits = 0; waits < 40 && !choiceNumber(printed, "[Done]"); ++waits) printed = host.say("");
+    EXPECT_EQ(printed.find("Confirm Payment"), std::string::npos) << printed;
     ASSERT_TRUE(choose(host, printed, "[Done]"));
     for (int waits = 0; waits < 40 && printed.find("What would you like to open?") == std::string::npos; ++waits)
         printed = host.say("");
     EXPECT_NE(printed.find("card has ended"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("method CARD"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("method Card,"), std::string::npos) << printed;
     host.say("q");
     EXPECT_EQ(host.exitStatus(), 0);
 
     size_t charges = 0;
     for (const auto& line : requests) charges += line == "POST /zidedova-api/api/payments/charge 200";
     EXPECT_EQ(charges, 2u);
-    // No choice without words.
+    // No choice without words; methods by the names the screens show, never by the platform's codes.
     EXPECT_EQ(host.transcript().find("field \"field\""), std::string::npos);
     EXPECT_FALSE(std::regex_search(host.transcript(), std::regex(R"(\) row: *\n)")));
+    EXPECT_EQ(host.transcript().find("MWALLET"), std::string::npos);
+    EXPECT_NE(host.transcript().find("method Mobile wallet,"), std::string::npos);
 }
 
 // The host program run to its end; what it printed.
