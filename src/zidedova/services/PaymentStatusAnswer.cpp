@@ -1,10 +1,10 @@
 #include "zidedova/services/PaymentStatusAnswer.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/json/KeyTable.h"
 
 namespace zidedova {
@@ -20,9 +20,7 @@ bool platformSays(const RazuzError& failure, const char* code) {
 }
 
 std::string amountWithCurrency(double amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", amount);
-    return std::string(text) + " " + RazuzSDKConfigurationManager::shared().currency.value_or("EGP");
+    return foundation::format2f(amount) + " " + RazuzSDKConfigurationManager::shared().currency.value_or("EGP");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "zidedova/checkout/cart/CartItemTableViewCell.h"
 
-#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/ui-kit/ThemeColors.h"
@@ -40,7 +40,7 @@ void CartItemTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
     if (auto label = descriptionLabel.lock()) label->setText(item.productDescription.value_or(""));
     if (auto label = priceLabel.lock()) {
         const auto& currency = RazuzSDKConfigurationManager::shared().currency;
-        label->setText(twoDecimals(model->totalPrice()) + " " + currency.value_or("EGP"));
+        label->setText(foundation::format2f(model->totalPrice()) + " " + currency.value_or("EGP"));
     }
     if (auto label = quantityLabel.lock()) label->setText(std::to_string(item.quantity.value_or(1)));
 }

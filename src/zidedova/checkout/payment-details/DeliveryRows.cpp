@@ -1,6 +1,6 @@
 #include "zidedova/checkout/payment-details/DeliveryRows.h"
 
-#include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
@@ -69,7 +69,7 @@ std::shared_ptr<DeliveryDataModel> CourierItemCellViewModel::firstDeliveryOption
 std::string CourierItemCellViewModel::shippingFeesText() const {
     auto option = firstDeliveryOption();
     double fee = option ? option->shippingFees.value_or(0) : 0;
-    return shortestText(fee) + " EGP";
+    return foundation::doubleDescription(fee) + " EGP";
 }
 
 void CourierItemTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/ui-kit/Localized.h"
@@ -61,7 +61,7 @@ std::string InstallmentsCollectionCellViewModel::durationText() const {
 
 std::string InstallmentsCollectionCellViewModel::amountText() const {
     double amount = isPayFullAmount ? totalAmount.value_or(0) : perMonthInstallment.value_or(0);
-    return twoDecimals(amount) + " EGP";
+    return foundation::format2f(amount) + " EGP";
 }
 
 std::string InstallmentsCollectionCellViewModel::interestText() const {
@@ -89,7 +89,7 @@ std::string ValUInstallmentCellViewModel::durationText() const {
 std::string ValUInstallmentCellViewModel::amountText() const {
     double amount =
         isPayFullAmount ? totalAmount.value_or(0) : (installmentPlan ? installmentPlan->emi.value_or(0) : 0);
-    return twoDecimals(amount) + " EGP";
+    return foundation::format2f(amount) + " EGP";
 }
 
 bool ValUInstallmentCellViewModel::isSelected() const { return installmentPlan == selectedPlan; }

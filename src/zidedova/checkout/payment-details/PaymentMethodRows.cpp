@@ -1,11 +1,11 @@
 #include "zidedova/checkout/payment-details/PaymentMethodRows.h"
 
-#include "zidedova/checkout/rows/NumberText.h"
-#include "zidedova/ui-kit/Helpers.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
+#include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/ThemeManager.h"
@@ -18,7 +18,7 @@ namespace zidedova {
 
 std::optional<std::string> PaymentMethodCellViewModel::balanceText() const {
     if (!paymentMethod || !paymentMethod->balance || *paymentMethod->balance <= 0) return std::nullopt;
-    return shortestText(*paymentMethod->balance);
+    return foundation::doubleDescription(*paymentMethod->balance);
 }
 
 bool PaymentMethodCellViewModel::isSelected() const {

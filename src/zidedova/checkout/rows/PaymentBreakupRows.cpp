@@ -1,8 +1,8 @@
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
 
-#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
@@ -46,7 +46,7 @@ void PaymentBreakUpTableViewCell::setup(const std::shared_ptr<RowViewModel>& row
             label->setText(foundation::displayableText(*model->value));
         } else {
             const auto& currency = RazuzSDKConfigurationManager::shared().currency;
-            label->setText(twoDecimals(model->price) + " " + currency.value_or("EGP"));
+            label->setText(foundation::format2f(model->price) + " " + currency.value_or("EGP"));
         }
         label->setTextColor(ui::Color::white());
     }
