@@ -53,7 +53,7 @@ std::string generatedLocales() {
 }  // namespace
 
 CommaDecimalLocale::CommaDecimalLocale() {
-    GlibcLocaleAllocations notTheComponents;
+    [[maybe_unused]] GlibcLocaleAllocations notTheComponents;
     if (!takeLocale()) {
         const std::string made = generatedLocales();
         if (!made.empty()) {
