@@ -102,7 +102,7 @@ for run in 1 2 3; do
   language_args=()
   [ "$run" -eq 2 ] && language_args=(--language ar-eg)
   env "${host_env[@]}" "$host" --server "$server" "${ca_args[@]}" "${language_args[@]}" --all >"$out" 2>&1 || status=$?
-  echo "── run $run of --all ${language_args[*]} ${host_env[*]} against $server ──"
+  echo "── run $run of --all ${language_args[*]}${host_locale:+ under $host_locale} against $server ──"
   cat "$out"
   # Every scenario of --all has a line "name  ok: …" in the closing table.
   for name in $expected; do
