@@ -45,6 +45,7 @@
 #include "bench/FairFloor.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/crypto/Sha256.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/Window.h"
 #include "zidedova/platform/ui/driver/UIDriver.h"
@@ -441,8 +442,7 @@ bool floorCheckout(CURL* curl, size_t& requests) {
     auto info = bench::readReply(reply);
     if (!info || !info->is_object() || !info->contains("paymentMethods")) return false;
 
-    char amount[32];
-    std::snprintf(amount, sizeof amount, "%.2f", kPrice);
+    const std::string amount = foundation::format2f(kPrice);
     std::string signature = crypto::sha256Hex(std::string("sandbox-merchant") + reference + "sandbox-customer-1" +
                                                   "CARD" + amount + kCard + "30" + "12" + "123" + "sandbox-secure-key",
                                               true);

@@ -12,7 +12,7 @@
 
 #include "fuzz/FieldEdits.h"
 #include "zidedova/checkout/payment-details/PointsRows.h"
-#include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 
@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string(), std::string(), ui::KeyboardType::decimalPad, total, method, shouldClear);
     auto field = cell->textFieldRedeemPoints.lock();
     const double limit = model->loyaltyAccount && model->loyaltyAccount->monetaryValue
-                             ? leadingDouble(*model->loyaltyAccount->monetaryValue)
+                             ? foundation::leadingDouble(*model->loyaltyAccount->monetaryValue)
                              : 0;
-    const double totalRounded = strictDouble(twoDecimals(total)).value_or(0);
+    const double totalRounded = foundation::strictDouble(foundation::format2f(total)).value_or(0);
     model->applyPointsDiscount = [&](double money) {
         if (!std::isfinite(money) || money < 0 || money > totalRounded + 0.005)
             fuzz::fail(("a redemption of " + std::to_string(money) + " for that total").c_str(), *field);
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (text.find_first_not_of("0123456789.") != std::string::npos)
                 fuzz::fail("the amount holds more than digits and points", *field);
             // Nothing (an emptied field) is always allowed, whatever the account holds.
-            if (strictDouble(text).value_or(0) > std::max(limit, 0.0))
+            if (foundation::strictDouble(text).value_or(0) > std::max(limit, 0.0))
                 fuzz::fail("an amount over the account's value", *field);
         });
         if (loyalty.loyaltyPoints && (!std::isfinite(*loyalty.loyaltyPoints) || *loyalty.loyaltyPoints < 0))

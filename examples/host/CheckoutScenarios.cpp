@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "examples/host/NumberText.h"
 #include "examples/host/SandboxTestHelpers.h"
 #include "examples/host/ShownTexts.h"
 
@@ -273,7 +274,9 @@ void expectReceiptAddsUp(HostSession& s) {
         if (row.size() != 2 || row[1].find(currency) == std::string::npos) continue;
         auto amount = amountIn(row[1]);
         if (amount.empty()) continue;
-        double value = std::stod(amount);
+        auto read = readNumber(amount);
+        if (!read) throw ScenarioFailed("the receipt shows the amount \"" + amount + "\", which is no number");
+        double value = *read;
         if (row[0] == s.words(shown::kTotal)) {
             total = value;
         } else {
@@ -282,8 +285,8 @@ void expectReceiptAddsUp(HostSession& s) {
     }
     if (!total) throw ScenarioFailed("the receipt shows no total");
     if (std::abs(sum - *total) >= 0.005)
-        throw ScenarioFailed("the receipt's lines add up to " + std::to_string(sum) + ", not to its total " +
-                             std::to_string(*total));
+        throw ScenarioFailed("the receipt's lines add up to " + fixedNumber(sum, 2) + ", not to its total " +
+                             fixedNumber(*total, 2));
 }
 
 void expectNoError(HostSession& s) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "examples/host/NumberText.h"
 #include "examples/host/Phrasebook.h"
 #include "examples/host/Redaction.h"
 #include "examples/host/ScreenView.h"
@@ -20,20 +21,10 @@ double seconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string money(double amount) {
-    std::ostringstream s;
-    s.setf(std::ios::fixed);
-    s.precision(2);
-    s << amount;
-    return s.str();
-}
+std::string money(double amount) { return fixedNumber(amount, 2); }
 
 // Seconds as a person writes them: 30, 0.3, 2.5.
-std::string secondsText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
+std::string secondsText(double value) { return generalNumber(value); }
 
 std::string indented(const std::string& text) {
     std::string out;

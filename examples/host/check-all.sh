@@ -6,10 +6,24 @@
 # addresses, points and their history, vouchers) as the first run found it. With --tls the
 # sandbox serves TLS with a certificate from a CA made here on the spot, which
 # the host trusts through --ca-file; a last run without it checks that each
-# scenario fails on the untrusted certificate at once.
-# Usage: check-all.sh SANDBOX_PROGRAM HOST_PROGRAM DATA_DIR [--tls]
+# scenario fails on the untrusted certificate at once. With --locale NAME the
+# host runs under that locale (LC_ALL), which it takes as a GUI host does: a
+# comma-decimal one (de_DE.UTF-8) must change nothing of what is sent or
+# checked. A locale the machine lacks is made with localedef (Debian's
+# "locales" sources) in the test's own directory.
+# Usage: check-all.sh SANDBOX_PROGRAM HOST_PROGRAM DATA_DIR [--tls] [--locale NAME]
 set -euo pipefail
-sandbox=$1 host=$2 data=$3 tls=${4:-}
+sandbox=$1 host=$2 data=$3
+shift 3
+tls="" host_locale=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --tls) tls=--tls ;;
+    --locale) host_locale=$2; shift ;;
+    *) echo "check-all.sh: unknown argument $1"; exit 2 ;;
+  esac
+  shift
+done
 work=$(mktemp -d -t host-all.XXXXXX)
 sandbox_pid=""
 cleanup() {
@@ -17,6 +31,23 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+host_env=()
+if [ -n "$host_locale" ]; then
+  # locale complains on its error output when the machine has no such locale.
+  if LC_ALL=$host_locale locale 2>&1 >/dev/null | grep -q .; then
+    mkdir -p "$work/locales"
+    # localedef warns (status 1) about details of the sources and still writes the locale.
+    localedef -i "${host_locale%%.*}" -f "${host_locale#*.}" "$work/locales/$host_locale" >/dev/null 2>&1 || true
+    [ -d "$work/locales/$host_locale" ] || { echo "no locale $host_locale, and localedef could not make it"; exit 1; }
+    host_env+=("LOCPATH=$work/locales")
+    # glibc keeps a copy of LOCPATH's list for each locale it loads from
+    # there and never frees it: not the host's leak, nor the component's.
+    printf 'leak:argz_add_sep\n' >"$work/lsan.supp"
+    host_env+=("LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp")
+  fi
+  host_env+=("LC_ALL=$host_locale")
+fi
 
 scheme=http tls_args=() ca_args=() curl_ca=()
 if [ "$tls" = --tls ]; then
@@ -70,8 +101,8 @@ for run in 1 2 3; do
   # The second run has the component in Arabic: every text from the Arabic table.
   language_args=()
   [ "$run" -eq 2 ] && language_args=(--language ar-eg)
-  "$host" --server "$server" "${ca_args[@]}" "${language_args[@]}" --all >"$out" 2>&1 || status=$?
-  echo "── run $run of --all ${language_args[*]} against $server ──"
+  env "${host_env[@]}" "$host" --server "$server" "${ca_args[@]}" "${language_args[@]}" --all >"$out" 2>&1 || status=$?
+  echo "── run $run of --all ${language_args[*]}${host_locale:+ under $host_locale} against $server ──"
   cat "$out"
   # Every scenario of --all has a line "name  ok: …" in the closing table.
   for name in $expected; do
@@ -124,7 +155,7 @@ if [ "$tls" = --tls ]; then
   # fails on the error it hears or reads, one after another, although each
   # toast says what the one before it said; none waits out its bound.
   out="$work/untrusted.txt"
-  "$host" --server "$server" --timeout 20 --pay card --pay card-saved --pay wallet --pay reference \
+  env "${host_env[@]}" "$host" --server "$server" --timeout 20 --pay card --pay card-saved --pay wallet --pay reference \
     --pay address-book >"$out" 2>&1 || true
   echo "── without --ca-file against $server ──"
   sed -n '/^scenario /,$p' "$out"
@@ -136,4 +167,5 @@ if [ "$tls" = --tls ]; then
   done
 fi
 [ "$failed" -eq 0 ] || exit 1
-echo "host --all, three times against one $scheme sandbox (in English, in Arabic, in English): every scenario succeeded, the platform's data as found"
+echo "host --all, three times against one $scheme sandbox (in English, in Arabic, in English)${host_locale:+ under $host_locale}:" \
+  "every scenario succeeded, the platform's data as found"

@@ -9,10 +9,13 @@
 // else ZIDEDOVA_MERCHANT_CODE and ZIDEDOVA_SECURE_KEY, else the sandbox's
 // published test merchant.
 
+#include <clocale>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <locale>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "examples/host/HostSession.h"
 #include "examples/host/Interactive.h"
 #include "examples/host/MissingTexts.h"
+#include "examples/host/NumberText.h"
 #include "examples/host/Phrasebook.h"
 #include "examples/host/Redaction.h"
 #include "examples/host/Scenarios.h"
@@ -90,6 +94,14 @@ void onAlarm(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The process takes the user's locale, C and C++, as a GUI host does (its
+    // toolkit calls setlocale): what the component sends must not change with it.
+    std::setlocale(LC_ALL, "");
+    try {
+        std::locale::global(std::locale(""));
+    } catch (const std::runtime_error&) {
+        // A locale the machine lacks: the C locale stays, as setlocale left it.
+    }
     HostSettings settings;
     settings.merchantCode = envOr("ZIDEDOVA_MERCHANT_CODE", "sandbox-merchant");
     settings.secureKey = envOr("ZIDEDOVA_SECURE_KEY", "sandbox-secure-key");
@@ -122,10 +134,9 @@ int main(int argc, char** argv) {
         else if (a == "--ca-file")
             settings.caFile = value();
         else if (a == "--timeout") {
-            auto text = value();
-            char* end = nullptr;
-            settings.scenarioSeconds = std::strtod(text.c_str(), &end);
-            if (end == text.c_str() || *end != '\0' || !std::isfinite(settings.scenarioSeconds)) {
+            auto seconds = readNumber(value());
+            settings.scenarioSeconds = seconds.value_or(0);
+            if (!seconds || !std::isfinite(settings.scenarioSeconds)) {
                 std::cerr << "zidedova-host: --timeout takes seconds, such as 30 or 0.3\n";
                 return 2;
             }

@@ -10,6 +10,7 @@
 #include "examples/sandbox/SandboxHelpers.h"
 #include "examples/sandbox/SandboxPlatform.h"
 #include "examples/sandbox/SandboxQRPicture.h"
+#include "zidedova/platform/foundation/NumberText.h"
 
 namespace zidedova::sandbox {
 
@@ -93,7 +94,7 @@ double feeOf(const Json& fees, double amount) {
 
 // The amount as its two-decimal text reads, which is how the checkout shows
 // and adds it (cents() can round a half cent the other way).
-double shownAmount(double amount) { return std::strtod(amountText(amount).c_str(), nullptr); }
+double shownAmount(double amount) { return foundation::strictDouble(amountText(amount)).value_or(0); }
 
 const Json* methodEntry(const Json& merchant, const std::string& code) {
     const Json& methods = arrayOf(objectOf(merchant, "info"), "paymentMethods");
@@ -273,7 +274,7 @@ std::variant<SandboxPlatform::ChargeAmounts, SandboxReply> SandboxPlatform::char
         Json* account = customer ? walletAccount(*customer, "LYA") : nullptr;
         if (!account) return errorReply(402, "NO_ACCOUNT", "The customer has no points account");
         double balance = numberOf(*account, "balance").value_or(0);
-        double worth = std::strtod(textOf(*account, "monetaryValue").c_str(), nullptr);
+        double worth = foundation::leadingDouble(textOf(*account, "monetaryValue"));
         double points = numberOf(body, "loyaltyPoints").value_or(0);
         if (points > balance) return errorReply(402, "NOT_ENOUGH_POINTS", "Not enough points for this payment");
         if (balance <= 0 || points * worth / balance + 0.005 < claimed)
@@ -537,7 +538,7 @@ void SandboxPlatform::redeemPoints(const Redemption& redemption) {
     Json* account = customer ? walletAccount(*customer, "LYA") : nullptr;
     if (!account) return;
     double balance = numberOf(*account, "balance").value_or(0);
-    double worth = std::strtod(textOf(*account, "monetaryValue").c_str(), nullptr);
+    double worth = foundation::leadingDouble(textOf(*account, "monetaryValue"));
     double left = std::max(0.0, balance - redemption.points);
     (*account)["balance"] = left;
     (*account)["monetaryValue"] = amountText(balance > 0 ? worth * left / balance : 0);

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 #include "zidedova/platform/crypto/Sha256.h"
+#include "zidedova/platform/foundation/NumberText.h"
 
 namespace zidedova::sandbox {
 
@@ -58,11 +58,7 @@ const Json& objectOf(const Json& object, std::string_view key) {
     return it != object.end() && it->is_object() ? *it : empty;
 }
 
-std::string amountText(std::optional<double> amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", amount.value_or(0));
-    return text;
-}
+std::string amountText(std::optional<double> amount) { return foundation::format2f(amount.value_or(0)); }
 
 double cents(double amount) { return std::round(amount * 100) / 100; }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "examples/sandbox/SandboxHelpers.h"
+#include "zidedova/platform/foundation/NumberText.h"
 
 namespace zidedova::sandbox {
 
@@ -455,12 +456,12 @@ SandboxReply SandboxPlatform::lookup(const std::string& path, const Query& query
 SandboxReply SandboxPlatform::geocode(const Query& query) {
     auto latlng = queryValue(query, "latlng");
     auto comma = latlng.find(',');
-    char* end = nullptr;
-    double latitude = comma == std::string::npos ? 0 : std::strtod(latlng.c_str(), &end);
-    bool valid = comma != std::string::npos && end == latlng.c_str() + comma;
-    double longitude = valid ? std::strtod(latlng.c_str() + comma + 1, &end) : 0;
-    valid = valid && end && *end == '\0' && comma + 1 < latlng.size();
-    if (!valid) return jsonReply(200, Json{{"results", Json::array()}, {"status", "INVALID_REQUEST"}});
+    std::optional<double> latitude, longitude;
+    if (comma != std::string::npos) {
+        latitude = foundation::strictDouble(std::string_view(latlng).substr(0, comma));
+        longitude = foundation::strictDouble(std::string_view(latlng).substr(comma + 1));
+    }
+    if (!latitude || !longitude) return jsonReply(200, Json{{"results", Json::array()}, {"status", "INVALID_REQUEST"}});
     const Json* nearest = nullptr;
     double best = 0;
     for (const auto& place : arrayOf(data_.maps, "geocode")) {
@@ -469,8 +470,8 @@ SandboxReply SandboxPlatform::geocode(const Query& query) {
         auto lng = numberOf(at, "lng");
         if (!lat || !lng) continue;
         // Degrees as kilometres near Cairo: close enough to find the nearest.
-        double dy = (*lat - latitude) * 111.0;
-        double dx = (*lng - longitude) * 96.0;
+        double dy = (*lat - *latitude) * 111.0;
+        double dx = (*lng - *longitude) * 96.0;
         double distance = std::sqrt(dx * dx + dy * dy);
         if (!nearest || distance < best) {
             nearest = &place;

@@ -1,7 +1,7 @@
 #include "zidedova/core/AmountText.h"
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
-#include "zidedova/platform/foundation/Text.h"
+#include "zidedova/platform/foundation/NumberText.h"
 
 namespace zidedova {
 

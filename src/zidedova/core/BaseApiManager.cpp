@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <unordered_map>
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
@@ -11,6 +10,7 @@
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/dispatch/MainThreadCheck.h"
 #include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/net/ParameterEncoding.h"
 #include "zidedova/platform/net/Session.h"
@@ -48,11 +48,7 @@ std::unordered_map<uint64_t, net::RequestHandle>& readsGoing() {
     return reads;
 }
 
-std::string seconds(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
+std::string seconds(double value) { return foundation::generalText(value); }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FrameworkHelper.h"
-#include "zidedova/core/HostCallback.h"
+#include "zidedova/platform/dispatch/HostCallback.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
 #include "zidedova/platform/dispatch/MainQueue.h"

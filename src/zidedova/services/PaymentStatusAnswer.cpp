@@ -1,11 +1,9 @@
 #include "zidedova/services/PaymentStatusAnswer.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "zidedova/core/AmountText.h"
 #include "zidedova/core/ErrorCode.h"
-#include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/json/KeyTable.h"
 
 namespace zidedova {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/addresses/form/AddressFixture.h"
+#include "tests/support/CommaDecimalLocale.h"
 #include "tests/support/ServerPaths.h"
 #include "zidedova/addresses/location/FetchLocationViewModel.h"
 #include "zidedova/platform/location/LocationManager.h"
@@ -105,6 +106,28 @@ TEST_F(Location, OnlyTheLastFixIsKeptAndItsPlaceFillsTheForm) {
     settle();
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_DOUBLE_EQ(defaults.doubleValue("latitude"), 30.0444);
+    closeForm();
+}
+
+// A host process under a comma-decimal locale (a GUI toolkit sets it from
+// LANG) asks for the same place and fills the form the same way.
+TEST_F(Location, TheHostsCommaDecimalLocaleChangesNothingOfTheLookup) {
+    test::CommaDecimalLocale german;
+    ASSERT_TRUE(german.active());
+    provider->status = AuthorizationStatus::authorizedWhenInUse;
+    server.route("POST", kGeocodePath, FakeReply::json(200, kPlace));
+    auto table = openAndLocate();
+    ASSERT_TRUE(table);
+    provider->deliver({at(30.0444, 31.2357)});
+    settle();
+
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].query, "latlng=30.044400,31.235700&key=maps-key");
+    EXPECT_DOUBLE_EQ(foundation::UserDefaults::standard().doubleValue("latitude"), 30.0444);
+    EXPECT_EQ(valueOf(*table, "City"), "Nasr City");
+    EXPECT_EQ(valueOf(*table, "Street"), "Abbas");
+    EXPECT_EQ(ui.lastToast(), "Filled in from your location.");
     closeForm();
 }
 

@@ -7,6 +7,7 @@
 
 #include "zidedova/platform/crypto/Sha256.h"
 #include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/Text.h"
 
 using namespace zidedova;

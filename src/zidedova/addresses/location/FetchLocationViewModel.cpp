@@ -1,11 +1,11 @@
 #include "zidedova/addresses/location/FetchLocationViewModel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <initializer_list>
 #include <utility>
 
 #include "zidedova/core/ApiManager.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/UserDefaults.h"
 #include "zidedova/platform/location/MapsServiceSettings.h"
 #include "zidedova/ui-kit/Localized.h"
@@ -85,8 +85,7 @@ void FetchLocationViewModel::reverseGeocode(std::optional<double> latitude, std:
                                             GeocodeCompletion completion) {
     if (!latitude || !longitude) return;
     const auto& settings = location::MapsServiceSettings::shared();
-    char coordinates[96];
-    std::snprintf(coordinates, sizeof coordinates, "%f,%f", *latitude, *longitude);
+    const std::string coordinates = foundation::fixedText(*latitude, 6) + "," + foundation::fixedText(*longitude, 6);
     std::string url = settings.baseAddress + "/maps/api/geocode/json?latlng=" + coordinates + "&key=" + settings.key;
     // The maps service is not the platform: it gets no customer token.
     BaseApiManager::request(

@@ -5,7 +5,7 @@
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FailureText.h"
-#include "zidedova/platform/foundation/Text.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/location/MapsServiceSettings.h"
 #include "zidedova/platform/net/URL.h"
 

@@ -5,7 +5,7 @@
 #include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/foundation/Console.h"
-#include "zidedova/platform/foundation/Text.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"

@@ -1,8 +1,6 @@
 #include "zidedova/checkout/cart/CartItemTableViewCell.h"
 
-#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/core/AmountText.h"
-#include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/ui-kit/ThemeColors.h"

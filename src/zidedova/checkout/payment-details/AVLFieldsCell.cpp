@@ -1,6 +1,7 @@
 #include "zidedova/checkout/payment-details/AVLFieldsCell.h"
 
 #include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/ui-kit/Localized.h"
 
 namespace zidedova {
@@ -17,7 +18,7 @@ std::string transferAmountRefusal(TypedMoney::Fault fault) {
         return Localized::string("transfer_amount_under_a_cent");
     case TypedMoney::Fault::tooLarge:
         return Localized::format("transfer_amount_too_large",
-                                 {twoDecimals(static_cast<double>(AVLFieldsCell::maximumAmountCents) / 100)});
+                                 {foundation::format2f(static_cast<double>(AVLFieldsCell::maximumAmountCents) / 100)});
     case TypedMoney::Fault::empty:
     case TypedMoney::Fault::notAboveZero:
         break;
@@ -76,7 +77,7 @@ void AVLFieldsCell::textFieldDidEndEditing(ui::TextField& field) {
         // Whole cents from here on: what the total shows is what is sent, signed and compared.
         auto money = readTypedMoney(field.textOrEmpty(), maximumAmountCents);
         double amount = money.fault == TypedMoney::Fault::none ? static_cast<double>(money.cents) / 100 : 0;
-        if (amount > 0) field.setText(twoDecimals(amount));
+        if (amount > 0) field.setText(foundation::format2f(amount));
         if (model->saveAmount) model->saveAmount(amount, transferAmountRefusal(money.fault));
         break;
     }

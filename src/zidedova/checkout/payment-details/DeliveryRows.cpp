@@ -1,6 +1,5 @@
 #include "zidedova/checkout/payment-details/DeliveryRows.h"
 
-#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/core/AmountText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Button.h"

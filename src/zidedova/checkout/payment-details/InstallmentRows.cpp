@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/core/AmountText.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"

@@ -6,18 +6,17 @@
 
 #include "zidedova/checkout/payment-details/PaymentDetailsViewController.h"
 
+#include <any>
 #include <cmath>
 
-#include <any>
-
 #include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
-#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FailureText.h"
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/AlertController.h"
 #include "zidedova/platform/ui/Button.h"
@@ -336,7 +335,7 @@ void PaymentDetailsViewController::confirmPaymentButtonAction() {
                 balanceText = *account->monetaryValue;
             }
         }
-        double balance = strictDouble(balanceText).value_or(0);
+        double balance = foundation::strictDouble(balanceText).value_or(0);
         if (balance < total) {
             showToast(Localized::string("You don't have enough balance"));
             return;

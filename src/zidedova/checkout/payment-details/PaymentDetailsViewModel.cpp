@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "zidedova/checkout/payment-details/CreditCardTableCellViewModel.h"
-#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FailureText.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/TextInput.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
@@ -169,7 +169,7 @@ std::shared_ptr<PaymentMethods> PaymentDetailsViewModel::feeMethod() const {
 
 double PaymentDetailsViewModel::feeInCents(double amount) {
     // The fee is money as the fee line shows it, so that the lines add up to the total.
-    return strictDouble(twoDecimals(calculateFees(amount))).value_or(0);
+    return foundation::strictDouble(foundation::format2f(calculateFees(amount))).value_or(0);
 }
 
 double PaymentDetailsViewModel::getTotalAmount() {

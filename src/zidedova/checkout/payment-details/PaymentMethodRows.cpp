@@ -1,7 +1,7 @@
 #include "zidedova/checkout/payment-details/PaymentMethodRows.h"
 
-#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/core/AmountText.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -19,7 +19,7 @@ namespace zidedova {
 
 std::optional<std::string> PaymentMethodCellViewModel::balanceText() const {
     if (!paymentMethod || !paymentMethod->balance || *paymentMethod->balance <= 0) return std::nullopt;
-    return shortestText(*paymentMethod->balance);
+    return foundation::doubleDescription(*paymentMethod->balance);
 }
 
 bool PaymentMethodCellViewModel::isSelected() const {

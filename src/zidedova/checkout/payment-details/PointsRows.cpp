@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/core/AmountText.h"
-#include "zidedova/core/RazuzSDKConfigurationManager.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -60,12 +59,14 @@ void HeaderRedeemPoints::setup(const std::shared_ptr<SectionViewModel>& section)
     if (auto label = labelAvailableRedeemPoints.lock()) {
         const auto& account = model->loyaltyAccount;
         double balance = account ? account->balance.value_or(0) : 0;
-        double money = account && account->monetaryValue ? leadingDouble(*account->monetaryValue) : 0;
+        double money = account && account->monetaryValue ? foundation::leadingDouble(*account->monetaryValue) : 0;
         // A table may word the whole line around the numbers; else the words are joined with them.
-        auto line = Localized::filledIfTemplate("you_have", {shortestText(balance), shortestText(money), currency()});
+        auto line = Localized::filledIfTemplate(
+            "you_have", {foundation::doubleDescription(balance), foundation::doubleDescription(money), currency()});
         label->setText(line ? *line
-                            : Localized::string("you_have") + ", " + shortestText(balance) + " " +
-                                  Localized::string("points") + " = " + shortestText(money) + " " + currency());
+                            : Localized::string("you_have") + ", " + foundation::doubleDescription(balance) + " " +
+                                  Localized::string("points") + " = " + foundation::doubleDescription(money) + " " +
+                                  currency());
     }
 }
 
@@ -104,26 +105,29 @@ PointsToRedeemCellViewModel::PointsToRedeemCellViewModel(std::optional<std::stri
       shouldClear(shouldClear) {}
 
 double PointsToRedeemCellViewModel::monetaryValuePerPoint() const {
-    double money = loyaltyAccount && loyaltyAccount->monetaryValue ? leadingDouble(*loyaltyAccount->monetaryValue) : 0;
+    double money =
+        loyaltyAccount && loyaltyAccount->monetaryValue ? foundation::leadingDouble(*loyaltyAccount->monetaryValue) : 0;
     if (money > 0) return money / (loyaltyAccount ? loyaltyAccount->balance.value_or(0) : 0);
     return 1;
 }
 
 double PointsToRedeemCellViewModel::minimumRedemptionPoints() const {
     std::string text = loyaltyAccount ? loyaltyAccount->minRedemptionPoints.value_or("0") : "0";
-    return strictDouble(text).value_or(0);
+    return foundation::strictDouble(text).value_or(0);
 }
 
 std::string PointsToRedeemCellViewModel::remainingPointsText(const std::optional<std::string>& enteredAmount) const {
-    auto amount = strictDouble(enteredAmount.value_or("0"));
+    auto amount = foundation::strictDouble(enteredAmount.value_or("0"));
     if (!amount) return "";
-    double money = loyaltyAccount && loyaltyAccount->monetaryValue ? leadingDouble(*loyaltyAccount->monetaryValue) : 0;
+    double money =
+        loyaltyAccount && loyaltyAccount->monetaryValue ? foundation::leadingDouble(*loyaltyAccount->monetaryValue) : 0;
     double left = money - *amount;
     double points = left > 0 ? left / monetaryValuePerPoint() : 0;
-    if (auto line = Localized::filledIfTemplate("remaining", {twoDecimals(points), twoDecimals(left), currency()}))
+    if (auto line = Localized::filledIfTemplate("remaining",
+                                                {foundation::format2f(points), foundation::format2f(left), currency()}))
         return *line;
-    return Localized::string("remaining") + ", " + twoDecimals(points) + " " + Localized::string("points") + " = " +
-           twoDecimals(left) + " " + currency();
+    return Localized::string("remaining") + ", " + foundation::format2f(points) + " " + Localized::string("points") +
+           " = " + foundation::format2f(left) + " " + currency();
 }
 
 // ---- Row cell ----
@@ -163,9 +167,9 @@ void PointsToRedeemTableViewCell::setup(const std::shared_ptr<RowViewModel>& row
         field->setUserInteractionEnabled(false);
         field->setAlpha(0.2);
         double total = model->total.value_or(0);
-        std::string totalText = twoDecimals(total);
+        std::string totalText = foundation::format2f(total);
         const auto account = cachedLoyaltyAccount();
-        auto value = strictDouble(account ? account->monetaryValue.value_or("0") : "0");
+        auto value = foundation::strictDouble(account ? account->monetaryValue.value_or("0") : "0");
         if ((value && *value < total) || (!value && total > 0)) {
             showToast(Localized::string("You don't have enough balance"));
             return;
@@ -177,7 +181,7 @@ void PointsToRedeemTableViewCell::setup(const std::shared_ptr<RowViewModel>& row
             if (LoyaltyInfo::shared().loyaltyPointsMonetary != total) {
                 textFieldDidEndEditing(*field);
             } else if (auto label = labelRemainingPoints.lock()) {
-                label->setText(model->remainingPointsText(shortestText(total)));
+                label->setText(model->remainingPointsText(foundation::doubleDescription(total)));
             }
             textFieldDidChange(*field);
             return;
@@ -206,17 +210,17 @@ bool PointsToRedeemTableViewCell::shouldChangeCharactersIn(ui::TextField& field,
         digits::refuseNonDigit();
         return false;
     }
-    double value = strictDouble(*changed).value_or(0);
+    double value = foundation::strictDouble(*changed).value_or(0);
     double limit = 0;
     if (viewModel && viewModel->loyaltyAccount && viewModel->loyaltyAccount->monetaryValue) {
-        limit = leadingDouble(*viewModel->loyaltyAccount->monetaryValue);
+        limit = foundation::leadingDouble(*viewModel->loyaltyAccount->monetaryValue);
     }
     if (value <= limit) return true;
     // More than the points are worth: the person reads the most they can use,
     // and the field holds that most rather than a number they never typed.
     showToast(Localized::format("points_at_most", {amountWithCurrency(std::max(limit, 0.0))}));
     if (limit > 0) {
-        field.setText(twoDecimals(limit));
+        field.setText(foundation::format2f(limit));
         textFieldDidChange(field);
     }
     return false;
@@ -229,9 +233,10 @@ void PointsToRedeemTableViewCell::textFieldDidChange(ui::TextField& field) {
         label->setText(std::nullopt);
         return;
     }
-    auto amount = strictDouble(field.text().value_or("0"));
+    auto amount = foundation::strictDouble(field.text().value_or("0"));
     if (amount && *amount > 0) {
-        label->setText(Localized::format("%@ pts", {twoDecimals(*amount / viewModel->monetaryValuePerPoint())}));
+        label->setText(
+            Localized::format("%@ pts", {foundation::format2f(*amount / viewModel->monetaryValuePerPoint())}));
     } else {
         label->setText(Localized::format("%@ pts", {"0"}));
     }
@@ -274,7 +279,7 @@ void PointsToRedeemTableViewCell::textFieldDidEndEditing(ui::TextField& field) {
     }
     auto model = viewModel;  // the callbacks below rebuild the table and may set this cell up again
     std::string text = field.textOrEmpty();
-    double amount = strictDouble(text).value_or(0);
+    double amount = foundation::strictDouble(text).value_or(0);
     if (model && !std::isfinite(model->monetaryValuePerPoint())) {
         // An account with a money value and no points cannot pay anything.
         refuse(field, "You don't have enough balance");
@@ -282,9 +287,11 @@ void PointsToRedeemTableViewCell::textFieldDidEndEditing(ui::TextField& field) {
     }
     double minimum = model ? model->minimumRedemptionPoints() : 0;
     double points = model && amount > 0 ? amount / model->monetaryValuePerPoint() : 0;
-    double totalRounded = strictDouble(twoDecimals(model ? model->total.value_or(0) : 0)).value_or(0);
+    double totalRounded =
+        foundation::strictDouble(foundation::format2f(model ? model->total.value_or(0) : 0)).value_or(0);
     if (points < minimum) {
-        refuse(field, Localized::format("Minimum redemption amount is %@ points", {shortestText(minimum)}));
+        refuse(field,
+               Localized::format("Minimum redemption amount is %@ points", {foundation::doubleDescription(minimum)}));
         return;
     }
     bool wholeOrder = model && model->paysWholeOrderInPoints();
@@ -301,20 +308,20 @@ void PointsToRedeemTableViewCell::textFieldDidEndEditing(ui::TextField& field) {
     if (!model) {
         if (remaining) remaining->setText(std::nullopt);
         LoyaltyInfo::shared().loyaltyPoints.reset();
-        LoyaltyInfo::shared().loyaltyPointsMonetary = strictDouble(text);
+        LoyaltyInfo::shared().loyaltyPointsMonetary = foundation::strictDouble(text);
         return;
     }
     double money = 0;
     bool parsed = true;
     if (wholeOrder) {
         money = model->total.value_or(0);
-        model->numberOfPointsToRedeem = shortestText(money);
+        model->numberOfPointsToRedeem = foundation::doubleDescription(money);
         if (remaining) remaining->setText(model->remainingPointsText(model->numberOfPointsToRedeem));
         points = money > 0 ? money / model->monetaryValuePerPoint() : 0;
     } else {
         model->numberOfPointsToRedeem = text;
         if (remaining) remaining->setText(model->remainingPointsText(text));
-        auto value = strictDouble(text);
+        auto value = foundation::strictDouble(text);
         parsed = value.has_value();
         money = value.value_or(0);
         points = parsed && money > 0 ? money / model->monetaryValuePerPoint() : 0;

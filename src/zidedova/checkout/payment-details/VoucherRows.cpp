@@ -1,6 +1,6 @@
 #include "zidedova/checkout/payment-details/VoucherRows.h"
 
-#include "zidedova/checkout/rows/NumberText.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/ui-kit/Localized.h"
@@ -50,8 +50,8 @@ void VoucherAppliedTableViewCell::setup(const std::shared_ptr<RowViewModel>& row
     if (!model) return;
     viewModel = model;
     if (auto label = voucherAppliedLabel.lock()) {
-        label->setText(
-            Localized::format("Voucher applied with %@ OFF", {shortestText(model->voucherValue.value_or(0))}));
+        label->setText(Localized::format("Voucher applied with %@ OFF",
+                                         {foundation::doubleDescription(model->voucherValue.value_or(0))}));
     }
 }
 

@@ -1,9 +1,7 @@
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
 
-#include "zidedova/checkout/rows/NumberText.h"
 #include "zidedova/core/AmountText.h"
 #include "zidedova/core/PaymentConstants.h"
-#include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"

@@ -9,7 +9,7 @@
 #include "zidedova/loyalty/create-voucher/CreateVoucherViewController.h"
 #include "zidedova/loyalty/my-points/PointsTableViewCell.h"
 #include "zidedova/loyalty/my-points/VouchersTableViewCell.h"
-#include "zidedova/platform/foundation/Text.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"

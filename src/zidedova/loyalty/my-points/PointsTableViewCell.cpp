@@ -2,6 +2,7 @@
 
 #include "zidedova/core/AmountText.h"
 #include "zidedova/loyalty/LoyaltyTexts.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/Label.h"

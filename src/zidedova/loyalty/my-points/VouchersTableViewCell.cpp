@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "zidedova/core/AmountText.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/Label.h"

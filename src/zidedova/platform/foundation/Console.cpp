@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "zidedova/platform/dispatch/HostCallback.h"
+
 namespace zidedova::console {
 
 namespace {
@@ -9,29 +11,36 @@ std::mutex& sinkMutex() {
     static std::mutex mutex;
     return mutex;
 }
-Sink& currentSink() {
-    static Sink sink;
+// Shared, so that a line being printed keeps its sink alive while the sink is replaced.
+std::shared_ptr<const Sink>& currentSink() {
+    static std::shared_ptr<const Sink> sink;
+    return sink;
+}
+std::shared_ptr<const Sink> takeSink() {
+    std::lock_guard lock(sinkMutex());
+    return currentSink();
+}
+// Gives back the sink it replaced, to be let go outside the lock: what it
+// holds may print or set the sink as it goes.
+std::shared_ptr<const Sink> replaceSink(std::shared_ptr<const Sink> sink) {
+    std::lock_guard lock(sinkMutex());
+    std::swap(currentSink(), sink);
     return sink;
 }
 }  // namespace
 
 void print(std::string_view line) {
-    std::lock_guard lock(sinkMutex());
-    if (currentSink()) currentSink()(line);
+    auto sink = takeSink();
+    if (sink) callHost([&] { (*sink)(line); });
 }
 
-void setSink(Sink sink) {
-    std::lock_guard lock(sinkMutex());
-    currentSink() = std::move(sink);
-}
+void setSink(Sink sink) { replaceSink(sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr); }
 
 Capture::Capture() {
-    std::lock_guard lock(sinkMutex());
-    previous_ = std::move(currentSink());
-    currentSink() = [this](std::string_view line) { lines_.emplace_back(line); };
+    previous_ = replaceSink(std::make_shared<const Sink>([this](std::string_view line) { lines_.emplace_back(line); }));
 }
 
-Capture::~Capture() { setSink(std::move(previous_)); }
+Capture::~Capture() { replaceSink(std::move(previous_)); }
 
 bool Capture::contains(std::string_view fragment) const {
     for (const auto& line : lines_) {

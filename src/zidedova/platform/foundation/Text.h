@@ -1,7 +1,7 @@
 #pragma once
 // Text helpers: base64, the formatter for texts that come from tables, Unicode
-// upper-casing, the locale-independent renderings of doubles and the form in
-// which a text from the platform or a page is shown.
+// upper-casing and the form in which a text from the platform or a page is
+// shown. Numbers as text: NumberText.h.
 
 #include <cstddef>
 #include <optional>
@@ -27,15 +27,6 @@ std::string formatTemplate(std::string_view format, const std::vector<std::strin
 // Full Unicode upper-case mapping with the root locale ("straße" -> "STRASSE"),
 // whatever the device's locale. Invalid UTF-8 sequences become U+FFFD.
 std::string uppercased(std::string_view text);
-
-// A double as the platform prints it: the shortest digits that read back to
-// the same double, ".0" after a whole number ("10.0"), exponent form below
-// 1e-4 and from 1e16 on ("1e-05", "1e+16"), "inf", "-inf", "nan".
-std::string doubleDescription(double value);
-
-// "%.2f" with a point as separator and no grouping, whatever the locale,
-// rounding the exact binary value (1.005 -> "1.00", 10.005 -> "10.01").
-std::string format2f(double value);
 
 // `text` without white space and line breaks at either end: the Unicode
 // space separators (the no-break space too), tabs and the line and paragraph

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "zidedova/platform/foundation/Files.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/json/Codec.h"
 
 namespace zidedova::foundation {
@@ -22,13 +23,11 @@ namespace {
 
 constexpr const char* kFileName = "UserDefaults.json";
 
-std::optional<double> numberFromText(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE) return std::nullopt;
-    return value;
+// A number stored as text: blanks before it, nothing after it.
+std::optional<double> numberFromText(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r')))
+        text.remove_prefix(1);
+    return strictDouble(text);
 }
 
 bool writeAll(int fd, const std::string& bytes) {

@@ -29,6 +29,7 @@
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/Files.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/SharedState.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -68,9 +69,7 @@ constexpr const char* processEnded = "the page process ended";
 
 // Why a page that spent its time ends.
 std::string ranLonger(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", seconds);
-    return std::string("the page ran longer than ") + text + " s and was stopped";
+    return "the page ran longer than " + foundation::generalText(seconds) + " s and was stopped";
 }
 
 // The wire: a frame is a 32-bit length and that many bytes.

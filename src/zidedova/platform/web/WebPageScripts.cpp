@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <limits>
+#include <new>
 #include <set>
-
 #include <time.h>
 
 #include "duktape.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/net/HTTPTypes.h"
 #include "zidedova/platform/net/URL.h"
 #include "zidedova/platform/web/WebPagePrelude.js.h"
@@ -546,9 +546,8 @@ void WebPageScripts::enter() {
 void WebPageScripts::fail(const std::string& raw, bool pageError) {
     if (stopped_) return;
     if (zidedova_script_time_is_up(state_.get())) {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%g", secondsPerRun_);
-        stopped_ = std::string("the page's script ran longer than ") + seconds + " s and was stopped";
+        stopped_ =
+            "the page's script ran longer than " + foundation::generalText(secondsPerRun_) + " s and was stopped";
         error_ = stopped_;
     } else if (state_->refused) {
         stopped_ = "the page's scripts needed more than " + std::to_string(state_->limit / (1024 * 1024)) +

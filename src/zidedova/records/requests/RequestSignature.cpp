@@ -1,7 +1,7 @@
 #include "zidedova/records/requests/RequestSignature.h"
 
 #include "zidedova/platform/crypto/Sha256.h"
-#include "zidedova/platform/foundation/Text.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 
 namespace zidedova {

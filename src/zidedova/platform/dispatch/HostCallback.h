@@ -5,7 +5,9 @@
 // code, where it would leave a step half done (a launch undecided, its guard
 // held). It is thrown again, as it was thrown, from a later turn of the main
 // queue, into the host's own loop (MainQueue::run(), runDue()), once the
-// component has finished the step. Main thread only.
+// component has finished the step. The component calls the host on the main
+// thread; the console sink (foundation/Console.h) may be called from another,
+// and its exception reaches the main queue all the same.
 
 #include <exception>
 #include <functional>

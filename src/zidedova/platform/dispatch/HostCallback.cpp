@@ -1,4 +1,4 @@
-#include "zidedova/core/HostCallback.h"
+#include "zidedova/platform/dispatch/HostCallback.h"
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 
