@@ -414,7 +414,7 @@ TEST_F(SandboxMoney, TheSandboxRefusesAChargeWhosePartsAreNotItsOwn) {
 TEST_F(SandboxMoney, PaidPartlyInPointsTheReceiptShowsTheDiscountAndThePointsScreenTheBalanceLeft) {
     open("order-points-balance", {.savedCards = true});
     chooseSavedCard();
-    EXPECT_NE(ui.screenText().find("You have 5000.0 points"), std::string::npos) << ui.screenText();
+    EXPECT_NE(ui.screenText().find("You have 5000 points, worth 500.00 EGP"), std::string::npos) << ui.screenText();
     ASSERT_ACCEPTED(ui.type("Amount to redeem", "100"));
     ui.endEditing(ui.topViewController()->view());
     settle();

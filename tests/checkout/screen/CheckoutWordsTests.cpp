@@ -70,7 +70,7 @@ TEST_F(CheckoutWords, ALaunchInAnotherCurrencyNamesItInEveryAmount) {
              "Shipping fees | 30.00 USD",  // the courier's fee
              "Left after this",            // the points left, below
              "worth 90.00 USD",            //
-             "You have 1000.0 points",     // the points header
+             "You have 1000 points",     // the points header
          }) {
         EXPECT_NE(shown.find(amount), std::string::npos) << amount << "\n" << shown;
     }

@@ -257,7 +257,7 @@ TEST_F(MethodChoice, ARefusedPointsEntryLeavesTheAppliedVoucherOnScreenAndInTheC
 
     EXPECT_ACCEPTED(ui.type("Amount to redeem", "5"));
     ui.endEditing(screen()->view());
-    EXPECT_EQ(ui.lastToast(), "Minimum redemption amount is 100.0 points");
+    EXPECT_EQ(ui.lastToast(), "Minimum redemption amount is 100 points");
     EXPECT_TRUE(LoyaltyInfo::shared().voucher);
     EXPECT_EQ(totalShown(), "180.00 EGP");
 

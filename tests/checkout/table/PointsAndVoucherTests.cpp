@@ -54,16 +54,16 @@ TEST_F(PointsAtCheckout, TypedMoneyIsPreviewedInPointsAndCheckedAgainstTheMinimu
     // 15 money for 150 points: 0.1 a point; at least 100 points.
     openWithAccount(R"("balance":150,"monetaryValue":"15","minRedemptionPoints":"100")");
     ASSERT_ACCEPTED(driver.type(entry(), "5"));
-    EXPECT_EQ(pointsRow(), (std::vector<std::string>{"5", "50.00 pts"}));
+    EXPECT_EQ(pointsRow(), (std::vector<std::string>{"5", "50 pts"}));
 
     driver.endEditing(screen->view());
-    EXPECT_EQ(driver.lastToast(), "Minimum redemption amount is 100.0 points");
+    EXPECT_EQ(driver.lastToast(), "Minimum redemption amount is 100 points");
     EXPECT_EQ(pointsRow(), (std::vector<std::string>{"0", "0"}));
     EXPECT_FALSE(LoyaltyInfo::shared().loyaltyPointsMonetary);
 
     enter("10");
     EXPECT_EQ(pointsRow(),
-              (std::vector<std::string>{"10", "100.00 pts", "Left after this: 50.00 points, worth 5.00 EGP"}));
+              (std::vector<std::string>{"10", "100 pts", "Left after this: 50 points, worth 5.00 EGP"}));
     EXPECT_EQ(LoyaltyInfo::shared().loyaltyPoints, 100);
     EXPECT_EQ(LoyaltyInfo::shared().loyaltyPointsMonetary, 10);
     EXPECT_EQ(breakup(), (std::vector<std::string>{"Discount 10.00 EGP", "Subtotal 200.00 EGP", "Total 190.00 EGP"}));
@@ -91,7 +91,7 @@ TEST_F(PointsAtCheckout, EntriesAreFilteredAndLimitedToTheTotal) {
 TEST_F(PointsAtCheckout, AnAccountWorthMoneyWithoutPointsGrantsNothing) {
     openWithAccount(R"("balance":0,"monetaryValue":"15")");
     ASSERT_ACCEPTED(driver.type(entry(), "5"));
-    EXPECT_EQ(pointsRow(), (std::vector<std::string>{"5", "0.00 pts"}));
+    EXPECT_EQ(pointsRow(), (std::vector<std::string>{"5", "0 pts"}));
     driver.endEditing(screen->view());
     EXPECT_EQ(driver.lastToast(), "You don't have enough balance");
     EXPECT_FALSE(LoyaltyInfo::shared().loyaltyPointsMonetary);

@@ -243,7 +243,7 @@ TEST_F(CheckoutTableTest, ThePointsSectionNeedsAPointsAccountAndAMethodThatTakes
         int points = sectionTitled("Redeem Points");
         EXPECT_EQ(points >= 0, c.shown);
         if (c.shown && std::string(c.account).find("150") != std::string::npos) {
-            EXPECT_EQ(headers()[points], "Redeem Points | You have 150.0 points, worth 15.0 EGP");
+            EXPECT_EQ(headers()[points], "Redeem Points | You have 150 points, worth 15.00 EGP");
         }
         screen.reset();
         driver.window()->setRootViewController(nullptr);

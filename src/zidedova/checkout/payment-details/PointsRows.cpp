@@ -20,6 +20,14 @@ namespace {
 
 std::string currency() { return launchCurrency(); }
 
+// Points as a person counts them: "5000", "12.5", never "5000.0" or "50.00".
+std::string pointsText(double points) {
+    auto text = foundation::fixedText(points, 2);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 std::optional<WalletAccounts> cachedLoyaltyAccount() {
     const auto& info = LoyaltyInfo::shared().customerInfo;
     return info ? info->loyaltyAccount() : std::nullopt;
@@ -62,10 +70,10 @@ void HeaderRedeemPoints::setup(const std::shared_ptr<SectionViewModel>& section)
         double money = account && account->monetaryValue ? foundation::leadingDouble(*account->monetaryValue) : 0;
         // A table may word the whole line around the numbers; else the words are joined with them.
         auto line = Localized::filledIfTemplate(
-            "you_have", {foundation::doubleDescription(balance), foundation::doubleDescription(money), currency()});
+            "you_have", {pointsText(balance), foundation::format2f(money), currency()});
         label->setText(line ? *line
-                            : Localized::string("you_have") + ", " + foundation::doubleDescription(balance) + " " +
-                                  Localized::string("points") + " = " + foundation::doubleDescription(money) + " " +
+                            : Localized::string("you_have") + ", " + pointsText(balance) + " " +
+                                  Localized::string("points") + " = " + foundation::format2f(money) + " " +
                                   currency());
     }
 }
@@ -124,9 +132,9 @@ std::string PointsToRedeemCellViewModel::remainingPointsText(const std::optional
     double left = money - *amount;
     double points = left > 0 ? left / monetaryValuePerPoint() : 0;
     if (auto line = Localized::filledIfTemplate("remaining",
-                                                {foundation::format2f(points), foundation::format2f(left), currency()}))
+                                                {pointsText(points), foundation::format2f(left), currency()}))
         return *line;
-    return Localized::string("remaining") + ", " + foundation::format2f(points) + " " + Localized::string("points") +
+    return Localized::string("remaining") + ", " + pointsText(points) + " " + Localized::string("points") +
            " = " + foundation::format2f(left) + " " + currency();
 }
 
@@ -236,7 +244,7 @@ void PointsToRedeemTableViewCell::textFieldDidChange(ui::TextField& field) {
     auto amount = foundation::strictDouble(field.text().value_or("0"));
     if (amount && *amount > 0) {
         label->setText(
-            Localized::format("%@ pts", {foundation::format2f(*amount / viewModel->monetaryValuePerPoint())}));
+            Localized::format("%@ pts", {pointsText(*amount / viewModel->monetaryValuePerPoint())}));
     } else {
         label->setText(Localized::format("%@ pts", {"0"}));
     }
@@ -291,7 +299,7 @@ void PointsToRedeemTableViewCell::textFieldDidEndEditing(ui::TextField& field) {
         foundation::strictDouble(foundation::format2f(model ? model->total.value_or(0) : 0)).value_or(0);
     if (points < minimum) {
         refuse(field,
-               Localized::format("Minimum redemption amount is %@ points", {foundation::doubleDescription(minimum)}));
+               Localized::format("Minimum redemption amount is %@ points", {pointsText(minimum)}));
         return;
     }
     bool wholeOrder = model && model->paysWholeOrderInPoints();
