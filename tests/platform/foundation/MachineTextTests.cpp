@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/CommaDecimalLocale.h"
+#include "zidedova/addresses/form/PlaceNames.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/net/HTTPTypes.h"
 #include "zidedova/platform/ui/Application.h"
@@ -82,6 +83,9 @@ const std::vector<MachineTextCase>& machineTextCases() {
              return document.forms[0].method + " " + document.forms[0].inputs[0].type;
          },
          "post hidden"},
+        {"a maps service's place name in capitals",
+         [] { return comparablePlaceName("MINIA GOVERNORATE") + " " + comparablePlaceName("Abbas\u00A0El-Akkad St."); },
+         "minia abbas\u00A0el akkad"},
     };
     return cases;
 }
