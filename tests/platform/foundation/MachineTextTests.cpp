@@ -35,7 +35,9 @@ std::string classes(std::string_view bytes) {
     using namespace foundation;
     std::string out;
     for (char c : bytes) {
-        out += isAsciiAlpha(c) ? (isAsciiUpper(c) ? 'A' : isAsciiLower(c) ? 'a' : '?')
+        out += isAsciiAlpha(c)   ? (isAsciiUpper(c)   ? 'A'
+                                    : isAsciiLower(c) ? 'a'
+                                                      : '?')
                : isAsciiDigit(c) ? 'd'
                : isAsciiSpace(c) ? 's'
                                  : '-';
@@ -47,7 +49,10 @@ std::string classes(std::string_view bytes) {
 const std::vector<MachineTextCase>& machineTextCases() {
     using namespace foundation;
     static const std::vector<MachineTextCase> cases{
-        {"case of one letter", [] { return std::string{asciiLower('I'), asciiUpper('i'), asciiLower('\xC4')}; },
+        {"case of one letter",
+         [] {
+             return std::string{asciiLower('I'), asciiUpper('i'), asciiLower('\xC4')};
+         },
          "iI\xC4"},
         {"case of a text", [] { return asciiLowercased("LOCATION İ") + " " + asciiUppercased("signin ı"); },
          "location İ SIGNIN ı"},
@@ -62,7 +67,10 @@ const std::vector<MachineTextCase>& machineTextCases() {
          },
          "yes no no"},
         {"a header named in capitals",
-         [] { return net::HTTPHeaders{{"LOCATION", "/next"}}.value("Location").value_or("none"); }, "/next"},
+         [] {
+             return net::HTTPHeaders{{"LOCATION", "/next"}}.value("Location").value_or("none");
+         },
+         "/next"},
         {"a content type in capitals",
          [] {
              net::HTTPURLResponse response{200, {{"CONTENT-TYPE", "TEXT/HTML; CHARSET=ISO-8859-1"}}};

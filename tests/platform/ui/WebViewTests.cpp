@@ -70,11 +70,10 @@ TEST(WebView, ARedirectInCapitalsIsFollowedUnderTheHostsTurkishLocale) {
     web->setNavigationDelegate(log);
     web->load(URLRequest{base + "issuer/start"});
     ASSERT_TRUE(ui.pump().runUntil([&] { return !web->isLoading(); }));
-    EXPECT_EQ(log->events, (std::vector<std::string>{"policy /issuer/start", "start /issuer/start",
-                                                     "policy redirect /return/done?statusCode=200",
-                                                     "start /return/done?statusCode=200",
-                                                     "commit /return/done?statusCode=200",
-                                                     "finish /return/done?statusCode=200"}));
+    EXPECT_EQ(log->events, (std::vector<std::string>{
+                               "policy /issuer/start", "start /issuer/start",
+                               "policy redirect /return/done?statusCode=200", "start /return/done?statusCode=200",
+                               "commit /return/done?statusCode=200", "finish /return/done?statusCode=200"}));
     EXPECT_EQ(server.requestCount("GET", "/return/done"), 1u);
 }
 

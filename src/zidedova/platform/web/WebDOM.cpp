@@ -86,8 +86,7 @@ std::string decodeEntities(const std::string& s) {
             bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
             std::string digits = name.substr(hex ? 2 : 1);
             bool ok = !digits.empty();
-            for (char c : digits)
-                ok = ok && (hex ? foundation::isAsciiHexDigit(c) : foundation::isAsciiDigit(c));
+            for (char c : digits) ok = ok && (hex ? foundation::isAsciiHexDigit(c) : foundation::isAsciiDigit(c));
             if (ok) {
                 appendUTF8(out, std::stoul(digits, nullptr, hex ? 16 : 10));
                 i = semi;
@@ -134,9 +133,7 @@ Tag readTag(const std::string& html, size_t& i) {
         tag.closing = true;
         ++p;
     }
-    auto isNameChar = [](char c) {
-        return foundation::isAsciiAlnum(c) || c == '-' || c == '_' || c == ':';
-    };
+    auto isNameChar = [](char c) { return foundation::isAsciiAlnum(c) || c == '-' || c == '_' || c == ':'; };
     size_t start = p;
     while (p < html.size() && isNameChar(html[p])) ++p;
     tag.name = domLower(html.substr(start, p - start));
@@ -193,7 +190,8 @@ bool isRawText(const std::string& tag, bool scripting) {
 
 size_t findIgnoringCase(const std::string& haystack, const std::string& needle, size_t from) {
     auto it = std::search(haystack.begin() + static_cast<std::ptrdiff_t>(std::min(from, haystack.size())),
-                          haystack.end(), needle.begin(), needle.end(), [](char a, char b) { return foundation::asciiLower(a) == foundation::asciiLower(b); });
+                          haystack.end(), needle.begin(), needle.end(),
+                          [](char a, char b) { return foundation::asciiLower(a) == foundation::asciiLower(b); });
     return it == haystack.end() ? std::string::npos : static_cast<size_t>(it - haystack.begin());
 }
 

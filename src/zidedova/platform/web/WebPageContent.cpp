@@ -138,8 +138,8 @@ void WebPageContent::press(int element) {
     if (scripts_) {
         scripts_->press(element);
     } else if (auto form = dom_.formOf(element)) {
-        auto type =
-            foundation::asciiLowercased(dom_.attribute(element, "type").value_or(dom_.node(element).tag == "button" ? "submit" : ""));
+        auto type = foundation::asciiLowercased(
+            dom_.attribute(element, "type").value_or(dom_.node(element).tag == "button" ? "submit" : ""));
         if (type == "submit" || type == "image") submitForm(*form, element);
     }
 }

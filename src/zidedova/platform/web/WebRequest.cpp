@@ -51,8 +51,7 @@ std::string withoutDotSegments(const std::string& path) {
 // Scheme and host in lower case, as a browser writes them (schemes and host names ignore case).
 net::URLComponents normalised(net::URLComponents parts) {
     auto lower = [](std::string& text, size_t from) {
-        for (size_t i = from; i < text.size(); ++i)
-            text[i] = foundation::asciiLower(text[i]);
+        for (size_t i = from; i < text.size(); ++i) text[i] = foundation::asciiLower(text[i]);
     };
     if (parts.scheme) lower(*parts.scheme, 0);
     if (parts.percentEncodedAuthority) {
