@@ -1,7 +1,8 @@
 #include "examples/host/Phrasebook.h"
 
-#include <cctype>
 #include <map>
+
+#include "examples/host/AsciiText.h"
 
 namespace zidedova::host {
 
@@ -10,7 +11,7 @@ namespace {
 // The language of a tag, in lower case: "ar" of "AR-EG".
 std::string primaryLanguage(const std::string& tag) {
     std::string language = tag.substr(0, tag.find_first_of("-_"));
-    for (auto& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : language) c = asciiLower(c);
     return language;
 }
 

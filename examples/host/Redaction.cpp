@@ -1,13 +1,14 @@
 #include "examples/host/Redaction.h"
 
-#include <cctype>
 #include <cstdio>
+
+#include "examples/host/AsciiText.h"
 
 namespace zidedova::host {
 
 namespace {
 
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) { return isAsciiDigit(c); }
 
 // Runs of 12 to 19 digits, single spaces or dashes allowed between them,
 // become "•••• " and the last four.
@@ -58,7 +59,7 @@ std::string dropQueries(const std::string& text) {
     return out + text.substr(i);
 }
 
-bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isWordCharacter(char c) { return isAsciiAlnum(c); }
 
 // Where `secret` stands whole in `text` from `from` on (not inside a longer
 // run of letters and digits), or npos.

@@ -1,5 +1,6 @@
 #include "examples/host/ScreenView.h"
 
+#include <locale>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -11,6 +12,16 @@ namespace {
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
+// A pattern over the driver's text, read in the C locale: a regex takes the
+// global locale when made (its classes and case), and the host takes the
+// user's.
+std::regex driverPattern(const char* pattern) {
+    std::regex made;
+    made.imbue(std::locale::classic());
+    made.assign(pattern);
+    return made;
+}
+
 // One line of the driver's text as a person reads it; nothing for a line that
 // only says how the screen is built.
 std::optional<std::string> inPersonWords(const std::string& line) {
@@ -18,7 +29,7 @@ std::optional<std::string> inPersonWords(const std::string& line) {
     if (at == std::string::npos) return line;
     const std::string indent = line.substr(0, at), text = line.substr(at);
     if (text == "Table") return std::nullopt;
-    static const std::regex section(R"(Section \d+(: (.*))?)");
+    static const std::regex section = driverPattern(R"(Section \d+(: (.*))?)");
     if (std::smatch m; std::regex_match(text, m, section)) {
         if (!m[1].matched) return std::nullopt;
         // A heading with nothing to read stays as the driver says it, for the checks that look for one.
@@ -28,7 +39,7 @@ std::optional<std::string> inPersonWords(const std::string& line) {
     if (startsWith(text, "Footer: ")) return indent + text.substr(8);
     if (indent.empty() && startsWith(text, "Progress overlay")) {
         // "Progress overlay: Paying… (not over: Back)"
-        static const std::regex overlay(R"(Progress overlay(: (.*?))?( \(not over: (.*)\))?)");
+        static const std::regex overlay = driverPattern(R"(Progress overlay(: (.*?))?( \(not over: (.*)\))?)");
         std::smatch m;
         if (!std::regex_match(text, m, overlay)) return line;
         std::string out = "Busy, please wait";
@@ -99,7 +110,8 @@ std::string screenHead(const std::string& rendered) {
     std::vector<std::string> lines;
     std::istringstream in(rendered);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    static const std::regex titled(R"re((Screen|Alert) "([^"]*)".*)re"), page(R"re( *Web page "([^"]*)".*)re");
+    static const std::regex titled = driverPattern(R"re((Screen|Alert) "([^"]*)".*)re"),
+                            page = driverPattern(R"re( *Web page "([^"]*)".*)re");
     // An alert over the screen is answered first.
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
         if (startsWith(*it, "Alert")) {

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 
@@ -11,13 +10,14 @@
 #include "examples/sandbox/SandboxPlatform.h"
 #include "examples/sandbox/SandboxQRPicture.h"
 #include "zidedova/platform/foundation/NumberText.h"
+#include "zidedova/platform/foundation/Text.h"
 
 namespace zidedova::sandbox {
 
 namespace {
 
 bool allDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return foundation::isAsciiDigit(c); });
 }
 
 std::string trimmed(const std::string& text) {

@@ -1,11 +1,11 @@
 #include "examples/sandbox/SandboxHelpers.h"
 
-#include <cctype>
 #include <chrono>
 #include <cmath>
 
 #include "zidedova/platform/crypto/Sha256.h"
 #include "zidedova/platform/foundation/NumberText.h"
+#include "zidedova/platform/foundation/Text.h"
 
 namespace zidedova::sandbox {
 
@@ -103,7 +103,7 @@ std::string percentEncode(std::string_view text) {
     static const char* digits = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+        if (foundation::isAsciiAlnum(char(c)) || c == '-' || c == '_' || c == '.' || c == '~') {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');

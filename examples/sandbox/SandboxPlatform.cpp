@@ -1,7 +1,6 @@
 #include "examples/sandbox/SandboxPlatform.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 
 #include "examples/sandbox/SandboxHelpers.h"
 #include "zidedova/platform/foundation/NumberText.h"
+#include "zidedova/platform/foundation/Text.h"
 
 namespace zidedova::sandbox {
 
@@ -33,11 +33,7 @@ std::optional<Json> readFile(const std::string& path, std::string* error) {
     return parsed;
 }
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
+std::string lowerCase(const std::string& text) { return foundation::asciiLowercased(text); }
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -89,7 +85,7 @@ Json keyDetails(const Json& node, const Json& lookups = Json()) {
     if (!node.is_object()) return out;
     auto id = textOf(node, "id");
     if (!id.empty() && id.size() <= 18 &&
-        std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); }))
+        std::all_of(id.begin(), id.end(), [](char c) { return foundation::isAsciiDigit(c); }))
         out["id"] = std::stoll(id);
     else if (auto number = integerOf(node, "id"))
         out["id"] = *number;

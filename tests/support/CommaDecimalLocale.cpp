@@ -25,7 +25,7 @@ namespace zidedova::test {
 
 namespace {
 
-bool takeLocale() { return std::setlocale(LC_ALL, CommaDecimalLocale::name) != nullptr; }
+bool takeLocale(const std::string& name) { return std::setlocale(LC_ALL, name.c_str()) != nullptr; }
 
 // glibc keeps a copy of LOCPATH's list for each locale it loads from there,
 // and never frees it: not the component's leak.
@@ -36,34 +36,42 @@ struct GlibcLocaleAllocations {
 #endif
 };
 
-// Where localedef put the locale for this program, when the machine had none.
+// Where localedef put the locales of the tests for this program, when the
+// machine lacked one: all of them at once, in one directory that LOCPATH then
+// names. glibc remembers a locale it did not find in a directory and never
+// looks there again, so none may be asked for there before it is made.
 std::string generatedLocales() {
     static TempDirectory directory;
     static const bool made = [] {
         if (directory.path().empty()) return false;
-        const std::string command = std::string("localedef -i de_DE -f UTF-8 '") + directory.path() + "/" +
-                                    CommaDecimalLocale::name + "' >/dev/null 2>&1";
-        // localedef warns (status 1) about details of the sources and still writes the locale.
-        const int status = std::system(command.c_str());
-        return status != -1 && std::filesystem::exists(directory.path() + "/" + CommaDecimalLocale::name);
+        bool all = true;
+        for (const std::string name : {CommaDecimalLocale::name, TurkishCaseLocale::name}) {
+            const std::string command = "localedef -i " + name.substr(0, name.find('.')) + " -f UTF-8 '" +
+                                        directory.path() + "/" + name + "' >/dev/null 2>&1";
+            // localedef warns (status 1) about details of the sources and still writes the locale.
+            const int status = std::system(command.c_str());
+            all = all && status != -1 && std::filesystem::exists(directory.path() + "/" + name);
+        }
+        return all;
     }();
     return made ? directory.path() : std::string();
 }
 
 }  // namespace
 
-CommaDecimalLocale::CommaDecimalLocale() {
+HostLocale::HostLocale(const char* name) {
     [[maybe_unused]] GlibcLocaleAllocations notTheComponents;
-    if (!takeLocale()) {
+    if (!takeLocale(name)) {
         const std::string made = generatedLocales();
         if (!made.empty()) {
             ::setenv("LOCPATH", made.c_str(), 1);
-            takeLocale();
+            takeLocale(name);
         }
     }
     try {
         std::locale::global(std::locale(name));
-        active_ = std::setlocale(LC_NUMERIC, nullptr) == std::string(name);
+        active_ = std::setlocale(LC_NUMERIC, nullptr) == std::string(name) &&
+                  std::setlocale(LC_CTYPE, nullptr) == std::string(name);
     } catch (const std::runtime_error&) {
         active_ = false;
     }
@@ -74,7 +82,7 @@ CommaDecimalLocale::CommaDecimalLocale() {
     }
 }
 
-CommaDecimalLocale::~CommaDecimalLocale() {
+HostLocale::~HostLocale() {
     std::locale::global(std::locale::classic());
     std::setlocale(LC_ALL, "C");
 }

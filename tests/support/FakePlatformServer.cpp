@@ -17,15 +17,13 @@
 #include <stdexcept>
 #include <zlib.h>
 
+#include "zidedova/platform/foundation/Text.h"
+
 namespace zidedova::test {
 
 namespace {
 
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+bool sameName(const std::string& a, const std::string& b) { return foundation::asciiEqualIgnoringCase(a, b); }
 
 // Answered by every fake server and never recorded: the constructor's probe.
 constexpr const char* readinessPath = "/__fake-platform-server/ready";

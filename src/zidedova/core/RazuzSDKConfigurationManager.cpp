@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <cmath>
 
 #include "zidedova/core/BaseApiManager.h"
@@ -13,6 +12,7 @@
 #include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/PropertyList.h"
 #include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/KeyboardManager.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/web/WebPageProcess.h"
@@ -101,9 +101,7 @@ std::string RazuzSDKConfigurationManager::textLanguage() const { return textLang
 
 std::string RazuzSDKConfigurationManager::textLanguageOf(const std::optional<std::string>& appLanguage) {
     std::string language = appLanguage && !appLanguage->empty() ? *appLanguage : foundation::Locale::current();
-    language = language.substr(0, language.find_first_of("-_@"));
-    for (char& c : language) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return language;
+    return foundation::asciiLowercased(language.substr(0, language.find_first_of("-_@")));
 }
 
 }  // namespace zidedova

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/CommaDecimalLocale.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/NavigationLog.h"
 #include "tests/support/UIDriver.h"
@@ -50,6 +51,30 @@ TEST(WebView, EngineFollowsARedirectChainReportingEveryHopInOrder) {
     EXPECT_EQ(web->url(), base + "return/done?statusCode=200");
     EXPECT_EQ(server.requestCount("GET", "/return/done"), 1u);
     EXPECT_EQ(server.requests().at(1).query, "x=1");
+}
+
+// Header names ignore case whatever the host's locale: under tr_TR the
+// <cctype> lowers "LOCATION" to "locatIon".
+TEST(WebView, ARedirectInCapitalsIsFollowedUnderTheHostsTurkishLocale) {
+    test::UIDriver ui;
+    test::FakePlatformServer server;
+    std::string base = server.baseURL();
+    server.route("GET", "/issuer/start", test::FakeReply{302, {{"LOCATION", "/return/done?statusCode=200"}}, ""});
+    server.route("GET", "/return/done", test::FakeReply::text(200, "<html>done</html>"));
+    test::TurkishCaseLocale turkish;
+    ASSERT_TRUE(turkish.active());
+
+    auto web = std::make_shared<WebView>(Rect(0, 0, 390, 600));
+    auto log = std::make_shared<NavigationLog>();
+    log->base = base;
+    web->setNavigationDelegate(log);
+    web->load(URLRequest{base + "issuer/start"});
+    ASSERT_TRUE(ui.pump().runUntil([&] { return !web->isLoading(); }));
+    EXPECT_EQ(log->events, (std::vector<std::string>{
+                               "policy /issuer/start", "start /issuer/start",
+                               "policy redirect /return/done?statusCode=200", "start /return/done?statusCode=200",
+                               "commit /return/done?statusCode=200", "finish /return/done?statusCode=200"}));
+    EXPECT_EQ(server.requestCount("GET", "/return/done"), 1u);
 }
 
 // A load replaces the one under way from the moment it is asked for: the

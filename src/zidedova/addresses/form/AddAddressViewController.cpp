@@ -1,10 +1,10 @@
 #include "zidedova/addresses/form/AddAddressViewController.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "zidedova/core/FrameworkHelper.h"
 #include "zidedova/platform/foundation/Console.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
@@ -23,10 +23,6 @@
 namespace zidedova {
 
 namespace {
-std::string upperCased(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 template <class Record>
 std::optional<Record> at(const std::vector<Record>& list, int index) {
@@ -85,7 +81,7 @@ void AddAddressViewController::setupTexts() {
             break;
         case ControllerType::shippingAddressAnonymous:
         case ControllerType::shippingAddressRegistered:
-            label->setText(upperCased(Localized::string("checkout")));
+            label->setText(foundation::uppercased(Localized::string("checkout")));
             break;
         default:
             break;  // the laid-out title stays

@@ -1,6 +1,5 @@
 #include "zidedova/addresses/form/AddAddressViewModel.h"
 
-#include <cctype>
 #include <type_traits>
 
 #include "zidedova/core/APIHeader.h"
@@ -166,8 +165,7 @@ void AddAddressViewModel::validate(const AddressFormRows& rows, int64_t addressI
     }
     v.isDefault = rows.defaultAddress ? rows.defaultAddress->isDefaultAddress : false;
     if (rows.addressType) {
-        v.addressType = rows.addressType->addressType.value_or("");
-        for (auto& c : v.addressType) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        v.addressType = foundation::asciiUppercased(rows.addressType->addressType.value_or(""));
         v.addressTypeId = rows.addressType->selectedIndex() + 1;
     }
 

@@ -1,7 +1,6 @@
 #include "zidedova/addresses/form/AddressFormCells.h"
 
-#include <cctype>
-
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -20,8 +19,7 @@ std::shared_ptr<ui::Image> DefaultAddressCellViewModel::toggleImage() const {
 }
 
 int RadioButtonCellViewModel::selectedIndex() const {
-    std::string type = addressType.value_or("");
-    for (auto& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string type = foundation::asciiUppercased(addressType.value_or(""));
     if (type == "HOME") return 0;
     if (type == "WORK") return 1;
     if (type == "OTHER") return 2;

@@ -1,9 +1,10 @@
 #include "zidedova/addresses/form/PlaceNames.h"
 
+#include <algorithm>
 #include <array>
-#include <cctype>
-#include <sstream>
 #include <string_view>
+
+#include "zidedova/platform/foundation/Text.h"
 
 namespace zidedova {
 
@@ -25,18 +26,18 @@ bool isKindWord(std::string_view word) {
 std::string comparablePlaceName(const std::string& name) {
     std::string spaced;
     spaced.reserve(name.size());
-    for (unsigned char c : name) {
-        if (c < 0x80 && !std::isalnum(c)) {
-            spaced += ' ';
-        } else {
-            spaced += c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
-        }
+    for (char c : name) {
+        // Bytes of non-ASCII characters stay as they are, case and all.
+        const bool ascii = static_cast<unsigned char>(c) < 0x80;
+        spaced += ascii && !foundation::isAsciiAlnum(c) ? ' ' : foundation::asciiLower(c);
     }
-    std::istringstream words(spaced);
-    std::string word;
     std::string out;
     std::string kept;  // the name's own words, should it hold only kind words
-    while (words >> word) {
+    for (size_t at = 0; at < spaced.size();) {
+        const size_t end = std::min(spaced.find(' ', at), spaced.size());
+        const std::string word = spaced.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
         kept += (kept.empty() ? "" : " ") + word;
         if (isKindWord(word)) continue;
         out += (out.empty() ? "" : " ") + word;

@@ -1,7 +1,5 @@
 #include "zidedova/loyalty/my-points/VouchersTableViewCell.h"
 
-#include <cctype>
-
 #include "zidedova/core/AmountText.h"
 #include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/Text.h"
@@ -16,18 +14,13 @@ namespace zidedova {
 
 namespace {
 
-std::string lowercased(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 using ui::setText;
 
 }  // namespace
 
 std::string VouchersTableViewCellViewModel::statusKey() const {
     if (!historyVouchersItem || !historyVouchersItem->status) return {};
-    return lowercased(*historyVouchersItem->status);
+    return foundation::asciiLowercased(*historyVouchersItem->status);
 }
 
 ui::Color VouchersTableViewCellViewModel::statusColor() const {
@@ -51,7 +44,7 @@ std::string VouchersTableViewCellViewModel::statusText() const {
 
 VoucherDiscountKind VouchersTableViewCellViewModel::discountKind() const {
     if (!historyVouchersItem || !historyVouchersItem->discountType) return VoucherDiscountKind::other;
-    const auto type = lowercased(*historyVouchersItem->discountType);
+    const auto type = foundation::asciiLowercased(*historyVouchersItem->discountType);
     if (type == "percentage") return VoucherDiscountKind::percentage;
     if (type == "fixed") return VoucherDiscountKind::fixed;
     return VoucherDiscountKind::other;

@@ -1,7 +1,8 @@
 #include "zidedova/platform/foundation/StringsTable.h"
 
-#include <cctype>
 #include <cstdint>
+
+#include "zidedova/platform/foundation/Text.h"
 
 namespace zidedova::foundation {
 
@@ -107,7 +108,7 @@ private:
     bool skipSpaceAndComments() {
         while (!atEnd()) {
             char c = text_[pos_];
-            if (std::isspace(static_cast<unsigned char>(c))) {
+            if (isAsciiSpace(c)) {
                 ++pos_;
             } else if (text_.compare(pos_, 2, "//") == 0) {
                 size_t end = text_.find('\n', pos_);
@@ -124,8 +125,7 @@ private:
     }
 
     static bool isBareCharacter(char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$' || c == ':' ||
-               c == '/' || c == '-';
+        return isAsciiAlnum(c) || c == '_' || c == '.' || c == '$' || c == ':' || c == '/' || c == '-';
     }
 
     std::optional<std::string> token() {
@@ -156,11 +156,8 @@ private:
             if (e == 'U' || e == 'u') {
                 uint16_t unit = 0;
                 for (int k = 0; k < 4; ++k) {
-                    if (atEnd() || !std::isxdigit(static_cast<unsigned char>(text_[pos_]))) return std::nullopt;
-                    char h = text_[pos_++];
-                    unit = uint16_t(unit * 16 + (std::isdigit(static_cast<unsigned char>(h))
-                                                     ? h - '0'
-                                                     : (std::tolower(h) - 'a' + 10)));
+                    if (atEnd() || !isAsciiHexDigit(text_[pos_])) return std::nullopt;
+                    unit = uint16_t(unit * 16 + asciiHexValue(text_[pos_++]));
                 }
                 units.put(unit);
                 continue;

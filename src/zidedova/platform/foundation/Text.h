@@ -1,7 +1,8 @@
 #pragma once
-// Text helpers: base64, the formatter for texts that come from tables, Unicode
-// upper-casing and the form in which a text from the platform or a page is
-// shown. Numbers as text: NumberText.h.
+// Text helpers: ASCII character classes and case for machine text, base64,
+// the formatter for texts that come from tables, Unicode upper-casing and the
+// form in which a text from the platform or a page is shown. Numbers as text:
+// NumberText.h.
 
 #include <cstddef>
 #include <optional>
@@ -10,6 +11,31 @@
 #include <vector>
 
 namespace zidedova::foundation {
+
+// Character classes and case of text read or written by a machine (HTTP
+// names, URL schemes and hosts, page markup, keys, codes): ASCII only, as in
+// the C locale. <cctype>, std::tolower and std::regex follow the host
+// process's locale instead: under tr_TR, tolower('I') is 'I', so "LOCATION"
+// would not be "location"; in a Latin-1 locale byte 0xE9 is a letter. Bytes
+// from 0x80 on are in no class and keep their case.
+constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool isAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool isAsciiAlpha(char c) { return isAsciiUpper(c) || isAsciiLower(c); }
+constexpr bool isAsciiAlnum(char c) { return isAsciiAlpha(c) || isAsciiDigit(c); }
+constexpr bool isAsciiHexDigit(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+// Space, tab, line feed, vertical tab, form feed, carriage return.
+constexpr bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr char asciiLower(char c) { return isAsciiUpper(c) ? char(c - 'A' + 'a') : c; }
+constexpr char asciiUpper(char c) { return isAsciiLower(c) ? char(c - 'a' + 'A') : c; }
+// The value of a hex digit, 0 to 15 (-1 for any other character).
+constexpr int asciiHexValue(char c) {
+    return isAsciiDigit(c) ? c - '0' : isAsciiHexDigit(c) ? asciiLower(c) - 'a' + 10 : -1;
+}
+std::string asciiLowercased(std::string_view text);
+std::string asciiUppercased(std::string_view text);
+// Equal once ASCII letters are folded to one case ("Location", "LOCATION").
+bool asciiEqualIgnoringCase(std::string_view a, std::string_view b);
 
 // Standard alphabet, padded.
 std::string base64Encode(std::string_view bytes);

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -15,6 +14,7 @@
 
 #include "zidedova/platform/foundation/Files.h"
 #include "zidedova/platform/foundation/NumberText.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/json/Codec.h"
 
 namespace zidedova::foundation {
@@ -151,8 +151,7 @@ bool UserDefaults::boolean(const std::string& key) const {
     if (found->is_boolean()) return found->get<bool>();
     if (found->is_number()) return found->get<double>() != 0;
     if (found->is_string()) {
-        std::string text = found->get<std::string>();
-        for (auto& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::string text = asciiLowercased(found->get<std::string>());
         if (text == "true" || text == "yes") return true;
         return numberFromText(text).value_or(0) != 0;
     }

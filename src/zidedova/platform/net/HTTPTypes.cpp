@@ -1,8 +1,9 @@
 #include "zidedova/platform/net/HTTPTypes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+
+#include "zidedova/platform/foundation/Text.h"
 
 namespace zidedova::net {
 
@@ -40,11 +41,7 @@ std::optional<HTTPMethod> methodNamed(std::string_view name) {
     return std::nullopt;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+bool equalsIgnoringCase(std::string_view a, std::string_view b) { return foundation::asciiEqualIgnoringCase(a, b); }
 
 HTTPHeaders::HTTPHeaders(std::initializer_list<HTTPHeader> headers) {
     for (const auto& header : headers) add(header.name, header.value);
@@ -84,18 +81,13 @@ std::string trimmed(std::string_view text) {
     return std::string(text);
 }
 
-std::string lowercased(std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return text;
-}
-
 }  // namespace
 
 std::optional<std::string> HTTPURLResponse::mimeType() const {
     auto contentType = headers.value("Content-Type");
     if (!contentType) return std::nullopt;
     std::string_view text = *contentType;
-    auto type = lowercased(trimmed(text.substr(0, text.find(';'))));
+    auto type = foundation::asciiLowercased(trimmed(text.substr(0, text.find(';'))));
     if (type.empty()) return std::nullopt;
     return type;
 }
@@ -111,10 +103,10 @@ std::optional<std::string> HTTPURLResponse::textEncodingName() const {
         auto parameter = rest.substr(0, rest.find(';'));
         auto equals = parameter.find('=');
         if (equals == std::string_view::npos) continue;
-        if (lowercased(trimmed(parameter.substr(0, equals))) != "charset") continue;
+        if (!equalsIgnoringCase(trimmed(parameter.substr(0, equals)), "charset")) continue;
         auto value = trimmed(parameter.substr(equals + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-        return lowercased(value);
+        return foundation::asciiLowercased(value);
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "zidedova/platform/foundation/Text.h"
 
 namespace zidedova::net {
 
@@ -20,12 +21,9 @@ constexpr auto kAlphaNumeric = [] {
 
 bool isAlphaNumeric(unsigned char ch) { return kAlphaNumeric[ch]; }
 
-bool isHex(unsigned char ch) { return std::isxdigit(ch) != 0; }
+bool isHex(unsigned char ch) { return foundation::isAsciiHexDigit(char(ch)); }
 
-int hexValue(unsigned char ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    return std::tolower(ch) - 'a' + 10;
-}
+int hexValue(unsigned char ch) { return foundation::asciiHexValue(char(ch)); }
 
 // Characters that may stand unescaped somewhere in a URL.
 constexpr auto kURLCharacter = [] {
@@ -116,7 +114,7 @@ std::optional<URLComponents> URLComponents::fromString(std::string_view text) {
     // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":" before any "/".
     if (auto colon = rest.find(':'); colon != std::string_view::npos && colon > 0 && colon < rest.find('/')) {
         auto candidate = rest.substr(0, colon);
-        bool valid = std::isalpha(static_cast<unsigned char>(candidate.front())) != 0;
+        bool valid = foundation::isAsciiAlpha(candidate.front());
         for (char ch : candidate)
             valid = valid && (isAlphaNumeric(static_cast<unsigned char>(ch)) || ch == '+' || ch == '-' || ch == '.');
         if (valid) {
@@ -135,7 +133,7 @@ std::optional<URLComponents> URLComponents::fromString(std::string_view text) {
         auto portColon = hostPort.rfind(':');
         if (portColon != std::string_view::npos && (bracket == std::string_view::npos || portColon > bracket)) {
             for (char ch : hostPort.substr(portColon + 1))
-                if (!std::isdigit(static_cast<unsigned char>(ch))) return std::nullopt;
+                if (!foundation::isAsciiDigit(ch)) return std::nullopt;
         }
         if (hostPort.find('[') != std::string_view::npos && bracket == std::string_view::npos) return std::nullopt;
         components.percentEncodedAuthority = std::string(authority);

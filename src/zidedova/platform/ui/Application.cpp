@@ -1,10 +1,10 @@
 #include "zidedova/platform/ui/Application.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Window.h"
 
 namespace zidedova::ui {
@@ -17,12 +17,11 @@ std::string schemeOf(const std::string& url) {
     auto colon = url.find(':');
     if (colon == std::string::npos || colon == 0) return {};
     std::string scheme = url.substr(0, colon);
-    if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return {};
+    if (!foundation::isAsciiAlpha(scheme[0])) return {};
     for (char c : scheme) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
+        if (!foundation::isAsciiAlnum(c) && c != '+' && c != '-' && c != '.') return {};
     }
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return scheme;
+    return foundation::asciiLowercased(scheme);
 }
 }  // namespace
 

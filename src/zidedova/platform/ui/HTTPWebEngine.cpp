@@ -1,7 +1,6 @@
 #include "zidedova/platform/ui/HTTPWebEngine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "zidedova/platform/dispatch/MainQueue.h"

@@ -1,24 +1,21 @@
 #include "zidedova/platform/web/WebDOM.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
 #include <string_view>
 
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/net/HTTPTypes.h"
 
 namespace zidedova::ui {
 
 namespace {
 
-std::string domLower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string domLower(const std::string& s) { return foundation::asciiLowercased(s); }
 
-bool domSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool domSpace(char c) { return foundation::isAsciiSpace(c); }
 
 std::string_view domTrimmedView(std::string_view s) {
     while (!s.empty() && domSpace(s.front())) s.remove_prefix(1);
@@ -89,9 +86,7 @@ std::string decodeEntities(const std::string& s) {
             bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
             std::string digits = name.substr(hex ? 2 : 1);
             bool ok = !digits.empty();
-            for (char c : digits)
-                ok = ok &&
-                     (hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c)));
+            for (char c : digits) ok = ok && (hex ? foundation::isAsciiHexDigit(c) : foundation::isAsciiDigit(c));
             if (ok) {
                 appendUTF8(out, std::stoul(digits, nullptr, hex ? 16 : 10));
                 i = semi;
@@ -138,9 +133,7 @@ Tag readTag(const std::string& html, size_t& i) {
         tag.closing = true;
         ++p;
     }
-    auto isNameChar = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':';
-    };
+    auto isNameChar = [](char c) { return foundation::isAsciiAlnum(c) || c == '-' || c == '_' || c == ':'; };
     size_t start = p;
     while (p < html.size() && isNameChar(html[p])) ++p;
     tag.name = domLower(html.substr(start, p - start));
@@ -197,10 +190,8 @@ bool isRawText(const std::string& tag, bool scripting) {
 
 size_t findIgnoringCase(const std::string& haystack, const std::string& needle, size_t from) {
     auto it = std::search(haystack.begin() + static_cast<std::ptrdiff_t>(std::min(from, haystack.size())),
-                          haystack.end(), needle.begin(), needle.end(), [](char a, char b) {
-                              return std::tolower(static_cast<unsigned char>(a)) ==
-                                     std::tolower(static_cast<unsigned char>(b));
-                          });
+                          haystack.end(), needle.begin(), needle.end(),
+                          [](char a, char b) { return foundation::asciiLower(a) == foundation::asciiLower(b); });
     return it == haystack.end() ? std::string::npos : static_cast<size_t>(it - haystack.begin());
 }
 
@@ -226,7 +217,7 @@ struct Compound {
     bool childOfPrevious = false;  // joined to the compound before it by ">"
 };
 
-bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; }
+bool isIdentChar(char c) { return foundation::isAsciiAlnum(c) || c == '-' || c == '_'; }
 
 // A selector list of the simple kind, or nothing when it is more than that.
 std::optional<std::vector<std::vector<Compound>>> parseSelector(const std::string& text) {
@@ -370,7 +361,7 @@ WebDOM WebDOM::read(const std::string& html, bool scripting, bool fragment) {
             i = end == std::string::npos ? html.size() : end + 1;
             continue;
         }
-        if (i + 1 >= html.size() || !(std::isalpha(static_cast<unsigned char>(html[i + 1])) || html[i + 1] == '/')) {
+        if (i + 1 >= html.size() || !(foundation::isAsciiAlpha(html[i + 1]) || html[i + 1] == '/')) {
             pending += html[i++];
             continue;
         }
@@ -986,7 +977,7 @@ WebViewDocument WebDOM::viewDocument() const {
         input.readOnly = hasAttribute(e, "readonly");
         if (auto v = attribute(e, "maxlength")) {
             bool digits = !v->empty() && v->size() < 9;
-            for (char c : *v) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+            for (char c : *v) digits = digits && foundation::isAsciiDigit(c);
             if (digits) input.maxLength = std::stoul(*v);
         }
         if (tag == "button") {

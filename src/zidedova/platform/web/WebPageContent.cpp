@@ -1,23 +1,18 @@
 #include "zidedova/platform/web/WebPageContent.h"
 
-#include <cctype>
 #include <string_view>
 #include <utility>
 
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/web/WebRequest.h"
 
 namespace zidedova::ui {
 
 namespace {
 
-std::string contentLower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool isContentScriptType(const std::optional<std::string>& type) {
     if (!type) return true;
-    auto t = contentLower(*type);
+    auto t = foundation::asciiLowercased(*type);
     return t.empty() || t == "text/javascript" || t == "application/javascript" || t == "application/x-javascript" ||
            t == "text/ecmascript" || t == "application/ecmascript";
 }
@@ -26,11 +21,10 @@ bool isContentScriptType(const std::optional<std::string>& type) {
 
 std::optional<std::pair<std::string, std::string>> bodyStyleAssignment(std::string_view script) {
     auto skipSpace = [&] {
-        while (!script.empty() && std::isspace(static_cast<unsigned char>(script.front()))) script.remove_prefix(1);
+        while (!script.empty() && foundation::isAsciiSpace(script.front())) script.remove_prefix(1);
     };
     auto isNameChar = [](char c, bool first) {
-        return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$' ||
-               (!first && std::isdigit(static_cast<unsigned char>(c)));
+        return foundation::isAsciiAlpha(c) || c == '_' || c == '$' || (!first && foundation::isAsciiDigit(c));
     };
     skipSpace();
     constexpr std::string_view prefix = "document.body.style.";
@@ -144,8 +138,8 @@ void WebPageContent::press(int element) {
     if (scripts_) {
         scripts_->press(element);
     } else if (auto form = dom_.formOf(element)) {
-        auto type =
-            contentLower(dom_.attribute(element, "type").value_or(dom_.node(element).tag == "button" ? "submit" : ""));
+        auto type = foundation::asciiLowercased(
+            dom_.attribute(element, "type").value_or(dom_.node(element).tag == "button" ? "submit" : ""));
         if (type == "submit" || type == "image") submitForm(*form, element);
     }
 }
@@ -215,7 +209,7 @@ void WebPageContent::navigate(const std::string& url, bool) {
 }
 
 void WebPageContent::submitForm(int form, std::optional<int> submitter) {
-    auto method = contentLower(dom_.attribute(form, "method").value_or(""));
+    auto method = foundation::asciiLowercased(dom_.attribute(form, "method").value_or(""));
     out_.navigation = webFormRequest(url_, dom_.attribute(form, "action").value_or(""),
                                            method == "post" ? "post" : "get", dom_.formData(form, submitter), 60);
     out_.form = true;

@@ -1,7 +1,6 @@
 #include "zidedova/platform/web/WebPageScripts.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "duktape.h"
 #include "zidedova/platform/foundation/NumberText.h"
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/net/HTTPTypes.h"
 #include "zidedova/platform/net/URL.h"
 #include "zidedova/platform/web/WebPagePrelude.js.h"
@@ -396,8 +396,7 @@ struct Natives {
     static duk_ret_t request(duk_context* ctx) {
         auto& state = stateOf(ctx);
         auto& host = page(ctx).host_;
-        auto method = argText(ctx, 0);
-        for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        auto method = foundation::asciiUppercased(argText(ctx, 0));
         if (!isPageRequestMethod(method))
             duk_error(ctx, DUK_ERR_TYPE_ERROR, "the request method is not allowed");
         std::vector<std::pair<std::string, std::string>> headers;

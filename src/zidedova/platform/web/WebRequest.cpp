@@ -1,7 +1,6 @@
 #include "zidedova/platform/web/WebRequest.h"
 
-#include <cctype>
-
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/net/URL.h"
 #include "zidedova/platform/web/WebViewDocument.h"
 
@@ -52,8 +51,7 @@ std::string withoutDotSegments(const std::string& path) {
 // Scheme and host in lower case, as a browser writes them (schemes and host names ignore case).
 net::URLComponents normalised(net::URLComponents parts) {
     auto lower = [](std::string& text, size_t from) {
-        for (size_t i = from; i < text.size(); ++i)
-            text[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        for (size_t i = from; i < text.size(); ++i) text[i] = foundation::asciiLower(text[i]);
     };
     if (parts.scheme) lower(*parts.scheme, 0);
     if (parts.percentEncodedAuthority) {

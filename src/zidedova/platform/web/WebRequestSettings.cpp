@@ -1,9 +1,9 @@
 #include "zidedova/platform/web/WebRequestSettings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/net/Error.h"
 #include "zidedova/platform/net/Session.h"
 #include "zidedova/platform/net/URL.h"
@@ -49,8 +49,7 @@ void fetchWithWebSettings(const std::string& url, WebFetchDone done) {
 std::optional<std::string> webOriginOf(const std::string& url) {
     auto parts = net::URLComponents::fromString(url);
     if (!parts || !parts->scheme || !parts->percentEncodedAuthority) return std::nullopt;
-    std::string scheme = *parts->scheme;
-    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string scheme = foundation::asciiLowercased(*parts->scheme);
     if (scheme != "http" && scheme != "https") return std::nullopt;
     const std::string& authority = *parts->percentEncodedAuthority;
     if (authority.find('@') != std::string::npos) return std::nullopt;
@@ -61,7 +60,7 @@ std::optional<std::string> webOriginOf(const std::string& url) {
         host = authority.substr(0, colon);
         port = authority.substr(colon + 1);
     }
-    for (auto& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    host = foundation::asciiLowercased(host);
     if (host.empty()) return std::nullopt;
     if (port.empty()) port = scheme == "https" ? "443" : "80";
     return scheme + "://" + host + ":" + port;
@@ -99,8 +98,8 @@ bool isForbiddenRequestHeader(std::string_view name) {
 
 bool isRequestHeaderName(std::string_view name) {
     if (name.empty()) return false;
-    for (unsigned char c : name)
-        if (!(std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr) || c == 0) return false;
+    for (char c : name)
+        if (!(foundation::isAsciiAlnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr) || c == 0) return false;
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "zidedova/platform/web/WebViewDocument.h"
 
-#include <cctype>
-
+#include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/web/WebDOM.h"
 
 namespace zidedova::ui {
@@ -20,7 +19,7 @@ std::string formURLEncoded(const std::vector<std::pair<std::string, std::string>
     auto encode = [](const std::string& s) {
         std::string out;
         for (unsigned char c : s) {
-            if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
+            if (foundation::isAsciiAlnum(char(c)) || c == '*' || c == '-' || c == '.' || c == '_') {
                 out += static_cast<char>(c);
             } else if (c == ' ') {
                 out += '+';
