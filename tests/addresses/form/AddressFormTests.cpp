@@ -212,7 +212,7 @@ TEST_F(AddressForm, WhileTheLookupsLoadTheEditFormKeepsTheSavedPlaces) {
     closeAndExpectFreed();
 }
 
-TEST_F(AddressForm, ChoosingAPlaceClearsTheRowsBelowIt) {
+TEST_F(AddressForm, ChoosingAnotherPlaceClearsTheRowsBelowItTheSameOneKeepsThem) {
     serveGovernorates();
     SDKInitializeModel::shared().beId = "BE 7";
     auto table = open(ControllerType::addAddress);
@@ -230,9 +230,16 @@ TEST_F(AddressForm, ChoosingAPlaceClearsTheRowsBelowIt) {
     choose(*table, "Street", "Makram");
     EXPECT_EQ(valueOf(*table, "Street"), "Makram");
 
-    choose(*table, "Governorate", "Cairo");  // the same one again
-    EXPECT_EQ(valueOf(*table, "Governorate"), "Cairo");
+    // The same one again, a picker closed without a change: nothing below it is lost.
+    choose(*table, "Governorate", "Cairo");
+    choose(*table, "City", "Nasr City");
+    choose(*table, "Area", "District 7");
+    EXPECT_EQ(placesShown(*table),
+              (std::vector<std::string>{"Cairo", "Nasr City", "District 7", "Makram"}));
+    // Another one clears them.
+    choose(*table, "Governorate", "Giza");
     for (const char* row : {"City", "Area", "Street"}) EXPECT_FALSE(valueOf(*table, row)) << row;
+    choose(*table, "Governorate", "Cairo");
 
     // An area without streets: the street picker does not come up.
     choose(*table, "City", "Nasr City");
@@ -306,9 +313,9 @@ TEST_F(AddressForm, TheNewerLookupsChainRegionsAreasAndDistricts) {
     EXPECT_TRUE(sent[1].path.ends_with("/be-api/areas/4"));
     EXPECT_TRUE(sent[2].path.ends_with("/be-api/districts/40"));
 
-    choose(*table, "City", "Maadi");  // an area again clears only the district
+    choose(*table, "City", "Maadi");  // the same area again keeps its district
     settle();
-    EXPECT_FALSE(valueOf(*table, "Area"));
+    EXPECT_EQ(valueOf(*table, "Area"), "Degla");
     EXPECT_EQ(valueOf(*table, "Governorate"), "Cairo");
 
     // This mode has no streets to pick: the person types the street, and the address saves.

@@ -33,6 +33,18 @@ std::optional<Record> at(const std::vector<Record>& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) return std::nullopt;
     return list[static_cast<size_t>(index)];
 }
+
+// A picker closed on the entry its row already holds changes nothing: what
+// was chosen below it stays.
+bool holds(const std::shared_ptr<TextInputCellViewModel>& row, const std::string& chosen) {
+    return row && row->inputCode.has_value() && AddAddressController::lookupName(row) == chosen;
+}
+
+template <class Model>
+bool holds(const std::shared_ptr<TextInputCellViewModel>& row, const Model& chosen) {
+    const auto* held = row ? std::any_cast<Model>(&row->inputCode) : nullptr;
+    return held && held->id && held->id == chosen.id;
+}
 }  // namespace
 
 AddAddressViewController::AddAddressViewController() : style(SDKInitializeModel::shared().style) {}
@@ -213,6 +225,10 @@ void AddAddressViewController::showGovernoratePicker() {
             if (!self) return;
             auto region = at(self->controller()->viewModel->regions.value(), index);
             if (!region) return;
+            // Its areas, should they have failed to load, are asked for again.
+            if (holds(self->controller()->governorateViewModel, *region) &&
+                !self->controller()->viewModel->areas.value().empty())
+                return;
             self->controller()->didSelectRegion(region);
             std::weak_ptr<AddAddressViewModel> model = self->controller()->viewModel;
             ShippingInfo::shared().getAreas(region->id.value_or(0), [model](auto areas, auto error) {
@@ -222,7 +238,8 @@ void AddAddressViewController::showGovernoratePicker() {
         return;
     }
     presentPicker(shipping.governorateNames(), [weak](const std::string& text, int) {
-        if (auto self = weak.lock()) self->controller()->setGovernorate(text);
+        auto self = weak.lock();
+        if (self && !holds(self->controller()->governorateViewModel, text)) self->controller()->setGovernorate(text);
     });
 }
 
@@ -238,6 +255,9 @@ void AddAddressViewController::showCityPicker() {
             if (!self) return;
             auto area = at(self->controller()->viewModel->areas.value(), index);
             if (!area) return;
+            if (holds(self->controller()->cityViewModel, *area) &&
+                !self->controller()->viewModel->districts.value().empty())
+                return;
             self->controller()->didSelectArea(area);
             std::weak_ptr<AddAddressViewModel> model = self->controller()->viewModel;
             ShippingInfo::shared().getDistricts(area->id.value_or(0), [model](auto districts, auto error) {
@@ -249,7 +269,8 @@ void AddAddressViewController::showCityPicker() {
     auto names = shipping.cityNames(AddAddressController::lookupName(form->governorateViewModel));
     if (names.empty()) return;
     presentPicker(std::move(names), [weak](const std::string& text, int) {
-        if (auto self = weak.lock()) self->controller()->setCity(text);
+        auto self = weak.lock();
+        if (self && !holds(self->controller()->cityViewModel, text)) self->controller()->setCity(text);
     });
 }
 
@@ -272,7 +293,8 @@ void AddAddressViewController::showAreaPicker() {
                                     AddAddressController::lookupName(form->cityViewModel));
     if (names.empty()) return;
     presentPicker(std::move(names), [weak](const std::string& text, int) {
-        if (auto self = weak.lock()) self->controller()->setArea(text);
+        auto self = weak.lock();
+        if (self && !holds(self->controller()->areaViewModel, text)) self->controller()->setArea(text);
     });
 }
 
