@@ -574,3 +574,125 @@ TEST_F(AddressForm, InTheNewerLookupsAnAddressSavesInEveryLanguage) {
 }
 
 }  // namespace
+
+// A place list that fails to load leaves the form as it was: the person reads
+// which list is missing and how to ask again, asks, and goes on; the host
+// hears nothing of it.
+namespace {
+
+enum class FailingList { governorates, regions, newerAreas, newerDistricts, couriers };
+
+struct FailedPlacesCase {
+    const char* name;
+    FailingList failing;
+    const char* told;
+};
+
+void PrintTo(const FailedPlacesCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedPlaces : public AddressForm, public ::testing::WithParamInterface<FailedPlacesCase> {};
+
+}  // namespace
+
+TEST_P(FailedPlaces, ThePersonIsToldAndAsksAgain) {
+    const auto& c = GetParam();
+    const bool newWay = c.failing != FailingList::governorates && c.failing != FailingList::couriers;
+    if (newWay) RazuzSDKConfigurationManager::shared().getAddressMode = GetAddressMode::newWay;
+    const auto unavailable = FakeReply::json(503, "<html><body>Service Unavailable</body></html>");
+    auto failPrefixed = [&](const std::string& path) {
+        for (std::string prefix : {"/", "//"}) server.route("GET", prefix + path, unavailable);
+    };
+    if (newWay) serveNewerLookups();
+    switch (c.failing) {
+    case FailingList::governorates:
+        server.route("GET", kGovsPath, unavailable);
+        break;
+    case FailingList::regions:
+        server.route("GET", "/be-api/regions", unavailable);
+        break;
+    case FailingList::newerAreas:
+        failPrefixed("be-api/areas/4");
+        break;
+    case FailingList::newerDistricts:
+        failPrefixed("be-api/districts/40");
+        break;
+    case FailingList::couriers:
+        serveGovernorates();
+        server.route("POST", "/zidedova-api/api/merchant/info", unavailable);
+        break;
+    }
+    auto table = open(c.failing == FailingList::couriers ? ControllerType::shippingAddressAnonymous
+                                                         : ControllerType::addAddress);
+    ASSERT_TRUE(table);
+    if (c.failing == FailingList::couriers) {
+        // No empty picker after the failure.
+        ASSERT_ACCEPTED(ui.tap(field(*table, "Courier")));
+        settle();
+        EXPECT_FALSE(ui.top<PickerViewController>());
+    }
+    if (c.failing == FailingList::newerAreas || c.failing == FailingList::newerDistricts) {
+        choose(*table, "Governorate", "Cairo");
+        settle();
+    }
+    if (c.failing == FailingList::newerDistricts) {
+        choose(*table, "City", "Maadi");
+        settle();
+    }
+    EXPECT_EQ(ui.lastToast(), c.told);
+    EXPECT_TRUE(form->presentingViewController());
+
+    // Served again, the list comes when the person does what they were told.
+    switch (c.failing) {
+    case FailingList::governorates:
+    case FailingList::regions:
+        if (newWay)
+            serveNewerLookups();
+        else
+            serveGovernorates();
+        ASSERT_ACCEPTED(ui.tap(field(*table, "Governorate")));
+        settle();
+        pick(ui.top<PickerViewController>(), 0);
+        EXPECT_EQ(valueOf(*table, "Governorate"), "Cairo");
+        break;
+    case FailingList::newerAreas:
+        EXPECT_FALSE(openPicker(*table, "City"));
+        serveNewerLookups();
+        choose(*table, "Governorate", "Cairo");
+        settle();
+        choose(*table, "City", "Maadi");
+        EXPECT_EQ(valueOf(*table, "City"), "Maadi");
+        break;
+    case FailingList::newerDistricts:
+        EXPECT_FALSE(openPicker(*table, "Area"));
+        serveNewerLookups();
+        choose(*table, "City", "Maadi");
+        settle();
+        choose(*table, "Area", "Degla");
+        EXPECT_EQ(valueOf(*table, "Area"), "Degla");
+        break;
+    case FailingList::couriers:
+        server.route("POST", "/zidedova-api/api/merchant/info",
+                     FakeReply::json(200, R"([{"code":"A1","name":"Aramex"}])"));
+        ASSERT_ACCEPTED(ui.tap(field(*table, "Courier")));
+        settle();
+        pick(ui.top<PickerViewController>(), 0);
+        EXPECT_EQ(valueOf(*table, "Courier"), "Aramex");
+        break;
+    }
+    EXPECT_TRUE(errors.empty());
+    closeAndExpectFreed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AddressForm, FailedPlaces,
+    ::testing::Values(
+        FailedPlacesCase{"Governorates", FailingList::governorates,
+                         "Governorates could not be loaded. Tap Governorate to try again."},
+        FailedPlacesCase{"Regions", FailingList::regions,
+                         "Governorates could not be loaded. Tap Governorate to try again."},
+        FailedPlacesCase{"AreasOfARegion", FailingList::newerAreas,
+                         "Cities could not be loaded. Choose the governorate again to try again."},
+        FailedPlacesCase{"DistrictsOfAnArea", FailingList::newerDistricts,
+                         "Areas could not be loaded. Choose the city again to try again."},
+        FailedPlacesCase{"CouriersOfTheShippingForm", FailingList::couriers, "The server's reply could not be read."}),
+    [](const ::testing::TestParamInfo<FailedPlacesCase>& info) { return std::string(info.param.name); });

@@ -219,6 +219,18 @@ void AddAddressViewController::presentPicker(ShippingInfo::Names options,
 void AddAddressViewController::showGovernoratePicker() {
     auto weak = weakSelf();
     auto& shipping = ShippingInfo::shared();
+    // The places failed to load: asked again, their picker comes up once they are here.
+    const bool newWay = controller()->viewModel->getAddressMode == GetAddressMode::newWay;
+    if ((newWay ? shipping.regionNames() : shipping.governorateNames()).empty()) {
+        controller()->viewModel->getLookups([weak] {
+            auto self = weak.lock();
+            auto& shipping = ShippingInfo::shared();
+            const bool newWay = self && self->controller()->viewModel->getAddressMode == GetAddressMode::newWay;
+            if (self && !(newWay ? shipping.regionNames() : shipping.governorateNames()).empty())
+                self->showGovernoratePicker();
+        });
+        return;
+    }
     if (controller()->viewModel->getAddressMode == GetAddressMode::newWay) {
         presentPicker(shipping.regionNames(), [weak](const std::string&, int index) {
             auto self = weak.lock();
@@ -321,6 +333,9 @@ void AddAddressViewController::showCourierPicker() {
         auto self = weak.lock();
         if (!self) return;
         self->controller()->viewModel->isLoading.setValue(false);
+        // The couriers failed to load and the person has been told: no empty
+        // picker, and the row asks again when tapped.
+        if (!names) return;
         // The choice is taken by position: two couriers may share a name.
         self->presentPicker(names.value_or(ShippingInfo::Names{}), [weak](const std::string& text, int index) {
             auto self = weak.lock();
