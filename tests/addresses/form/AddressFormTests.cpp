@@ -212,7 +212,7 @@ TEST_F(AddressForm, WhileTheLookupsLoadTheEditFormKeepsTheSavedPlaces) {
     closeAndExpectFreed();
 }
 
-TEST_F(AddressForm, ChoosingAPlaceClearsTheRowsBelowIt) {
+TEST_F(AddressForm, ChoosingAnotherPlaceClearsTheRowsBelowItTheSameOneKeepsThem) {
     serveGovernorates();
     SDKInitializeModel::shared().beId = "BE 7";
     auto table = open(ControllerType::addAddress);
@@ -230,9 +230,16 @@ TEST_F(AddressForm, ChoosingAPlaceClearsTheRowsBelowIt) {
     choose(*table, "Street", "Makram");
     EXPECT_EQ(valueOf(*table, "Street"), "Makram");
 
-    choose(*table, "Governorate", "Cairo");  // the same one again
-    EXPECT_EQ(valueOf(*table, "Governorate"), "Cairo");
+    // The same one again, a picker closed without a change: nothing below it is lost.
+    choose(*table, "Governorate", "Cairo");
+    choose(*table, "City", "Nasr City");
+    choose(*table, "Area", "District 7");
+    EXPECT_EQ(placesShown(*table),
+              (std::vector<std::string>{"Cairo", "Nasr City", "District 7", "Makram"}));
+    // Another one clears them.
+    choose(*table, "Governorate", "Giza");
     for (const char* row : {"City", "Area", "Street"}) EXPECT_FALSE(valueOf(*table, row)) << row;
+    choose(*table, "Governorate", "Cairo");
 
     // An area without streets: the street picker does not come up.
     choose(*table, "City", "Nasr City");
@@ -306,9 +313,9 @@ TEST_F(AddressForm, TheNewerLookupsChainRegionsAreasAndDistricts) {
     EXPECT_TRUE(sent[1].path.ends_with("/be-api/areas/4"));
     EXPECT_TRUE(sent[2].path.ends_with("/be-api/districts/40"));
 
-    choose(*table, "City", "Maadi");  // an area again clears only the district
+    choose(*table, "City", "Maadi");  // the same area again keeps its district
     settle();
-    EXPECT_FALSE(valueOf(*table, "Area"));
+    EXPECT_EQ(valueOf(*table, "Area"), "Degla");
     EXPECT_EQ(valueOf(*table, "Governorate"), "Cairo");
 
     // This mode has no streets to pick: the person types the street, and the address saves.
@@ -567,3 +574,125 @@ TEST_F(AddressForm, InTheNewerLookupsAnAddressSavesInEveryLanguage) {
 }
 
 }  // namespace
+
+// A place list that fails to load leaves the form as it was: the person reads
+// which list is missing and how to ask again, asks, and goes on; the host
+// hears nothing of it.
+namespace {
+
+enum class FailingList { governorates, regions, newerAreas, newerDistricts, couriers };
+
+struct FailedPlacesCase {
+    const char* name;
+    FailingList failing;
+    const char* told;
+};
+
+void PrintTo(const FailedPlacesCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedPlaces : public AddressForm, public ::testing::WithParamInterface<FailedPlacesCase> {};
+
+}  // namespace
+
+TEST_P(FailedPlaces, ThePersonIsToldAndAsksAgain) {
+    const auto& c = GetParam();
+    const bool newWay = c.failing != FailingList::governorates && c.failing != FailingList::couriers;
+    if (newWay) RazuzSDKConfigurationManager::shared().getAddressMode = GetAddressMode::newWay;
+    const auto unavailable = FakeReply::json(503, "<html><body>Service Unavailable</body></html>");
+    auto failPrefixed = [&](const std::string& path) {
+        for (std::string prefix : {"/", "//"}) server.route("GET", prefix + path, unavailable);
+    };
+    if (newWay) serveNewerLookups();
+    switch (c.failing) {
+    case FailingList::governorates:
+        server.route("GET", kGovsPath, unavailable);
+        break;
+    case FailingList::regions:
+        server.route("GET", "/be-api/regions", unavailable);
+        break;
+    case FailingList::newerAreas:
+        failPrefixed("be-api/areas/4");
+        break;
+    case FailingList::newerDistricts:
+        failPrefixed("be-api/districts/40");
+        break;
+    case FailingList::couriers:
+        serveGovernorates();
+        server.route("POST", "/zidedova-api/api/merchant/info", unavailable);
+        break;
+    }
+    auto table = open(c.failing == FailingList::couriers ? ControllerType::shippingAddressAnonymous
+                                                         : ControllerType::addAddress);
+    ASSERT_TRUE(table);
+    if (c.failing == FailingList::couriers) {
+        // No empty picker after the failure.
+        ASSERT_ACCEPTED(ui.tap(field(*table, "Courier")));
+        settle();
+        EXPECT_FALSE(ui.top<PickerViewController>());
+    }
+    if (c.failing == FailingList::newerAreas || c.failing == FailingList::newerDistricts) {
+        choose(*table, "Governorate", "Cairo");
+        settle();
+    }
+    if (c.failing == FailingList::newerDistricts) {
+        choose(*table, "City", "Maadi");
+        settle();
+    }
+    EXPECT_EQ(ui.lastToast(), c.told);
+    EXPECT_TRUE(form->presentingViewController());
+
+    // Served again, the list comes when the person does what they were told.
+    switch (c.failing) {
+    case FailingList::governorates:
+    case FailingList::regions:
+        if (newWay)
+            serveNewerLookups();
+        else
+            serveGovernorates();
+        ASSERT_ACCEPTED(ui.tap(field(*table, "Governorate")));
+        settle();
+        pick(ui.top<PickerViewController>(), 0);
+        EXPECT_EQ(valueOf(*table, "Governorate"), "Cairo");
+        break;
+    case FailingList::newerAreas:
+        EXPECT_FALSE(openPicker(*table, "City"));
+        serveNewerLookups();
+        choose(*table, "Governorate", "Cairo");
+        settle();
+        choose(*table, "City", "Maadi");
+        EXPECT_EQ(valueOf(*table, "City"), "Maadi");
+        break;
+    case FailingList::newerDistricts:
+        EXPECT_FALSE(openPicker(*table, "Area"));
+        serveNewerLookups();
+        choose(*table, "City", "Maadi");
+        settle();
+        choose(*table, "Area", "Degla");
+        EXPECT_EQ(valueOf(*table, "Area"), "Degla");
+        break;
+    case FailingList::couriers:
+        server.route("POST", "/zidedova-api/api/merchant/info",
+                     FakeReply::json(200, R"([{"code":"A1","name":"Aramex"}])"));
+        ASSERT_ACCEPTED(ui.tap(field(*table, "Courier")));
+        settle();
+        pick(ui.top<PickerViewController>(), 0);
+        EXPECT_EQ(valueOf(*table, "Courier"), "Aramex");
+        break;
+    }
+    EXPECT_TRUE(errors.empty());
+    closeAndExpectFreed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AddressForm, FailedPlaces,
+    ::testing::Values(
+        FailedPlacesCase{"Governorates", FailingList::governorates,
+                         "Governorates could not be loaded. Tap Governorate to try again."},
+        FailedPlacesCase{"Regions", FailingList::regions,
+                         "Governorates could not be loaded. Tap Governorate to try again."},
+        FailedPlacesCase{"AreasOfARegion", FailingList::newerAreas,
+                         "Cities could not be loaded. Choose the governorate again to try again."},
+        FailedPlacesCase{"DistrictsOfAnArea", FailingList::newerDistricts,
+                         "Areas could not be loaded. Choose the city again to try again."},
+        FailedPlacesCase{"CouriersOfTheShippingForm", FailingList::couriers, "The server's reply could not be read."}),
+    [](const ::testing::TestParamInfo<FailedPlacesCase>& info) { return std::string(info.param.name); });

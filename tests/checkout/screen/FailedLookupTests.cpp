@@ -12,6 +12,7 @@
 #include "zidedova/platform/json/Codec.h"
 #include "zidedova/platform/ui/AlertController.h"
 #include "zidedova/platform/ui/Label.h"
+#include "zidedova/records/addresses/ShippingInfo.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -101,6 +102,14 @@ TEST_P(FailedLookup, KeepsTheCheckoutAndThePersonPaysInFull) {
     EXPECT_TRUE(callbacks.preCompletionErrors.empty());
 
     if (retried) {
+        // Without its courier a delivery is not paid: its fee would be missing.
+        EXPECT_ACCEPTED(ui.answerAlert("OK"));
+        typeCard();
+        confirm();
+        EXPECT_TRUE(sent("POST", kChargePath).empty());
+        auto asked = ui.alert();
+        ASSERT_TRUE(asked) << ui.screenText();
+        EXPECT_EQ(asked->title(), "Delivery options must load before you can pay");
         // Asked again, the couriers come: their fee is part of what is paid.
         server.route("POST", kCouriersPath,
                      FakeReply::json(200, R"([{"code":"A1","name":"Aramex","deliveryDataModelObjects":)"
@@ -109,8 +118,9 @@ TEST_P(FailedLookup, KeepsTheCheckoutAndThePersonPaysInFull) {
         waitForServer();
         EXPECT_EQ(sent("POST", kCouriersPath).size(), 2u);
         EXPECT_NO_THROW(ui.find<ui::Label>("Aramex")) << ui.screenText();
-        typeCard();
         confirm();
+        ASSERT_TRUE(ShippingInfo::shared().selectedCourier);
+        EXPECT_EQ(ShippingInfo::shared().selectedCourier->code, "A1");
     } else {
         // In full: no plan, no points.
         if (c.failing == Failing::points) {

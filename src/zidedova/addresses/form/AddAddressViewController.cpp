@@ -29,6 +29,18 @@ std::optional<Record> at(const std::vector<Record>& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) return std::nullopt;
     return list[static_cast<size_t>(index)];
 }
+
+// A picker closed on the entry its row already holds changes nothing: what
+// was chosen below it stays.
+bool holds(const std::shared_ptr<TextInputCellViewModel>& row, const std::string& chosen) {
+    return row && row->inputCode.has_value() && AddAddressController::lookupName(row) == chosen;
+}
+
+template <class Model>
+bool holds(const std::shared_ptr<TextInputCellViewModel>& row, const Model& chosen) {
+    const auto* held = row ? std::any_cast<Model>(&row->inputCode) : nullptr;
+    return held && held->id && held->id == chosen.id;
+}
 }  // namespace
 
 AddAddressViewController::AddAddressViewController() : style(SDKInitializeModel::shared().style) {}
@@ -203,12 +215,28 @@ void AddAddressViewController::presentPicker(ShippingInfo::Names options,
 void AddAddressViewController::showGovernoratePicker() {
     auto weak = weakSelf();
     auto& shipping = ShippingInfo::shared();
+    // The places failed to load: asked again, their picker comes up once they are here.
+    const bool newWay = controller()->viewModel->getAddressMode == GetAddressMode::newWay;
+    if ((newWay ? shipping.regionNames() : shipping.governorateNames()).empty()) {
+        controller()->viewModel->getLookups([weak] {
+            auto self = weak.lock();
+            auto& shipping = ShippingInfo::shared();
+            const bool newWay = self && self->controller()->viewModel->getAddressMode == GetAddressMode::newWay;
+            if (self && !(newWay ? shipping.regionNames() : shipping.governorateNames()).empty())
+                self->showGovernoratePicker();
+        });
+        return;
+    }
     if (controller()->viewModel->getAddressMode == GetAddressMode::newWay) {
         presentPicker(shipping.regionNames(), [weak](const std::string&, int index) {
             auto self = weak.lock();
             if (!self) return;
             auto region = at(self->controller()->viewModel->regions.value(), index);
             if (!region) return;
+            // Its areas, should they have failed to load, are asked for again.
+            if (holds(self->controller()->governorateViewModel, *region) &&
+                !self->controller()->viewModel->areas.value().empty())
+                return;
             self->controller()->didSelectRegion(region);
             std::weak_ptr<AddAddressViewModel> model = self->controller()->viewModel;
             ShippingInfo::shared().getAreas(region->id.value_or(0), [model](auto areas, auto error) {
@@ -218,7 +246,8 @@ void AddAddressViewController::showGovernoratePicker() {
         return;
     }
     presentPicker(shipping.governorateNames(), [weak](const std::string& text, int) {
-        if (auto self = weak.lock()) self->controller()->setGovernorate(text);
+        auto self = weak.lock();
+        if (self && !holds(self->controller()->governorateViewModel, text)) self->controller()->setGovernorate(text);
     });
 }
 
@@ -234,6 +263,9 @@ void AddAddressViewController::showCityPicker() {
             if (!self) return;
             auto area = at(self->controller()->viewModel->areas.value(), index);
             if (!area) return;
+            if (holds(self->controller()->cityViewModel, *area) &&
+                !self->controller()->viewModel->districts.value().empty())
+                return;
             self->controller()->didSelectArea(area);
             std::weak_ptr<AddAddressViewModel> model = self->controller()->viewModel;
             ShippingInfo::shared().getDistricts(area->id.value_or(0), [model](auto districts, auto error) {
@@ -245,7 +277,8 @@ void AddAddressViewController::showCityPicker() {
     auto names = shipping.cityNames(AddAddressController::lookupName(form->governorateViewModel));
     if (names.empty()) return;
     presentPicker(std::move(names), [weak](const std::string& text, int) {
-        if (auto self = weak.lock()) self->controller()->setCity(text);
+        auto self = weak.lock();
+        if (self && !holds(self->controller()->cityViewModel, text)) self->controller()->setCity(text);
     });
 }
 
@@ -268,7 +301,8 @@ void AddAddressViewController::showAreaPicker() {
                                     AddAddressController::lookupName(form->cityViewModel));
     if (names.empty()) return;
     presentPicker(std::move(names), [weak](const std::string& text, int) {
-        if (auto self = weak.lock()) self->controller()->setArea(text);
+        auto self = weak.lock();
+        if (self && !holds(self->controller()->areaViewModel, text)) self->controller()->setArea(text);
     });
 }
 
@@ -295,6 +329,9 @@ void AddAddressViewController::showCourierPicker() {
         auto self = weak.lock();
         if (!self) return;
         self->controller()->viewModel->isLoading.setValue(false);
+        // The couriers failed to load and the person has been told: no empty
+        // picker, and the row asks again when tapped.
+        if (!names) return;
         // The choice is taken by position: two couriers may share a name.
         self->presentPicker(names.value_or(ShippingInfo::Names{}), [weak](const std::string& text, int index) {
             auto self = weak.lock();

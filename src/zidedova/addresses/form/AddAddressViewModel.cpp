@@ -10,6 +10,7 @@
 #include "zidedova/records/addresses/Governorate.h"
 #include "zidedova/records/addresses/ShippingInfo.h"
 #include "zidedova/services/AddressInfo.h"
+#include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {
@@ -93,36 +94,53 @@ AddAddressViewModel::AddAddressViewModel()
     : regions(ShippingInfo::shared().regions.value_or(std::vector<RegionModel>{})),
       getAddressMode(RazuzSDKConfigurationManager::shared().getAddressMode) {}
 
-void AddAddressViewModel::getLookups() {
+void AddAddressViewModel::getLookups(std::function<void()> loaded) {
     auto& shipping = ShippingInfo::shared();
-    std::weak_ptr<AddAddressViewModel> weak = weak_from_this();
-    if (getAddressMode == GetAddressMode::newWay) {
-        if (shipping.regions && !shipping.regions->empty()) return;
-        BaseApiManager::request(
-            ShippingInfo::regionsURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
-            [weak](std::optional<json::Json>, std::optional<std::string> data, std::shared_ptr<RazuzError> error) {
-                auto& cache = ShippingInfo::shared();
-                cache.handleRegionsReply(data, error);
-                auto self = weak.lock();
-                if (self && !error && cache.regions) self->regions.setValue(*cache.regions);
-            });
+    const bool newWay = getAddressMode == GetAddressMode::newWay;
+    const bool cached = newWay ? shipping.regions && !shipping.regions->empty()
+                               : shipping.governorate && !shipping.governorate->empty();
+    if (cached) {
+        if (loaded) loaded();
         return;
     }
-    if (shipping.governorate && !shipping.governorate->empty()) return;
+    const bool asked = static_cast<bool>(loaded);
+    if (asked) isLoading.setValue(true);
+    std::weak_ptr<AddAddressViewModel> weak = weak_from_this();
+    auto url = newWay ? ShippingInfo::regionsURL() : ShippingInfo::governoratesURL();
     BaseApiManager::request(
-        ShippingInfo::governoratesURL(), net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
-        [weak](std::optional<json::Json>, std::optional<std::string> data, std::shared_ptr<RazuzError> error) {
+        url, net::HTTPMethod::get, json::Json::object(), APIHeader::getHeaders(), false,
+        [weak, newWay, asked, loaded = std::move(loaded)](std::optional<json::Json>, std::optional<std::string> data,
+                                                          std::shared_ptr<RazuzError> error) {
             auto& cache = ShippingInfo::shared();
-            cache.handleGovernoratesReply(data, error);
+            // A failure, or a list that cannot be read, is told once in the
+            // form's words below rather than as the transport's.
+            if (!error) {
+                if (newWay)
+                    cache.handleRegionsReply(data, nullptr);
+                else
+                    cache.handleGovernoratesReply(data, nullptr);
+            }
             auto self = weak.lock();
-            if (self && cache.governorate && !cache.governorate->empty()) self->governoratesLoaded.onNext(true);
+            if (!self) return;
+            if (asked) self->isLoading.setValue(false);
+            const bool arrived = newWay ? cache.regions.has_value() : cache.governorate.has_value();
+            if (error || !arrived) {
+                showToast(Localized::string("places_not_loaded"));
+                return;
+            }
+            if (newWay) {
+                self->regions.setValue(*cache.regions);
+            } else if (!cache.governorate->empty()) {
+                self->governoratesLoaded.onNext(true);
+            }
+            if (loaded) loaded();
         });
 }
 
 void AddAddressViewModel::didLoadAreas(std::optional<std::vector<AreaModel>> list,
                                        const std::shared_ptr<RazuzError>& failure) {
     if (failure) {
-        showToast(failureText(failure));
+        showToast(Localized::string("cities_not_loaded"));
         return;
     }
     areas.setValue(list.value_or(std::vector<AreaModel>{}));
@@ -131,7 +149,7 @@ void AddAddressViewModel::didLoadAreas(std::optional<std::vector<AreaModel>> lis
 void AddAddressViewModel::didLoadDistricts(std::optional<std::vector<DistrictModel>> list,
                                            const std::shared_ptr<RazuzError>& failure) {
     if (failure) {
-        showToast(failureText(failure));
+        showToast(Localized::string("areas_not_loaded"));
         return;
     }
     districts.setValue(list.value_or(std::vector<DistrictModel>{}));

@@ -49,8 +49,10 @@ public:
 
     AddAddressViewModel();
 
-    // Loads the first picker's list unless the shipping cache already holds it.
-    void getLookups();
+    // Loads the first picker's list unless the shipping cache already holds
+    // it; `loaded` runs once it is there. Asked by the person (a `loaded` is
+    // given), the progress overlay covers the form meanwhile.
+    void getLookups(std::function<void()> loaded = {});
     void didLoadAreas(std::optional<std::vector<AreaModel>> areas, const std::shared_ptr<RazuzError>& error);
     void didLoadDistricts(std::optional<std::vector<DistrictModel>> districts,
                           const std::shared_ptr<RazuzError>& error);

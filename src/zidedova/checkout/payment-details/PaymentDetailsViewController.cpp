@@ -323,6 +323,11 @@ void PaymentDetailsViewController::confirmPaymentButtonAction() {
         showToast(Localized::string("total_changed_confirm_again"));
         return;
     }
+    // Without its courier a delivery would be charged without its fee.
+    if (viewModel->courierRequired && !viewModel->courier) {
+        askToLoadCouriers(Localized::string("courier_needed_to_pay"), std::string());
+        return;
+    }
     ShippingInfo::shared().selectedCourier = viewModel->courier;
 
     const auto& method = viewModel->selectedPaymentMethod;
@@ -680,6 +685,7 @@ void PaymentDetailsViewController::loadDeliveryOptions() {
 void PaymentDetailsViewController::loadCouriersForAddress() {
     auto viewModel = controller().viewModel;
     if (!viewModel->address) return;
+    viewModel->courierRequired = true;
     viewModel->isLoading.setValue(true);
     std::weak_ptr<PaymentDetailsViewModel> weakModel = viewModel;
     auto weak = weakSelf();
@@ -811,9 +817,12 @@ void PaymentDetailsViewController::handleLookupFailure(const PaymentDetailsViewM
         break;
     }
     // The courier's fee is part of the total: the person may ask again.
+    askToLoadCouriers(Localized::string("couriers_not_loaded"), failureText(failure.error));
+}
+
+void PaymentDetailsViewController::askToLoadCouriers(const std::string& title, const std::string& message) {
     if (lookupFailureAlert_.lock()) return;
-    auto alert = ui::AlertController::create(Localized::string("couriers_not_loaded"), failureText(failure.error),
-                                             ui::AlertController::Style::alert);
+    auto alert = ui::AlertController::create(title, message, ui::AlertController::Style::alert);
     auto weak = weakSelf();
     alert->addAction(ui::AlertAction::create(Localized::string("ok_title"), ui::AlertAction::Style::cancel, {}));
     alert->addAction(ui::AlertAction::create(Localized::string("try_again"), ui::AlertAction::Style::defaultStyle,

@@ -91,6 +91,8 @@ public:
     // A lookup that failed charged nothing: the person is told what is
     // missing and what they can still do, and the checkout stays theirs.
     void handleLookupFailure(const PaymentDetailsViewModel::LookupFailure& failure);
+    // Says why delivery options are missing and offers to load them again.
+    void askToLoadCouriers(const std::string& title, const std::string& message);
     virtual void handleCardPaymentResponse(const ChargeReply& response);
     void show3DSAuthentication(const ChargeReply& response);
     void on3DSSuccess(const ChargeReply& response);

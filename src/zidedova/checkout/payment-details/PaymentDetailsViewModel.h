@@ -115,6 +115,8 @@ public:
     rx::DisposeBag disposable;
     std::shared_ptr<AddressList> address;  // sent with every charge but the beneficiary-wallet one
     std::shared_ptr<Courier> courier;      // its first delivery entry adds shipping fee and tax to the total
+    // A delivery to an address is paid with its courier's fee: none is paid without a courier.
+    bool courierRequired = false;
     std::optional<ControllerType> controllerType = ControllerType::paymentMethods;
     ui::Color cellBackgroundColor = ui::Color::clear();
     // The launch's outcome, which the checkout reports each attempt to; the
