@@ -81,11 +81,7 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
     server.route("GET", test::kPoints, FakeReply::json(200, "{}"));
     server.route("GET", test::kVouchers, FakeReply::json(200, "{}"));
     server.route("GET", test::kProgram, FakeReply::json(200, kOffers));
-    server.route("POST", test::kBuy, [](const RecordedRequest&) {
-        auto reply = FakeReply::json(200, test::voucherReplyJson("SAVE15", 1709258700000, 100));
-        reply.delaySeconds = 1.0;
-        return reply;
-    });
+    server.route("POST", test::kBuy, FakeReply::json(200, test::voucherReplyJson("SAVE15", 1709258700000, 100)));
 
     std::weak_ptr<MyPointsNewViewController> weakPoints;
     std::weak_ptr<CreateVoucherViewController> weakScreen;
@@ -140,9 +136,12 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         }
 
         // A second tap while the purchase is on its way buys nothing more.
+        // The platform holds the purchase's reply until the second tap, however slow the machine.
         auto buy = buyButton(*screen, 0);
+        server.hold();
         ASSERT_ACCEPTED(ui.tap(buy));
         EXPECT_REFUSED_BECAUSE(ui.tap(buy), "progress overlay");
+        server.goOn();
         waitFor([&] { return static_cast<bool>(ui.top<CreateVoucherPopUpViewController>()); });
         settle();
         EXPECT_EQ(server.requestCount("POST", test::kBuy), 1u);
