@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/cards/CardsFixture.h"
+#include "tests/support/ExpiryEntryCases.h"
 #include "tests/support/ServerPaths.h"
 #include "zidedova/cards/addcard/AddCardView.h"
 #include "zidedova/cards/addcard/AddCardViewController.h"
@@ -140,35 +141,10 @@ TEST_F(AddCard, TheCardNumberIsShapedAsItIsTyped) {
 // The expiry takes "12/30" as typed, its "/" where the form puts one; what
 // it refuses it names, and only that.
 TEST_F(AddCard, TheExpiryTakesItsSlashAndNamesWhatItRefuses) {
-    struct Case {
-        const char* typed;
-        const char* shown;
-        std::optional<std::string> refusal;  // none: nothing is said
-    };
-    const Case cases[] = {
-        {"12/30", "12/30", std::nullopt},
-        {"1230", "12/30", std::nullopt},
-        {"1a", "1", "Only digits can be typed here."},
-        {"/", "", "The “/” goes right after the month's two digits."},
-        {"1/", "1", "The “/” goes right after the month's two digits."},
-        {"12/3/", "12/3", "The “/” goes right after the month's two digits."},
-    };
     HostCallbacks callbacks;
     auto screen = launchTokenizer(callbacks);
     auto expiry = expiryField();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_ACCEPTED(ui.replaceText(expiry, ""));
-        ui.advance(5);  // earlier toasts go away
-        ui.drain();
-        (void)ui.type(expiry, c.typed);
-        EXPECT_EQ(expiry->textOrEmpty(), c.shown);
-        if (c.refusal) {
-            EXPECT_EQ(ui.toasts(), std::vector<std::string>{*c.refusal});
-        } else {
-            EXPECT_TRUE(ui.toasts().empty()) << ui.lastToast().value_or("");
-        }
-    }
+    expectExpiryEntry(ui, expiry);
 }
 
 TEST_F(AddCard, ThePartnerCardPrefixHidesTheCVVFields) {

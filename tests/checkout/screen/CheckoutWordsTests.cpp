@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
+#include "tests/support/ExpiryEntryCases.h"
 #include "zidedova/checkout/payment-details/InstallmentRows.h"
 #include "zidedova/platform/json/Codec.h"
 
@@ -121,32 +122,7 @@ TEST_F(CheckoutWords, AnyArabicLanguageTagNamesTheBrandInArabicOnTheReceipt) {
 
 // The card row's expiry takes "12/30" as typed; what it refuses it names.
 TEST_F(CheckoutWords, TheExpiryTakesItsSlashAndNamesWhatItRefuses) {
-    struct Case {
-        const char* typed;
-        const char* shown;
-        std::optional<std::string> refusal;  // none: nothing is said
-    };
-    const Case cases[] = {
-        {"12/30", "12/30", std::nullopt},
-        {"1230", "12/30", std::nullopt},
-        {"1a", "1", "Only digits can be typed here."},
-        {"/", "", "The “/” goes right after the month's two digits."},
-        {"1/", "1", "The “/” goes right after the month's two digits."},
-        {"12/3/", "12/3", "The “/” goes right after the month's two digits."},
-    };
     launch();
     auto expiry = ui.find<ui::TextField>("MM/YY");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_ACCEPTED(ui.replaceText(expiry, ""));
-        ui.advance(5);  // earlier toasts go away
-        ui.drain();
-        (void)ui.type(expiry, c.typed);
-        EXPECT_EQ(expiry->textOrEmpty(), c.shown);
-        if (c.refusal) {
-            EXPECT_EQ(ui.toasts(), std::vector<std::string>{*c.refusal});
-        } else {
-            EXPECT_TRUE(ui.toasts().empty()) << ui.lastToast().value_or("");
-        }
-    }
+    expectExpiryEntry(ui, expiry);
 }

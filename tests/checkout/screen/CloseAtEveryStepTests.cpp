@@ -393,6 +393,34 @@ protected:
         return input;
     }
 
+    // A saved card with 3-D Secure: the code is sent, and the page is closed
+    // before the bank's answer comes back. True when the checkout is on screen again.
+    bool closeTheIssuerPageAfterTheCode(bool skipReceipt) {
+        registerComponentScenes();
+        server.route("GET", kMerchantPath,
+                     FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                          R"({"code":"Installment","name":"Installments"}]})"));
+        server.route("GET", kPlansPath, FakeReply::json(200, "[]"));
+        server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
+        driveIssuerPages();
+        launch({.skipReceipt = skipReceipt, .customerToken = true, .enable3Ds = true});
+        chooseMethod("Card");
+        waitForServer();
+        pickSavedCard();
+        submit(PayBy::savedCard);
+        waitForServer();
+        if (!ui.webView()) {
+            ADD_FAILURE() << "no issuer page: " << ui.screenText();
+            return false;
+        }
+        issuer_->navigate(server.baseURL() + "issuer/submit");
+        ui.drain();
+        EXPECT_ACCEPTED(ui.tap("Close"));
+        settleAfterStatusCheck();
+        EXPECT_TRUE(checkoutShown()) << ui.screenText();
+        return checkoutShown();
+    }
+
     std::shared_ptr<ManualWebEngine> issuer_;
     std::mutex statusMutex_;
     bool statusUnreachable_ = false;
@@ -806,26 +834,7 @@ TEST_F(CloseAtEveryStep, AnEndDecidedWhileTheMoneyMayStillMoveIsThePlatformsWord
         SCOPED_TRACE(std::string(c.name) + (c.heard == EndHeard::paid ? ", the platform records it paid"
                                                                          : ", the platform never does"));
         startCase();
-        registerComponentScenes();
-        server.route("GET", kMerchantPath,
-                     FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
-                                          R"({"code":"Installment","name":"Installments"}]})"));
-        server.route("GET", kPlansPath, FakeReply::json(200, "[]"));
-        server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
-        driveIssuerPages();
-        launch({.skipReceipt = c.endedBy == checkoutAtOnce, .customerToken = true, .enable3Ds = true});
-        chooseMethod("Card");
-        waitForServer();
-        pickSavedCard();
-        submit(PayBy::savedCard);
-        waitForServer();
-        ASSERT_TRUE(ui.webView()) << ui.screenText();
-        // The code is sent; the bank's answer does not come back before the page is closed.
-        issuer_->navigate(server.baseURL() + "issuer/submit");
-        ui.drain();
-        EXPECT_ACCEPTED(ui.tap("Close"));
-        settleAfterStatusCheck();
-        ASSERT_TRUE(checkoutShown()) << ui.screenText();
+        ASSERT_TRUE(closeTheIssuerPageAfterTheCode(c.endedBy == checkoutAtOnce));
         EXPECT_EQ(endsHeard(), 0u);
 
         // The bank's answer reaches the platform late, or never.
@@ -902,25 +911,7 @@ TEST_F(CloseAtEveryStep, WhileThePlatformIsAskedTheReceiptSaysThePaymentIsBeingC
     for (EndHeard heard : {EndHeard::paid, EndHeard::unknown}) {
         SCOPED_TRACE(heard == EndHeard::paid ? "the platform records it paid" : "the platform never does");
         startCase();
-        registerComponentScenes();
-        server.route("GET", kMerchantPath,
-                     FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
-                                          R"({"code":"Installment","name":"Installments"}]})"));
-        server.route("GET", kPlansPath, FakeReply::json(200, "[]"));
-        server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
-        driveIssuerPages();
-        launch({.skipReceipt = false, .customerToken = true, .enable3Ds = true});
-        chooseMethod("Card");
-        waitForServer();
-        pickSavedCard();
-        submit(PayBy::savedCard);
-        waitForServer();
-        ASSERT_TRUE(ui.webView()) << ui.screenText();
-        issuer_->navigate(server.baseURL() + "issuer/submit");
-        ui.drain();
-        EXPECT_ACCEPTED(ui.tap("Close"));
-        settleAfterStatusCheck();
-        ASSERT_TRUE(checkoutShown()) << ui.screenText();
+        ASSERT_TRUE(closeTheIssuerPageAfterTheCode(false));
 
         platformPaysAfter(heard == EndHeard::paid ? 2 : kNeverPaid);
         server.route("GET", kPlansPath, FakeReply::json(503, "<html><body>Service Unavailable</body></html>"));
