@@ -445,7 +445,7 @@ TEST_F(SandboxMoney, PaidPartlyInPointsTheReceiptShowsTheDiscountAndThePointsScr
     });
     settle();
     const std::string screen = ui.screenText();
-    EXPECT_NE(screen.find("4000.0"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("4000"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("5000"), std::string::npos) << screen;
     ASSERT_ACCEPTED(ui.tap("Back"));
     settle();

@@ -9,4 +9,11 @@ std::string launchCurrency() { return RazuzSDKConfigurationManager::shared().cur
 
 std::string amountWithCurrency(double amount) { return foundation::format2f(amount) + " " + launchCurrency(); }
 
+std::string pointsText(double points) {
+    auto text = foundation::fixedText(points, 2);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
 }  // namespace zidedova

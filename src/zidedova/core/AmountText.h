@@ -12,4 +12,7 @@ std::string launchCurrency();
 // `amount` with two decimals, a blank and the launch's currency.
 std::string amountWithCurrency(double amount);
 
+// Points as a person counts them: "5000", "12.5", never "5000.0" or "50.00".
+std::string pointsText(double points);
+
 }  // namespace zidedova

@@ -37,7 +37,7 @@ std::string moneyText(const std::optional<WalletAccounts>& pointsAccount, const 
     std::string value;
     if (pointsAccount && pointsAccount->monetaryValue)
         value = foundation::displayableText(*pointsAccount->monetaryValue);
-    return foundation::formatTemplate("%@ %@", {value.empty() ? "0" : value, currency});
+    return foundation::formatTemplate("%@ %@", {value.empty() ? "0.00" : value, currency});
 }
 
 }  // namespace zidedova

@@ -116,7 +116,7 @@ TEST_F(HostedCells, AccountSummaryShowsTheCachedPointsAndHandsOnTheCreateButton)
     auto cell = ui.cell<AccountTotalPointsTableViewCell>(*screen->table, ui::IndexPath{0, 0});
     ASSERT_TRUE(cell);
     EXPECT_EQ(text(cell->labelPointTotal), "0");
-    EXPECT_EQ(text(cell->labelAmount), "0 USD");
+    EXPECT_EQ(text(cell->labelAmount), "0.00 USD");
     EXPECT_EQ(cell->createVoucherButton.lock()->currentTitle(), Localized::string("create_voucher"));
     // Without an action the button does nothing.
     ASSERT_ACCEPTED(ui.tap(Localized::string("create_voucher")));

@@ -87,8 +87,8 @@ TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFai
         weakViewModel = screen->viewModel();
         // Before any reply: the summary from an empty record, under the progress overlay.
         EXPECT_EQ(text(screen->userTotalPointsLabel), "0");
-        EXPECT_EQ(text(screen->userMonetaryValueLabel), "0 USD");
-        EXPECT_EQ(text(screen->didaveCashBalanceAmount), "0.0");
+        EXPECT_EQ(text(screen->userMonetaryValueLabel), "0.00 USD");
+        EXPECT_EQ(text(screen->didaveCashBalanceAmount), "0.00 USD");
         EXPECT_EQ(text(screen->cashBalanceTitle), " cash balance");
         EXPECT_TRUE(ui.progressVisible());
 
@@ -100,7 +100,7 @@ TEST_F(PointsScreen, PagesTheHistoryAsRowsComeNearAndKeepsLoadedRowsWhenAPageFai
         settle();
         EXPECT_FALSE(ui.progressVisible());
         EXPECT_EQ(text(screen->userMonetaryValueLabel), "125.05 USD");
-        EXPECT_EQ(text(screen->didaveCashBalanceAmount), "300.5");
+        EXPECT_EQ(text(screen->didaveCashBalanceAmount), "300.50 USD");
         EXPECT_EQ(pageRequests(test::kPoints, 0), 1u);
         EXPECT_EQ(pageRequests(test::kVouchers, 0), 1u);
         EXPECT_EQ(text(pointsRow(*table, 0)->referenceNumber), "# 1");
@@ -203,7 +203,7 @@ TEST_F(PointsScreen, SummaryShowsTheCachedInformationRoundedThenAsItArrives) {
     // At start-up: whole points, halves to even, and the launch's currency.
     EXPECT_EQ(text(screen->userTotalPointsLabel), "1252");
     EXPECT_EQ(text(screen->userMonetaryValueLabel), "125.15 USD");
-    EXPECT_EQ(text(screen->didaveCashBalanceAmount), "40.0");
+    EXPECT_EQ(text(screen->didaveCashBalanceAmount), "40.00 USD");
     EXPECT_EQ(text(screen->cashBalanceTitle), SDKInitializeModel::shared().style->clientName() + " cash balance");
     EXPECT_EQ(text(screen->pointsLabel), Localized::string("totalPointsTitle"));
     EXPECT_EQ(screen->createVoucherButton.lock()->currentTitle(), Localized::string("create_voucher"));
@@ -239,9 +239,9 @@ TEST_F(PointsScreen, HistoryRowsShowTheirRecords) {
     // row without a branch hides both branch labels.
     const std::string dateTitle = "التاريخ والوقت";
     const std::vector<std::vector<std::string>> pointsRows = {
-        {"# 812", "AR-Earned", "120.0 نقطة = 12.00 USD", dateTitle, "01 03 2024 02:05 AM"},
+        {"# 812", "AR-Earned", "120 نقطة = 12.00 USD", dateTitle, "01 03 2024 02:05 AM"},
         {"# 3", "0.5 نقطة = 0.00 USD", dateTitle, "01 01 1970 00:00 AM"},
-        {"# 0", "0.0 نقطة = 0.00 USD", dateTitle, "01 01 1970 00:00 AM", "الفرع", "AR-Maadi"},
+        {"# 0", "0 نقطة = 0.00 USD", dateTitle, "01 01 1970 00:00 AM", "الفرع", "AR-Maadi"},
     };
     EXPECT_EQ(ui.rowTexts(*table), pointsRows);
 

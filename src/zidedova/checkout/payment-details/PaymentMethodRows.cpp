@@ -1,7 +1,6 @@
 #include "zidedova/checkout/payment-details/PaymentMethodRows.h"
 
 #include "zidedova/core/AmountText.h"
-#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -19,7 +18,7 @@ namespace zidedova {
 
 std::optional<std::string> PaymentMethodCellViewModel::balanceText() const {
     if (!paymentMethod || !paymentMethod->balance || *paymentMethod->balance <= 0) return std::nullopt;
-    return foundation::doubleDescription(*paymentMethod->balance);
+    return pointsText(*paymentMethod->balance);
 }
 
 bool PaymentMethodCellViewModel::isSelected() const {
@@ -95,10 +94,11 @@ void PaymentMethodTableViewCell::setupBalance() {
     std::string code = viewModel && viewModel->paymentMethod ? viewModel->paymentMethod->code.value_or("") : "";
     const bool points = code == "Loyalty";
     if (auto balance = viewModel ? viewModel->balanceText() : std::nullopt) {
-        label->setText(points ? *balance + " Points" : amountWithCurrency(*viewModel->paymentMethod->balance));
+        label->setText(points ? *balance + " " + Localized::string("Points")
+                              : amountWithCurrency(*viewModel->paymentMethod->balance));
         label->setHidden(false);
     } else if (points) {
-        label->setText(std::string("0 Points"));
+        label->setText("0 " + Localized::string("Points"));
         label->setHidden(false);
     } else if (code == "CashAccount") {
         label->setText(amountWithCurrency(0));

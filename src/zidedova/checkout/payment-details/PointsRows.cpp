@@ -20,14 +20,6 @@ namespace {
 
 std::string currency() { return launchCurrency(); }
 
-// Points as a person counts them: "5000", "12.5", never "5000.0" or "50.00".
-std::string pointsText(double points) {
-    auto text = foundation::fixedText(points, 2);
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    return text;
-}
-
 std::optional<WalletAccounts> cachedLoyaltyAccount() {
     const auto& info = LoyaltyInfo::shared().customerInfo;
     return info ? info->loyaltyAccount() : std::nullopt;

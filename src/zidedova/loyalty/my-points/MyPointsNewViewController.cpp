@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "zidedova/core/AmountText.h"
 #include "zidedova/loyalty/LoyaltyScenes.h"
 #include "zidedova/loyalty/LoyaltyTexts.h"
 #include "zidedova/loyalty/LoyaltyViewModel.h"
 #include "zidedova/loyalty/create-voucher/CreateVoucherViewController.h"
 #include "zidedova/loyalty/my-points/PointsTableViewCell.h"
 #include "zidedova/loyalty/my-points/VouchersTableViewCell.h"
-#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
@@ -27,7 +27,7 @@ using ui::setText;
 
 std::string cashBalanceText(const CustomerLoyaltyInfo& info) {
     auto account = info.cashBalanceAccount();
-    return foundation::doubleDescription(account ? account->balance.value_or(0) : 0);
+    return amountWithCurrency(account ? account->balance.value_or(0) : 0);
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ void MyPointsNewViewController::bindViewModel() {
 void MyPointsNewViewController::updateSummary(const CustomerLoyaltyInfo& info) {
     const auto account = info.loyaltyAccount();
     setText(userTotalPointsLabel,
-            account && account->balance ? foundation::doubleDescription(*account->balance) : std::string("0.0"));
+            pointsText(account && account->balance ? *account->balance : 0));
     setText(userMonetaryValueLabel, moneyText(account, configuredCurrency()));
     updateCashBalance();
 }

@@ -2,7 +2,6 @@
 
 #include "zidedova/core/AmountText.h"
 #include "zidedova/loyalty/LoyaltyTexts.h"
-#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/ActivityIndicatorView.h"
 #include "zidedova/platform/ui/Label.h"
@@ -22,7 +21,7 @@ std::optional<std::string> PointsTableViewCellViewModel::transactionStatusName()
 std::string PointsTableViewCellViewModel::redeemedValueText() const {
     const double points = historyPointsItem ? historyPointsItem->points.value_or(0) : 0;
     const double amount = historyPointsItem ? historyPointsItem->amount.value_or(0) : 0;
-    return foundation::doubleDescription(points) + " " + Localized::string("points") + " = " +
+    return pointsText(points) + " " + Localized::string("points") + " = " +
            amountWithCurrency(amount);
 }
 
