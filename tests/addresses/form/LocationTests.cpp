@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/addresses/form/AddressFixture.h"
-#include "tests/support/CommaDecimalLocale.h"
+#include "tests/support/HostLocale.h"
 #include "tests/support/ServerPaths.h"
 #include "zidedova/addresses/location/FetchLocationViewModel.h"
 #include "zidedova/platform/location/LocationManager.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
-#include "tests/support/CommaDecimalLocale.h"
+#include "tests/support/HostLocale.h"
 #include "zidedova/platform/foundation/Console.h"
 
 using namespace zidedova;

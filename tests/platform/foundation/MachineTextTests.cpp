@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/CommaDecimalLocale.h"
+#include "tests/support/HostLocale.h"
 #include "zidedova/addresses/form/PlaceNames.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/net/HTTPTypes.h"

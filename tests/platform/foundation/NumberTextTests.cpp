@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/CommaDecimalLocale.h"
+#include "tests/support/HostLocale.h"
 #include "tests/support/TempDirectory.h"
 #include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/UserDefaults.h"

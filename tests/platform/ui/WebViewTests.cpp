@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/CommaDecimalLocale.h"
+#include "tests/support/HostLocale.h"
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/NavigationLog.h"
 #include "tests/support/UIDriver.h"

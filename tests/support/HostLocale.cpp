@@ -1,4 +1,4 @@
-#include "tests/support/CommaDecimalLocale.h"
+#include "tests/support/HostLocale.h"
 
 #include <gtest/gtest.h>
 
