@@ -469,7 +469,10 @@ TEST_F(ApiRequestTest, ConsoleLinesCarryNoSecrets) {
     server.route("POST", "/bad", FakeReply::text(400, "cvv=123 not json"));
     call(HTTPMethod::post, "bad?cardToken=TOKSECRET", json::Json{{"cvv", "999"}}, true);
 
+    // The server's address goes first: its port may hold any digits, a CVV's among them.
     auto all = capture.joined();
+    for (auto at = all.find(server.baseURL()); at != std::string::npos; at = all.find(server.baseURL()))
+        all.replace(at, server.baseURL().size(), "SERVER/");
     for (const char* secret :
          {"SECRETTOKEN", "BEARERSECRET", "SIGSECRET", "TOKSECRET", "4111111111111111", "ABCDEF0123", "cvv", "999"})
         EXPECT_EQ(all.find(secret), std::string::npos) << secret << " in " << all;
