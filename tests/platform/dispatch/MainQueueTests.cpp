@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -125,50 +127,137 @@ TEST(MainQueue, HostLoopRunsWhatIsDueWithoutWaiting) {
     EXPECT_EQ(wakeUps, 4);
 }
 
-TEST(MainQueue, HostPollLoopGetsAnHTTPReplyOnItsOwnThread) {
+namespace {
+// The queue's thread is fixed for the life of a process: what a host does
+// with its threads from the start is tried in a process of its own (gtest
+// runs the statement in a freshly started copy of this program).
+void inFreshProcess(const std::function<void()>& body) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            body();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+template <class Call>
+bool refusedAsAnotherThreads(Call call) {
+    try {
+        call();
+    } catch (const dispatch::WrongThread&) {
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+TEST(MainQueue, HostPollLoopGetsAnHTTPReplyOnTheThreadItAdopted) {
+    inFreshProcess([] {
+        auto& queue = dispatch::MainQueue::main();
+        test::FakePlatformServer server;
+        server.route("GET", "/hello", test::FakeReply::json(200, R"({"hello":1})"));
+
+        // The README's loop: an eventfd the hook writes to, poll with the queue's deadline, runDue().
+        int wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        ASSERT_GE(wake, 0);
+        queue.setWakeUpHandler([wake] {
+            uint64_t one = 1;
+            (void)!write(wake, &one, sizeof one);
+        });
+        std::optional<int> status;
+        bool onHostThread = false;
+        std::thread host([&] {
+            queue.adoptCurrentThread();  // a UI thread other than the process's main one
+            net::Request request;
+            request.url = server.baseURL() + "hello";
+            net::Session::shared()
+                .start(request,
+                       [&](net::Response reply) {
+                           status = reply.response ? reply.response->statusCode : 0;
+                           onHostThread = dispatch::MainQueue::main().isMainThread();
+                       })
+                .detach();
+            queue.asyncAfter(0.05, [] {});  // a timer the loop must wake up for, too
+            auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!status && std::chrono::steady_clock::now() < giveUp) {
+                auto wait = queue.timeUntilNextDue();
+                pollfd fds[] = {{wake, POLLIN, 0}};
+                poll(fds, 1, wait ? static_cast<int>(std::ceil(*wait * 1000)) : 1000);
+                uint64_t count;
+                (void)!read(wake, &count, sizeof count);
+                queue.runDue();
+            }
+        });
+        host.join();
+        queue.setWakeUpHandler(nullptr);
+        close(wake);
+        EXPECT_EQ(status, 200);
+        EXPECT_TRUE(onHostThread);
+        // The process's main thread gave the queue away: it may no longer run it.
+        EXPECT_FALSE(queue.isMainThread());
+        EXPECT_TRUE(refusedAsAnotherThreads([&] { queue.runUntilIdle(); }));
+    });
+}
+
+// Whichever thread touches the component first, the queue stays the process's
+// main thread's: a worker that asks, posts or tries to run it first changes nothing.
+TEST(MainQueue, AWorkersFirstTouchDoesNotMakeItTheQueuesThread) {
+    inFreshProcess([] {
+        auto& queue = dispatch::MainQueue::main();
+        bool workerIsMain = true, workerRefused = false;
+        std::thread([&] {
+            workerIsMain = dispatch::MainQueue::main().isMainThread();
+            runOnMainQueue([] {});
+            workerRefused = refusedAsAnotherThreads([&] { queue.runDue(); });
+        }).join();
+        EXPECT_FALSE(workerIsMain);
+        EXPECT_TRUE(workerRefused);
+        EXPECT_TRUE(queue.isMainThread());
+        EXPECT_EQ(queue.runUntilIdle(), 1u);
+        bool adoptRefused = false;
+        std::thread([&] { adoptRefused = refusedAsAnotherThreads([&] { queue.adoptCurrentThread(); }); }).join();
+        EXPECT_TRUE(adoptRefused) << "the queue has run on the main thread: it stays there";
+    });
+}
+
+// A second thread that runs the queue while the first does: refused, in
+// release builds too, and it runs nothing, so no two items ever overlap.
+TEST(MainQueue, AnotherThreadThatRunsTheQueueIsRefusedAndRunsNothing) {
     test::MainQueuePump pump;
     auto& queue = dispatch::MainQueue::main();
-    queue.useSteadyClock();
-    test::FakePlatformServer server;
-    server.route("GET", "/hello", test::FakeReply::json(200, R"({"hello":1})"));
-
-    // The README's loop: an eventfd the hook writes to, poll with the queue's deadline, runDue().
-    int wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    ASSERT_GE(wake, 0);
-    queue.setWakeUpHandler([wake] {
-        uint64_t one = 1;
-        (void)!write(wake, &one, sizeof one);
-    });
-    std::optional<int> status;
-    bool onHostThread = false;
-    std::thread host([&] {
-        queue.adoptCurrentThread();
-        net::Request request;
-        request.url = server.baseURL() + "hello";
-        net::Session::shared()
-            .start(request,
-                   [&](net::Response reply) {
-                       status = reply.response ? reply.response->statusCode : 0;
-                       onHostThread = dispatch::MainQueue::main().isMainThread();
-                   })
-            .detach();
-        queue.asyncAfter(0.05, [] {});  // a timer the loop must wake up for, too
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!status && std::chrono::steady_clock::now() < giveUp) {
-            auto wait = queue.timeUntilNextDue();
-            pollfd fds[] = {{wake, POLLIN, 0}};
-            poll(fds, 1, wait ? static_cast<int>(std::ceil(*wait * 1000)) : 1000);
-            uint64_t count;
-            (void)!read(wake, &count, sizeof count);
-            queue.runDue();
+    std::atomic<int> running{0}, overlaps{0}, ran{0};
+    constexpr int items = 200;
+    for (int i = 0; i < items; ++i) {
+        runOnMainQueue([&] {
+            if (running.fetch_add(1) != 0) ++overlaps;
+            std::this_thread::yield();
+            running.fetch_sub(1);
+            ++ran;
+        });
+    }
+    using Loop = std::function<void()>;
+    std::vector<std::pair<const char*, Loop>> loops{
+        {"run", [&] { queue.run(); }},
+        {"runUntil", [&] { queue.runUntil([] { return false; }, 0.05); }},
+        {"runUntilIdle", [&] { queue.runUntilIdle(); }},
+        {"runDue", [&] { queue.runDue(); }},
+        {"adoptCurrentThread", [&] { queue.adoptCurrentThread(); }},
+    };
+    std::atomic<int> refused{0};
+    std::thread second([&] {
+        for (auto& [name, loop] : loops) {
+            if (refusedAsAnotherThreads(loop)) ++refused;
+            else ADD_FAILURE() << name << " ran on a second thread";
         }
     });
-    host.join();
-    queue.setWakeUpHandler(nullptr);
-    close(wake);
-    queue.adoptCurrentThread();
-    EXPECT_EQ(status, 200);
-    EXPECT_TRUE(onHostThread);
+    pump.runUntil([&] { return ran.load() == items; }, 10);
+    second.join();
+    pump.drain();
+    EXPECT_EQ(refused.load(), static_cast<int>(loops.size()));
+    EXPECT_EQ(ran.load(), items);
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_TRUE(queue.isMainThread());
 }
 
 #ifndef NDEBUG

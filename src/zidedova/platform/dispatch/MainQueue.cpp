@@ -1,8 +1,12 @@
 #include "zidedova/platform/dispatch/MainQueue.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "zidedova/platform/dispatch/MainThreadCheck.h"
 
@@ -28,7 +32,12 @@ MainQueue& MainQueue::main() {
     return *queue;
 }
 
-MainQueue::MainQueue() : mainThread_(std::this_thread::get_id()), clock_(std::make_shared<SteadyClock>()) {}
+// The queue's thread never depends on which thread first touched the component.
+MainQueue::MainQueue() : clock_(std::make_shared<SteadyClock>()) {}
+
+namespace {
+bool isProcessMainThread() { return ::syscall(SYS_gettid) == ::getpid(); }
+}  // namespace
 
 void MainQueue::notifyPosted() {
     wake_.notify_all();
@@ -105,7 +114,7 @@ bool MainQueue::runOne() {
 }
 
 size_t MainQueue::runUntilIdle() {
-    adoptCurrentThread();
+    enterFromOwner("runUntilIdle");
     // Work that keeps posting more (a page re-arming a zero timer) must not hold the caller for ever.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maximumIdleRunSeconds);
     size_t count = 0;
@@ -117,7 +126,7 @@ size_t MainQueue::runUntilIdle() {
 }
 
 bool MainQueue::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
-    adoptCurrentThread();
+    enterFromOwner("runUntil");
     LoopScope scope{*this};
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (true) {
@@ -143,7 +152,7 @@ bool MainQueue::runUntil(const std::function<bool()>& done, double timeoutSecond
 }
 
 size_t MainQueue::runDue() {
-    adoptCurrentThread();
+    enterFromOwner("runDue");
     double now;
     uint64_t postedBefore;
     {
@@ -187,7 +196,7 @@ std::optional<double> MainQueue::timeUntilNextDue() const {
 }
 
 void MainQueue::run() {
-    adoptCurrentThread();
+    enterFromOwner("run");
     LoopScope scope{*this};
     {
         std::lock_guard lock(mutex_);
@@ -224,10 +233,35 @@ bool MainQueue::hasWakeUpHandler() const {
 }
 
 bool MainQueue::isMainThread() const {
-    return std::this_thread::get_id() == mainThread_.load(std::memory_order_relaxed);
+    auto me = std::this_thread::get_id();
+    auto owner = mainThread_.load(std::memory_order_acquire);
+    if (owner != std::thread::id()) return owner == me;
+    if (!isProcessMainThread()) return false;
+    // The process's main thread acted as the queue's: it stays the queue's.
+    mainThread_.compare_exchange_strong(owner, me, std::memory_order_acq_rel);
+    return owner == std::thread::id() || owner == me;
 }
 
-void MainQueue::adoptCurrentThread() { mainThread_.store(std::this_thread::get_id(), std::memory_order_relaxed); }
+void MainQueue::adoptCurrentThread() {
+    auto me = std::this_thread::get_id();
+    auto owner = std::thread::id();
+    if (mainThread_.compare_exchange_strong(owner, me, std::memory_order_acq_rel) || owner == me) return;
+    throw WrongThread(
+        "ZidedOvaSDK: adoptCurrentThread() was called on a thread other than the main queue's; the queue "
+        "belongs to the thread that ran or adopted it first, for the life of the process");
+}
+
+void MainQueue::enterFromOwner(const char* loop) {
+    if (isMainThread()) return;
+    auto owner = std::thread::id();
+    // Nothing fixed yet and not the process's main thread: the host never adopted this thread.
+    bool unowned = mainThread_.load(std::memory_order_acquire) == owner;
+    throw WrongThread(std::string("ZidedOvaSDK: MainQueue::") + loop + "() was called on a thread other than " +
+                      (unowned ? "the process's main thread, which owns the main queue unless the host "
+                                 "calls adoptCurrentThread() on its UI thread first"
+                               : "the main queue's (the thread that ran or adopted it first)") +
+                      "; nothing was run");
+}
 
 void MainQueue::setClock(std::shared_ptr<Clock> clock) {
     std::lock_guard lock(mutex_);

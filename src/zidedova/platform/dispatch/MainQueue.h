@@ -2,6 +2,12 @@
 // The main queue: one serial run loop on which every screen, listener and
 // completion of the component runs. Other threads only post to it.
 //
+// The queue belongs to one thread for the life of the process: the process's
+// main thread (the one main() runs on), unless the host calls
+// adoptCurrentThread() on another thread before the queue first runs. Only
+// that thread may run it; from any other, run(), runUntil(), runUntilIdle()
+// and runDue() throw WrongThread and run nothing, so two items never overlap.
+//
 // A host either gives the queue a thread with run(), or drives it from its own
 // event loop (a GUI toolkit, a game loop) without ever blocking in the queue:
 //
@@ -19,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <queue>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -64,6 +71,12 @@ public:
     virtual void leaveMainThread() = 0;
 };
 
+// Thrown to a thread that runs (or adopts) the main queue while it belongs to another.
+class WrongThread : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 class MainQueue {
 public:
     using Work = std::function<void()>;
@@ -92,8 +105,7 @@ public:
     // For a host loop: runs the work that is due when the call starts and
     // returns at once, never waiting. Work that this work posts waits for the
     // next call (the wake-up handler announces it), so one call is bounded
-    // however the work reposts itself. The calling thread becomes the main
-    // thread. Returns the number of items run.
+    // however the work reposts itself. Returns the number of items run.
     size_t runDue();
     // Called after every post, from the posting thread (the HTTP worker, a
     // timer's poster, the main thread itself), outside the queue's lock. It
@@ -111,8 +123,12 @@ public:
     // A host loop drives the queue (a wake-up handler is set).
     bool hasWakeUpHandler() const;
 
+    // Whether the calling thread is the queue's thread (lock-free).
     bool isMainThread() const;
-    // The thread that pumps the queue becomes the main thread.
+    // Makes the calling thread the queue's thread, for a host whose UI runs on
+    // another thread than the process's main one; call it on that thread
+    // before anything else of the component. Throws WrongThread once the
+    // queue belongs to another thread (it has run, or was adopted, there).
     void adoptCurrentThread();
 
     const Clock& clock() const { return *clock_; }
@@ -142,6 +158,8 @@ private:
         }
     };
     bool runOne();
+    // The queue's loops start here: the calling thread must be the queue's (else WrongThread).
+    void enterFromOwner(const char* loop);
     void notifyPosted();
     // Waits up to `seconds` or until a post, in the idle waiter when there is
     // one (the lock is held on entry and on return).
@@ -160,7 +178,9 @@ private:
     std::priority_queue<Item, std::vector<Item>, Later> items_;
     uint64_t sequence_ = 0;
     bool stopped_ = false;
-    std::atomic<std::thread::id> mainThread_;
+    // The queue's thread once fixed (adopted, or the process's main thread
+    // once it acted as such); until then, the process's main thread.
+    mutable std::atomic<std::thread::id> mainThread_;
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<const std::function<void()>> wakeUpHandler_;  // under mutex_
     IdleWaiter* idleWaiter_ = nullptr;                            // under mutex_

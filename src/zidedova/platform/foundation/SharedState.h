@@ -2,7 +2,8 @@
 // Every object that lives for the process registers, on first use, how to put
 // itself back as a fresh process has it; resetSharedState() runs them all, so
 // a test starts from the same state whatever ran before it. Objects of higher
-// layers register themselves, so this file knows none of them. Main thread.
+// layers register themselves, so this file knows none of them. Objects may
+// register from any thread; resetSharedState() runs on the main thread.
 
 #include <functional>
 #include <string>

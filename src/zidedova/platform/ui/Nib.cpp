@@ -1,12 +1,15 @@
 #include "zidedova/platform/ui/Nib.h"
 
 #include <map>
+#include <mutex>
 
 #include "zidedova/platform/ui/View.h"
 
 namespace zidedova::ui {
 
 namespace {
+// Filled on the first use of the component's entry object, on whichever thread makes it.
+std::mutex registryMutex;
 std::map<std::string, Nib::Factory>& registry() {
     static std::map<std::string, Nib::Factory> nibs;
     return nibs;
@@ -19,12 +22,19 @@ void awakeTree(const std::shared_ptr<View>& view) {
 }
 }  // namespace
 
-bool Nib::exists() const { return registry().count(name_) > 0; }
+bool Nib::exists() const {
+    std::lock_guard lock(registryMutex);
+    return registry().count(name_) > 0;
+}
 
 std::vector<std::shared_ptr<View>> Nib::instantiate(const std::shared_ptr<Responder>& owner) const {
-    auto it = registry().find(name_);
-    if (it == registry().end() || !it->second) return {};
-    auto factory = it->second;  // a factory may register more layouts
+    Factory factory;
+    {
+        std::lock_guard lock(registryMutex);
+        auto it = registry().find(name_);
+        if (it == registry().end() || !it->second) return {};
+        factory = it->second;  // called outside the lock: a factory may register more layouts
+    }
     auto views = factory(owner);
     for (auto& view : views) {
         if (view) awakeTree(view);
@@ -32,8 +42,14 @@ std::vector<std::shared_ptr<View>> Nib::instantiate(const std::shared_ptr<Respon
     return views;
 }
 
-void Nib::registerNib(const std::string& name, Factory factory) { registry()[name] = std::move(factory); }
+void Nib::registerNib(const std::string& name, Factory factory) {
+    std::lock_guard lock(registryMutex);
+    registry()[name] = std::move(factory);
+}
 
-void Nib::unregisterNib(const std::string& name) { registry().erase(name); }
+void Nib::unregisterNib(const std::string& name) {
+    std::lock_guard lock(registryMutex);
+    registry().erase(name);
+}
 
 }  // namespace zidedova::ui

@@ -1,6 +1,7 @@
 #include "zidedova/platform/ui/Storyboard.h"
 
 #include <map>
+#include <mutex>
 
 #include "zidedova/platform/ui/ViewController.h"
 
@@ -11,6 +12,9 @@ struct Board {
     std::map<std::string, Storyboard::SceneFactory> scenes;
     std::string initial;
 };
+// The component registers its scenes on the first use of its entry object,
+// which a host may make on any thread while its UI thread makes screens.
+std::mutex registryMutex;
 std::map<std::string, Board>& boards() {
     static std::map<std::string, Board> registry;
     return registry;
@@ -18,33 +22,45 @@ std::map<std::string, Board>& boards() {
 }  // namespace
 
 bool Storyboard::exists() const {
+    std::lock_guard lock(registryMutex);
     auto it = boards().find(name_);
     return it != boards().end() && !it->second.scenes.empty();
 }
 
 std::shared_ptr<ViewController> Storyboard::instantiateViewController(const std::string& identifier) const {
-    auto board = boards().find(name_);
-    if (board == boards().end()) return nullptr;
-    auto scene = board->second.scenes.find(identifier);
-    if (scene == board->second.scenes.end() || !scene->second) return nullptr;
-    auto factory = scene->second;
-    return factory();
+    SceneFactory factory;
+    {
+        std::lock_guard lock(registryMutex);
+        auto board = boards().find(name_);
+        if (board == boards().end()) return nullptr;
+        auto scene = board->second.scenes.find(identifier);
+        if (scene == board->second.scenes.end() || !scene->second) return nullptr;
+        factory = scene->second;
+    }
+    return factory();  // outside the lock: a scene may make others
 }
 
 std::shared_ptr<ViewController> Storyboard::instantiateInitialViewController() const {
-    auto board = boards().find(name_);
-    if (board == boards().end() || board->second.initial.empty()) return nullptr;
-    return instantiateViewController(board->second.initial);
+    std::string initial;
+    {
+        std::lock_guard lock(registryMutex);
+        auto board = boards().find(name_);
+        if (board == boards().end() || board->second.initial.empty()) return nullptr;
+        initial = board->second.initial;
+    }
+    return instantiateViewController(initial);
 }
 
 void Storyboard::registerScene(const std::string& storyboard, const std::string& identifier, SceneFactory factory,
                                bool isInitial) {
+    std::lock_guard lock(registryMutex);
     auto& board = boards()[storyboard];
     board.scenes[identifier] = std::move(factory);
     if (isInitial) board.initial = identifier;
 }
 
 void Storyboard::unregisterScene(const std::string& storyboard, const std::string& identifier) {
+    std::lock_guard lock(registryMutex);
     auto board = boards().find(storyboard);
     if (board == boards().end()) return;
     board->second.scenes.erase(identifier);
@@ -52,6 +68,7 @@ void Storyboard::unregisterScene(const std::string& storyboard, const std::strin
 }
 
 bool Storyboard::hasScene(const std::string& storyboard, const std::string& identifier) {
+    std::lock_guard lock(registryMutex);
     auto board = boards().find(storyboard);
     return board != boards().end() && board->second.scenes.count(identifier) > 0;
 }
