@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "bench/FairFloor.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/crypto/Sha256.h"
 #include "zidedova/platform/foundation/NumberText.h"
@@ -566,8 +567,8 @@ void BM_Flow(benchmark::State& state, const char* name, ComponentFlow componentF
     figures.floorRequests += floorRequests;
     figures.requests += sandbox().requestCount() - requestsBefore - floorRequests;
     curl_easy_cleanup(curl);
-    FrameworkHelper::shared().disposeBag = rx::DisposeBag();
-    FrameworkHelper::shared().baseController.reset();
+    LaunchChannels::shared().disposeBag = rx::DisposeBag();
+    LaunchChannels::shared().baseController.reset();
     state.counters["floor_ms"] = median(figures.floor) * 1000;
     state.counters["cpu_ratio"] = median(figures.floor) > 0 ? median(figures.component) / median(figures.floor) : 0;
     state.counters["wall_ratio"] =

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "tests/cards/CardsFixture.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/cards/addcard/AddCardView.h"
 #include "zidedova/cards/addcard/AddCardViewController.h"
 #include "zidedova/cards/savedcards/SavedCardsTableViewCell.h"
@@ -47,7 +48,7 @@ class SavedCards : public CardsTest {
 protected:
     void SetUp() override {
         CardsTest::SetUp();
-        published = FrameworkHelper::shared().success.subscribe([this](const std::any& value) {
+        published = LaunchChannels::shared().success.subscribe([this](const std::any& value) {
             const auto* cards = std::any_cast<std::vector<SavedCard>>(&value);
             ASSERT_TRUE(cards);
             publishedLists.push_back(*cards);
@@ -350,7 +351,7 @@ TEST_F(SavedCards, AFailedThreeDSecureCheckOnACardAddedFromTheManagerReachesTheH
                  FakeReply::json(200, R"({"nextAction":{"redirectUrl":")" + server.baseURL() + R"(issuer/acs"}})"));
     ManagerCallbacks callbacks;
     Recorder<std::shared_ptr<RazuzError>> frameworkErrors;
-    auto subscription = FrameworkHelper::shared().error.subscribe(frameworkErrors.block());
+    auto subscription = LaunchChannels::shared().error.subscribe(frameworkErrors.block());
     auto screen = launchManager(callbacks);
     waitUntil([&] { return publishedLists.size() == 2 && !ui.progressVisible(); });
 

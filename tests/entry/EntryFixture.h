@@ -14,6 +14,7 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
@@ -176,7 +177,7 @@ protected:
     }
     static void finishCheckout(LaunchOutcome& outcome) {
         outcome.finish();
-        if (auto base = FrameworkHelper::shared().baseController.lock()) base->dismiss(true);
+        if (auto base = LaunchChannels::shared().baseController.lock()) base->dismiss(true);
     }
 
     template <class T>

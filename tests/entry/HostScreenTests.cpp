@@ -110,7 +110,7 @@ TEST_F(HostScreenRoute, TheAddressBookReportsItsListsToThisPresentationOnly) {
     // closed presentation nor a later checkout launch, whose outcome has one owner.
     CheckoutCallbacks later;
     launchCheckout(later);
-    FrameworkHelper::shared().error.onNext(std::make_shared<RazuzError>(114, "later", std::nullopt));
+    LaunchChannels::shared().error.onNext(std::make_shared<RazuzError>(114, "later", std::nullopt));
     ui.drain();
     EXPECT_EQ(later.error.count(), 0u);
     EXPECT_EQ(outcomes.total(), 2u);

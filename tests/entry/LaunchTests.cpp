@@ -11,6 +11,7 @@
 
 #include "tests/entry/EntryFixture.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/HostScreens.h"
 #include "zidedova/platform/ui/Button.h"
@@ -39,10 +40,9 @@ std::shared_ptr<RazuzLaunchModel> launchModel(bool skipCustomerInput) {
 // What the component's streams carry serves the host screens it presents;
 // none of it reaches a checkout launch's callbacks.
 void pushIntoTheStreams() {
-    auto& helper = FrameworkHelper::shared();
-    helper.error.onNext(std::make_shared<RazuzError>(114, "failed", std::nullopt));
-    helper.success.onNext(std::any(std::string("done")));
-    helper.paymentCompleted.onNext(std::any(std::string("attempt")));
+    LaunchChannels::shared().error.onNext(std::make_shared<RazuzError>(114, "failed", std::nullopt));
+    LaunchChannels::shared().success.onNext(std::any(std::string("done")));
+    LaunchChannels::shared().paymentCompleted.onNext(std::any(std::string("attempt")));
 }
 
 std::shared_ptr<PaymentChargeResponse> paid(const std::string& reference) {
@@ -100,7 +100,7 @@ TEST_F(CheckoutLaunch, SkippingCustomerInputPresentsTheCheckoutAtOnceAndClosingI
         EXPECT_FALSE(screen->avlMode);
         EXPECT_TRUE(screen->anonymousMode);
         EXPECT_EQ(screen->appearedAnimated, true);  // isAnimating false still animates
-        EXPECT_EQ(FrameworkHelper::shared().baseController.lock(), host);
+        EXPECT_EQ(LaunchChannels::shared().baseController.lock(), host);
         ASSERT_EQ(callbacks.completion.count(), 1u);
         EXPECT_EQ(callbacks.completion.calls[0], RazuzSDKStatusCode::success);
         ui.drain();
@@ -122,7 +122,7 @@ TEST_F(CheckoutLaunch, CustomerInputComesFirstAndTheCheckoutOpensOverItOnContinu
 
     auto input = presentedBy<CustomerInputViewController>(host);
     ASSERT_TRUE(input);
-    EXPECT_EQ(FrameworkHelper::shared().baseController.lock(), input);
+    EXPECT_EQ(LaunchChannels::shared().baseController.lock(), input);
     EXPECT_FALSE(input->presentedViewController());
 
     continueAs(*input, "not an address", "01000000000");  // refused by the screen: nothing opens
@@ -164,7 +164,7 @@ TEST_F(CheckoutLaunch, ASecondCheckoutFromTheCustomerInputBelongsToTheSameLaunch
 
     // The person closes the checkout: the customer-input screen is shown again,
     // and the launch goes on.
-    FrameworkHelper::shared().baseController.lock()->dismiss(true);
+    LaunchChannels::shared().baseController.lock()->dismiss(true);
     ui.drain();
     ASSERT_EQ(host->presentedViewController(), input);
     ASSERT_FALSE(input->presentedViewController());
@@ -178,7 +178,7 @@ TEST_F(CheckoutLaunch, ASecondCheckoutFromTheCustomerInputBelongsToTheSameLaunch
     checkoutDecides(declined(), /*finish*/ false);
     ui.drain();
     EXPECT_EQ(callbacks.total(), 2u);
-    FrameworkHelper::shared().baseController.lock()->dismiss(true);
+    LaunchChannels::shared().baseController.lock()->dismiss(true);
     input.reset();
     ui.drain();
     EXPECT_FALSE(host->presentedViewController());
@@ -337,7 +337,7 @@ TEST_F(CheckoutLaunch, EachLaunchStoresItsOwnSettings) {
         EXPECT_TRUE(configuration.enable3Ds);
         EXPECT_TRUE(configuration.authCaptureModePayment);
         EXPECT_FALSE(SDKInitializeModel::shared().isMock);
-        EXPECT_EQ(helper.baseController.lock(), host);
+        EXPECT_EQ(LaunchChannels::shared().baseController.lock(), host);
         presentedBy<ui::ViewController>(host)->dismiss(false);
     }
     ui.drain();

@@ -7,6 +7,7 @@
 #include "tests/entry/EntryFixture.h"
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/location/MapsServiceSettings.h"
@@ -38,6 +39,20 @@ template <class Entry>
 concept ResetByAnyone = requires(Entry& entry) { entry.reset(); };
 static_assert(!ResetByAnyone<FrameworkHelper>);
 
+// Nor can a host reach a step of a launch, or what its screens share with it:
+// with a checkout open, either would let it charge another order, rebind the
+// open launch's callbacks or report an outcome of its own.
+template <class Entry>
+concept StepsReachable = requires(Entry& entry) { entry.prepareHostScreen(nullptr, nullptr, false, {}, {}, {}); } ||
+                         requires(Entry& entry) { entry.launchPaymentDetails(false, {}, {}, {}, {}, {}); } ||
+                         requires(Entry& entry) { entry.disposeBag; } || requires(Entry& entry) { entry.error; } ||
+                         requires(Entry& entry) { entry.success; } || requires(Entry& entry) { entry.paymentCompleted; } ||
+                         requires(Entry& entry) { entry.baseController; } ||
+                         requires(Entry& entry) { entry.openedScreen; } ||
+                         requires(Entry& entry) { entry.navigationController; } ||
+                         requires(Entry& entry) { entry.successCardBlock; };
+static_assert(!StepsReachable<FrameworkHelper>);
+
 // Every process-wide object changed the way a launch, a host or a test would, then one reset.
 TEST_F(SharedStateReset, OneCallPutsEveryProcessWideObjectBack) {
     CheckoutCallbacks callbacks;
@@ -47,10 +62,10 @@ TEST_F(SharedStateReset, OneCallPutsEveryProcessWideObjectBack) {
     // Kept as the checkout keeps its launch's outcome.
     auto outcome = LaunchOutcome::open();
     ASSERT_TRUE(outcome);
-    auto& helper = FrameworkHelper::shared();
     // A host screen's binding to the entry's streams.
-    helper.disposeBag.insert(helper.error.subscribe([](const std::shared_ptr<RazuzError>&) {}));
-    ASSERT_TRUE(helper.error.hasObservers());
+    LaunchChannels::shared().disposeBag.insert(
+        LaunchChannels::shared().error.subscribe([](const std::shared_ptr<RazuzError>&) {}));
+    ASSERT_TRUE(LaunchChannels::shared().error.hasObservers());
     replaceWithPlainController("Merchant", "CustomerInputViewController");
 
     auto& state = SDKInitializeModel::shared();
@@ -96,12 +111,12 @@ TEST_F(SharedStateReset, OneCallPutsEveryProcessWideObjectBack) {
     EXPECT_TRUE(location::MapsServiceSettings::shared().key.empty());
     EXPECT_EQ(BaseApiManager::requestTimeout(), 300);
     // The entry object keeps no subscription, screen or callback of the launch.
-    EXPECT_FALSE(helper.error.hasObservers());
-    EXPECT_FALSE(helper.success.hasObservers());
-    EXPECT_FALSE(helper.paymentCompleted.hasObservers());
-    EXPECT_TRUE(helper.baseController.expired());
-    EXPECT_FALSE(helper.successCardBlock);
-    EXPECT_FALSE(helper.errorCardBlock);
+    EXPECT_FALSE(LaunchChannels::shared().error.hasObservers());
+    EXPECT_FALSE(LaunchChannels::shared().success.hasObservers());
+    EXPECT_FALSE(LaunchChannels::shared().paymentCompleted.hasObservers());
+    EXPECT_TRUE(LaunchChannels::shared().baseController.expired());
+    EXPECT_FALSE(LaunchChannels::shared().successCardBlock);
+    EXPECT_FALSE(LaunchChannels::shared().errorCardBlock);
     // The component's own screen is back in place of the one that replaced it.
     auto input = ui::Storyboard("Merchant").instantiateViewController("CustomerInputViewController");
     EXPECT_TRUE(std::dynamic_pointer_cast<CustomerInputViewController>(input));
@@ -133,12 +148,12 @@ TEST_F(SharedStateReset, TheEntryObjectHoldsTheHostsScreenWeakly) {
     CardCallbacks callbacks;
     FrameworkHelper::shared().launchCardManager(other, nullptr, "http://127.0.0.1:1/", "en-gb", "EGP", false,
                                                 callbacks.error.block(), nullptr, callbacks.dismiss());
-    EXPECT_EQ(FrameworkHelper::shared().baseController.lock(), other);
+    EXPECT_EQ(LaunchChannels::shared().baseController.lock(), other);
     host->dismiss(false);
     other.reset();
     ui.drain();
     EXPECT_TRUE(weakOther.expired());
-    EXPECT_TRUE(FrameworkHelper::shared().baseController.expired());
+    EXPECT_TRUE(LaunchChannels::shared().baseController.expired());
 }
 
 }  // namespace

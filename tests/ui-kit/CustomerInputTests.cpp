@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui-kit/UIKitFixture.h"
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
@@ -39,11 +39,11 @@ protected:
             ui::Storyboard("Merchant").instantiateViewController("CustomerInputViewController"));
         ASSERT_TRUE(screen);
         screen->loginBtnAction = [this] { ++continued; };
-        FrameworkHelper::shared().baseController = screen;
+        LaunchChannels::shared().baseController = screen;
         root->present(screen, false);
     }
     void TearDown() override {
-        FrameworkHelper::shared().baseController.reset();
+        LaunchChannels::shared().baseController.reset();
         SDKInitializeModel::shared().customer.reset();
         SDKInitializeModel::shared().style.reset();
         UIKitFixture::TearDown();

@@ -1,8 +1,8 @@
 #pragma once
 // The one object through which a host starts the component: the checkout and
-// card launches, the payment status check and merchant reference numbers. The
-// screens report outcomes through its three streams and present from (or
-// dismiss) its base controller.
+// card launches, the payment status check and merchant reference numbers.
+// Every member a host can reach is one of these: the steps of a launch and
+// what its screens share with it (core/LaunchChannels.h) are the component's.
 //
 // The launches run on the main queue's thread: called from another, one is
 // refused with 121 (ErrorCode::notOnMainThread) through its error callback,
@@ -19,11 +19,8 @@
 
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
-#include "zidedova/platform/rx/Disposable.h"
-#include "zidedova/platform/rx/PublishSubject.h"
 
 namespace zidedova::ui {
-class NavigationController;
 class ViewController;
 }  // namespace zidedova::ui
 
@@ -96,6 +93,11 @@ public:
     // Ten characters from A-Z and 0-9, drawn from the operating system's random source.
     std::string getMerchantReferenceNumber() const;
 
+private:
+    FrameworkHelper() = default;
+    // presentScreen's route (entry/HostScreens.cpp) takes the settings step of a launch.
+    friend struct HostScreenRoute;
+
     // The settings step of a launch for a screen the host presents itself
     // (entry/HostScreens.h), as every launch does it: every earlier launch's
     // and presentation's bindings end, then the server, language, currency
@@ -103,34 +105,10 @@ public:
     void prepareHostScreen(std::shared_ptr<ui::ViewController> on, std::shared_ptr<RazuzLaunchModel> launchModel,
                            bool isMock, std::optional<std::string> baseURL, std::optional<std::string> appLanguage,
                            std::optional<std::string> currency);
-
     // Opens the checkout screen for a new launch whose outcome reaches these
     // callbacks; the checkout launches use it.
     void launchPaymentDetails(bool avlMode, CompletionBlock completionBlock, ErrorBlock onPreCompletionHandler,
                               ErrorBlock errorBlock, ValueBlock onSuccessHandler, ValueBlock onPaymentCompletedHandler);
-
-    std::shared_ptr<ui::NavigationController> navigationController;  // no operation sets it
-    // What the component's next screen is presented from; the host owns its screen.
-    std::weak_ptr<ui::ViewController> baseController;
-    rx::PublishSubject<std::shared_ptr<RazuzError>> error;
-    rx::PublishSubject<std::any> success;
-    // The outcome of every payment attempt, success or failure.
-    rx::PublishSubject<std::any> paymentCompleted;
-    // The bindings of the streams to the last launch's or presentation's
-    // callbacks; every launch and presentation renews it, so an outcome
-    // reaches the callbacks of the launch whose screen reported it alone.
-    rx::DisposeBag disposeBag;
-    // The first screen the last launch or presentation put up. While it is
-    // still presented, every other launch and presentation is refused
-    // (entry/LaunchChecks.h): they would change the state it runs on.
-    std::weak_ptr<ui::ViewController> openedScreen;
-    // The last checkout launch's callbacks; kept, never called.
-    ValueBlock successCardBlock;
-    ErrorBlock errorCardBlock;
-    ValueBlock onPaymentCompletedBlock;
-
-private:
-    FrameworkHelper() = default;
 
     // Back to a fresh process's state (resetSharedState, for tests): no
     // subscriptions, screen or callbacks kept. Not a host's call: an open

@@ -9,6 +9,7 @@
 #include "zidedova/core/BaseApiManager.h"
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FailureText.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/entry/LaunchChecks.h"
@@ -102,21 +103,15 @@ FrameworkHelper& FrameworkHelper::shared() {
 }
 
 void FrameworkHelper::reset() {
-    disposeBag = rx::DisposeBag();
+    LaunchChannels::shared().reset();
     LaunchOutcome::resetOpen();
-    navigationController.reset();
-    baseController.reset();
-    openedScreen.reset();
-    successCardBlock = nullptr;
-    errorCardBlock = nullptr;
-    onPaymentCompletedBlock = nullptr;
     cachesOwner_.reset();
 }
 
 void FrameworkHelper::applySettings(const Settings& settings) {
     // An earlier launch's callbacks never hear what this launch's screens
     // report, and its screens' reads no longer hold connections.
-    disposeBag = rx::DisposeBag();
+    LaunchChannels::shared().disposeBag = rx::DisposeBag();
     BaseApiManager::cancelReads();
     auto& configuration = RazuzSDKConfigurationManager::shared();
     configuration.serverAddress = settings.baseURL;
@@ -126,7 +121,7 @@ void FrameworkHelper::applySettings(const Settings& settings) {
     if (settings.authCaptureModePayment) configuration.authCaptureModePayment = *settings.authCaptureModePayment;
     SDKInitializeModel::shared().configure(settings.launchModel, settings.isMock);
     resetCachesIfCustomerChanged();
-    baseController = settings.on;
+    LaunchChannels::shared().baseController = settings.on;
 }
 
 void FrameworkHelper::resetCachesIfCustomerChanged() {
@@ -156,9 +151,10 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
     }
     applySettings({on, std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage), true,
                    std::move(currency), enable3Ds, authCaptureModePayment});
-    successCardBlock = onSuccessHandler;
-    errorCardBlock = errorBlock;
-    onPaymentCompletedBlock = onPaymentCompletedHandler;
+    auto& channels = LaunchChannels::shared();
+    channels.successCardBlock = onSuccessHandler;
+    channels.errorCardBlock = errorBlock;
+    channels.onPaymentCompletedBlock = onPaymentCompletedHandler;
 
     if (SDKInitializeModel::shared().skipCustomerInput) {
         launchPaymentDetails(false, std::move(completionBlock), std::move(onPreCompletionHandler),
@@ -185,10 +181,11 @@ void FrameworkHelper::launchAnonymousSDK(std::shared_ptr<ui::ViewController> on,
         if (!self || !outcome || outcome->ended()) return;
         // The customer may now be someone else than the caches belong to.
         self->resetCachesIfCustomerChanged();
-        if (!self->openPaymentDetails(false, completionBlock, outcome)) showToast(failureText(controllerNotFoundError()));
+        if (!self->openPaymentDetails(false, completionBlock, outcome))
+            showToast(failureText(controllerNotFoundError()));
     };
-    baseController = controller;
-    openedScreen = controller;
+    channels.baseController = controller;
+    channels.openedScreen = controller;
     on->present(controller, true);
 }
 
@@ -227,8 +224,9 @@ void FrameworkHelper::launchAVL(std::shared_ptr<ui::ViewController> on, bool /*i
     }
     applySettings({on, std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage), true,
                    std::move(currency), enable3Ds, std::nullopt});
-    successCardBlock = onSuccessHandler;
-    errorCardBlock = errorBlock;
+    auto& channels = LaunchChannels::shared();
+    channels.successCardBlock = onSuccessHandler;
+    channels.errorCardBlock = errorBlock;
     launchPaymentDetails(true, std::move(completionBlock), std::move(onPreCompletionHandler), std::move(errorBlock),
                          std::move(onSuccessHandler), std::move(onPaymentCompletedHandler));
 }
@@ -248,7 +246,7 @@ void FrameworkHelper::launchPaymentDetails(bool avlMode, CompletionBlock complet
                                          std::move(onSuccessHandler), std::move(onPaymentCompletedHandler)},
                                         controller);
     presentPaymentDetails(controller, *screen, avlMode, std::move(completionBlock), outcome);
-    openedScreen = controller;
+    LaunchChannels::shared().openedScreen = controller;
 }
 
 std::shared_ptr<ui::ViewController> FrameworkHelper::openPaymentDetails(bool avlMode, CompletionBlock completionBlock,
@@ -269,7 +267,7 @@ void FrameworkHelper::presentPaymentDetails(const std::shared_ptr<ui::ViewContro
     screen.onReady = [completionBlock = std::move(completionBlock)] {
         if (completionBlock) completionBlock(RazuzSDKStatusCode::success);
     };
-    if (auto base = baseController.lock()) base->present(controller, true);
+    if (auto base = LaunchChannels::shared().baseController.lock()) base->present(controller, true);
 }
 
 void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on,
@@ -294,7 +292,7 @@ void FrameworkHelper::launchCardTokenizer(std::shared_ptr<ui::ViewController> on
     screen->isCardTokenizer = true;
     screen->setupAddCardView(
         "", [] {}, std::move(errorBlock), std::move(onAddedNewCard), std::move(dismissBlock));
-    openedScreen = controller;
+    LaunchChannels::shared().openedScreen = controller;
     if (on) on->present(controller, true);
 }
 
@@ -319,7 +317,7 @@ void FrameworkHelper::launchCardManager(std::shared_ptr<ui::ViewController> on,
     screen->errorBlock = std::move(errorBlock);
     screen->onAddNewCard = std::move(onAddedNewCard);
     screen->dismissBlock = std::move(dismissBlock);
-    openedScreen = controller;
+    LaunchChannels::shared().openedScreen = controller;
     if (on) on->present(controller, true);
 }
 

@@ -9,6 +9,7 @@
 #include "zidedova/checkout/qr/QRCodeController.h"
 #include "zidedova/checkout/qr/QRCodeViewController.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
 #include "zidedova/entry/LaunchChecks.h"
 #include "zidedova/platform/dispatch/HostCallback.h"
@@ -36,13 +37,13 @@ void refuse(const HostScreenCallbacks& callbacks, int64_t code, std::string mess
 
 // Routes the entry object's streams, which the screens push their outcomes
 // into, to this presentation's callbacks until the next launch or presentation.
-void bindOutcomes(FrameworkHelper& helper, const HostScreenCallbacks& callbacks) {
+void bindOutcomes(LaunchChannels& channels, const HostScreenCallbacks& callbacks) {
     auto main = rx::MainScheduler::instance();
-    helper.disposeBag.insert(
-        helper.error.observeOn(main).subscribe([onError = callbacks.onError](const std::shared_ptr<RazuzError>& error) {
+    channels.disposeBag.insert(channels.error.observeOn(main).subscribe(
+        [onError = callbacks.onError](const std::shared_ptr<RazuzError>& error) {
             if (onError && error) onError(error);
         }));
-    helper.disposeBag.insert(helper.success.observeOn(main).subscribe([callbacks](const std::any& value) {
+    channels.disposeBag.insert(channels.success.observeOn(main).subscribe([callbacks](const std::any& value) {
         if (const auto* list = std::any_cast<Addresses>(&value)) {
             if (callbacks.onAddresses) callbacks.onAddresses(*list);
         } else if (const auto* address = std::any_cast<std::shared_ptr<AddressList>>(&value)) {
@@ -54,6 +55,16 @@ void bindOutcomes(FrameworkHelper& helper, const HostScreenCallbacks& callbacks)
 }
 
 }  // namespace
+
+// The one caller of a launch's settings step outside the launches.
+struct HostScreenRoute {
+    static void prepare(FrameworkHelper& helper, std::shared_ptr<ui::ViewController> on,
+                        std::shared_ptr<RazuzLaunchModel> launchModel, bool isMock, std::optional<std::string> baseURL,
+                        std::optional<std::string> appLanguage, std::optional<std::string> currency) {
+        helper.prepareHostScreen(std::move(on), std::move(launchModel), isMock, std::move(baseURL),
+                                 std::move(appLanguage), std::move(currency));
+    }
+};
 
 std::shared_ptr<ui::ViewController> presentScreen(std::shared_ptr<ui::ViewController> on, const HostScreen& screen,
                                                   bool isMock, std::shared_ptr<RazuzLaunchModel> launchModel,
@@ -84,15 +95,16 @@ std::shared_ptr<ui::ViewController> presentScreen(std::shared_ptr<ui::ViewContro
     }
 
     // The screens copy the launch state's style when they are made: the settings come first.
-    helper.prepareHostScreen(on, std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage),
+    HostScreenRoute::prepare(helper, on, std::move(launchModel), isMock, std::move(baseURL), std::move(appLanguage),
                              std::move(currency));
     auto controller = ui::Storyboard(screen.storyboard).instantiateViewController(screen.identifier);
     if (!controller) {
         refuse(callbacks, rawValue(RazuzSDKStatusCode::contollerNotFound), "Requested Controller Not Found");
         return nullptr;
     }
-    bindOutcomes(helper, callbacks);
-    helper.openedScreen = controller;
+    auto& channels = LaunchChannels::shared();
+    bindOutcomes(channels, callbacks);
+    channels.openedScreen = controller;
 
     if (auto* map = dynamic_cast<MapScreen*>(controller.get())) {
         map->callback = [onLocation = callbacks.onLocation](std::optional<LocationModel> location) {

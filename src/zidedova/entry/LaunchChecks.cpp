@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "zidedova/core/ErrorCode.h"
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/dispatch/HostCallback.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
@@ -102,7 +102,7 @@ std::shared_ptr<RazuzError> pageProcessProgramError() {
 // the streams' bindings are shared, so a second launch would have the open
 // checkout show one order and charge another, and hear its outcome.
 std::shared_ptr<RazuzError> anotherLaunchOpenError() {
-    auto open = FrameworkHelper::shared().openedScreen.lock();
+    auto open = LaunchChannels::shared().openedScreen.lock();
     if (open && open->presentingViewController())
         return std::make_shared<RazuzError>(rawValue(ErrorCode::anotherLaunchOpen),
                                             "Another launch of the component is still on screen: try again once its "

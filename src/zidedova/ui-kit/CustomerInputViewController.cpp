@@ -1,6 +1,6 @@
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/TextField.h"
@@ -67,7 +67,7 @@ void CustomerInputViewController::viewDidDisappear(bool animated) {
 }
 
 void CustomerInputViewController::cancelBtn() {
-    if (auto base = FrameworkHelper::shared().baseController.lock()) base->dismiss(true);
+    if (auto base = LaunchChannels::shared().baseController.lock()) base->dismiss(true);
 }
 
 void CustomerInputViewController::validateAndContinue() {

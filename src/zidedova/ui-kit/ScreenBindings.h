@@ -7,7 +7,7 @@
 #include <string>
 
 #include "zidedova/core/FailureText.h"
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/platform/rx/PublishSubject.h"
 #include "zidedova/ui-kit/Toast.h"
@@ -30,7 +30,7 @@ void bindLoadingAndErrors(Model& model, Bag& disposeBag) {
         model.error.observeOn(rx::MainScheduler::instance()).subscribe([](const std::shared_ptr<RazuzError>& error) {
             if (!error) return;
             showToast(failureText(error));
-            FrameworkHelper::shared().error.onNext(error);
+            LaunchChannels::shared().error.onNext(error);
         }));
 }
 

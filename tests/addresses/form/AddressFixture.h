@@ -20,6 +20,7 @@
 #include "zidedova/addresses/form/AddAddressViewController.h"
 #include "zidedova/addresses/form/AddressFormCells.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/foundation/UserDefaults.h"
 #include "zidedova/platform/location/MapsServiceSettings.h"
@@ -81,11 +82,11 @@ protected:
         ui::Storyboard::registerScene("Merchant", "PaymentDetailsViewController",
                                       [] { return std::make_shared<StandInPaymentDetails>(); });
         ui::Storyboard::registerScene("Address", "MapViewController", [] { return std::make_shared<StandInMap>(); });
-        auto& helper = FrameworkHelper::shared();
-        helper.disposeBag.insert(
-            helper.success.subscribe([this](const std::any& value) { successes.push_back(value); }));
-        helper.disposeBag.insert(
-            helper.error.subscribe([this](const std::shared_ptr<RazuzError>& error) { errors.push_back(error); }));
+        auto& channels = LaunchChannels::shared();
+        channels.disposeBag.insert(
+            channels.success.subscribe([this](const std::any& value) { successes.push_back(value); }));
+        channels.disposeBag.insert(
+            channels.error.subscribe([this](const std::shared_ptr<RazuzError>& error) { errors.push_back(error); }));
         host = std::make_shared<ui::ViewController>();
         ui.show(host);
     }
@@ -93,7 +94,7 @@ protected:
     void TearDown() override {
         ui::Storyboard::unregisterScene("Merchant", "PaymentDetailsViewController");
         ui::Storyboard::unregisterScene("Address", "MapViewController");
-        FrameworkHelper::shared().disposeBag = rx::DisposeBag();
+        LaunchChannels::shared().disposeBag = rx::DisposeBag();
         ui.drain();
         location::MapsServiceSettings::shared() = location::MapsServiceSettings();
         ShippingInfo::shared().resetCustomerState();

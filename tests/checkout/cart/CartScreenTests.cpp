@@ -14,7 +14,7 @@
 #include "zidedova/checkout/cart/CartDetailsController.h"
 #include "zidedova/checkout/cart/CartDetailsViewController.h"
 #include "zidedova/checkout/cart/CartItemTableViewCell.h"
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/foundation/SharedState.h"
@@ -46,7 +46,7 @@ protected:
         SDKInitializeModel::shared().isMock = true;
         host = std::make_shared<ui::ViewController>();
         ui.show(host);
-        errors = FrameworkHelper::shared().error.subscribe(
+        errors = LaunchChannels::shared().error.subscribe(
             [this](const std::shared_ptr<RazuzError>& error) { hostErrors.push_back(error); });
     }
     void TearDown() override {

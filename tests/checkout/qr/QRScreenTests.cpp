@@ -17,6 +17,7 @@
 #include "zidedova/checkout/qr/QRCodeViewController.h"
 #include "zidedova/checkout/rows/QRCodeTableViewCell.h"
 #include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/foundation/SharedState.h"
 #include "zidedova/platform/foundation/Text.h"
@@ -45,10 +46,11 @@ protected:
         registerComponentScenes();
         host = std::make_shared<ui::ViewController>();
         ui.show(host);
-        auto& helper = FrameworkHelper::shared();
-        subscriptions.push_back(helper.error.subscribe([this](const auto&) { ++hostCallbacks; }));
-        subscriptions.push_back(helper.success.subscribe([this](const std::any&) { ++hostCallbacks; }));
-        subscriptions.push_back(helper.paymentCompleted.subscribe([this](const std::any&) { ++hostCallbacks; }));
+        subscriptions.push_back(LaunchChannels::shared().error.subscribe([this](const auto&) { ++hostCallbacks; }));
+        subscriptions.push_back(
+            LaunchChannels::shared().success.subscribe([this](const std::any&) { ++hostCallbacks; }));
+        subscriptions.push_back(
+            LaunchChannels::shared().paymentCompleted.subscribe([this](const std::any&) { ++hostCallbacks; }));
     }
     void TearDown() override {
         for (auto& subscription : subscriptions) subscription.dispose();
@@ -104,7 +106,7 @@ protected:
 TEST_F(QRScreen, PicksAnOpenableWalletAndOpensItWithTheCodeAsOneQueryValue) {
     // Of the three known wallets, this device has the first and the third.
     ui::Application::shared().setOpenableSchemes({"zidedovawallet", "deltapay"});
-    FrameworkHelper::shared().baseController = host;
+    LaunchChannels::shared().baseController = host;
     auto screen = present(qrCode());
     ASSERT_TRUE(screen);
 

@@ -15,7 +15,7 @@
 #include "tests/support/ServerPaths.h"
 #include "tests/support/SharedStateFixture.h"
 #include "tests/support/UIDriver.h"
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/foundation/Locale.h"
 #include "zidedova/platform/ui/Button.h"
@@ -96,7 +96,7 @@ protected:
         state.customer = customer;
         host = std::make_shared<ui::ViewController>();
         ui.show(host);
-        errorSubscription = FrameworkHelper::shared().error.subscribe(
+        errorSubscription = LaunchChannels::shared().error.subscribe(
             [this](const std::shared_ptr<RazuzError>& error) { hostErrors.push_back(error); });
     }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "zidedova/addresses/form/AddAddressViewController.h"
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Storyboard.h"
@@ -39,7 +39,7 @@ void AddressListViewController::viewDidLoad() {
         table->registerNib(ui::Nib("AddressDetailTableViewCell"), "AddressDetailTableViewCell");
     }
     bindViewModel();
-    loadAddresses([](const AddressViewModel::Addresses& list) { FrameworkHelper::shared().success.onNext(list); });
+    loadAddresses([](const AddressViewModel::Addresses& list) { LaunchChannels::shared().success.onNext(list); });
 }
 
 void AddressListViewController::loadAddresses(AfterLoad afterLoad) {
@@ -113,7 +113,7 @@ void AddressListViewController::deleteAddress(const std::shared_ptr<AddressList>
         if (it == list.end()) return;
         list.erase(it);
         model->addresses.setValue(list);
-        FrameworkHelper::shared().success.onNext(list);
+        LaunchChannels::shared().success.onNext(list);
     });
 }
 
@@ -134,7 +134,7 @@ void AddressListViewController::openForm(const std::shared_ptr<AddressList>& add
     form->callback = [weak](std::shared_ptr<AddressList> saved) {
         auto self = weak.lock();
         if (!self) return;
-        FrameworkHelper::shared().success.onNext(std::any(saved));
+        LaunchChannels::shared().success.onNext(std::any(saved));
         self->loadAddresses({});
     };
 }

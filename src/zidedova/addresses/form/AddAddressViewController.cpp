@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Button.h"
@@ -178,7 +178,7 @@ void AddAddressViewController::bindViewModel() {
                               auto self = weak.lock();
                               if (!self) return;
                               if (self->mode == AddAddressMode::anonymousCustomer) {
-                                  FrameworkHelper::shared().success.onNext(std::any(address));
+                                  LaunchChannels::shared().success.onNext(std::any(address));
                               } else if (self->callback) {
                                   auto callback = self->callback;
                                   callback(address);

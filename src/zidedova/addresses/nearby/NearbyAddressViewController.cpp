@@ -3,7 +3,7 @@
 #include "zidedova/addresses/form/AddAddressViewController.h"
 #include "zidedova/core/AmountText.h"
 #include "zidedova/core/FailureText.h"
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/Button.h"
@@ -44,7 +44,7 @@ void NearbyAddressViewController::viewDidLoad() {
     }
     bindViewModel();
     loadAddresses([](const NearbyAddressesViewModel::Addresses& list) {
-        FrameworkHelper::shared().success.onNext(std::any(list));
+        LaunchChannels::shared().success.onNext(std::any(list));
     });
     if (mode == ProceedMode::callBack) {
         if (auto button = doneButton.lock()) button->setTitle(Localized::string("Continue"), ui::ControlState::normal);
@@ -199,7 +199,7 @@ void NearbyAddressViewController::doneButtonAction() {
     }
     case ProceedMode::callBack:
         if (!model->selectedAddress) return;
-        FrameworkHelper::shared().success.onNext(std::any(model->selectedAddress));
+        LaunchChannels::shared().success.onNext(std::any(model->selectedAddress));
         dismissOrPop();
         return;
     }

@@ -5,7 +5,7 @@
 
 #include "zidedova/cards/addcard/AddCardViewController.h"
 #include "zidedova/core/FailureText.h"
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
@@ -67,7 +67,7 @@ void SavedCardsViewController::bindViewModel() {
                           .subscribe([](const std::shared_ptr<RazuzError>& error) { showToast(failureText(error)); }));
     viewModel.cards.bind([weakSelf](const std::vector<SavedCard>& cards) {
         if (auto self = weakSelf.lock()) self->controller().buildRows();
-        FrameworkHelper::shared().success.onNext(std::any(cards));
+        LaunchChannels::shared().success.onNext(std::any(cards));
     });
     viewModel.rowViewModels.bind([weakSelf](const std::vector<std::shared_ptr<RowViewModel>>&) {
         auto self = weakSelf.lock();
@@ -134,7 +134,7 @@ void SavedCardsViewController::addNewCardButtonAction() {
             if (!self) return;
             // The form has shown it to the person already.
             if (self->errorBlock) self->errorBlock(error);
-            FrameworkHelper::shared().error.onNext(error);
+            LaunchChannels::shared().error.onNext(error);
         },
         [weakSelf](SavedCard card) {
             auto self = weakSelf.lock();

@@ -13,7 +13,7 @@
 #include "zidedova/checkout/rows/PaymentBreakupRows.h"
 #include "zidedova/core/ErrorCode.h"
 #include "zidedova/core/FailureText.h"
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/NumberText.h"
@@ -77,7 +77,7 @@ std::optional<double> shownTotal(const std::vector<std::shared_ptr<SectionViewMo
 void closeComponent(LaunchOutcome& outcome) {
     LoyaltyInfo::shared().forgetAppliedDiscounts();
     outcome.finish();
-    if (auto base = FrameworkHelper::shared().baseController.lock()) base->dismiss(true);
+    if (auto base = LaunchChannels::shared().baseController.lock()) base->dismiss(true);
 }
 
 }  // namespace

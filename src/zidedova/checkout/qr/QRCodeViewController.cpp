@@ -6,7 +6,7 @@
 #include "zidedova/checkout/qr/AvailablePaymentMethodsTableViewCell.h"
 #include "zidedova/checkout/qr/QRCodeController.h"
 #include "zidedova/checkout/rows/QRCodeTableViewCell.h"
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/ui/Application.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
@@ -75,7 +75,7 @@ void QRCodeViewController::bindViewModel() {
 void QRCodeViewController::backButtonAction() { dismissOrPop(); }
 
 void QRCodeViewController::doneButtonAction() {
-    if (auto base = FrameworkHelper::shared().baseController.lock()) {
+    if (auto base = LaunchChannels::shared().baseController.lock()) {
         base->dismiss(true);
         return;
     }

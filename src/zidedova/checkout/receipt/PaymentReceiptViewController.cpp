@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "zidedova/core/FailureText.h"
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
@@ -145,10 +145,9 @@ void PaymentReceiptViewController::doneButtonAction() { finish(); }
 
 void PaymentReceiptViewController::finish() {
     const auto& viewModel = *controller().viewModel;
-    auto& host = FrameworkHelper::shared();
     LoyaltyInfo::shared().forgetAppliedDiscounts();
     viewModel.outcome->finish();
-    if (auto base = host.baseController.lock()) base->dismiss(true);
+    if (auto base = LaunchChannels::shared().baseController.lock()) base->dismiss(true);
 }
 
 int PaymentReceiptViewController::numberOfSections(ui::TableView&) {

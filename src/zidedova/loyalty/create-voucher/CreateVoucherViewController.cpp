@@ -4,7 +4,7 @@
 
 #include "zidedova/core/AmountText.h"
 #include "zidedova/core/FailureText.h"
-#include "zidedova/core/FrameworkHelper.h"
+#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/loyalty/LoyaltyScenes.h"
@@ -108,7 +108,7 @@ void CreateVoucherViewController::registerCells() {
 void CreateVoucherViewController::handleError(const std::shared_ptr<RazuzError>& error) {
     if (!error) return;
     showToast(failureText(error));
-    FrameworkHelper::shared().error.onNext(error);
+    LaunchChannels::shared().error.onNext(error);
 }
 
 void CreateVoucherViewController::createVoucher(const ProgramVouchersModel& offer) {
@@ -133,7 +133,7 @@ void CreateVoucherViewController::handleVoucherSubmission(const VoucherSubmition
     LoyaltyInfo::shared().customerInfo.reset();
     controller()->viewModel->refreshCustomerInfo();
     // The voucher is bought: the host that presented the screen hears of it.
-    FrameworkHelper::shared().success.onNext(std::any(reply));
+    LaunchChannels::shared().success.onNext(std::any(reply));
 }
 
 namespace {
