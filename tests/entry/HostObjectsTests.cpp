@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
 #include "zidedova/core/ErrorCode.h"
@@ -221,3 +223,59 @@ TEST_F(HostObjects, AStatusCheckFromAnotherThreadAsksForTheOrderAsGivenAndAnswer
     EXPECT_EQ(asked[0].jsonBody().value("merchantAccount", ""), "M-STATUS");
     EXPECT_EQ(asked[0].jsonBody().value("orderRefNo", ""), "ORD-1");
 }
+
+// A second thread of the host that runs the main queue (a worker waiting for
+// its own status check, say) while the person pays: every try is refused and
+// runs nothing, and the payment ends once, charged once.
+TEST_F(HostObjects, AnotherThreadRunningTheQueueDuringACardPaymentIsRefusedAndThePaymentEndsOnce) {
+    server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+    launch(LaunchOptions(), launchModel(LaunchOptions()));  // the receipt skipped
+    typeCard();
+    std::atomic<bool> stop{false};
+    std::atomic<int> tries{0}, refused{0};
+    std::thread waiter([&] {
+        auto& queue = dispatch::MainQueue::main();
+        while (!stop.load()) {
+            ++tries;
+            try {
+                queue.runUntil([] { return false; }, 0.001);
+            } catch (const dispatch::WrongThread&) {
+                ++refused;
+            }
+        }
+    });
+    while (tries.load() == 0) std::this_thread::yield();
+    confirm();
+    stop = true;
+    waiter.join();
+
+    EXPECT_EQ(refused.load(), tries.load()) << "the second thread ran the queue";
+    EXPECT_EQ(sent("POST", kChargePath).size(), 1u);
+    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+}
+
+#ifdef ZIDEDOVA_HOST_THREADS
+// What a host's other threads may do from the process's first moment, each
+// run a fresh process: a worker's any-thread call as its very first call
+// while the UI thread makes its window (a race that crashed in some runs
+// only), and a worker's status check before the UI thread ever ran the
+// queue, after which the guide's launch opens.
+TEST(HostThreads, AWorkersFirstCallNeitherCrashesNorTakesTheQueue) {
+#if defined(__SANITIZE_THREAD__)
+    const std::string runs = "10";  // ThreadSanitizer tells a race from one run
+#else
+    const std::string runs = "60";  // the crash showed in one run of four
+#endif
+    for (const std::string arguments : {"first-call reference", "first-call status", "status-then-launch"}) {
+        SCOPED_TRACE(arguments);
+        std::string command = std::string(ZIDEDOVA_HOST_THREADS) + " " +
+                              (arguments == "status-then-launch" ? "3" : runs) + " " + arguments + " 2>&1";
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        EXPECT_EQ(pclose(pipe), 0) << output;
+    }
+}
+#endif
