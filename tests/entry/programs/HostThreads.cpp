@@ -76,7 +76,6 @@ int firstCall(const std::string& call) {
 }
 
 int statusThenLaunch() {
-    auto& queue = dispatch::MainQueue::main();
     StatusAnswer answer;
     std::thread([&] { askStatus(answer); }).join();
     if (answer.answers != 0) {
@@ -85,6 +84,7 @@ int statusThenLaunch() {
     }
 
     // The guide's launch, on the process's main thread, which never adopted the queue.
+    auto& queue = dispatch::MainQueue::main();
     auto hostScreen = std::make_shared<ui::ViewController>();
     auto window = std::make_shared<ui::Window>();
     window->setRootViewController(hostScreen);
