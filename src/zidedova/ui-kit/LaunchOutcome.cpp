@@ -488,8 +488,8 @@ void LaunchOutcome::confirmDecidedEnd(std::function<void()> answered) {
 
 void LaunchOutcome::settle() {
     if (told_ || resolving_) return;
-    // A failure decided while money may still move (a side request's, a
-    // screen's that could not be made) says nothing of the payment: the
+    // A failure decided while money may still move (a screen's that could
+    // not be made) says nothing of the payment: the
     // platform's word on the order ends the launch instead.
     if (awaitsPlatformWord()) {
         // The reply on its way decides (chargeRepliedWithoutCheckout).

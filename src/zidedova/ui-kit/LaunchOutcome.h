@@ -133,8 +133,8 @@ public:
     // The attempt's end is known (paid with `reply`, or failed with `error`),
     // and a screen shows it: told at `finish()` or when the launch's screens
     // close. Until told, a later decision (a receipt's verification) replaces it.
-    // A failure decided while `orderMayBePaid()` (a side request's, a screen's
-    // that could not be made) is not told as it stands, whatever decided it:
+    // A failure decided while `orderMayBePaid()` (a screen's that could not
+    // be made) is not told as it stands, whatever decided it:
     // the platform is asked first, within `statusCheckBound`, and its word
     // ends the launch: paid, or 115 when it cannot tell by then.
     void decide(ChargeReply reply);

@@ -11,7 +11,7 @@
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
 #include "zidedova/core/ErrorCode.h"
-#include "zidedova/platform/ui/Storyboard.h"
+#include "zidedova/platform/ui/AlertController.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 #include "zidedova/ui-kit/LaunchOutcome.h"
 
@@ -345,18 +345,13 @@ protected:
         waitForServer();
     }
 
-    // A launch that starts with the customer-input screen: a typed card's
-    // issuer page is closed, the platform cannot tell, and the person goes
-    // back to the customer input with the order's money still able to move.
-    std::shared_ptr<CustomerInputViewController> leaveAnUnconfirmedPageForTheCustomerInput() {
-        platformUnreachable();
-        server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
-        driveIssuerPages();
-        auto model = launchModel(optionsFor(PayBy::issuerCard));
+    // The host launches `model` with the customer-input screen first: that screen, or null.
+    std::shared_ptr<CustomerInputViewController> launchFromCustomerInput(std::shared_ptr<RazuzLaunchModel> model,
+                                                                         bool enable3Ds) {
         model->skipCustomerInput = false;
         FrameworkHelper::shared().launchAnonymousSDK(
-            host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP", true, false, [](auto) {},
-            [this](std::shared_ptr<RazuzError> e) { callbacks.preCompletionErrors.push_back(e); },
+            host, true, false, std::nullopt, nullptr, model, server.baseURL(), "en-gb", "EGP", enable3Ds, false,
+            [](auto) {}, [this](std::shared_ptr<RazuzError> e) { callbacks.preCompletionErrors.push_back(e); },
             [this](std::shared_ptr<RazuzError> e) {
                 callbacks.record("error");
                 callbacks.errors.push_back(e);
@@ -370,10 +365,19 @@ protected:
                 callbacks.successes.push_back(v);
             });
         auto input = std::dynamic_pointer_cast<CustomerInputViewController>(host->presentedViewController());
-        if (!input) {
-            ADD_FAILURE() << "no customer input: " << ui.screenText();
-            return nullptr;
-        }
+        if (!input) ADD_FAILURE() << "no customer input: " << ui.screenText();
+        return input;
+    }
+
+    // A launch that starts with the customer-input screen: a typed card's
+    // issuer page is closed, the platform cannot tell, and the person goes
+    // back to the customer input with the order's money still able to move.
+    std::shared_ptr<CustomerInputViewController> leaveAnUnconfirmedPageForTheCustomerInput() {
+        platformUnreachable();
+        server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
+        driveIssuerPages();
+        auto input = launchFromCustomerInput(launchModel(optionsFor(PayBy::issuerCard)), true);
+        if (!input) return nullptr;
         continueToCheckout(input);
         if (HasFatalFailure()) return nullptr;
         typeCard();
@@ -393,17 +397,28 @@ protected:
         return input;
     }
 
-    // A saved card with 3-D Secure: the code is sent, and the page is closed
-    // before the bank's answer comes back. True when the checkout is on screen again.
-    bool closeTheIssuerPageAfterTheCode(bool skipReceipt) {
-        registerComponentScenes();
-        server.route("GET", kMerchantPath,
-                     FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
-                                          R"({"code":"Installment","name":"Installments"}]})"));
+    static LaunchOptions savedCardWith3DS() { return {.skipReceipt = true, .customerToken = true, .enable3Ds = true}; }
+
+    // A customer with a token pays by saved card with 3-D Secure (`model`,
+    // the merchant's methods `merchant`), sends the code and closes the
+    // issuer's page before the bank answers: the platform has no payment, and
+    // the checkout stays. With `input`, the launch starts there, and the
+    // person goes back to it afterwards. True when that step was reached.
+    bool closeASavedCardsIssuerPage(const std::shared_ptr<RazuzLaunchModel>& model, const char* merchant,
+                                    std::shared_ptr<CustomerInputViewController>* input = nullptr) {
+        server.route("GET", kMerchantPath, FakeReply::json(200, merchant));
         server.route("GET", kPlansPath, FakeReply::json(200, "[]"));
+        server.route("POST", kCouriersPath, FakeReply::json(200, "[]"));
         server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
         driveIssuerPages();
-        launch({.skipReceipt = skipReceipt, .customerToken = true, .enable3Ds = true});
+        if (input) {
+            *input = launchFromCustomerInput(model, true);
+            if (!*input) return false;
+            continueToCheckout(*input);
+        } else {
+            launch(savedCardWith3DS(), model);
+        }
+        if (HasFatalFailure()) return false;
         chooseMethod("Card");
         waitForServer();
         pickSavedCard();
@@ -417,8 +432,33 @@ protected:
         ui.drain();
         EXPECT_ACCEPTED(ui.tap("Close"));
         settleAfterStatusCheck();
-        EXPECT_TRUE(checkoutShown()) << ui.screenText();
-        return checkoutShown();
+        if (!checkoutShown()) {
+            ADD_FAILURE() << "the checkout did not stay: " << ui.screenText();
+            return false;
+        }
+        if (!input) return true;
+        EXPECT_ACCEPTED(ui.tap("Back"));
+        ui.advance(1);
+        ui.drain();
+        EXPECT_EQ(host->presentedViewController(), *input);
+        return host->presentedViewController() == *input;
+    }
+
+    // Lets the toasts shown so far pass.
+    void letToastsPass() {
+        for (int turn = 0; turn < 20 && !ui.toasts().empty(); ++turn) {
+            ui.advance(5);
+            ui.drain();
+        }
+        EXPECT_TRUE(ui.toasts().empty());
+    }
+
+    // Whether the person reads `text`: a toast, or the title of the alert shown.
+    bool told(const std::string& text) const {
+        for (const auto& toast : ui.toasts())
+            if (toast == text) return true;
+        auto alert = ui.alert();
+        return alert && alert->title() == text;
     }
 
     std::shared_ptr<ManualWebEngine> issuer_;
@@ -805,72 +845,147 @@ TEST_F(CloseAtEveryStep, ATransferWithTheHostsFeeIsPaidWhenThePlatformRecordsThe
     }
 }
 
-// A saved card with 3-D Secure: the person sends the code, the bank's answer
-// is late, the page is closed and the platform says "no payment" (not yet).
-// The person picks the saved card again and its bank plans cannot be had:
-// whatever then ends the launch (the checkout at once, the receipt of that
-// failure, a receipt that cannot be made), the host hears the platform's word
-// on the order, never the plans' failure.
-TEST_F(CloseAtEveryStep, AnEndDecidedWhileTheMoneyMayStillMoveIsThePlatformsWord) {
-    enum class EndedBy { checkoutAtOnce, receiptDone, receiptClosedByHost, receiptCannotBeMade };
-    struct Case {
-        const char* name;
-        EndedBy endedBy;
-        EndHeard heard;
-        int noPayments;  // after the page's close, before the platform's record says paid
-    };
-    using enum EndedBy;
-    const std::vector<Case> cases{
-        {"the checkout ends at once", checkoutAtOnce, EndHeard::paid, 2},
-        {"the checkout ends at once", checkoutAtOnce, EndHeard::unknown, kNeverPaid},
-        {"the person leaves the failure's receipt", receiptDone, EndHeard::paid, 2},
-        {"the person leaves the failure's receipt", receiptDone, EndHeard::unknown, kNeverPaid},
-        {"the host closes the failure's receipt", receiptClosedByHost, EndHeard::paid, 2},
-        {"the host closes the failure's receipt", receiptClosedByHost, EndHeard::unknown, kNeverPaid},
-        {"the receipt cannot be made", receiptCannotBeMade, EndHeard::paid, 2},
-        {"the receipt cannot be made", receiptCannotBeMade, EndHeard::unknown, kNeverPaid},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.heard == EndHeard::paid ? ", the platform records it paid"
-                                                                         : ", the platform never does"));
-        startCase();
-        ASSERT_TRUE(closeTheIssuerPageAfterTheCode(c.endedBy == checkoutAtOnce));
-        EXPECT_EQ(endsHeard(), 0u);
-
-        // The bank's answer reaches the platform late, or never.
-        platformPaysAfter(c.noPayments);
-        server.route("GET", kPlansPath, FakeReply::json(503, "<html><body>Service Unavailable</body></html>"));
-        if (c.endedBy == receiptCannotBeMade) ui::Storyboard::unregisterScene("Merchant", "PaymentReceiptViewController");
-        const size_t plansAsked = server.requestCount("GET", kPlansPath);
-        const size_t statusAsked = server.requestCount("POST", kCheckPaymentPath);
-        EXPECT_ACCEPTED(ui.tap("Use a different card"));
-        waitForServer();
-        EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("select_card")));
-        // The plans' failure has decided: a receipt shows it, the platform is asked, or the host heard.
-        ASSERT_TRUE(ui.pump().runUntil([&] {
-            return receiptShown() || endsHeard() > 0 || server.requestCount("POST", kCheckPaymentPath) > statusAsked;
-        })) << ui.screenText();
-        EXPECT_GT(server.requestCount("GET", kPlansPath), plansAsked) << "the plans were not asked for";
-        ui.drain();
-        if (c.endedBy == receiptDone || c.endedBy == receiptClosedByHost) {
-            ASSERT_TRUE(receiptShown()) << ui.screenText();
-            if (c.endedBy == receiptDone) {
-                EXPECT_ACCEPTED(ui.tap("Done"));
-            } else {
-                host->dismiss(false);
+// A customer with a token pays by saved card with 3-D Secure and closes the
+// issuer's page: the platform has no payment (yet), and the checkout stays.
+// Then a lookup fails: the saved card's bank plans, picked again in that
+// checkout, or the points or delivery options of the checkout opened again
+// from the customer input. A lookup charges nothing: the person reads its
+// failure, the checkout stays, the host hears nothing and the platform is
+// asked nothing more. The closed page's attempt is settled as it always is:
+// once, on the platform's word, when the person leaves or the host closes;
+// or, when the person pays again, asked first, then charged.
+TEST_F(CloseAtEveryStep, AFailedLookupAfterAClosedIssuerPageKeepsTheCheckout) {
+    enum class Lookup { bankPlans, points, deliveryOptions };
+    enum class Then { personLeaves, hostCloses, paysAgain };
+    const char* unavailable = "<html><body>Service Unavailable</body></html>";
+    for (Lookup lookup : {Lookup::bankPlans, Lookup::points, Lookup::deliveryOptions}) {
+        for (Then then : {Then::personLeaves, Then::hostCloses, Then::paysAgain}) {
+            const char* lookupName = lookup == Lookup::bankPlans ? "bank plans"
+                                     : lookup == Lookup::points  ? "points"
+                                                                 : "delivery options";
+            const char* thenName = then == Then::personLeaves ? "the person leaves"
+                                   : then == Then::hostCloses ? "the host closes"
+                                                              : "the person pays again";
+            SCOPED_TRACE(std::string(lookupName) + " fail, then " + thenName);
+            startCase();
+            server.route("POST", kChargePath, chargeReply(PayBy::issuerCard));
+            auto model = launchModel(savedCardWith3DS());
+            std::string merchant = R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                   R"({"code":"Installment","name":"Installments"}]})";
+            std::string toldText;  // what the person reads of the lookup's failure
+            std::shared_ptr<CustomerInputViewController> input;
+            switch (lookup) {
+            case Lookup::bankPlans:
+                toldText =
+                    "Installment plans could not be loaded. You can pay in full, or choose the card again to "
+                    "try again.";
+                break;
+            case Lookup::points:
+                // Down from the start: the first checkout says so too, before anything is paid.
+                merchant = R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                           R"({"code":"Loyalty","name":"Points"}]})";
+                server.route("GET", kAuthDataPath, FakeReply::json(503, unavailable));
+                toldText = "Your points could not be loaded. You can pay another way.";
+                break;
+            case Lookup::deliveryOptions:
+                merchant = R"({"shippingStatus":"Shippment","merchantData":{"nameEnglish":"Shop"},)"
+                           R"("paymentMethods":[{"code":"PayUsingCC","name":"Card"}]})";
+                model->merchant()->serviceType = "PICKUP";
+                toldText = "Delivery options could not be loaded";
+                break;
             }
-            ui.drain();
-        }
-        EXPECT_LE(untilEndHeard(), kCloseBound);
-        afterTheEnd();
+            ASSERT_TRUE(
+                closeASavedCardsIssuerPage(model, merchant.c_str(), lookup == Lookup::bankPlans ? nullptr : &input));
+            letToastsPass();
+            const size_t charges = server.requestCount("POST", kChargePath);
+            const size_t statusAsked = server.requestCount("POST", kCheckPaymentPath);
+            ASSERT_EQ(charges, 1u);
+            EXPECT_TRUE(callbacks.order.empty());
 
-        EXPECT_EQ(endsHeard(), 1u);
-        expectHeard(c.heard, c.heard == EndHeard::paid ? "REF-PLATFORM" : nullptr);
-        for (const auto& error : callbacks.errors) EXPECT_NE(error->errorCode, 102) << "the plans' failure was told";
-        EXPECT_EQ(server.requestCount("POST", kChargePath), 1u);
-        EXPECT_FALSE(host->presentedViewController());
-        EXPECT_FALSE(LaunchOutcome::open());
-        EXPECT_EQ(launchAnotherOrder(), 0);
+            switch (lookup) {
+            case Lookup::bankPlans:
+                server.route("GET", kPlansPath, FakeReply::json(503, unavailable));
+                EXPECT_ACCEPTED(ui.tap("Use a different card"));
+                waitForServer();
+                EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("select_card")));
+                break;
+            case Lookup::points:
+                continueToCheckout(input);
+                break;
+            case Lookup::deliveryOptions:
+                server.route("POST", kCouriersPath, FakeReply::json(503, unavailable));
+                continueToCheckout(input);
+                break;
+            }
+            if (HasFatalFailure()) return;
+            waitForServer();
+            EXPECT_TRUE(told(toldText)) << ui.screenText();
+            // Time passes: the lookup's failure ends nothing, and nothing is asked or charged.
+            afterTheEnd();
+            EXPECT_TRUE(checkoutShown()) << ui.screenText();
+            EXPECT_EQ(endsHeard(), 0u);
+            EXPECT_TRUE(callbacks.order.empty()) << "the host heard of a failed lookup";
+            EXPECT_EQ(server.requestCount("POST", kChargePath), charges);
+            EXPECT_EQ(server.requestCount("POST", kCheckPaymentPath), statusAsked) << "the platform was asked";
+            EXPECT_TRUE(LaunchOutcome::open());
+
+            // Back to the checkout itself.
+            if (lookup == Lookup::deliveryOptions) EXPECT_ACCEPTED(ui.answerAlert("OK"));
+            if (auto chooser = screen() ? screen()->chooseCardView : nullptr) {
+                EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close", chooser)));
+                ui.advance(1);
+                waitForServer();
+            }
+            switch (then) {
+            case Then::personLeaves:
+                // The bank's answer reached the platform meanwhile.
+                platformPaysAfter(2);
+                EXPECT_ACCEPTED(ui.tap("Back"));
+                ui.advance(1);
+                ui.drain();
+                if (input) EXPECT_ACCEPTED(ui.tap("Cancel"));
+                break;
+            case Then::hostCloses:
+                host->dismiss(false);
+                ui.drain();
+                break;
+            case Then::paysAgain:
+                server.route("POST", kChargePath, FakeReply::json(200, kPaid));
+                if (input) {
+                    chooseMethod("Card");
+                    waitForServer();
+                    pickSavedCard();
+                }
+                // The platform is asked first; its "no payment" lets the card be charged.
+                EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+                waitForServer();
+                EXPECT_GT(server.requestCount("POST", kCheckPaymentPath), statusAsked);
+                EXPECT_EQ(server.requestCount("POST", kChargePath), charges) << "charged before the platform was asked";
+                EXPECT_ACCEPTED(ui.answerAlert("OK", {"987"}));
+                waitForServer();
+                break;
+            }
+            EXPECT_LE(untilEndHeard(), kCloseBound);
+            afterTheEnd();
+
+            EXPECT_EQ(endsHeard(), 1u);
+            switch (then) {
+            case Then::personLeaves:
+                expectHeard(EndHeard::paid, "REF-PLATFORM");
+                EXPECT_EQ(server.requestCount("POST", kChargePath), 1u);
+                break;
+            case Then::hostCloses:
+                expectHeard(EndHeard::unknown);
+                EXPECT_EQ(server.requestCount("POST", kChargePath), 1u);
+                break;
+            case Then::paysAgain:
+                expectHeard(EndHeard::paid, "REF-1");
+                EXPECT_EQ(server.requestCount("POST", kChargePath), 2u);
+                break;
+            }
+            EXPECT_FALSE(host->presentedViewController());
+            EXPECT_FALSE(LaunchOutcome::open());
+        }
     }
 }
 
@@ -900,62 +1015,5 @@ TEST_F(CloseAtEveryStep, AFailedLoadWhileAnEarlierAttemptMayBePaidEndsOnThePlatf
         EXPECT_FALSE(host->presentedViewController());
         EXPECT_EQ(launchAnotherOrder(), 0);
         server.route("GET", kMerchantPath, FakeReply::json(200, kMethods));
-    }
-}
-
-// As above, a receipt shows the end of the plans' failure while the platform
-// is asked: until it answers, the person reads that the payment is being
-// confirmed, not that it failed; then the receipt shows the platform's word,
-// and Done hands that to the host.
-TEST_F(CloseAtEveryStep, WhileThePlatformIsAskedTheReceiptSaysThePaymentIsBeingConfirmed) {
-    for (EndHeard heard : {EndHeard::paid, EndHeard::unknown}) {
-        SCOPED_TRACE(heard == EndHeard::paid ? "the platform records it paid" : "the platform never does");
-        startCase();
-        ASSERT_TRUE(closeTheIssuerPageAfterTheCode(false));
-
-        platformPaysAfter(heard == EndHeard::paid ? 2 : kNeverPaid);
-        server.route("GET", kPlansPath, FakeReply::json(503, "<html><body>Service Unavailable</body></html>"));
-        const size_t statusAsked = server.requestCount("POST", kCheckPaymentPath);
-        EXPECT_ACCEPTED(ui.tap("Use a different card"));
-        waitForServer();
-        EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("select_card")));
-        ASSERT_TRUE(ui.pump().runUntil([&] { return receiptShown(); })) << ui.screenText();
-        ui.drain();
-        auto shown = ui.screenText();
-        EXPECT_NE(shown.find("Confirming your payment"), std::string::npos) << shown;
-        EXPECT_EQ(shown.find("Failed Transaction"), std::string::npos) << shown;
-        EXPECT_FALSE(ui.lastToast()) << "the plans' failure was shown: " << *ui.lastToast();
-        EXPECT_TRUE(ui.pump().runUntil([&] { return server.requestCount("POST", kCheckPaymentPath) > statusAsked; }))
-            << "the platform was not asked";
-
-        // The platform's answers, 3 s apart on the queue's clock, until it has said.
-        auto confirming = [&] { return ui.screenText().find("Confirming your payment") != std::string::npos; };
-        for (int step = 0; step < 10 && confirming(); ++step) {
-            const size_t asked = server.requestCount("POST", kCheckPaymentPath);
-            ui.advance(3);
-            ui.pump().runUntil([&] { return !confirming() || server.requestCount("POST", kCheckPaymentPath) > asked; },
-                               1);
-            ui.pump().runUntil([&] { return !confirming(); }, 0.2);
-            ui.drain();
-        }
-        shown = ui.screenText();
-        ASSERT_TRUE(receiptShown()) << shown;
-        EXPECT_FALSE(confirming()) << shown;
-        if (heard == EndHeard::paid) {
-            EXPECT_NE(shown.find("REF-PLATFORM"), std::string::npos) << shown;
-        } else {
-            EXPECT_NE(shown.find("Payment not confirmed yet"), std::string::npos) << shown;
-        }
-        EXPECT_EQ(endsHeard(), 0u) << "the end was heard before Done";
-
-        EXPECT_ACCEPTED(ui.tap("Done"));
-        ui.advance(1);
-        ui.drain();
-        afterTheEnd();
-        EXPECT_EQ(endsHeard(), 1u);
-        expectHeard(heard, heard == EndHeard::paid ? "REF-PLATFORM" : nullptr);
-        EXPECT_EQ(server.requestCount("POST", kChargePath), 1u);
-        EXPECT_FALSE(host->presentedViewController());
-        EXPECT_FALSE(LaunchOutcome::open());
     }
 }

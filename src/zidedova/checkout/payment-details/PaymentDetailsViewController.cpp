@@ -796,12 +796,9 @@ void PaymentDetailsViewController::handleError(const std::shared_ptr<RazuzError>
 }
 
 void PaymentDetailsViewController::handleLookupFailure(const PaymentDetailsViewModel::LookupFailure& failure) {
-    // An earlier attempt may have been paid: the checkout ends on the
-    // platform's word, and the lookup's own failure is not what the person reads.
-    if (outcome->orderMayBePaid()) {
-        showReceiptOrFinish(failure.error);
-        return;
-    }
+    // A lookup charges nothing, so its failure says nothing of the order, also
+    // while an earlier attempt may have been paid: that attempt is settled where
+    // it always is, when the person pays again or leaves.
     using Lookup = PaymentDetailsViewModel::Lookup;
     switch (failure.lookup) {
     case Lookup::bankPlans:
