@@ -352,6 +352,8 @@ bool rowReads(HostSession& s, const std::string& english) {
 void verifyOnReceipt(HostSession& s, const std::string& what, const std::function<void()>& customerPays) {
     s.waitUntil([&] { return rowReads(s, shown::kWalletNotPaid); }, "the receipt to say the payment is not received");
     s.tap("Verify Payment");
+    // The person is told it is not paid yet, and what to do.
+    s.waitForToast(shown::kWalletNotPaidYet);
     s.settleFor(0.5);
     if (rowReads(s, shown::kWalletPaid) || !rowReads(s, shown::kWalletNotPaid))
         throw ScenarioFailed("the receipt confirmed a wallet payment the customer has not made");

@@ -408,8 +408,14 @@ void HostSession::waitForToast(const std::string& english) {
     std::shared_ptr<ui::View> seen;
     waitUntil(
         [&] {
-            for (auto& [view, toast] : toastsOnScreen())
-                if (toast == text) seen = view;
+            // A toast already waited for, or left by the scenario before, is not this one.
+            for (auto& [view, toast] : toastsOnScreen()) {
+                const bool before = std::any_of(toastsBefore_.begin(), toastsBefore_.end(),
+                                                [&view = view](const std::weak_ptr<ui::View>& old) {
+                                                    return old.lock() == view;
+                                                });
+                if (toast == text && !before) seen = view;
+            }
             return seen != nullptr;
         },
         "the toast \"" + text + "\"");

@@ -47,6 +47,8 @@ std::string inLanguage(const std::string& english, const std::string& language) 
         {"Scan this code with your wallet app to pay.", "امسح هذا الرمز بتطبيق محفظتك للدفع."},
         {"Send a payment request to my wallet", "أرسل طلب دفع إلى محفظتي"},
         {"We haven't received your wallet payment yet.", "لم يصلنا الدفع من محفظتك بعد."},
+        {"We haven't received your wallet payment yet. Approve it in your wallet app, then tap Verify Payment again.",
+         "لم يصلنا الدفع من محفظتك بعد. وافق عليه في تطبيق محفظتك، ثم اضغط «التحقق من الدفع» مرة أخرى."},
         {"Your wallet payment is confirmed.", "تم تأكيد الدفع من محفظتك."},
         {"Total", "الإجمالي"},
         {"Wallet mobile number", "رقم موبايل المحفظة"},

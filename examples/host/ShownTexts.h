@@ -16,6 +16,8 @@ inline constexpr const char* kMobileNumber = "Wallet mobile number";
 inline constexpr const char* kScanToPay = "Scan this code with your wallet app to pay.";
 inline constexpr const char* kWalletNotPaid = "We haven't received your wallet payment yet.";
 inline constexpr const char* kWalletPaid = "Your wallet payment is confirmed.";
+inline constexpr const char* kWalletNotPaidYet =
+    "We haven't received your wallet payment yet. Approve it in your wallet app, then tap Verify Payment again.";
 inline constexpr const char* kTotal = "Total";
 inline constexpr const char* kPointsHistory = " Points history";
 inline constexpr const char* kVouchersHistory = " Vouchers history";

@@ -167,9 +167,13 @@ TEST_F(ChooseCard, AFailedListIsShownAndReported) {
     waitUntil([&] { return callbacks.errors.count() > 0; });
     ASSERT_EQ(callbacks.errors.count(), 1u);
     EXPECT_EQ(callbacks.errors.calls[0]->message, "Session expired");
-    EXPECT_EQ(ui.lastToast(), "Session expired");
+    // Said in the panel too, where the cards would be: not an empty wallet.
+    const std::string notLoaded = "Your saved cards could not be loaded. Tap Try again.";
+    EXPECT_EQ(ui.lastToast(), notLoaded);
     EXPECT_FALSE(ui.progressVisible());
     EXPECT_EQ(panel.lock()->tableView.lock()->numberOfRows(0), 0);
+    EXPECT_NO_THROW(ui.find<ui::Label>(notLoaded)) << ui.screenText();
+    EXPECT_NO_THROW(ui.find<ui::Button>("Try again"));
     EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>("Close")));
     ui.advance(0.3);
     ui.drain();

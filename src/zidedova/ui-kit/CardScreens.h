@@ -56,6 +56,9 @@ public:
     virtual const std::vector<SavedCard>& savedCards() const = 0;
     // Shows `cards` (the checkout hands it the list with a newly added card appended).
     virtual void showCards(const std::vector<SavedCard>& cards) = 0;
+    // Asks the platform for the customer's cards again (after an added card
+    // whose outcome is not known, so a card the platform holds is shown).
+    virtual void reloadSavedCards() = 0;
 
     // Frames the panel, starts loading the cards and keeps the callbacks.
     virtual void setUp(ui::Rect frame, std::function<void(SavedCard)> successCardBlock,

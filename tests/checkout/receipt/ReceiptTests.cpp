@@ -393,13 +393,19 @@ TEST_F(Receipt, BackDoesWhatDoneDoesAndBothForgetThePointsToRedeem) {
 }
 
 TEST_F(Receipt, VerifyingAWalletRequestFollowsTheServersLatestAnswer) {
-    // Not paid yet (no status code), another order's record, then paid.
-    std::vector<std::string> answers{R"({"referenceNumber":"REF-7","merchantRefNumber":"R1"})",
-                                     R"({"referenceNumber":"REF-2","merchantRefNumber":"R2","statusCode":200})",
-                                     R"({"referenceNumber":"REF-7","merchantRefNumber":"R1","statusCode":200})"};
+    // Waiting for the customer's approval (asked three times, as any answer
+    // without a description is), not paid yet (no status code), another
+    // order's record, then paid.
+    const auto waiting = FakeReply::json(
+        202, R"({"statusCode":202,"code":"PAYMENT_PENDING","referenceNumber":"REF-7","merchantRefNumber":"R1"})");
+    std::vector<FakeReply> answers{
+        waiting, waiting, waiting,
+        FakeReply::json(200, R"({"referenceNumber":"REF-7","merchantRefNumber":"R1"})"),
+        FakeReply::json(200, R"({"referenceNumber":"REF-2","merchantRefNumber":"R2","statusCode":200})"),
+        FakeReply::json(200, R"({"referenceNumber":"REF-7","merchantRefNumber":"R1","statusCode":200})")};
     size_t asked = 0;
     server.route("POST", kCheckPaymentPath, [&](const RecordedRequest&) {
-        auto reply = FakeReply::json(200, answers.at(std::min(asked++, answers.size() - 1)));
+        auto reply = answers.at(std::min(asked++, answers.size() - 1));
         reply.delaySeconds = 0.2;
         return reply;
     });
@@ -418,12 +424,18 @@ TEST_F(Receipt, VerifyingAWalletRequestFollowsTheServersLatestAnswer) {
 
     const std::vector<std::string> approve{"Approve the payment in your wallet app, then tap Verify Payment."};
     auto rows = [&] { return ui.rowTexts(); };
-    for (int notYet = 0; notYet < 2; ++notYet) {
+    for (int notYet = 0; notYet < 3; ++notYet) {
         verify();
+        settle();
+        // The person is told it is not paid yet and what to do, not left with nothing changed.
+        EXPECT_EQ(ui.lastToast(), "We haven't received your wallet payment yet. Approve it in your wallet app, then "
+                                  "tap Verify Payment again.");
         EXPECT_EQ(rows().front(), std::vector<std::string>{"We haven't received your wallet payment yet."});
         EXPECT_EQ(colourOf("We haven't received your wallet payment yet."), kRed);
         EXPECT_FALSE(ui.find<ui::Button>("Verify Payment")->isHidden());
         EXPECT_EQ(rows().back(), approve);
+        ui.advance(10);  // the toast has gone before the next check
+        ui.drain();
     }
 
     verify();
@@ -436,7 +448,7 @@ TEST_F(Receipt, VerifyingAWalletRequestFollowsTheServersLatestAnswer) {
     EXPECT_EQ(ui.screenText().find("Approve the payment"), std::string::npos) << ui.screenText();
 
     auto sent = server.requests();
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 6u);
     EXPECT_EQ(sent[0].query, "source=SDK_IOS");
     // Asked by the order's reference, not the payment's.
     EXPECT_EQ(sent[0].jsonBody().value("orderRefNo", ""), "R1");

@@ -47,7 +47,7 @@ TEST_F(OtherMethods, AWalletNotificationGoesToTheTypedNumberAndIsReportedAfterTh
     EXPECT_FALSE(host->presentedViewController());
 }
 
-TEST_F(OtherMethods, AnAcceptedCouponDiscountsTheChargeAndARejectedOneOnlySaysWhy) {
+TEST_F(OtherMethods, AnAcceptedCouponDiscountsTheChargeAndARejectedOrMissingOneOnlySaysWhy) {
     server.route("GET", kCardsPath,
                  FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","cards":[{"brand":"Visa","lastFourDigits":"4242",)"
                                       R"("token":"tok-4242"}]})"));
@@ -56,6 +56,11 @@ TEST_F(OtherMethods, AnAcceptedCouponDiscountsTheChargeAndARejectedOneOnlySaysWh
     chooseMethod("Card");
     waitForServer();
     pickSavedCard();
+    // Nothing typed: the person is told to type a code, and nothing is asked.
+    EXPECT_ACCEPTED(ui.tap("Apply"));
+    waitForServer();
+    EXPECT_EQ(ui.lastToast(), "Type a voucher code, then tap Apply.");
+    EXPECT_TRUE(sent("POST", kCouponPath).empty());
     EXPECT_ACCEPTED(ui.type("Voucher code", "nope"));
     EXPECT_ACCEPTED(ui.tap("Apply"));
     waitForServer();

@@ -329,7 +329,13 @@ void AddAddressController::applyGeocodedPlace(const std::optional<PlacesModel>& 
     // The maps service names places its own way: each row takes the entry of
     // the lookups that the found name stands for, read as a person reads it,
     // and the person is told which rows are still theirs to pick.
-    if (error || !place) {
+    // A lookup that failed says nothing of where the person is: it is not
+    // a place the lookups do not serve.
+    if (error) {
+        showToast(Localized::string("location_lookup_failed"));
+        return;
+    }
+    if (!place) {
         showToast(Localized::string("location_not_matched"));
         return;
     }

@@ -8,6 +8,9 @@
 #include "zidedova/platform/ui/GestureRecognizer.h"
 #include "zidedova/platform/ui/Switch.h"
 #include "zidedova/platform/ui/TextInput.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
+#include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/RequestFailure.h"
 #include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/Toast.h"
 
@@ -77,6 +80,10 @@ void AddCardViewController::bindViewModel() {
                           .subscribe([weakSelf](const std::shared_ptr<RazuzError>& error) {
                               if (auto self = weakSelf.lock()) self->handleError(error);
                           }));
+    disposeBag.insert(viewModel.saveFailed.observeOn(rx::MainScheduler::instance())
+                          .subscribe([weakSelf](const std::shared_ptr<RazuzError>& error) {
+                              if (auto self = weakSelf.lock()) self->handleSaveFailure(error);
+                          }));
     bindLoading(viewModel);
     controller().goBack = [weakSelf] {
         if (auto self = weakSelf.lock()) self->dismissOrPop();
@@ -112,6 +119,21 @@ void AddCardViewController::saveCard(std::optional<std::string> refusalKey, std:
 void AddCardViewController::handleError(const std::shared_ptr<RazuzError>& error) {
     // Every failure is shown here, whoever opened the form: an opener only hears it.
     showToast(failureText(error));
+    if (errorBlock) errorBlock(error);
+}
+
+void AddCardViewController::handleSaveFailure(const std::shared_ptr<RazuzError>& error) {
+    if (!error) return;
+    // The platform's own refusal says why; otherwise the person learns
+    // whether the card was saved: a reply lost or unreadable may follow a
+    // save, and the card must not be added twice. The opener hears the
+    // failure as it came (a list it shows is asked for again when the
+    // outcome is not known).
+    if (refusedByPlatform(*error)) {
+        showToast(failureText(error));
+    } else {
+        showToast(Localized::string(LaunchOutcome::outcomeUnknown(*error) ? "card_save_unknown" : "card_not_saved"));
+    }
     if (errorBlock) errorBlock(error);
 }
 

@@ -44,6 +44,7 @@ public:
     virtual void bindViewModel();
     void saveCard(std::optional<std::string> refusalKey, std::shared_ptr<CardDetailsModel> card, AddCardView* form);
     void handleError(const std::shared_ptr<RazuzError>& error);
+    void handleSaveFailure(const std::shared_ptr<RazuzError>& error);
     void handleSavedCard(const std::shared_ptr<CardDetails>& reply);
     void show3DSAuthentication(const std::shared_ptr<CardDetails>& reply);
     // A card typed on the payment screen, kept on the device: no token.

@@ -19,7 +19,7 @@ void CardDetailsViewModel::saveCard(const std::shared_ptr<CardDetailsModel>& car
                                     self->saving_ = false;
                                     self->isLoading.setValue(false);
                                     if (failure) {
-                                        self->error.onNext(failure);
+                                        self->saveFailed.onNext(failure);
                                     } else if (reply) {
                                         self->savedCard.onNext(reply);
                                     }

@@ -19,6 +19,9 @@ class CardDetailsViewModel : public std::enable_shared_from_this<CardDetailsView
 public:
     Observable<bool> isLoading{false};
     rx::PublishSubject<std::shared_ptr<RazuzError>> error;
+    // A save request that failed: the person reads whether the card was
+    // saved, which `error`'s words alone do not say.
+    rx::PublishSubject<std::shared_ptr<RazuzError>> saveFailed;
     rx::PublishSubject<std::shared_ptr<CardDetails>> savedCard;
     rx::DisposeBag disposable;
     std::optional<ViewControllerType> controllerType = ViewControllerType::addCard;

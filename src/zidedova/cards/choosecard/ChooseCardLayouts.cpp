@@ -54,9 +54,15 @@ std::vector<std::shared_ptr<ui::View>> chooseCardLayout(const std::shared_ptr<ui
     auto table = ui::make<ui::TableView>(Rect(0, 70, width, 300));
     auto height = table->heightAnchor().constraint(300);
     height->setActive(true);
+    auto failure = layout::label(Rect(20, 70, width - 40, 60));
+    failure->setNumberOfLines(0);
+    failure->setHidden(true);
+    auto tryAgain = layout::actionButton(panel, Rect(20, 140, width - 40, 44), &ChooseCardView::tryAgainButtonAction);
+    tryAgain->setTitle(Localized::string("try_again"), ui::ControlState::normal);
+    tryAgain->setHidden(true);
     auto add = layout::actionButton(panel, Rect(20, 390, width - 40, 50), &ChooseCardView::addNewCardButtonAction);
     add->setTitle(Localized::string("Add New Card"), ui::ControlState::normal);
-    layout::addSubviews(*base, {title, dismiss, table, add});
+    layout::addSubviews(*base, {title, dismiss, table, failure, tryAgain, add});
     panel->addSubview(base);
     panel->baseView = base;
     panel->labelHeader = title;
@@ -64,6 +70,8 @@ std::vector<std::shared_ptr<ui::View>> chooseCardLayout(const std::shared_ptr<ui
     panel->tableView = table;
     panel->heightTableView = height;
     panel->addNewCardButton = add;
+    panel->failureLabel = failure;
+    panel->tryAgainButton = tryAgain;
     return {panel};
 }
 

@@ -1,12 +1,12 @@
 #include "zidedova/cards/choosecard/ChooseCardView.h"
 
-#include "zidedova/core/FailureText.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/LayoutConstraint.h"
 #include "zidedova/platform/ui/Nib.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/services/CardInfo.h"
+#include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"
 #include "zidedova/ui-kit/Toast.h"
@@ -70,6 +70,11 @@ void ChooseCardView::loadSavedCards() {
         table->registerNib(ui::Nib("CardListTableViewCell"), "CardListTableViewCell");
     }
     bindViewModel();
+    requestSavedCards();
+}
+
+void ChooseCardView::requestSavedCards() {
+    showLoadFailure(false);
     auto viewModel = helper().viewModel;
     viewModel->isLoading.setValue(true);
     CardInfo::shared().getSavedCards(
@@ -77,6 +82,20 @@ void ChooseCardView::loadSavedCards() {
             // A reply without a list shows no cards.
             model.cards.onNext(cards.value_or(std::vector<SavedCard>{}));
         }));
+}
+
+void ChooseCardView::reloadSavedCards() { requestSavedCards(); }
+
+void ChooseCardView::tryAgainButtonAction() { requestSavedCards(); }
+
+// A list that could not be loaded must not read as a customer without cards:
+// the panel says so and offers to ask again.
+void ChooseCardView::showLoadFailure(bool failed) {
+    if (auto label = failureLabel.lock()) {
+        label->setText(failed ? std::optional<std::string>(Localized::string("saved_cards_not_loaded")) : std::nullopt);
+        label->setHidden(!failed);
+    }
+    if (auto button = tryAgainButton.lock()) button->setHidden(!failed);
 }
 
 void ChooseCardView::bindViewModel() {
@@ -99,7 +118,11 @@ void ChooseCardView::bindViewModel() {
     disposeBag.insert(viewModel.error.observeOn(main).subscribe([weakSelf](const std::shared_ptr<RazuzError>& error) {
         auto self = weakSelf.lock();
         if (!self) return;
-        showToast(failureText(error));
+        // Rows of an earlier list stay: they are cards the customer has.
+        if (auto height = self->heightTableView.lock())
+            height->setConstant(cardTableHeight(self->helper().viewModel->savedCards.size()));
+        self->showLoadFailure(true);
+        showToast(Localized::string("saved_cards_not_loaded"));
         if (self->errorCardBlock) self->errorCardBlock(error);
     }));
     helper().didSelectCard = [weakSelf](SavedCard card) {

@@ -29,6 +29,9 @@ public:
     std::weak_ptr<ui::LayoutConstraint> heightTableView;
     std::weak_ptr<ui::Button> addNewCardButton;
     std::weak_ptr<ui::Button> dismissButton;
+    // Shown, in place of the rows, while the list could not be loaded.
+    std::weak_ptr<ui::Label> failureLabel;
+    std::weak_ptr<ui::Button> tryAgainButton;
     rx::DisposeBag disposeBag;
 
     std::function<void(SavedCard)> successCardBlock;
@@ -51,9 +54,11 @@ public:
     virtual void bindViewModel();
     void addNewCardButtonAction();
     void dismissButtonAction();
+    void tryAgainButtonAction();
 
     const std::vector<SavedCard>& savedCards() const override;
     void showCards(const std::vector<SavedCard>& cards) override;
+    void reloadSavedCards() override;
     void setUp(ui::Rect frame, std::function<void(SavedCard)> successCardBlock,
                std::function<void(std::shared_ptr<RazuzError>)> errorCardBlock, std::function<void()> selectAddNewCard,
                std::function<void()> selectDismissView) override;
@@ -68,6 +73,8 @@ public:
 
 private:
     void select(const SavedCard& card);
+    void requestSavedCards();
+    void showLoadFailure(bool failed);
     std::shared_ptr<ChooseCardHelper> helper_;
 };
 

@@ -13,6 +13,7 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/services/CardInfo.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
+#include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"
@@ -135,6 +136,9 @@ void SavedCardsViewController::addNewCardButtonAction() {
             // The form has shown it to the person already.
             if (self->errorBlock) self->errorBlock(error);
             LaunchChannels::shared().error.onNext(error);
+            // A save whose outcome is not known may have kept the card: the
+            // list shows what the platform holds.
+            if (error && LaunchOutcome::outcomeUnknown(*error)) self->loadSavedCards();
         },
         [weakSelf](SavedCard card) {
             auto self = weakSelf.lock();

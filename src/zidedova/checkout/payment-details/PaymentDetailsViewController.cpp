@@ -741,7 +741,14 @@ void PaymentDetailsViewController::presentAddCard(ViewControllerType controllerT
     flow->setControllerType(controllerType);
     auto weak = weakSelf();
     screen->setupAddCardView(
-        "", [] {}, [](std::shared_ptr<RazuzError>) {},
+        "", [] {},
+        [weak](std::shared_ptr<RazuzError> error) {
+            // The form has told the person. A save whose outcome is not known
+            // may have kept the card: the chooser shows what the platform holds.
+            auto self = weak.lock();
+            if (!self || !error || !self->chooseCardView || !LaunchOutcome::outcomeUnknown(*error)) return;
+            self->chooseCardView->reloadSavedCards();
+        },
         [weak](SavedCard card) {
             if (auto self = weak.lock()) self->handleAddedNewCard(card);
         },

@@ -15,6 +15,7 @@
 #include "zidedova/services/InstallmentPlansInfo.h"
 #include "zidedova/services/PaymentInfo.h"
 #include "zidedova/ui-kit/Localized.h"
+#include "zidedova/ui-kit/RequestFailure.h"
 #include "zidedova/ui-kit/TextInputTableViewCell.h"
 #include "zidedova/ui-kit/Toast.h"
 
@@ -248,6 +249,11 @@ void PaymentDetailsViewModel::handleCouriersResponse(std::optional<std::vector<s
 // ---- Coupons and plans ----
 
 void PaymentDetailsViewModel::validateCoupon(const std::string& coupon) {
+    // Nothing to check: the person is told, and nothing is sent.
+    if (foundation::trimmingWhitespaceAndNewlines(coupon).empty()) {
+        toastKey("voucher_code_empty");
+        return;
+    }
     isLoading.setValue(true);
     double amount = chargeAmount();
     std::weak_ptr<PaymentDetailsViewModel> weak = weak_from_this();
@@ -258,8 +264,11 @@ void PaymentDetailsViewModel::validateCoupon(const std::string& coupon) {
             if (!self) return;
             self->isLoading.setValue(false);
             if (failure) {
-                // Only the server's words reach the customer; the checkout goes on without a discount.
-                showToast(failureText(failure));
+                // The checkout goes on without a discount. The platform's
+                // refusal says why; any other failure means the code was
+                // not checked at all.
+                showToast(refusedByPlatform(*failure) ? failureText(failure)
+                                                      : Localized::string("voucher_not_checked"));
                 return;
             }
             LoyaltyInfo::shared().voucher = std::make_shared<PromoCodeParams>(coupon, couponPartnerId, amount);

@@ -40,9 +40,10 @@ void AddVoucherTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {
 
 void AddVoucherTableViewCell::validateCoupon() {
     auto field = voucherCodeTextField.lock();
-    if (!field || !field->text() || !viewModel || !viewModel->validateCouponButtonAction) return;
+    if (!field || !viewModel || !viewModel->validateCouponButtonAction) return;
     auto model = viewModel;
-    model->validateCouponButtonAction(*field->text());
+    // A field never typed in is as empty as one cleared: the checkout says to type a code.
+    model->validateCouponButtonAction(field->textOrEmpty());
 }
 
 void VoucherAppliedTableViewCell::setup(const std::shared_ptr<RowViewModel>& row) {

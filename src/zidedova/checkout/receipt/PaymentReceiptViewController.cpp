@@ -13,6 +13,7 @@
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/services/PaymentStatusAnswer.h"
 #include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
+#include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/Toast.h"
 
@@ -125,6 +126,11 @@ void PaymentReceiptViewController::handleVerification(const PaymentReceiptViewMo
         auto unknown = anotherAmountError(*reply->paymentAmount, *charged);
         showToast(failureText(unknown));
         viewModel.outcome->decide(std::move(unknown));
+    } else {
+        // Not paid yet (the request still waits for the customer, or the
+        // answer is no paid record of this order): the person is told so,
+        // and what to do, rather than seeing nothing change.
+        showToast(Localized::string("verify_r2p_not_paid_yet"));
     }
     if (auto button = verifyButton.lock()) button->setHidden(verified);
     controller().r2pVerified = verified;
