@@ -89,8 +89,7 @@ std::shared_ptr<DigitsOnlyReader> DigitsOnlyReader::shared() {
     return reader;
 }
 
-bool DigitsOnlyReader::shouldChangeCharactersIn(ui::TextField& field, ui::Range range,
-                                                const std::string& replacement) {
+bool DigitsOnlyReader::shouldChangeCharactersIn(ui::TextField& field, ui::Range range, const std::string& replacement) {
     return cardKeystrokeGoesOn(field, range, replacement, false);
 }
 

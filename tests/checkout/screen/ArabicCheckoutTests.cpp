@@ -82,7 +82,6 @@ TEST_F(ArabicCheckout, ThePlatformsEnglishRefusalReadsInArabicAndReachesTheHostA
     EXPECT_EQ(test::errorIn(callbacks.completed[0])->message, "Card declined");
 }
 
-
 // Where a count meets a noun the noun takes the form the language gives that
 // number: Arabic counts months in its own forms, English in its two.
 TEST_F(ArabicCheckout, InstallmentTilesCountTheirMonthsAsTheLanguageDoes) {

@@ -41,7 +41,7 @@ TEST_F(CardBranch, TypedCardIsCheckedByLengthOnly) {
         makeViewModel();
         vm->selectedPaymentMethod = method("PayUsingCC");
         vm->selectedCard = savedCard();  // replaced by the typed card, or by none
-        driver.advance(4);  // the last case's words have gone: the same words again would not show twice
+        driver.advance(4);               // the last case's words have gone: the same words again would not show twice
         driver.drain();
         auto before = driver.toasts().size();
         confirm(c.row);

@@ -61,11 +61,11 @@ void HeaderRedeemPoints::setup(const std::shared_ptr<SectionViewModel>& section)
         double balance = account ? account->balance.value_or(0) : 0;
         double money = account && account->monetaryValue ? foundation::leadingDouble(*account->monetaryValue) : 0;
         // A table may word the whole line around the numbers; else the words are joined with them.
-        auto line = Localized::filledIfTemplate("you_have", {});
-        label->setText(line ? Localized::counted("you_have", pointsText(balance), {foundation::format2f(money), currency()})
-                            : Localized::string("you_have") + ", " + pointsText(balance) + " " +
-                                  Localized::string("points") + " = " + foundation::format2f(money) + " " +
-                                  currency());
+        const bool worded = Localized::filledIfTemplate("you_have", {}).has_value();
+        label->setText(
+            worded ? Localized::counted("you_have", pointsText(balance), {foundation::format2f(money), currency()})
+                   : Localized::string("you_have") + ", " + pointsText(balance) + " " + Localized::string("points") +
+                         " = " + foundation::format2f(money) + " " + currency());
     }
 }
 
