@@ -13,6 +13,7 @@
 #include <string>
 
 #include "zidedova/platform/foundation/Bundle.h"
+#include "zidedova/platform/foundation/LocalizedText.h"
 #include "zidedova/platform/foundation/StringsTable.h"
 
 namespace zidedova {
@@ -58,7 +59,7 @@ std::multiset<std::string> entryArguments(const std::string& text) {
 // tests, which fail on any key the tables lack.
 std::set<std::string> literalKeysInSources() {
     static const std::regex call(
-        R"((?:(?:Localized::(?:string|format|filledIfTemplate|withName)|toastKey|titled|textRow|pickerRow|amountLine|textLine|showInputAlert|\bline)\(|componentFailure\(\s*ErrorCode::\w+,)\s*"((?:[^"\\]|\\.)*)\")");
+        R"((?:(?:Localized::(?:string|format|filledIfTemplate|withName|counted)|toastKey|titled|textRow|pickerRow|amountLine|textLine|showInputAlert|\bline)\(|componentFailure\(\s*ErrorCode::\w+,)\s*"((?:[^"\\]|\\.)*)\")");
     std::set<std::string> keys;
     const fs::path sources = fs::path(foundation::Bundle::framework().bundlePath()) / ".." / "src" / "zidedova";
     EXPECT_TRUE(fs::is_directory(sources)) << sources;
@@ -73,6 +74,35 @@ std::set<std::string> literalKeysInSources() {
         }
     }
     return keys;
+}
+
+// The plural categories a language's rules give the counts a screen shows:
+// whole numbers and a few with decimals.
+std::set<std::string> categoriesInUse(const std::string& language) {
+    std::set<std::string> used;
+    for (int n = 0; n <= 1000; ++n) used.insert(foundation::pluralCategory(n, language));
+    for (double n : {0.5, 1.5, 2.25, 10.75}) used.insert(foundation::pluralCategory(n, language));
+    return used;
+}
+
+// An entry's arguments: a plain entry's, or, for an entry of plural forms,
+// its "other" form's, after checking that each category the language's rules
+// use has a form and that no form takes an argument the "other" one does not.
+std::multiset<std::string> checkedArguments(const std::string& text, const std::string& language) {
+    const auto forms = foundation::pluralForms(text);
+    if (forms.empty()) return entryArguments(text);
+    std::map<std::string, std::string> byCategory;
+    for (const auto& form : forms) EXPECT_TRUE(byCategory.emplace(form.category, form.text).second) << text;
+    for (const auto& category : categoriesInUse(language))
+        EXPECT_TRUE(byCategory.count(category)) << "no \"" << category << "\" form (" << language << "): " << text;
+    if (!byCategory.count("other")) return {};
+    const auto other = entryArguments(byCategory["other"]);
+    const std::set<std::string> allowed(other.begin(), other.end());
+    for (const auto& form : forms) {
+        for (const auto& argument : entryArguments(form.text))
+            EXPECT_TRUE(allowed.count(argument)) << form.category << " form takes %" << argument << ": " << text;
+    }
+    return other;
 }
 
 bool entryLooksLikeAKey(const std::string& text) {
@@ -97,7 +127,8 @@ TEST(StringsTables, EnglishAndArabicHoldTheSameKeysWithTheSameArguments) {
         SCOPED_TRACE(key);
         auto translated = arabic.find(key);
         ASSERT_NE(translated, arabic.end()) << "no Arabic text";
-        EXPECT_EQ(entryArguments(translated->second), entryArguments(text)) << text << " / " << translated->second;
+        EXPECT_EQ(checkedArguments(translated->second, "ar"), checkedArguments(text, "en"))
+            << text << " / " << translated->second;
         EXPECT_TRUE(hasArabicLetters(translated->second)) << "not translated: " << translated->second;
         EXPECT_FALSE(entryLooksLikeAKey(text)) << "the English text is a key: " << text;
         EXPECT_FALSE(text.empty());

@@ -177,11 +177,15 @@ TEST(LocalizedText, AMissingKeyShowsAsItselfAndIsRecordedOncePerLanguage) {
 TEST(LocalizedText, ATemplateEntryTakesItsArgumentsWhereItsLanguagePutsThem) {
     RazuzSDKConfigurationManager::shared().appLanguage = "ar-eg";
     EXPECT_EQ(Localized::withName("thank_you_for_choosing_us", "زارفي"), "شكرًا لاختيارك زارفي");
-    EXPECT_EQ(Localized::filledIfTemplate("you_have", {"150.0", "15.0", "EGP"}), "لديك 150.0 نقطة بقيمة 15.0 EGP");
+    EXPECT_EQ(Localized::counted("you_have", "150.0", {"15.0", "EGP"}), "لديك 150.0 نقطة بقيمة 15.0 EGP");
+    EXPECT_EQ(Localized::counted("you_have", "1", {"0.10", "EGP"}), "لديك نقطة واحدة بقيمة 0.10 EGP");
     EXPECT_FALSE(Localized::filledIfTemplate("points", {"1"}));  // a plain word: the caller joins it
     RazuzSDKConfigurationManager::shared().appLanguage = "EN";
     EXPECT_EQ(Localized::withName("order_number", "Razuz", true), "Razuz order number");
     EXPECT_EQ(Localized::format("%@%% OFF", {"15.0"}), "15.0% OFF");
+    EXPECT_EQ(Localized::counted("you_have", "1", {"0.10", "EGP"}), "You have 1 point, worth 0.10 EGP");
+    EXPECT_EQ(Localized::counted("you_have", "1.5", {"0.15", "EGP"}), "You have 1.5 points, worth 0.15 EGP");
+    EXPECT_EQ(Localized::counted("order_number", "2"), "2 order number");  // an entry without forms is taken whole
     RazuzSDKConfigurationManager::shared().appLanguage.reset();
 }
 

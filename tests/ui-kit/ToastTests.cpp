@@ -83,6 +83,32 @@ TEST_F(ToastTest, ATimedOutToastFadesAfterThreeSecondsAndReportsNoTap) {
     EXPECT_EQ(tapped, false);
 }
 
+// A refusal met again while its words are on screen is one message: the toast
+// stays, counted afresh from the last time, and a new one shows once it has gone.
+TEST_F(ToastTest, TheSameTextAgainKeepsTheToastOnScreenRatherThanAddingOne) {
+    showToast(std::string("Only digits"));
+    showToast(std::string("Only digits"));  // still fading in
+    pump.advance(0.2);
+    EXPECT_EQ(ui.toasts(), std::vector<std::string>{"Only digits"});
+    pump.advance(2.0);
+    showToast(std::string("Only digits"));
+    pump.advance(1.2);  // the first time's three seconds and fade are over
+    EXPECT_EQ(ui.toasts(), std::vector<std::string>{"Only digits"});
+    pump.advance(1.8);  // three seconds after the last time
+    pump.advance(0.2);
+    EXPECT_TRUE(ui.toasts().empty());
+    showToast(std::string("Only digits"));
+    showToast(std::string("Something else"));
+    pump.advance(0.2);
+    EXPECT_EQ(ui.toasts(), (std::vector<std::string>{"Only digits", "Something else"}));
+
+    // Waiting in the queue, it is not queued twice.
+    ToastManager::shared().isQueueEnabled = true;
+    showToast(std::string("Queued"));
+    showToast(std::string("Queued"));
+    EXPECT_EQ(queuedToasts(*window).size(), 1u);
+}
+
 TEST_F(ToastTest, ATapDismissesAtOnceAndReportsTheTapOnce) {
     int calls = 0;
     std::optional<bool> tapped;

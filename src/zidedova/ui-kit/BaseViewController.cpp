@@ -48,12 +48,14 @@ void BaseViewController::showTextFieldAlert(const std::optional<std::string>& ti
                                             const std::optional<std::string>& message,
                                             const std::optional<std::string>& placeholder,
                                             ui::KeyboardType keyboardType, const std::vector<std::string>& actions,
-                                            TextFieldAlertHandler handler, bool secureTextEntry) {
+                                            TextFieldAlertHandler handler, bool secureTextEntry,
+                                            const std::shared_ptr<ui::TextFieldDelegate>& fieldDelegate) {
     auto alert = ui::AlertController::create(title, message, ui::AlertController::Style::alert);
     alert->addTextField([&](ui::TextField& field) {
         field.setPlaceholder(placeholder);
         field.setKeyboardType(keyboardType);
         field.setSecureTextEntry(secureTextEntry);
+        if (fieldDelegate) field.setDelegate(fieldDelegate);
         digits::readDigits(field);
     });
     std::weak_ptr<ui::AlertController> weakAlert = alert;

@@ -4,6 +4,7 @@
 // root of a navigation stack.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "zidedova/platform/ui/GestureRecognizer.h"
 #include "zidedova/platform/ui/TextInput.h"
 #include "zidedova/platform/ui/ViewController.h"
+
+namespace zidedova::ui {
+class TextFieldDelegate;
+}
 
 namespace zidedova {
 
@@ -23,11 +28,14 @@ public:
     virtual void dismissOrPop();
     // An alert with one text field and one button per title, in order. Pass
     // `secureTextEntry` for secrets (a CVV, a one-time code): the field hides
-    // what is typed.
+    // what is typed. `fieldDelegate` (held weakly, as a field holds its
+    // delegate) judges each keystroke; without one a numeric keyboard's field
+    // reads Arabic digits as digits.
     virtual void showTextFieldAlert(const std::optional<std::string>& title, const std::optional<std::string>& message,
                                     const std::optional<std::string>& placeholder, ui::KeyboardType keyboardType,
                                     const std::vector<std::string>& actions, TextFieldAlertHandler handler,
-                                    bool secureTextEntry = false);
+                                    bool secureTextEntry = false,
+                                    const std::shared_ptr<ui::TextFieldDelegate>& fieldDelegate = nullptr);
     // "Cancel" and "Settings"; "Settings" opens the application's settings page when it can.
     virtual void showSettingsAlert(const std::optional<std::string>& title, const std::optional<std::string>& message);
 

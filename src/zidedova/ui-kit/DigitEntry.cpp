@@ -84,6 +84,17 @@ bool DigitReader::shouldChangeCharactersIn(ui::TextField& field, ui::Range range
     return !retypedAsAscii(field, range, replacement);
 }
 
+std::shared_ptr<DigitsOnlyReader> DigitsOnlyReader::shared() {
+    static const auto reader = std::make_shared<DigitsOnlyReader>();
+    return reader;
+}
+
+bool DigitsOnlyReader::shouldChangeCharactersIn(ui::TextField& field, ui::Range range, const std::string& replacement) {
+    return cardKeystrokeGoesOn(field, range, replacement, false);
+}
+
+bool isCardCVV(const std::string& text) { return text.size() == cardCVVDigits && isAscii(text); }
+
 bool numericKeyboard(ui::KeyboardType keyboard) {
     return keyboard == ui::KeyboardType::numberPad || keyboard == ui::KeyboardType::phonePad ||
            keyboard == ui::KeyboardType::decimalPad;

@@ -4,6 +4,7 @@
 // Arabic-Indic (۰–۹) digits; they are the digits 0–9 and are read, shown and
 // sent as such. A keystroke that a numeric field refuses is refused in words.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,22 @@ public:
     static std::shared_ptr<DigitReader> shared();
     bool shouldChangeCharactersIn(ui::TextField& field, ui::Range range, const std::string& replacement) override;
 };
+
+// The delegate of a field that takes digits and nothing else (a saved card's
+// CVV typed into an alert): Arabic digits are read as digits, anything else is
+// refused in words, as a card field does.
+class DigitsOnlyReader : public ui::TextFieldDelegate {
+public:
+    static std::shared_ptr<DigitsOnlyReader> shared();
+    bool shouldChangeCharactersIn(ui::TextField& field, ui::Range range, const std::string& replacement) override;
+};
+
+// How many digits a card's CVV has, as the add-card form and the card row
+// take it (a partner card has none and is charged without).
+inline constexpr size_t cardCVVDigits = 3;
+
+// Whether `text` can be a card's CVV: that many ASCII digits, nothing else.
+bool isCardCVV(const std::string& text);
 
 // Whether `keyboard` is a numeric one (number, phone or decimal pad).
 bool numericKeyboard(ui::KeyboardType keyboard);

@@ -2,6 +2,7 @@
 
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/platform/foundation/LocalizedText.h"
+#include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Image.h"
 
@@ -13,6 +14,15 @@ std::string Localized::string(const std::string& key) {
 
 std::string Localized::format(const std::string& key, const std::vector<std::string>& args) {
     return foundation::formatTemplate(string(key), args);
+}
+
+std::string Localized::counted(const std::string& key, const std::string& count, const std::vector<std::string>& more) {
+    std::vector<std::string> args{count};
+    args.insert(args.end(), more.begin(), more.end());
+    // The form follows the number as the person reads it ("1.5" is not "1").
+    const auto entry = foundation::localizedPluralText(key, foundation::strictDouble(count),
+                                                       RazuzSDKConfigurationManager::shared().textLanguage());
+    return foundation::formatTemplate(entry, args);
 }
 
 std::string Localized::withName(const std::string& key, const std::string& name, bool nameFirst) {

@@ -22,6 +22,11 @@ public:
     // The entry for `key` filled with `args` through the one safe filler
     // ("%@", "%1$@"), so a language can put the arguments where it reads them.
     static std::string format(const std::string& key, const std::vector<std::string>& args);
+    // Where a count meets a noun: `key`'s entry in the form the language's
+    // plural rules give the count shown as `count` ("12 شهرًا", "1 Month"),
+    // filled as format() fills it with `count` first, then `more`.
+    static std::string counted(const std::string& key, const std::string& count,
+                               const std::vector<std::string>& more = {});
     // `key`'s entry with `name`: in its "%@" when the entry has one, else
     // joined after (or, `nameFirst`, before) the text, as tables without a place for it read.
     static std::string withName(const std::string& key, const std::string& name, bool nameFirst = false);

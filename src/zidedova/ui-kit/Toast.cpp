@@ -27,6 +27,7 @@ char dismissingKey = 0;
 char activeToastsKey = 0;
 char activityViewKey = 0;
 char queueKey = 0;
+char messageKey = 0;
 
 using ToastList = std::vector<std::shared_ptr<ui::View>>;
 
@@ -67,6 +68,17 @@ ui::Point centerPoint(ToastPosition position, double height, const ui::View& hos
     return {bounds.width() / 2, bounds.height() - height / 2 - (padding + insets.bottom)};
 }
 
+void startTimer(const std::weak_ptr<ui::View>& weakHost, const std::shared_ptr<ui::View>& toast, double duration) {
+    std::weak_ptr<ui::View> weakToast = toast;
+    // Held weakly: the toast holds its timer.
+    auto timer = dispatch::Timer::scheduledTimer(duration, [weakHost, weakToast] {
+        auto host = weakHost.lock();
+        auto toast = weakToast.lock();
+        if (host && toast) toastTimerDidFinish(host, toast);
+    });
+    toast->setAssociatedObject(&timerKey, timer);
+}
+
 void present(const std::shared_ptr<ui::View>& host, const std::shared_ptr<ui::View>& toast, double duration,
              ui::Point point) {
     toast->setCenter(point);
@@ -87,15 +99,7 @@ void present(const std::shared_ptr<ui::View>& host, const std::shared_ptr<ui::Vi
         ToastManager::shared().style.fadeDuration, 0, ui::curveEaseOut | ui::allowUserInteraction,
         [toast] { toast->setAlpha(1); },
         [weakHost, weakToast, duration](bool) {
-            auto toast = weakToast.lock();
-            if (!toast) return;
-            // Held weakly: the toast holds its timer.
-            auto timer = dispatch::Timer::scheduledTimer(duration, [weakHost, weakToast] {
-                auto host = weakHost.lock();
-                auto toast = weakToast.lock();
-                if (host && toast) toastTimerDidFinish(host, toast);
-            });
-            toast->setAssociatedObject(&timerKey, timer);
+            if (auto toast = weakToast.lock()) startTimer(weakHost, toast, duration);
         });
 }
 
@@ -378,7 +382,26 @@ void showToast(const std::optional<std::string>& text) {
     if (windows.empty()) return;
     std::shared_ptr<ui::View> window = windows.front();
     auto& manager = ToastManager::shared();
-    makeToast(window, *text, manager.duration, manager.position, std::nullopt, nullptr, manager.style, nullptr);
+    // The same refusal met again (a key held down, each digit past a limit)
+    // is one message to read: the one on screen stays longer instead.
+    for (const auto& toast : toastList(*window, &activeToastsKey)) {
+        auto* message = associated<std::string>(*toast, &messageKey);
+        if (!message || *message != *text || toast->associatedObject(&dismissingKey)) continue;
+        // Still fading in, it has no timer yet and gets a whole one when shown.
+        if (auto* timer = associated<std::shared_ptr<dispatch::Timer>>(*toast, &timerKey)) {
+            (*timer)->invalidate();
+            startTimer(window, toast, manager.duration);
+        }
+        return;
+    }
+    for (const auto& toast : toastList(*window, &queueKey)) {
+        auto* message = associated<std::string>(*toast, &messageKey);
+        if (message && *message == *text) return;
+    }
+    auto toast = toastViewForMessage(*window, *text, std::nullopt, nullptr, manager.style);
+    if (!toast) return;
+    toast->setAssociatedObject(&messageKey, *text);
+    showToast(window, toast, manager.duration, manager.position, nullptr);
 }
 
 }  // namespace zidedova

@@ -129,7 +129,9 @@ std::vector<std::shared_ptr<ui::View>> queuedToasts(ui::View& host);
 std::shared_ptr<ui::View> toastActivityView(ui::View& host);
 
 // Shows `text` as a toast on the application's first window with the shared
-// settings. Empty or absent text, or no window, shows nothing.
+// settings. Empty or absent text, or no window, shows nothing. A text already
+// on screen is not shown twice: that toast stays, its time counted afresh (a
+// text waiting in the queue is not queued again).
 void showToast(const std::optional<std::string>& text);
 
 }  // namespace zidedova

@@ -219,6 +219,8 @@ TEST_F(MapSearch, AChosenPlaceIsFoundOnTheMapAndItsPositionGoesBackOnce) {
                                            {2, "The maps are resting", 2},
                                            {3, Localized::string("place_not_found"), 2}}) {
         SCOPED_TRACE(c.row);
+        ui.advance(4);  // the last case's words have gone: the same words again would not show twice
+        ui.drain();
         choose(c.row);
         ASSERT_TRUE(ui.pump().runUntil([&] { return requestsTo(test::kPlaceDetailsPath).size() == c.requests; }));
         settle();

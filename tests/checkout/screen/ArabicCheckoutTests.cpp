@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
+#include "zidedova/checkout/payment-details/InstallmentRows.h"
 
 namespace zidedova {
 namespace {
@@ -79,6 +80,67 @@ TEST_F(ArabicCheckout, ThePlatformsEnglishRefusalReadsInArabicAndReachesTheHostA
     // The host keeps the platform's own words.
     ASSERT_EQ(callbacks.completed.size(), 1u);
     EXPECT_EQ(test::errorIn(callbacks.completed[0])->message, "Card declined");
+}
+
+// Where a count meets a noun the noun takes the form the language gives that
+// number: Arabic counts months in its own forms, English in its two.
+TEST_F(ArabicCheckout, InstallmentTilesCountTheirMonthsAsTheLanguageDoes) {
+    std::string plans = "[";
+    for (int months : {1, 2, 3, 11, 12, 24, 100}) {
+        if (plans.size() > 1) plans += ",";
+        plans += R"({"id":)" + std::to_string(months) + R"(,"installmentPlan":{"id":)" + std::to_string(months) +
+                 R"(,"noOfMonths":)" + std::to_string(months) + R"(,"rate":0}})";
+    }
+    plans += "]";
+    struct Case {
+        std::string language;
+        std::string close;  // the saved-card chooser's close button
+        std::vector<std::string> months;
+    };
+    const Case cases[] = {
+        {"ar-eg", "إغلاق", {"شهر واحد", "شهران", "3 أشهر", "11 شهرًا", "12 شهرًا", "24 شهرًا", "100 شهر"}},
+        {"en-gb", "Close", {"1 Month", "2 Months", "3 Months", "11 Months", "12 Months", "24 Months", "100 Months"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        server.clearRequests();
+        server.route("GET", test::kMerchantPath,
+                     test::FakeReply::json(200, R"({"paymentMethods":[{"code":"PayUsingCC","name":"Card"},)"
+                                                R"({"code":"Installment","name":"Installments"}]})"));
+        server.route("GET", test::kCardsPath,
+                     test::FakeReply::json(200, R"({"statusCode":200,"cards":[{"brand":"Visa","lastFourDigits":"4242",)"
+                                                R"("token":"tok-4242"}]})"));
+        server.route("GET", test::kPlansPath, test::FakeReply::json(200, plans));
+        test::LaunchOptions options;
+        options.language = c.language;
+        options.customerToken = true;
+        launch(options);
+        chooseMethod("Card");
+        waitForServer();
+        EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("select_card")));
+        waitForServer();
+        auto chooser = screen() ? screen()->chooseCardView : nullptr;
+        ASSERT_TRUE(chooser);
+        EXPECT_ACCEPTED(ui.tap(ui.find<ui::Button>(c.close, chooser)));
+        ui.advance(1);
+        waitForServer();
+
+        std::shared_ptr<InstallmentsTableViewCell> strip;
+        for (const auto& cell : ui.cells(*ui.table()))
+            if (auto found = std::dynamic_pointer_cast<InstallmentsTableViewCell>(cell)) strip = found;
+        ASSERT_TRUE(strip) << ui.screenText();
+        auto tiles = strip->collectionView.lock();
+        ASSERT_TRUE(tiles);
+        const auto tileTexts = ui.itemTexts(*tiles);
+        ASSERT_EQ(tileTexts.size(), c.months.size() + 1);  // the full amount first
+        for (size_t i = 0; i < c.months.size(); ++i) {
+            ASSERT_FALSE(tileTexts[i + 1].empty());
+            EXPECT_EQ(tileTexts[i + 1].front(), c.months[i]) << ::testing::PrintToString(tileTexts[i + 1]);
+        }
+        host->dismiss(false);
+        ui.advance(1);
+        ui.drain();
+    }
 }
 
 }  // namespace

@@ -165,6 +165,17 @@ TEST_F(CardPayment, WithoutTheAuthenticationLayoutThePersonIsToldAndMayPayAnothe
     ASSERT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "paymentCompleted", "success"}));
 }
 
+// A refusal met keystroke after keystroke is one message to read, not one a key.
+TEST_F(CardPayment, LettersTypedIntoACardFieldAreRefusedInOneMessage) {
+    launch({.skipReceipt = true});
+    chooseMethod("Card");
+    auto number = ui.find<ui::TextField>("Card number");
+    ASSERT_TRUE(number);
+    ui.type(number, "abcd");
+    EXPECT_EQ(number->textOrEmpty(), "");
+    EXPECT_EQ(ui.toasts(), std::vector<std::string>{"Only digits can be typed here."});
+}
+
 TEST_F(CardPayment, ASavedCardAsksForItsCVVInAHiddenFieldUntilOneOfThreeDigitsIsGiven) {
     server.route("GET", kCardsPath,
                  FakeReply::json(200, R"({"statusCode":200,"merchantRefNumber":"R1","cards":[{"brand":"Visa","lastFourDigits":"4242",)"
@@ -187,17 +198,41 @@ TEST_F(CardPayment, ASavedCardAsksForItsCVVInAHiddenFieldUntilOneOfThreeDigitsIs
     EXPECT_ACCEPTED(ui.answerAlert("Cancel", {"987"}));
     EXPECT_TRUE(sent("POST", kChargePath).empty());
 
-    EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
-    EXPECT_ACCEPTED(ui.answerAlert("OK", {"98"}));  // too short: refused in words
-    EXPECT_TRUE(sent("POST", kChargePath).empty());
-    EXPECT_EQ(ui.lastToast(), "A CVV has 3 or 4 digits. Tap Confirm Payment and enter it again.");
-
-    EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
-    EXPECT_ACCEPTED(ui.answerAlert("OK", {"987"}));
-    waitForServer();
-    auto charges = sent("POST", kChargePath);
-    ASSERT_EQ(charges.size(), 1u);
-    EXPECT_EQ(charges[0].jsonBody().value("cardToken", ""), "tok-4242");
-    EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+    // What cannot be a CVV never leaves: the checkout stays and says why.
+    const std::string threeDigits = "A CVV has 3 digits. Tap Confirm Payment and enter it again.";
+    struct Case {
+        const char* name;  // the CVV itself is never printed
+        const char* typed;
+        std::vector<std::string> toasts;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"a letter", "12a", {"Only digits can be typed here.", threeDigits}, false},
+        {"letters only", "abc", {"Only digits can be typed here.", threeDigits}, false},
+        {"too short", "98", {threeDigits}, false},
+        {"too long", "9876", {threeDigits}, false},
+        {"Arabic-Indic digits", "٩٨٧", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.advance(4);  // the last case's words have gone
+        ui.drain();
+        EXPECT_ACCEPTED(ui.tap("Confirm Payment"));
+        ASSERT_TRUE(ui.alert());
+        EXPECT_ACCEPTED(ui.answerAlert("OK", {c.typed}));
+        waitForServer();
+        auto charges = sent("POST", kChargePath);
+        if (!c.sent) {
+            EXPECT_TRUE(charges.empty());
+            EXPECT_EQ(ui.toasts(), c.toasts);
+            EXPECT_TRUE(checkoutShown());
+            EXPECT_TRUE(callbacks.order.empty());
+            continue;
+        }
+        ASSERT_EQ(charges.size(), 1u);
+        EXPECT_EQ(charges[0].jsonBody().value("cardToken", ""), "tok-4242");
+        EXPECT_TRUE(charges[0].jsonBody().value("cvv", "") == "987") << "the CVV sent is not the digits typed";
+        EXPECT_EQ(callbacks.order, (std::vector<std::string>{"paymentCompleted", "success"}));
+    }
     EXPECT_FALSE(console.contains("987"));
 }

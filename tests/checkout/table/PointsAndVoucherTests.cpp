@@ -88,6 +88,15 @@ TEST_F(PointsAtCheckout, EntriesAreFilteredAndLimitedToTheTotal) {
     EXPECT_EQ(breakup().front(), "Discount 0.00 EGP");
 }
 
+// Each digit past what the points are worth is the same refusal: said once.
+TEST_F(PointsAtCheckout, DigitsPastTheBalanceAreRefusedInOneMessage) {
+    openWithAccount(R"("balance":5000,"monetaryValue":"500")");
+    auto field = entry();
+    driver.type(field, "99999");
+    EXPECT_EQ(field->textOrEmpty(), "500.00");
+    EXPECT_EQ(driver.toasts(), std::vector<std::string>{"You can use at most 500.00 EGP of your points."});
+}
+
 TEST_F(PointsAtCheckout, AnAccountWorthMoneyWithoutPointsGrantsNothing) {
     openWithAccount(R"("balance":0,"monetaryValue":"15")");
     ASSERT_ACCEPTED(driver.type(entry(), "5"));

@@ -41,6 +41,8 @@ TEST_F(CardBranch, TypedCardIsCheckedByLengthOnly) {
         makeViewModel();
         vm->selectedPaymentMethod = method("PayUsingCC");
         vm->selectedCard = savedCard();  // replaced by the typed card, or by none
+        driver.advance(4);               // the last case's words have gone: the same words again would not show twice
+        driver.drain();
         auto before = driver.toasts().size();
         confirm(c.row);
         if (c.toast) {
@@ -89,8 +91,11 @@ TEST_F(CardBranch, TokensAndInstallmentsChooseTheCharge) {
         // A picked card has no number: it goes by its token, with or without the customer's.
         {"installments, no token, by token, CVV", false, true, true, planFive, "321", "CARD/token", 5},
         {"installments, no token, by token, no CVV", false, true, true, planFive, std::nullopt, "prompt"},
-        {"by token, two-character CVV", false, true, false, std::nullopt, "12", "CARD/token"},
+        // What cannot be a CVV is asked for again, never sent.
+        {"by token, two-character CVV", false, true, false, std::nullopt, "12", "prompt"},
         {"by token, one-character CVV", false, true, false, std::nullopt, "1", "prompt"},
+        {"by token, four-digit CVV", false, true, false, std::nullopt, "1234", "prompt"},
+        {"by token, CVV with a letter", false, true, false, std::nullopt, "12a", "prompt"},
         {"token, not by token, no CVV", true, std::nullopt, false, std::nullopt, std::nullopt, "prompt"},
         // The saved card is charged once its CVV is known, rather than nothing being sent.
         {"token, by-token flag absent, CVV", true, std::nullopt, false, std::nullopt, "321", "CARD/token"},

@@ -207,6 +207,8 @@ TEST_F(Confirmation, MissingInputsAreToastedAndNothingIsSent) {
         mobileRow.reset();
         valuRow.reset();
         c.choose();
+        driver.advance(4);  // the last case's words have gone: the same words again would not show twice
+        driver.drain();
         auto before = driver.toasts().size();
         confirm();
         driver.drain();

@@ -173,7 +173,8 @@ TEST_F(VoucherCreation, BuysAnOfferOnceAndShowsItsCodeToCopy) {
         ASSERT_ACCEPTED(ui.tap("Copy Code"));
         ASSERT_ACCEPTED(ui.tap("Copy Code"));
         EXPECT_EQ(ui.pasteboard(), "SAVE15");
-        EXPECT_EQ(toastCount(Localized::string("copied_to_clipboard")), 2u);
+        // Copied twice is one message, kept on screen.
+        EXPECT_EQ(toastCount(Localized::string("copied_to_clipboard")), 1u);
         EXPECT_EQ(ui.top<CreateVoucherPopUpViewController>(), popUp);
 
         EXPECT_NE(ui.screenText().find("[Close]"), std::string::npos) << ui.screenText();

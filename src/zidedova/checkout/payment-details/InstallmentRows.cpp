@@ -21,7 +21,7 @@ std::string oneDecimal(double value) {
     return std::string(buffer, end);
 }
 
-std::string monthsText(int64_t months) { return Localized::format("%@ Months", {std::to_string(months)}); }
+std::string monthsText(int64_t months) { return Localized::counted("%@ Months", std::to_string(months)); }
 std::string interestText(double rate) { return Localized::format("%@%% Interest", {oneDecimal(rate)}); }
 std::string fullAmountText() { return Localized::string("Pay the \nfull amount"); }
 

@@ -32,6 +32,7 @@
 #include "zidedova/services/PaymentInfo.h"
 #include "zidedova/ui-kit/CheckoutHeaderView.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
+#include "zidedova/ui-kit/DigitEntry.h"
 #include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
@@ -363,32 +364,49 @@ void PaymentDetailsViewController::showAlert(const std::string& paymentMethodCod
 }
 
 void PaymentDetailsViewController::showCVVAlert() {
-    showInputAlert("enter_cvv", "cvv_too_short", &PaymentDetailsViewModel::cvvForSelectedCard);
+    // Letters never go in, and a CVV that cannot be one is refused here:
+    // sent, the platform would refuse it and end the checkout on a failure.
+    showInputAlert(
+        "enter_cvv", &PaymentDetailsViewModel::cvvForSelectedCard,
+        [](const std::string& cvv) -> std::optional<std::string> {
+            if (digits::isCardCVV(cvv)) return std::nullopt;
+            return Localized::string("cvv_three_digits");
+        },
+        digits::DigitsOnlyReader::shared());
 }
 
 void PaymentDetailsViewController::showValUOTPAlert() {
-    showInputAlert("enter_valu_otp", "otp_too_short", &PaymentDetailsViewModel::otpForValUPayment);
+    showInputAlert(
+        "enter_valu_otp", &PaymentDetailsViewModel::otpForValUPayment,
+        [](const std::string& otp) -> std::optional<std::string> {
+            if (ui::characters(otp).size() >= 3) return std::nullopt;
+            return Localized::string("otp_too_short");
+        },
+        nullptr);
 }
 
-void PaymentDetailsViewController::showInputAlert(const char* messageKey, const char* tooShortKey,
-                                                  std::optional<std::string> PaymentDetailsViewModel::*target) {
+void PaymentDetailsViewController::showInputAlert(const char* messageKey,
+                                                  std::optional<std::string> PaymentDetailsViewModel::*target,
+                                                  InputRefusal refusal,
+                                                  const std::shared_ptr<ui::TextFieldDelegate>& fieldDelegate) {
     auto weak = weakSelf();
     // A CVV and a one-time code are secrets: the field hides what is typed.
     showTextFieldAlert(
         Localized::string("Credit Card"), Localized::string(messageKey), Localized::string("enter_title"),
         ui::KeyboardType::numberPad, {Localized::string("cancel_title"), Localized::string("ok_title")},
-        [weak, target, tooShortKey](size_t index, const std::string& text) {
+        [weak, target, refusal = std::move(refusal)](size_t index, const std::string& typed) {
             auto self = weak.lock();
             if (!self || index != 1) return;
-            // An answer too short to be one is refused in words, never in silence.
-            if (ui::characters(text).size() < 3) {
-                showToast(Localized::string(tooShortKey));
+            const std::string text = digits::ascii(typed);
+            // An answer that cannot be one is refused in words, never in silence, and nothing is sent.
+            if (auto why = refusal(text)) {
+                showToast(*why);
                 return;
             }
             (*self->controller().viewModel).*target = text;
             self->confirmPaymentButtonAction();
         },
-        true);
+        true, fieldDelegate);
 }
 
 void PaymentDetailsViewController::validateValUCustomerCode() {

@@ -8,6 +8,7 @@
 // Made from the storyboard "Merchant" (identifier
 // "PaymentDetailsViewController") by the launches and by the address screens.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,8 +119,10 @@ public:
 
 private:
     std::weak_ptr<PaymentDetailsViewController> weakSelf();
-    void showInputAlert(const char* messageKey, const char* tooShortKey,
-                        std::optional<std::string> PaymentDetailsViewModel::*target);
+    // Why an answer cannot be what was asked for, in words; nothing when it can.
+    using InputRefusal = std::function<std::optional<std::string>(const std::string& answer)>;
+    void showInputAlert(const char* messageKey, std::optional<std::string> PaymentDetailsViewModel::*target,
+                        InputRefusal refusal, const std::shared_ptr<ui::TextFieldDelegate>& fieldDelegate);
     // The parts of bindViewModel, in the order it runs them.
     void bindScreenState();
     void bindRowActions();

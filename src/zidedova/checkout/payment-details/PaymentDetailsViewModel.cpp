@@ -14,6 +14,7 @@
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/services/InstallmentPlansInfo.h"
 #include "zidedova/services/PaymentInfo.h"
+#include "zidedova/ui-kit/DigitEntry.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/RequestFailure.h"
 #include "zidedova/ui-kit/TextInputTableViewCell.h"
@@ -426,8 +427,9 @@ void PaymentDetailsViewModel::payWithCardBranch(const std::shared_ptr<CreditCard
     }
     // A saved card goes with the CVV the person gives when asked, whether or
     // not the customer has a token and whatever the merchant's installments.
+    // One that cannot be a CVV is asked for again, never sent.
     std::string cvvText = cvv.value_or("");
-    if (characterCount(cvvText) < 2) {
+    if (!digits::isCardCVV(cvvText)) {
         if (presenter) presenter->showAlert("PayUsingCC");
         return;
     }

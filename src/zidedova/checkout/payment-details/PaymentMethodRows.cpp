@@ -94,11 +94,11 @@ void PaymentMethodTableViewCell::setupBalance() {
     std::string code = viewModel && viewModel->paymentMethod ? viewModel->paymentMethod->code.value_or("") : "";
     const bool points = code == "Loyalty";
     if (auto balance = viewModel ? viewModel->balanceText() : std::nullopt) {
-        label->setText(points ? *balance + " " + Localized::string("Points")
+        label->setText(points ? Localized::counted("points_count", *balance)
                               : amountWithCurrency(*viewModel->paymentMethod->balance));
         label->setHidden(false);
     } else if (points) {
-        label->setText("0 " + Localized::string("Points"));
+        label->setText(Localized::counted("points_count", "0"));
         label->setHidden(false);
     } else if (code == "CashAccount") {
         label->setText(amountWithCurrency(0));

@@ -61,12 +61,11 @@ void HeaderRedeemPoints::setup(const std::shared_ptr<SectionViewModel>& section)
         double balance = account ? account->balance.value_or(0) : 0;
         double money = account && account->monetaryValue ? foundation::leadingDouble(*account->monetaryValue) : 0;
         // A table may word the whole line around the numbers; else the words are joined with them.
-        auto line = Localized::filledIfTemplate(
-            "you_have", {pointsText(balance), foundation::format2f(money), currency()});
-        label->setText(line ? *line
-                            : Localized::string("you_have") + ", " + pointsText(balance) + " " +
-                                  Localized::string("points") + " = " + foundation::format2f(money) + " " +
-                                  currency());
+        const bool worded = Localized::filledIfTemplate("you_have", {}).has_value();
+        label->setText(
+            worded ? Localized::counted("you_have", pointsText(balance), {foundation::format2f(money), currency()})
+                   : Localized::string("you_have") + ", " + pointsText(balance) + " " + Localized::string("points") +
+                         " = " + foundation::format2f(money) + " " + currency());
     }
 }
 
@@ -123,9 +122,8 @@ std::string PointsToRedeemCellViewModel::remainingPointsText(const std::optional
         loyaltyAccount && loyaltyAccount->monetaryValue ? foundation::leadingDouble(*loyaltyAccount->monetaryValue) : 0;
     double left = money - *amount;
     double points = left > 0 ? left / monetaryValuePerPoint() : 0;
-    if (auto line = Localized::filledIfTemplate("remaining",
-                                                {pointsText(points), foundation::format2f(left), currency()}))
-        return *line;
+    if (Localized::filledIfTemplate("remaining", {}))
+        return Localized::counted("remaining", pointsText(points), {foundation::format2f(left), currency()});
     return Localized::string("remaining") + ", " + pointsText(points) + " " + Localized::string("points") +
            " = " + foundation::format2f(left) + " " + currency();
 }
@@ -235,10 +233,9 @@ void PointsToRedeemTableViewCell::textFieldDidChange(ui::TextField& field) {
     }
     auto amount = foundation::strictDouble(field.text().value_or("0"));
     if (amount && *amount > 0) {
-        label->setText(
-            Localized::format("%@ pts", {pointsText(*amount / viewModel->monetaryValuePerPoint())}));
+        label->setText(Localized::counted("%@ pts", pointsText(*amount / viewModel->monetaryValuePerPoint())));
     } else {
-        label->setText(Localized::format("%@ pts", {"0"}));
+        label->setText(Localized::counted("%@ pts", "0"));
     }
 }
 
@@ -290,8 +287,7 @@ void PointsToRedeemTableViewCell::textFieldDidEndEditing(ui::TextField& field) {
     double totalRounded =
         foundation::strictDouble(foundation::format2f(model ? model->total.value_or(0) : 0)).value_or(0);
     if (points < minimum) {
-        refuse(field,
-               Localized::format("Minimum redemption amount is %@ points", {pointsText(minimum)}));
+        refuse(field, Localized::counted("Minimum redemption amount is %@ points", pointsText(minimum)));
         return;
     }
     bool wholeOrder = model && model->paysWholeOrderInPoints();

@@ -58,7 +58,7 @@ void ProgramVouchersCollectionViewCell::setup(const std::shared_ptr<RowViewModel
         cost = model->programVouchersItem->gift->loyaltyPointCost.value_or(0);
     }
     if (auto label = loyaltyPointCostLabel.lock()) {
-        label->setText(Localized::string("forPoints") + " " + std::to_string(cost) + " " + Localized::string("Points"));
+        label->setText(Localized::counted("for_points_count", std::to_string(cost)));
     }
 }
 

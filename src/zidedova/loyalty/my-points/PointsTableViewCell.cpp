@@ -21,8 +21,7 @@ std::optional<std::string> PointsTableViewCellViewModel::transactionStatusName()
 std::string PointsTableViewCellViewModel::redeemedValueText() const {
     const double points = historyPointsItem ? historyPointsItem->points.value_or(0) : 0;
     const double amount = historyPointsItem ? historyPointsItem->amount.value_or(0) : 0;
-    return pointsText(points) + " " + Localized::string("points") + " = " +
-           amountWithCurrency(amount);
+    return Localized::counted("points_equal_amount", pointsText(points), {amountWithCurrency(amount)});
 }
 
 std::optional<std::string> PointsTableViewCellViewModel::branchName() const {
