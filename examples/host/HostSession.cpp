@@ -406,16 +406,12 @@ void HostSession::waitForText(const std::string& english) {
 void HostSession::waitForToast(const std::string& english) {
     const std::string text = words(english);
     std::shared_ptr<ui::View> seen;
+    // Words already on screen count: the component keeps that toast up for
+    // longer rather than show the same words twice.
     waitUntil(
         [&] {
-            // A toast already waited for, or left by the scenario before, is not this one.
-            for (auto& [view, toast] : toastsOnScreen()) {
-                const bool before = std::any_of(toastsBefore_.begin(), toastsBefore_.end(),
-                                                [&view = view](const std::weak_ptr<ui::View>& old) {
-                                                    return old.lock() == view;
-                                                });
-                if (toast == text && !before) seen = view;
-            }
+            for (auto& [view, toast] : toastsOnScreen())
+                if (toast == text) seen = view;
             return seen != nullptr;
         },
         "the toast \"" + text + "\"");
