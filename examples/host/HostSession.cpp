@@ -300,11 +300,12 @@ void HostSession::showScreen() {
     // The screen a sheet lies over was read before the sheet came; what the
     // person's choice on the sheet changed on it (the card chosen, in its
     // row) is printed too.
-    auto belowBefore = linesOf(lastBelow_), belowAfter = linesOf(below);
-    if (sameTop && below != lastBelow_ && !belowBefore.empty() && !belowAfter.empty() &&
-        belowBefore.front() == belowAfter.front()) {
-        auto changes = changesBetween(belowBefore, belowAfter);
-        print("  Under it, " + screenHead(below) + " changed:\n" + (changes ? *changes : indented(below)));
+    // The same sheet over the same screen, each told by its name ("Screen" alone names none).
+    const bool sameSheet = sameTop && screenHead(screen) == screenHead(lastScreen_);
+    if (sameSheet && below != lastBelow_ && !lastBelow_.empty() && !below.empty() &&
+        screenHead(below) == screenHead(lastBelow_)) {
+        if (auto changes = changesBetween(linesOf(lastBelow_), linesOf(below)))
+            print("  Under it, " + screenHead(below) + " changed:\n" + *changes);
     }
     lastScreen_ = screen;
     lastBelow_ = below;
