@@ -92,6 +92,8 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
         for (auto& form : web->document()->forms)
             for (auto& input : form.inputs) {
                 if (input.isTextEntry()) {
+                    // A field the page keeps disabled or read-only takes no typing.
+                    if (input.disabled || input.readOnly) continue;
                     std::string name = ui::webFieldName(input);
                     out.push_back({"page field \"" + name + "\"",
                                    [&, web, name] {
