@@ -79,8 +79,10 @@ void launchCheckout(HostSession& s, const CheckoutOptions& options) {
     const auto& settings = s.settings();
     auto model = checkoutModel(s, options);
     hostOrder() = {model->merchant(), nullptr};
-    auto paymentCompleted = [told = s.valueCallback("onPaymentCompleted")](std::any value) {
-        if (auto* charge = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value)) hostOrder().charge = *charge;
+    // The order this launch pays: a late end of an earlier launch is not this order's charge.
+    auto paymentCompleted = [told = s.valueCallback("onPaymentCompleted"), order = model->merchant()](std::any value) {
+        auto* charge = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value);
+        if (charge && hostOrder().merchant == order) hostOrder().charge = *charge;
         told(std::move(value));
     };
     s.say("The host launches the checkout");
@@ -146,10 +148,26 @@ std::optional<CustomerStep> customerStep(const HostSettings& settings) {
 
 void forgetHostOrder() { hostOrder() = {}; }
 
+bool checkoutEnded(const std::vector<std::string>& heard) {
+    auto heardAs = [](const std::string& line, const char* name) { return line.rfind(name, 0) == 0; };
+    for (const auto& line : heard)
+        if (heardAs(line, "onSuccess: ") || heardAs(line, "errorBlock: ")) return true;
+    // Else the person left with nothing that could move money: 106 on
+    // onPreCompletion, or nothing more after a failure to load heard there
+    // (a refused launch too) with no load since.
+    for (auto line = heard.rbegin(); line != heard.rend(); ++line) {
+        if (heardAs(*line, "completionBlock: ")) return false;
+        if (heardAs(*line, "onPreCompletion: ")) return true;
+    }
+    return false;
+}
+
 namespace {
 
-std::function<void(HostSession&)> launcher(CheckoutOptions options) {
-    return [options](HostSession& s) { launchCheckout(s, options); };
+Scenario checkout(std::string name, std::string summary, CheckoutOptions options,
+                  std::function<std::string(HostSession&)> play) {
+    return {std::move(name), std::move(summary), [options](HostSession& s) { launchCheckout(s, options); },
+            std::move(play), checkoutEnded};
 }
 
 bool rowShown(HostSession& s, const std::vector<std::string>& texts) {
@@ -527,18 +545,18 @@ std::vector<Scenario> checkoutScenarios() {
     delivery.delivery = true;
     delivery.enable3Ds = false;
     return {
-        {"card", "pay with a typed card and 3-D Secure, then the receipt", launcher(card), payByCard},
-        {"card-saved", "pay with a saved card, answering the CVV prompt", launcher(saved), payBySavedCard},
-        {"wallet", "pay by mobile wallet: a notification to the wallet's number", launcher(card),
-         payByWalletNotification},
-        {"wallet-qr", "pay by mobile wallet: the QR code on the receipt", launcher(card), payByWalletQR},
-        {"reference", "get a reference number to pay at an outlet", launcher(card), payByReference},
-        {"installments", "choose a bank installment plan, then pay with a saved card", launcher(saved),
-         payByInstallments},
-        {"coupon", "apply a coupon, then pay with a saved card", launcher(voucher), payWithCoupon},
-        {"delivery", "delivery to the saved address with a courier, then pay by card", launcher(delivery),
-         payForDelivery},
-        {"points", "redeem loyalty points, then pay the rest with a saved card", launcher(points), payWithPoints},
+        checkout("card", "pay with a typed card and 3-D Secure, then the receipt", card, payByCard),
+        checkout("card-saved", "pay with a saved card, answering the CVV prompt", saved, payBySavedCard),
+        checkout("wallet", "pay by mobile wallet: a notification to the wallet's number", card,
+                 payByWalletNotification),
+        checkout("wallet-qr", "pay by mobile wallet: the QR code on the receipt", card, payByWalletQR),
+        checkout("reference", "get a reference number to pay at an outlet", card, payByReference),
+        checkout("installments", "choose a bank installment plan, then pay with a saved card", saved,
+                 payByInstallments),
+        checkout("coupon", "apply a coupon, then pay with a saved card", voucher, payWithCoupon),
+        checkout("delivery", "delivery to the saved address with a courier, then pay by card", delivery,
+                 payForDelivery),
+        checkout("points", "redeem loyalty points, then pay the rest with a saved card", points, payWithPoints),
     };
 }
 

@@ -29,5 +29,10 @@ bool requestWaits();
 std::string hostChecksStatus(HostSession& s);
 // Forgets the order of the checkout launched before.
 void forgetHostOrder();
+// Whether a checkout launch has told its end, from what the host heard of it
+// in order, once its screens have closed: its onSuccess or errorBlock, or 106
+// (or a refusal, or a failure to load with no load since) on onPreCompletion.
+// A checkout closed while its payment is being confirmed ends later.
+bool checkoutEnded(const std::vector<std::string>& heard);
 
 }  // namespace zidedova::host

@@ -192,6 +192,8 @@ std::shared_ptr<RazuzLaunchModel> HostSession::launchModel(ChargeItemList items)
 
 void HostSession::begin(const std::string& scenario) {
     scenario_ = scenario;
+    current_ = ++launch_;
+    launchNames_[launch_] = scenario;
     received_.clear();
     receivedNames_.clear();
     firstError_.clear();
@@ -201,6 +203,7 @@ void HostSession::begin(const std::string& scenario) {
         consoleLines_.clear();
     }
     lastScreen_.clear();
+    lastBelow_.clear();
     screensShown_ = 0;
     // A toast of the scenario before may still be fading out.
     toastsBefore_.clear();
@@ -211,11 +214,16 @@ void HostSession::begin(const std::string& scenario) {
 
 void HostSession::restartClock() { deadline_ = seconds() + settings_.scenarioSeconds; }
 
+void HostSession::closeScreens() {
+    if (hostScreen_ && hostScreen_->presentedViewController()) hostScreen_->dismiss(false);
+}
+
 void HostSession::end() {
     // Whatever the component still shows goes, as when the host leaves the page;
     // the next launch or presentation ends this one's callbacks.
-    if (hostScreen_ && hostScreen_->presentedViewController()) hostScreen_->dismiss(false);
+    closeScreens();
     dispatch::MainQueue::main().runUntil([] { return false; }, 0.6);
+    current_ = 0;
     received_.clear();
     receivedNames_.clear();
     firstError_.clear();
@@ -231,27 +239,21 @@ void HostSession::print(const std::string& text) {
 
 void HostSession::say(const std::string& line) { print(line + "\n"); }
 
-void HostSession::showScreen() {
-    auto screen = screenOnTop(driver_);
-    if (screen == lastScreen_) return;
-    ++screensShown_;
-    // The same screen with a few lines changed (a field typed into, a mark,
-    // a page appearing) prints only those lines: ~ changed, - gone, + new.
-    // Another screen, or one mostly changed, prints whole.
-    auto lines = [](const std::string& text) {
-        std::vector<std::string> out;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    };
-    auto before = lines(lastScreen_), after = lines(screen);
-    lastScreen_ = screen;
-    if (before.empty() || after.empty() || before.front() != after.front()) {
-        print(indented(screen));
-        return;
-    }
-    // The lines both keep, in order (the longest run in common), and between
-    // them what went and what came: as many of each reads as lines changed.
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// What changed from `before` to `after`, one screen's renderings: the lines
+// both keep, in order (the longest run in common), and between them what went
+// and what came, as many of each reads as lines changed (~ changed, - gone,
+// + new). Nothing when most of it changed: it is printed whole then.
+std::optional<std::string> changesBetween(const std::vector<std::string>& before,
+                                          const std::vector<std::string>& after) {
     const size_t n = before.size(), m = after.size();
     std::vector<std::vector<size_t>> common(n + 1, std::vector<size_t>(m + 1, 0));
     for (size_t i = n; i-- > 0;)
@@ -275,16 +277,49 @@ void HostSession::showScreen() {
             for (size_t k = gone; k < i; ++k) changes += "  - " + before[k] + "\n";
         for (size_t k = came; k < j; ++k) changes += (removed == added ? "  ~ " : "  + ") + after[k] + "\n";
     }
-    if (changed * 2 <= after.size()) {
-        print(changes);
-        return;
-    }
-    print(indented(screen));
+    if (changed * 2 <= after.size()) return changes;
+    return std::nullopt;
 }
 
-std::string HostSession::received(const std::string& name, const std::string& what) {
+}  // namespace
+
+void HostSession::showScreen() {
+    auto screen = screenOnTop(driver_);
+    auto below = screenBelow(driver_);
+    if (screen == lastScreen_ && below == lastBelow_) return;
+    ++screensShown_;
+    auto before = linesOf(lastScreen_), after = linesOf(screen);
+    // The same screen with a few lines changed (a field typed into, a mark,
+    // a page appearing) prints only those lines. Another screen, or one mostly
+    // changed, prints whole.
+    const bool sameTop = !before.empty() && !after.empty() && before.front() == after.front();
+    if (screen != lastScreen_) {
+        auto changes = sameTop ? changesBetween(before, after) : std::nullopt;
+        print(changes ? *changes : indented(screen));
+    }
+    // The screen a sheet lies over was read before the sheet came; what the
+    // person's choice on the sheet changed on it (the card chosen, in its
+    // row) is printed too.
+    // The same sheet over the same screen, each told by its name ("Screen" alone names none).
+    const bool sameSheet = sameTop && screenHead(screen) == screenHead(lastScreen_);
+    if (sameSheet && below != lastBelow_ && !lastBelow_.empty() && !below.empty() &&
+        screenHead(below) == screenHead(lastBelow_)) {
+        if (auto changes = changesBetween(linesOf(lastBelow_), linesOf(below)))
+            print("  Under it, " + screenHead(below) + " changed:\n" + *changes);
+    }
+    lastScreen_ = screen;
+    lastBelow_ = below;
+}
+
+std::string HostSession::received(int launch, const std::string& name, const std::string& what) {
     // What a callback carries is one line, whatever the platform put in it.
     std::string line = name + ": " + escapedControls(what);
+    heard_[launch].push_back(line);
+    if (launch != current_) {
+        // The late end of a launch whose scenario is over is that launch's.
+        print("  ⇒ host callback of the earlier \"" + launchNames_[launch] + "\": " + line + "\n");
+        return "";
+    }
     received_.push_back(line);
     receivedNames_.push_back(name);
     showScreen();
@@ -304,6 +339,11 @@ std::vector<std::pair<std::shared_ptr<ui::View>, std::string>> HostSession::toas
     return shown;
 }
 
+std::vector<std::string> HostSession::heardFrom(int launch) const {
+    auto found = heard_.find(launch);
+    return found == heard_.end() ? std::vector<std::string>{} : found->second;
+}
+
 bool HostSession::receivedFrom(const std::string& name) const {
     for (auto& n : receivedNames_)
         if (n == name) return true;
@@ -311,60 +351,61 @@ bool HostSession::receivedFrom(const std::string& name) const {
 }
 
 FrameworkHelper::ErrorBlock HostSession::errorCallback(const std::string& name) {
-    return [this, name](std::shared_ptr<RazuzError> error) {
-        auto line = received(name, error ? "error " + std::to_string(error->errorCode.value_or(0)) + " \"" +
-                                               error->message.value_or("") + "\""
-                                         : "(no error)");
-        if (firstError_.empty()) firstError_ = line;
+    return [this, name, launch = launch_](std::shared_ptr<RazuzError> error) {
+        auto line = received(launch, name,
+                             error ? "error " + std::to_string(error->errorCode.value_or(0)) + " \"" +
+                                         error->message.value_or("") + "\""
+                                   : "(no error)");
+        if (firstError_.empty() && !line.empty()) firstError_ = line;
     };
 }
 
 HostScreenCallbacks HostSession::screenCallbacks() {
     HostScreenCallbacks callbacks;
     callbacks.onError = errorCallback("onError");
-    callbacks.onAddresses = [this](std::vector<std::shared_ptr<AddressList>> list) {
-        received("onAddresses", std::to_string(list.size()) + " address" + (list.size() == 1 ? "" : "es"));
+    callbacks.onAddresses = [this, launch = launch_](std::vector<std::shared_ptr<AddressList>> list) {
+        received(launch, "onAddresses", std::to_string(list.size()) + " address" + (list.size() == 1 ? "" : "es"));
     };
-    callbacks.onAddress = [this](std::shared_ptr<AddressList> address) {
-        received("onAddress", "address " + (address && address->id ? std::to_string(*address->id) : std::string("-")));
+    callbacks.onAddress = [this, launch = launch_](std::shared_ptr<AddressList> address) {
+        received(launch, "onAddress", "address " + (address && address->id ? std::to_string(*address->id) : std::string("-")));
     };
-    callbacks.onLocation = [this](LocationModel) { received("onLocation", "a position"); };
-    callbacks.onVoucher = [this](VoucherSubmitionResponse voucher) {
-        received("onVoucher", "voucher bought, status " + std::to_string(voucher.statusCode));
+    callbacks.onLocation = [this, launch = launch_](LocationModel) { received(launch, "onLocation", "a position"); };
+    callbacks.onVoucher = [this, launch = launch_](VoucherSubmitionResponse voucher) {
+        received(launch, "onVoucher", "voucher bought, status " + std::to_string(voucher.statusCode));
     };
     return callbacks;
 }
 
 FrameworkHelper::ValueBlock HostSession::valueCallback(const std::string& name) {
-    return [this, name](std::any value) {
+    return [this, name, launch = launch_](std::any value) {
         if (auto* charge = std::any_cast<std::shared_ptr<PaymentChargeResponse>>(&value); charge && *charge) {
             if ((*charge)->signature) keepSecret("the platform's signature", *(*charge)->signature);
         }
-        auto line = received(name, describeValue(value, settings_.currency));
+        auto line = received(launch, name, describeValue(value, settings_.currency));
         // A failed payment attempt is reported this way too.
         auto* error = std::any_cast<std::shared_ptr<RazuzError>>(&value);
-        if (error && *error && firstError_.empty()) firstError_ = line;
+        if (error && *error && firstError_.empty() && !line.empty()) firstError_ = line;
     };
 }
 
 FrameworkHelper::CompletionBlock HostSession::completionCallback(const std::string& name) {
-    return [this, name](std::optional<RazuzSDKStatusCode> status) {
-        received(name, status ? "status " + std::to_string(rawValue(*status)) : "(no status)");
+    return [this, name, launch = launch_](std::optional<RazuzSDKStatusCode> status) {
+        received(launch, name, status ? "status " + std::to_string(rawValue(*status)) : "(no status)");
     };
 }
 
 FrameworkHelper::AddedCardBlock HostSession::addedCardCallback(const std::string& name) {
-    return [this, name](SavedCard card) {
+    return [this, name, launch = launch_](SavedCard card) {
         if (card.token) keepSecret("the card's token", *card.token);
         // The token stays with the host; only what identifies the card to a person is printed.
-        received(name, "card " + (card.brand && !card.brand->empty() ? *card.brand + " " : std::string()) + "ending " +
+        received(launch, name, "card " + (card.brand && !card.brand->empty() ? *card.brand + " " : std::string()) + "ending " +
                            card.lastFourDigits.value_or("????") +
                            (card.token && !card.token->empty() ? ", token received" : ", no token"));
     };
 }
 
 FrameworkHelper::DismissBlock HostSession::dismissCallback(const std::string& name) {
-    return [this, name] { received(name, "closed"); };
+    return [this, name, launch = launch_] { received(launch, name, "closed"); };
 }
 
 void HostSession::waitUntil(const std::function<bool()>& done, const std::string& what) {

@@ -13,6 +13,7 @@
 #include <ZidedOvaSDKDriver.h>
 #include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -62,10 +63,15 @@ public:
     // reference number; `items` for a checkout.
     std::shared_ptr<RazuzLaunchModel> launchModel(ChargeItemList items = {});
 
-    // Starts a scenario's clock; every wait after it ends by the deadline.
+    // Starts a scenario's clock; every wait after it ends by the deadline. The
+    // callbacks made from here to end() belong to this scenario's launch.
     void begin(const std::string& scenario);
+    // The launch of the scenario begun last, by its number (1, 2, …).
+    int launch() const { return launch_; }
     // The scenario's time bound from now on (a person at the prompt takes their time).
     void restartClock();
+    // Closes whatever the component still shows, as when the host leaves the page.
+    void closeScreens();
     // Closes whatever the component still shows and forgets the scenario's callbacks.
     void end();
 
@@ -80,6 +86,11 @@ public:
     // The callbacks received so far in this scenario, as printed.
     const std::vector<std::string>& received() const { return received_; }
     bool receivedFrom(const std::string& name) const;
+    // Everything the host heard from the launch numbered `launch`, as printed,
+    // what came after its scenario ended too (a checkout closed while its
+    // payment is confirmed ends later). A callback of a launch before the
+    // current one is printed as that launch's, never counted as this one's.
+    std::vector<std::string> heardFrom(int launch) const;
 
     // Pumps the main queue until `done()` holds, printing each new screen;
     // throws ScenarioFailed at the deadline ("timed out after 0.3 s waiting
@@ -127,7 +138,8 @@ private:
     void print(const std::string& text);
     // The toasts on screen: the views put on the window itself, with their words.
     std::vector<std::pair<std::shared_ptr<ui::View>, std::string>> toastsOnScreen() const;
-    std::string received(const std::string& name, const std::string& what);
+    // The line heard; empty when it belongs to a launch before the current one.
+    std::string received(int launch, const std::string& name, const std::string& what);
 
     HostSettings settings_;
     std::ostream& out_;
@@ -135,8 +147,13 @@ private:
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::ViewController> hostScreen_;
     std::string lastScreen_;
+    std::string lastBelow_;  // the screen left in view below it, under a sheet
     size_t screensShown_ = 0;
     std::vector<std::string> received_;
+    int launch_ = 0;   // the scenario begun last
+    int current_ = 0;  // the same until it ends; 0 between scenarios
+    std::map<int, std::string> launchNames_;
+    std::map<int, std::vector<std::string>> heard_;
     std::vector<std::string> receivedNames_;
     std::string firstError_;  // the first error callback of the scenario, as printed
     // Toasts still on screen when the scenario began. Each is told apart by

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "examples/host/CheckoutScenarios.h"
+#include "examples/host/NumberText.h"
 #include "examples/host/Redaction.h"
 #include "examples/host/Scenarios.h"
 #include "examples/host/ScreenView.h"
@@ -42,6 +43,15 @@ Choice fieldChoice(ui::UIDriver& d, std::shared_ptr<ui::TextField>& focused, std
             },
             field,
             {}};
+}
+
+// What the page's field called `name` holds now.
+std::string webValue(const ui::WebView& web, const std::string& name) {
+    if (!web.document()) return "";
+    for (const auto& form : web.document()->forms)
+        for (const auto& input : form.inputs)
+            if (input.isTextEntry() && ui::webFieldName(input) == name) return input.value;
+    return "";
 }
 
 std::string joinedTexts(ui::View& view) {
@@ -82,6 +92,8 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
         for (auto& form : web->document()->forms)
             for (auto& input : form.inputs) {
                 if (input.isTextEntry()) {
+                    // A field the page keeps disabled or read-only takes no typing.
+                    if (input.disabled || input.readOnly) continue;
                     std::string name = ui::webFieldName(input);
                     out.push_back({"page field \"" + name + "\"",
                                    [&, web, name] {
@@ -92,8 +104,9 @@ std::vector<Choice> choices(HostSession& s, std::shared_ptr<ui::TextField>& focu
                                    },
                                    nullptr,
                                    {}});
-                } else if (ui::isPressable(*web, input)) {
-                    // The page's own buttons too (a new code), as the person sees them.
+                } else if (ui::isPressable(*web, input) && !input.disabled) {
+                    // The page's own buttons too (a new code), as the person sees them; one the
+                    // page keeps disabled (Submit before the code is whole) shows so on the page.
                     std::string title = input.label;
                     out.push_back({"page button [" + title + "]",
                                    [&d, web, title] { return d.submitWebForm(web, title); }, nullptr, {}});
@@ -244,10 +257,12 @@ void printCommands(std::ostream& out) {
            "           what you type goes into it)\n"
            "  #NUMBER  choose the numbered choice, also while a field is typed into\n"
            "  =TEXT    type TEXT as it stands (b, q, help or #1 into a field)\n"
+           "  !TEXT    retype the field: what it holds is replaced by TEXT (select all, then type);\n"
+           "           ! alone clears it. Plain TEXT is added to what the field holds.\n"
            "  b        go back (the screen's back or close button)\n"
            "  (empty)  wait for the screen to change\n"
            "  help, ?  these commands\n"
-           "  q        quit\n"
+           "  q        quit (Ctrl-D too): a scenario still open is closed first, and its outcome shown\n"
            "After each choice the screen you are on is printed: whole when it is another one, else the lines\n"
            "that changed (~ changed, + new, - gone). When a scenario ends, its outcome is shown and the\n"
            "scenarios are offered again.\n"
@@ -282,7 +297,12 @@ Picked pickScenario(std::istream& in, std::ostream& out, size_t& pick) {
         for (size_t i = 0; i < all.size(); ++i)
             out << "  " << i + 1 << ") " << all[i].name << ": " << all[i].summary << "\n";
         out << "> " << std::flush;
-        if (!std::getline(in, line) || line == "q") return Picked::quit;
+        if (!std::getline(in, line)) {
+            // Ctrl-D ends as q does, on a line of its own.
+            out << "\n";
+            return Picked::quit;
+        }
+        if (line == "q") return Picked::quit;
         if (isHelp(line)) {
             printCommands(out);
             continue;
@@ -320,17 +340,100 @@ void showOutcome(HostSession& s, std::ostream& out, const std::string& name) {
     for (const auto& line : s.received()) out << "  " << redacted(line) << "\n";
 }
 
+bool launchEnded(const Scenario& scenario, const std::vector<std::string>& heard) {
+    return !scenario.ended || scenario.ended(heard);
+}
+
+// How long the host waits for a launch's end once its screens have closed:
+// the component asks the platform within its status-check bound, and the
+// host allows one scenario's bound besides.
+double endBound(const HostSession& s) {
+    return RazuzSDKConfigurationManager::shared().statusCheckBound() + s.settings().scenarioSeconds;
+}
+
+// A launch whose screens closed without its end within endBound: what the
+// host later hears of it is printed as that launch's.
+struct OpenLaunch {
+    const Scenario* scenario = nullptr;
+    int launch = 0;
+};
+
+// The launch begun last has closed its screens: waits for its end (a checkout
+// closed while its payment is being confirmed tells it later), then shows it.
+// A launch that tells no end within the bound is left open.
+void finishScenario(HostSession& s, std::ostream& out, const Scenario& scenario, std::optional<OpenLaunch>& open) {
+    // An end told at once still comes on a turn of its own (106 after Back).
+    auto& queue = dispatch::MainQueue::main();
+    queue.runUntil([&] { return launchEnded(scenario, s.received()); }, 1.0);
+    if (!launchEnded(scenario, s.received())) {
+        const std::string bound = generalNumber(endBound(s));
+        out << "The screens of " << scenario.name
+            << " have closed, but its payment is still being confirmed with the platform: the host waits for "
+               "its outcome (at most "
+            << bound << " s) before it opens anything else.\n"
+            << std::flush;
+        const bool ended = queue.runUntil([&] { return launchEnded(scenario, s.received()); }, endBound(s));
+        if (!ended) {
+            out << "No outcome has come within " << bound << " s. The host goes on; the component opens nothing "
+                << "else until it comes, and what the host then hears is printed as " << scenario.name << "'s.\n";
+            open = OpenLaunch{&scenario, s.launch()};
+            s.end();
+            return;
+        }
+    }
+    showOutcome(s, out, scenario.name);
+    s.end();
+}
+
+// A launch refused with 120: the earlier launch (a checkout whose payment is
+// being confirmed) has not told its end. The host says so, waits for that
+// end and launches again.
+bool refusedAsOpen(const HostSession& s) {
+    for (const auto& line : s.received())
+        if (line.find(": error 120 ") != std::string::npos) return true;
+    return false;
+}
+
+// Opens the scenario's screens: false when the host could not.
+bool launchScenario(HostSession& s, std::ostream& out, const Scenario& scenario, std::optional<OpenLaunch>& open) {
+    for (int attempt = 0;; ++attempt) {
+        s.begin(scenario.name);
+        try {
+            scenario.launch(s);
+        } catch (const std::exception& e) {
+            out << "The host could not open " << scenario.name << ": " << redacted(e.what()) << "\n";
+            return false;
+        }
+        if (!refusedAsOpen(s) || attempt > 0) return true;
+        const std::string earlier = open ? open->scenario->name : "an earlier scenario";
+        out << "The component opens nothing else yet: the payment of " << earlier
+            << " is still being confirmed with the platform. The host waits for its outcome, then opens "
+            << scenario.name << ".\n"
+            << std::flush;
+        if (open) {
+            const auto& waited = *open;
+            if (!dispatch::MainQueue::main().runUntil(
+                    [&] { return launchEnded(*waited.scenario, s.heardFrom(waited.launch)); }, endBound(s))) {
+                out << "No outcome has come within " << generalNumber(endBound(s)) << " s: try " << scenario.name
+                    << " again later.\n";
+                return true;
+            }
+            out << "── " << earlier << " has ended. The host heard:\n";
+            for (const auto& line : s.heardFrom(waited.launch)) out << "  " << redacted(line) << "\n";
+            open.reset();
+        }
+        s.end();
+    }
+}
+
 enum class Ended { scenario, quit };
 
-// One scenario driven from the prompt until its screens close (or the person quits).
-Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Scenario& scenario) {
+// One scenario driven from the prompt until its screens close (or the person
+// quits, which closes them), then its end.
+Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Scenario& scenario,
+                   std::optional<OpenLaunch>& open) {
     forgetHostOrder();
-    s.begin(scenario.name);
-    try {
-        scenario.launch(s);
-    } catch (const std::exception& e) {
-        out << "The host could not open " << scenario.name << ": " << redacted(e.what()) << "\n";
-    }
+    const bool launched = launchScenario(s, out, scenario, open);
 
     std::shared_ptr<ui::TextField> focused;
     std::shared_ptr<ui::WebView> webField;
@@ -343,12 +446,11 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
     std::string line;
     while (true) {
         dispatch::MainQueue::main().runUntil([] { return false; }, 0.5);
-        // The scenario has ended once the component's screens have closed (or never opened) and the host heard of it.
-        const bool open = s.hostScreen()->presentedViewController() != nullptr;
-        opened = opened || open;
-        if (!open && (opened || !s.received().empty())) {
-            showOutcome(s, out, scenario.name);
-            s.end();
+        // The scenario's screens have closed (or never opened, and the host heard why).
+        const bool up = s.hostScreen()->presentedViewController() != nullptr;
+        opened = opened || up;
+        if (!up && (opened || !s.received().empty() || !launched)) {
+            finishScenario(s, out, scenario, open);
             return Ended::scenario;
         }
         // A field that has gone (or is covered) is no longer typed into.
@@ -379,19 +481,31 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
         for (size_t i = 0; i < options.size(); ++i) out << "  " << i + 1 << ") " << redacted(options[i].label) << "\n";
         const bool typing = focused || webField;
         const std::string typedInto = focused ? nameOf(*focused) : webField ? webFieldName : "";
-        if (focused) out << "Typing into \"" << redacted(typedInto) << "\": what you type goes into it; #NUMBER chooses.\n";
+        if (focused)
+            out << "Typing into \"" << redacted(typedInto)
+                << "\": what you type is added to what it holds; !TEXT retypes it, #NUMBER chooses.\n";
         if (webField)
-            out << "Typing into the page's \"" << redacted(typedInto) << "\": what you type goes into it; #NUMBER chooses.\n";
+            out << "Typing into the page's \"" << redacted(typedInto)
+                << "\": what you type is added to what it holds; !TEXT retypes it, #NUMBER chooses.\n";
         // What works in the field, named once as typing into it begins. A saved card's
         // CVV prompt calls its field only "Type here".
         std::string values = valuesFor(s, typedInto);
         if (values.empty() && focused && s.driver().alert()) values = valuesFor(s, "CVV");
         if (typedInto != valuesNamed && !values.empty()) out << "What works here (the sandbox's test values):\n" << indentedLines(values, "  ");
         valuesNamed = typedInto;
-        out << (typing ? "text = type, #number = choose, =text types it as it stands, b = back, empty = wait, help, q = quit\n> "
+        out << (typing ? "text = type, !text = retype, #number = choose, =text types it as it stands, b = back, "
+                         "empty = wait, help, q = quit\n> "
                        : "number = choose, text = type, b = back, empty = wait, help, q = quit\n> ")
             << std::flush;
-        if (!std::getline(in, line) || line == "q") break;
+        const bool endOfInput = !std::getline(in, line);
+        if (endOfInput || line == "q") {
+            // Ctrl-D ends as q does, on a line of its own.
+            if (endOfInput) out << "\n";
+            // The host leaves: the component's screens close, and the launch tells its end.
+            s.closeScreens();
+            finishScenario(s, out, scenario, open);
+            return Ended::quit;
+        }
         shownBefore = s.screensShown();
         if (line.empty()) {
             acted = true;
@@ -403,15 +517,18 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
         }
         ui::ActResult result = ui::ActResult::accepted();
         bool startsTyping = false;  // a field chosen: the screen need not change
-        // "=123" types 123, "=b" types b; "#3" chooses 3, and so does "3" while nothing is typed into.
+        // "=123" types 123, "=b" types b; "#3" chooses 3, and so does "3" while nothing is typed into;
+        // "!123" retypes the field with 123.
         const bool asItStands = line[0] == '=';
         if (asItStands) line.erase(0, 1);
+        const bool retype = !asItStands && line[0] == '!';
+        if (retype) line.erase(0, 1);
         std::optional<size_t> number;
         bool choosing = false;
-        if (!asItStands && line[0] == '#') {
+        if (!asItStands && !retype && line[0] == '#') {
             choosing = true;
             number = choiceNumber(line.substr(1));
-        } else if (!asItStands && !typing) {
+        } else if (!asItStands && !retype && !typing) {
             number = choiceNumber(line);
             choosing = number.has_value();
         }
@@ -426,7 +543,7 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
             startsTyping = chosen.field || chosen.label.rfind("page field ", 0) == 0;
             if (!startsTyping) webField.reset();
             result = chosen.act();
-        } else if (line == "b" && !asItStands) {
+        } else if (line == "b" && !asItStands && !retype) {
             result = ui::ActResult::refused("there is no way back on this screen");
             for (const char* english : {shown::kBack, shown::kClose}) {
                 const std::string back = s.words(english);
@@ -436,26 +553,33 @@ Ended playScenario(HostSession& s, std::istream& in, std::ostream& out, const Sc
                 }
             }
         } else if (webField) {
-            result = s.driver().fillWebForm(webField, {{webFieldName, line}});
+            // A page's field is filled whole: what it holds first, unless retyped.
+            result = s.driver().fillWebForm(webField, {{webFieldName, (retype ? "" : webValue(*webField, webFieldName)) + line}});
         } else if (focused) {
-            result = s.driver().type(focused, line);
+            result = retype ? s.driver().replaceText(focused, line) : s.driver().type(focused, line);
         } else {
             result = ui::ActResult::refused("no field is being typed into: choose one first");
         }
         acted = result && !startsTyping;
         if (!result) out << "Refused: " << redacted(result.reason()) << "\n";
     }
-    s.end();
-    return Ended::quit;
 }
 
 }  // namespace
 
 int runInteractive(HostSession& s, std::istream& in) {
     auto& out = std::cout;
+    std::optional<OpenLaunch> open;
     size_t pick = 0;
-    while (pickScenario(in, out, pick) == Picked::scenario)
-        if (playScenario(s, in, out, scenarios()[pick]) == Ended::quit) break;
+    while (true) {
+        const Picked picked = pickScenario(in, out, pick);
+        if (picked == Picked::quit) break;
+        if (playScenario(s, in, out, scenarios()[pick], open) == Ended::quit) break;
+    }
+    if (open)
+        out << "The payment of " << open->scenario->name
+            << " has told no outcome yet: ask the platform for its order's status before charging that order "
+               "again.\n";
     return 0;
 }
 

@@ -251,12 +251,12 @@ const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all = [] {
         auto list = checkoutScenarios();
         std::vector<Scenario> others{
-            {"tokenize", "save a card through the card tokenizer, with 3-D Secure", launchTokenizer, tokenize},
-            {"manage-cards", "saved cards: add one with 3-D Secure, then remove it", launchCardManager, manageCards},
+            {"tokenize", "save a card through the card tokenizer, with 3-D Secure", launchTokenizer, tokenize, {}},
+            {"manage-cards", "saved cards: add one with 3-D Secure, then remove it", launchCardManager, manageCards, {}},
             {"address-book", "the address book: add one from the current location, open it in the form, remove it",
-             openAddressBook, addressBook},
-            {"my-points", "loyalty points, their history and vouchers", openMyPoints, myPoints},
-            {"create-voucher", "buy a voucher with loyalty points from the points screen", openMyPoints, createVoucher},
+             openAddressBook, addressBook, {}},
+            {"my-points", "loyalty points, their history and vouchers", openMyPoints, myPoints, {}},
+            {"create-voucher", "buy a voucher with loyalty points from the points screen", openMyPoints, createVoucher, {}},
         };
         list.insert(list.end(), others.begin(), others.end());
         return list;

@@ -27,6 +27,9 @@ struct Scenario {
     std::function<void(HostSession&)> launch;
     // What the person then does on them; returns the outcome.
     std::function<std::string(HostSession&)> play;
+    // Whether the launch has told its end, from what the host heard of it, once
+    // its screens have closed; none: it has ended when they have closed.
+    std::function<bool(const std::vector<std::string>& heard)> ended;
 };
 
 const std::vector<Scenario>& scenarios();

@@ -106,6 +106,35 @@ std::string screenOnTop(ui::UIDriver& driver) {
     return out;
 }
 
+std::string screenBelow(ui::UIDriver& driver) {
+    std::vector<std::string> lines;
+    std::istringstream in(ui::screenText());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // The driver's screens in view, bottom first.
+    std::vector<size_t> heads;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (startsWith(lines[i], "Screen")) heads.push_back(i);
+    if (heads.empty()) return "";
+    std::vector<std::string> shown;
+    if (auto over = coveringView(driver)) {
+        // A sheet laid over the top screen's own view: the screen without it.
+        shown.push_back(lines[heads.back()]);
+        for (const auto& part : driver.topViewController()->viewIfLoaded()->subviews()) {
+            if (part == over) break;
+            std::istringstream text(ui::viewText(*part, 1));
+            for (std::string line; std::getline(text, line);) shown.push_back(line);
+        }
+    } else if (heads.size() >= 2) {
+        // A screen presented over another that stays in view: the one before the last.
+        shown.assign(lines.begin() + static_cast<std::ptrdiff_t>(heads[heads.size() - 2]),
+                     lines.begin() + static_cast<std::ptrdiff_t>(heads.back()));
+    }
+    std::string out;
+    for (const auto& line : shown)
+        if (auto person = inPersonWords(line)) out += *person + "\n";
+    return out;
+}
+
 std::string screenHead(const std::string& rendered) {
     std::vector<std::string> lines;
     std::istringstream in(rendered);

@@ -14,6 +14,9 @@
 namespace zidedova::host {
 
 std::string screenOnTop(ui::UIDriver& driver);
+// The screen left in view below the top one (the checkout under a sheet), as
+// rendered; empty when the top screen covers what it was presented over.
+std::string screenBelow(ui::UIDriver& driver);
 
 // What the person is on, named from a rendering: the alert over the screen
 // when there is one ("the alert "Enter CVV""), else the screen by its title

@@ -26,6 +26,27 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// A one-time code as the bank reads it: Arabic-Indic (U+0660-0669, D9 A0-A9 in
+// UTF-8) and Eastern Arabic-Indic (U+06F0-06F9, DB B0-B9) digits are 0-9, as
+// an Arabic keyboard types them.
+std::string westernDigits(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (lead == 0xD9 && next >= 0xA0 && next <= 0xA9) {
+            out += static_cast<char>('0' + (next - 0xA0));
+            ++i;
+        } else if (lead == 0xDB && next >= 0xB0 && next <= 0xB9) {
+            out += static_cast<char>('0' + (next - 0xB0));
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string lastFour(const std::string& number) {
     return number.size() >= 4 ? number.substr(number.size() - 4) : number;
 }
@@ -780,7 +801,7 @@ SandboxReply SandboxPlatform::threeDSSubmit(const std::string& id, const std::st
     session.finished = true;
 
     auto form = parseQuery(formBody, true);
-    bool passed = trimmed(queryValue(form, "otp")) == textOf(*merchant, "threeDSOneTimeCode");
+    bool passed = westernDigits(trimmed(queryValue(form, "otp"))) == textOf(*merchant, "threeDSOneTimeCode");
     bool scripted = session.scripted;
     auto redirectToReturn = [&](const Json& merchant, const std::vector<std::pair<std::string, std::string>>& items) {
         auto reply = this->redirectToReturn(merchant, items);

@@ -45,6 +45,13 @@ const char* const challengeScript = R"js((function () {
     if (text) e.textContent = text;
     return e;
   }
+  // The code as typed, Arabic-Indic digits read as 0-9 (the bank's server reads them so too).
+  function digits(text) {
+    return text.replace(/\s+/g, '').replace(/[\u0660-\u0669\u06f0-\u06f9]/g, function (d) {
+      var c = d.charCodeAt(0);
+      return String.fromCharCode(48 + c - (c >= 0x06f0 ? 0x06f0 : 0x0660));
+    });
+  }
   function show(sent) {
     root.innerHTML = '';
     root.appendChild(make('p', {}, what));
@@ -69,7 +76,7 @@ const char* const challengeScript = R"js((function () {
     tick();
     timer = setInterval(tick, 1000);
     code.addEventListener('input', function () {
-      submit.disabled = left < 0 || !/^[0-9]{6}$/.test(code.value.replace(/\s+/g, ''));
+      submit.disabled = left < 0 || !/^[0-9]{6}$/.test(digits(code.value));
     });
     form.addEventListener('submit', function (event) {
       if (submit.disabled) { event.preventDefault(); return; }

@@ -83,8 +83,15 @@ public:
         return untilPrompt();
     }
 
+    // Ctrl-D: the host reads the end of its input.
+    void endInput() {
+        if (input_ >= 0) close(input_);
+        input_ = -1;
+        transcript_ += "^D";
+    }
+
     int exitStatus() {
-        close(input_);
+        if (input_ >= 0) close(input_);
         input_ = -1;
         int status = 0;
         waitpid(pid_, &status, 0);
@@ -191,6 +198,10 @@ TEST_F(ExampleHostInteractive, APersonPaysWithASavedCardTypingItsCVVIntoThePromp
     // The saved cards' like buttons say which card each chooses.
     expectEveryChoiceActs(printed);
     ASSERT_TRUE(choose(host, printed, "[Choose this card] in the row \"xxxx-1111\""));
+    // The choice changed the checkout under the sheet: its card row says which card it pays with.
+    EXPECT_EQ(printed.find("(the screen has not changed)"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Under it, the screen \"Payment\" changed:"), std::string::npos) << printed;
+    EXPECT_TRUE(std::regex_search(printed, std::regex(R"(\n  \+ .*\(•\) Card \| xxxx - 1111)"))) << printed;
     ASSERT_TRUE(choose(host, printed, "[Close]"));
     ASSERT_TRUE(choose(host, printed, "[Confirm Payment]"));
     // The CVV prompt: its field is typed into, then it is answered.
@@ -335,6 +346,133 @@ std::string runToEnd(Terminal& host) {
     std::string printed;
     for (std::string more = host.untilPrompt(); !more.empty(); more = host.untilPrompt()) printed += more;
     return printed;
+}
+
+// Waits (empty lines) until the host offers the scenarios again.
+void untilScenarios(Terminal& host, std::string& printed) {
+    for (int waits = 0; waits < 40 && printed.find("What would you like to open?") == std::string::npos; ++waits)
+        printed += host.say("");
+}
+
+// Typing corrected at the prompt: a field cleared with "!" and typed again,
+// another retyped with "!TEXT", the right card charged; on the bank's page
+// Submit is offered once the code is whole, typed in Arabic-Indic digits as
+// an Arabic keyboard types them.
+TEST_F(ExampleHostInteractive, APersonCorrectsFieldsThenTypesTheBanksCodeInArabicIndicDigits) {
+    Terminal host({"--server", sandbox->baseURL(), "--interactive"});
+    ASSERT_TRUE(host.started());
+    std::string printed = host.untilPrompt();
+    printed = host.say("card");
+    ASSERT_TRUE(choose(host, printed, "field \"Card number\""));
+    printed = host.say("help");
+    EXPECT_NE(printed.find("!TEXT    retype the field"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("! alone clears it"), std::string::npos) << printed;
+    // The declined card, cleared; then the card with 3-D Secure.
+    typeInto(host, printed, "4000000000000002");
+    typeInto(host, printed, "!");
+    typeInto(host, printed, "5123450000000016");
+    EXPECT_NE(printed.find("•••• 0016 |"), std::string::npos) << printed;
+    ASSERT_TRUE(choose(host, printed, "field \"MM/YY\""));
+    typeInto(host, printed, "1131");
+    typeInto(host, printed, "!1230");
+    EXPECT_NE(printed.find("| 12/30 |"), std::string::npos) << printed;
+    ASSERT_TRUE(choose(host, printed, "field \"CVV\""));
+    typeInto(host, printed, "123");
+    ASSERT_TRUE(choose(host, printed, "[Confirm Payment]"));
+    for (int waits = 0; waits < 40 && !choiceNumber(printed, "page field \"One-time code\""); ++waits)
+        printed = host.say("");
+    // Submit waits for the whole code: the page shows it disabled, and it is not offered.
+    EXPECT_NE(printed.find("[Submit] (disabled)"), std::string::npos) << printed;
+    EXPECT_FALSE(choiceNumber(printed, "page button [Submit]")) << printed;
+    ASSERT_TRUE(choose(host, printed, "page field \"One-time code\""));
+    typeInto(host, printed, "١٢٣");
+    EXPECT_FALSE(choiceNumber(printed, "page button [Submit]")) << printed;
+    typeInto(host, printed, "٤٥٦");
+    ASSERT_TRUE(choose(host, printed, "page button [Submit]"));
+    ASSERT_TRUE(choose(host, printed, "[Done]"));
+    untilScenarios(host, printed);
+    EXPECT_NE(printed.find("card has ended"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("onSuccess: status 200 \"Paid\", method Card,"), std::string::npos) << printed;
+    host.say("q");
+    EXPECT_EQ(host.exitStatus(), 0);
+    size_t charges = 0;
+    for (const auto& line : requests) charges += line == "POST /zidedova-api/api/payments/charge 200";
+    EXPECT_EQ(charges, 1u);
+}
+
+// The bank's page closed, then the checkout: its payment is still being
+// confirmed with the platform. The host says so in words and waits for the
+// launch's end, printed under that launch; the next scenario then opens.
+TEST_F(ExampleHostInteractive, AfterAClosedIssuerPageTheHostWaitsForTheLaunchsEndThenOpensTheNext) {
+    Terminal host({"--server", sandbox->baseURL(), "--interactive"});
+    ASSERT_TRUE(host.started());
+    std::string printed = host.untilPrompt();
+    printed = host.say("card");
+    ASSERT_TRUE(choose(host, printed, "field \"Card number\""));
+    typeInto(host, printed, "5123450000000016");
+    ASSERT_TRUE(choose(host, printed, "field \"MM/YY\""));
+    typeInto(host, printed, "1230");
+    ASSERT_TRUE(choose(host, printed, "field \"CVV\""));
+    typeInto(host, printed, "123");
+    ASSERT_TRUE(choose(host, printed, "[Confirm Payment]"));
+    for (int waits = 0; waits < 40 && !choiceNumber(printed, "page field \"One-time code\""); ++waits)
+        printed = host.say("");
+    ASSERT_TRUE(choose(host, printed, "[Close]"));
+    ASSERT_TRUE(choose(host, printed, "[Back]"));
+    untilScenarios(host, printed);
+    // Told in words, then the late end (the platform could not tell: 115), then that the launch ended.
+    const auto waits = printed.find("its payment is still being confirmed with the platform");
+    const auto late = printed.find("host callback errorBlock: error 115");
+    const auto ended = printed.find("── card has ended. The host heard:");
+    ASSERT_NE(waits, std::string::npos) << printed;
+    ASSERT_NE(late, std::string::npos) << printed;
+    ASSERT_NE(ended, std::string::npos) << printed;
+    EXPECT_LT(waits, late) << printed;
+    EXPECT_LT(late, ended) << printed;
+    EXPECT_NE(printed.find("  errorBlock: error 115", ended), std::string::npos) << printed;
+
+    // The next scenario opens: nothing is refused.
+    printed = host.say("reference");
+    EXPECT_TRUE(choiceNumber(printed, "( ) Pay at an outlet") || choiceNumber(printed, "[Back]")) << printed;
+    host.say("q");
+    EXPECT_EQ(host.exitStatus(), 0);
+    EXPECT_EQ(host.transcript().find("error 120"), std::string::npos) << host.transcript();
+    EXPECT_EQ(host.transcript().find("115", host.transcript().find("══ reference ══")), std::string::npos)
+        << host.transcript();
+}
+
+// Ctrl-D ends the host as q does, on a line of its own, from any state: a
+// launch still open is closed and its end shown first.
+TEST_F(ExampleHostInteractive, CtrlDEndsTheHostAsQDoesFromAnyState) {
+    struct State {
+        const char* name;
+        const char* scenario;  // opened first; none: the scenarios are offered
+        const char* field;     // then typed into
+        const char* end;       // what the host shows of the launch it closes
+    };
+    for (const State& state : {State{"the scenarios offered", nullptr, nullptr, nullptr},
+                               State{"a field of the checkout typed into", "card", "field \"Card number\"",
+                                     "onPreCompletion: error 106"}}) {
+        SCOPED_TRACE(state.name);
+        Terminal host({"--server", sandbox->baseURL(), "--interactive"});
+        ASSERT_TRUE(host.started());
+        std::string printed = host.untilPrompt();
+        if (state.scenario) {
+            printed = host.say(state.scenario);
+            ASSERT_TRUE(choose(host, printed, state.field));
+            typeInto(host, printed, "4111");
+        }
+        host.endInput();
+        const std::string rest = runToEnd(host);
+        EXPECT_EQ(host.exitStatus(), 0);
+        ASSERT_FALSE(rest.empty());
+        EXPECT_EQ(rest.front(), '\n') << rest;
+        if (state.end) {
+            const auto ended = rest.find(std::string("── ") + state.scenario + " has ended. The host heard:");
+            ASSERT_NE(ended, std::string::npos) << rest;
+            EXPECT_NE(rest.find(state.end, ended), std::string::npos) << rest;
+        }
+    }
 }
 
 TEST_F(ExampleHostInteractive, AnyArabicLanguageTagReadsTheArabicWords) {
