@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
-#include "zidedova/checkout/payment-details/InstallmentRows.h"
 
 namespace zidedova {
 namespace {
@@ -125,12 +124,8 @@ TEST_F(ArabicCheckout, InstallmentTilesCountTheirMonthsAsTheLanguageDoes) {
         ui.advance(1);
         waitForServer();
 
-        std::shared_ptr<InstallmentsTableViewCell> strip;
-        for (const auto& cell : ui.cells(*ui.table()))
-            if (auto found = std::dynamic_pointer_cast<InstallmentsTableViewCell>(cell)) strip = found;
-        ASSERT_TRUE(strip) << ui.screenText();
-        auto tiles = strip->collectionView.lock();
-        ASSERT_TRUE(tiles);
+        auto tiles = installmentTiles();
+        ASSERT_TRUE(tiles) << ui.screenText();
         const auto tileTexts = ui.itemTexts(*tiles);
         ASSERT_EQ(tileTexts.size(), c.months.size() + 1);  // the full amount first
         for (size_t i = 0; i < c.months.size(); ++i) {

@@ -15,6 +15,7 @@
 #include "tests/support/FakePlatformServer.h"
 #include "tests/support/ServerPaths.h"
 #include "tests/support/UIDriver.h"
+#include "zidedova/checkout/payment-details/InstallmentRows.h"
 #include "zidedova/checkout/payment-details/PaymentDetailsViewController.h"
 #include "zidedova/checkout/receipt/PaymentReceiptViewController.h"
 #include "zidedova/core/FrameworkHelper.h"
@@ -214,6 +215,28 @@ protected:
         ui.advance(1);
         waitForServer();
         EXPECT_FALSE(screen()->chooseCardView);
+    }
+
+    // The tiles of the saved card's installment plans; null when none are shown.
+    std::shared_ptr<ui::CollectionView> installmentTiles() {
+        for (const auto& cell : ui.cells(*ui.table()))
+            if (auto strip = std::dynamic_pointer_cast<InstallmentsTableViewCell>(cell)) return strip->collectionView.lock();
+        return nullptr;
+    }
+
+    // The card form, from the chooser's Add New Card, filled and sent.
+    void addCardFromTheChooser() {
+        ASSERT_TRUE(screen()->chooseCardView);
+        EXPECT_ACCEPTED(ui.tap("Add New Card"));
+        ui.advance(1);
+        ui.drain();
+        EXPECT_ACCEPTED(ui.type("Card Number", "4111111111111111"));
+        EXPECT_ACCEPTED(ui.type("MM/YY", "0427"));
+        EXPECT_ACCEPTED(ui.type("CVV", "123"));
+        EXPECT_ACCEPTED(ui.type("Confirm CVV", "123"));
+        EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("terms")));
+        EXPECT_ACCEPTED(ui.tap("Add Card"));
+        waitForServer();
     }
 
     void typeCard(const std::string& number = "4111111111111111", const std::string& expiry = "1230",

@@ -2,7 +2,6 @@
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
 #include "tests/support/ExpiryEntryCases.h"
-#include "zidedova/checkout/payment-details/InstallmentRows.h"
 #include "zidedova/platform/json/Codec.h"
 
 using namespace zidedova;
@@ -61,10 +60,8 @@ TEST_F(CheckoutWords, ALaunchInAnotherCurrencyNamesItInEveryAmount) {
     ui.endEditing(screen()->view());
     waitForServer();
 
-    std::shared_ptr<InstallmentsTableViewCell> strip;
-    for (const auto& cell : ui.cells(*ui.table()))
-        if (auto found = std::dynamic_pointer_cast<InstallmentsTableViewCell>(cell)) strip = found;
-    ASSERT_TRUE(strip) << ui.screenText();
+    auto tiles = installmentTiles();
+    ASSERT_TRUE(tiles) << ui.screenText();
     const std::string shown = ui.screenText();
     EXPECT_EQ(shown.find("EGP"), std::string::npos) << shown;
     for (const char* amount : {
@@ -76,8 +73,6 @@ TEST_F(CheckoutWords, ALaunchInAnotherCurrencyNamesItInEveryAmount) {
         EXPECT_NE(shown.find(amount), std::string::npos) << amount << "\n" << shown;
     }
     // Each installment tile (the full amount, then the plan), and the lines down to the total.
-    auto tiles = strip->collectionView.lock();
-    ASSERT_TRUE(tiles);
     const auto tileTexts = ui.itemTexts(*tiles);
     EXPECT_EQ(tileTexts.size(), 2u);
     for (const auto& tile : tileTexts) {

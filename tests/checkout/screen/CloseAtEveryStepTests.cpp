@@ -687,17 +687,7 @@ TEST_F(CloseAtEveryStep, AFailedCardAdditionInsideTheCheckoutTellsTheHostNothing
     launch({.skipReceipt = true, .customerToken = true});
     chooseMethod("Card");
     waitForServer();
-    ASSERT_TRUE(screen()->chooseCardView);
-    EXPECT_ACCEPTED(ui.tap("Add New Card"));
-    ui.advance(1);
-    ui.drain();
-    EXPECT_ACCEPTED(ui.type("Card Number", "4111111111111111"));
-    EXPECT_ACCEPTED(ui.type("MM/YY", "0427"));
-    EXPECT_ACCEPTED(ui.type("CVV", "123"));
-    EXPECT_ACCEPTED(ui.type("Confirm CVV", "123"));
-    EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("terms")));
-    EXPECT_ACCEPTED(ui.tap("Add Card"));
-    waitForServer();
+    addCardFromTheChooser();
     ASSERT_TRUE(ui.webView()) << ui.screenText();
     issuer_->navigate(kReturn3DS + "?statusCode=51&statusDescription=Declined");
     ui.advance(1);

@@ -98,21 +98,6 @@ protected:
         return alert && alert->title() == text;
     }
 
-    // The card form, from the chooser's Add New Card, filled and sent.
-    void addCardFromTheChooser() {
-        ASSERT_TRUE(screen()->chooseCardView);
-        EXPECT_ACCEPTED(ui.tap("Add New Card"));
-        ui.advance(1);
-        ui.drain();
-        EXPECT_ACCEPTED(ui.type("Card Number", "4111111111111111"));
-        EXPECT_ACCEPTED(ui.type("MM/YY", "0427"));
-        EXPECT_ACCEPTED(ui.type("CVV", "123"));
-        EXPECT_ACCEPTED(ui.type("Confirm CVV", "123"));
-        EXPECT_ACCEPTED(ui.tap(ui.byId<ui::Button>("terms")));
-        EXPECT_ACCEPTED(ui.tap("Add Card"));
-        waitForServer();
-    }
-
     // Picks the chooser's card ending in `lastFour`, then closes the chooser.
     void pickCardEndingIn(const std::string& lastFour) {
         auto row = ui.findRow({"xxxx-" + lastFour});

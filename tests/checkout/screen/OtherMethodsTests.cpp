@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
-#include "zidedova/checkout/payment-details/InstallmentRows.h"
 #include "zidedova/platform/crypto/Sha256.h"
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/ui-kit/PickerViewController.h"
@@ -128,12 +127,8 @@ TEST_F(OtherMethods, AChosenInstallmentPlanIsChargedWithTheSavedCard) {
     waitForServer();
     pickSavedCard();
     ASSERT_EQ(sent("GET", kPlansPath).size(), 1u);
-    std::shared_ptr<InstallmentsTableViewCell> strip;
-    for (const auto& cell : ui.cells(*ui.table()))
-        if (auto found = std::dynamic_pointer_cast<InstallmentsTableViewCell>(cell)) strip = found;
-    ASSERT_TRUE(strip) << ui.screenText();
-    auto tiles = strip->collectionView.lock();
-    ASSERT_TRUE(tiles);
+    auto tiles = installmentTiles();
+    ASSERT_TRUE(tiles) << ui.screenText();
     EXPECT_ACCEPTED(ui.tapItem(*tiles, ui::IndexPath::forItem(1, 0)));  // after the full-amount tile
 
     EXPECT_ACCEPTED(ui.tap("Confirm Payment"));

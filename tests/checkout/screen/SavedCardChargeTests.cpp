@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/checkout/screen/CheckoutScreenFixture.h"
-#include "zidedova/checkout/payment-details/InstallmentRows.h"
 
 using namespace zidedova;
 using namespace zidedova::test;
@@ -48,12 +47,8 @@ TEST_F(SavedCardCharge, APickedCardIsChargedByItsTokenAfterItsCVVWithoutTheCusto
         pickSavedCard();
         EXPECT_NO_THROW(ui.find<ui::Label>("xxxx - 1111"));
         if (c.pickPlan) {
-            std::shared_ptr<InstallmentsTableViewCell> strip;
-            for (const auto& cell : ui.cells(*ui.table()))
-                if (auto found = std::dynamic_pointer_cast<InstallmentsTableViewCell>(cell)) strip = found;
-            ASSERT_TRUE(strip) << ui.screenText();
-            auto tiles = strip->collectionView.lock();
-            ASSERT_TRUE(tiles);
+            auto tiles = installmentTiles();
+            ASSERT_TRUE(tiles) << ui.screenText();
             EXPECT_ACCEPTED(ui.tapItem(*tiles, ui::IndexPath::forItem(1, 0)));  // after the full-amount tile
         }
 
