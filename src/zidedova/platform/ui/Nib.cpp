@@ -9,7 +9,7 @@ namespace zidedova::ui {
 
 namespace {
 // Filled on the first use of the component's entry object, on whichever thread makes it.
-std::mutex registryMutex;
+std::mutex nibsMutex;
 std::map<std::string, Nib::Factory>& registry() {
     static std::map<std::string, Nib::Factory> nibs;
     return nibs;
@@ -23,14 +23,14 @@ void awakeTree(const std::shared_ptr<View>& view) {
 }  // namespace
 
 bool Nib::exists() const {
-    std::lock_guard lock(registryMutex);
+    std::lock_guard lock(nibsMutex);
     return registry().count(name_) > 0;
 }
 
 std::vector<std::shared_ptr<View>> Nib::instantiate(const std::shared_ptr<Responder>& owner) const {
     Factory factory;
     {
-        std::lock_guard lock(registryMutex);
+        std::lock_guard lock(nibsMutex);
         auto it = registry().find(name_);
         if (it == registry().end() || !it->second) return {};
         factory = it->second;  // called outside the lock: a factory may register more layouts
@@ -43,12 +43,12 @@ std::vector<std::shared_ptr<View>> Nib::instantiate(const std::shared_ptr<Respon
 }
 
 void Nib::registerNib(const std::string& name, Factory factory) {
-    std::lock_guard lock(registryMutex);
+    std::lock_guard lock(nibsMutex);
     registry()[name] = std::move(factory);
 }
 
 void Nib::unregisterNib(const std::string& name) {
-    std::lock_guard lock(registryMutex);
+    std::lock_guard lock(nibsMutex);
     registry().erase(name);
 }
 

@@ -14,7 +14,7 @@ struct Board {
 };
 // The component registers its scenes on the first use of its entry object,
 // which a host may make on any thread while its UI thread makes screens.
-std::mutex registryMutex;
+std::mutex storyboardsMutex;
 std::map<std::string, Board>& boards() {
     static std::map<std::string, Board> registry;
     return registry;
@@ -22,7 +22,7 @@ std::map<std::string, Board>& boards() {
 }  // namespace
 
 bool Storyboard::exists() const {
-    std::lock_guard lock(registryMutex);
+    std::lock_guard lock(storyboardsMutex);
     auto it = boards().find(name_);
     return it != boards().end() && !it->second.scenes.empty();
 }
@@ -30,7 +30,7 @@ bool Storyboard::exists() const {
 std::shared_ptr<ViewController> Storyboard::instantiateViewController(const std::string& identifier) const {
     SceneFactory factory;
     {
-        std::lock_guard lock(registryMutex);
+        std::lock_guard lock(storyboardsMutex);
         auto board = boards().find(name_);
         if (board == boards().end()) return nullptr;
         auto scene = board->second.scenes.find(identifier);
@@ -43,7 +43,7 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewController(const std:
 std::shared_ptr<ViewController> Storyboard::instantiateInitialViewController() const {
     std::string initial;
     {
-        std::lock_guard lock(registryMutex);
+        std::lock_guard lock(storyboardsMutex);
         auto board = boards().find(name_);
         if (board == boards().end() || board->second.initial.empty()) return nullptr;
         initial = board->second.initial;
@@ -53,14 +53,14 @@ std::shared_ptr<ViewController> Storyboard::instantiateInitialViewController() c
 
 void Storyboard::registerScene(const std::string& storyboard, const std::string& identifier, SceneFactory factory,
                                bool isInitial) {
-    std::lock_guard lock(registryMutex);
+    std::lock_guard lock(storyboardsMutex);
     auto& board = boards()[storyboard];
     board.scenes[identifier] = std::move(factory);
     if (isInitial) board.initial = identifier;
 }
 
 void Storyboard::unregisterScene(const std::string& storyboard, const std::string& identifier) {
-    std::lock_guard lock(registryMutex);
+    std::lock_guard lock(storyboardsMutex);
     auto board = boards().find(storyboard);
     if (board == boards().end()) return;
     board->second.scenes.erase(identifier);
@@ -68,7 +68,7 @@ void Storyboard::unregisterScene(const std::string& storyboard, const std::strin
 }
 
 bool Storyboard::hasScene(const std::string& storyboard, const std::string& identifier) {
-    std::lock_guard lock(registryMutex);
+    std::lock_guard lock(storyboardsMutex);
     auto board = boards().find(storyboard);
     return board != boards().end() && board->second.scenes.count(identifier) > 0;
 }
