@@ -43,13 +43,13 @@
 #include <vector>
 
 #include "bench/FairFloor.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/crypto/Sha256.h"
 #include "zidedova/platform/foundation/NumberText.h"
 #include "zidedova/platform/ui/ProgressHUD.h"
 #include "zidedova/platform/ui/Window.h"
 #include "zidedova/platform/ui/driver/UIDriver.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 
 extern char** environ;
 

@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "tests/cards/CardsFixture.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/cards/addcard/AddCardView.h"
 #include "zidedova/cards/addcard/AddCardViewController.h"
 #include "zidedova/cards/savedcards/SavedCardsTableViewCell.h"
@@ -16,6 +15,7 @@
 #include "zidedova/platform/ui/ImageView.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 #include "zidedova/ui-kit/LaunchScreens.h"
 
 using namespace zidedova;

@@ -14,7 +14,6 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/UIDriver.h"
 #include "zidedova/core/FrameworkHelper.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/SharedState.h"
@@ -25,6 +24,7 @@
 #include "zidedova/records/responses/CardDetails.h"
 #include "zidedova/records/responses/PaymentChargeResponse.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 #include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/ui-kit/LaunchScreens.h"
 

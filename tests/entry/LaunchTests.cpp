@@ -11,7 +11,6 @@
 
 #include "tests/entry/EntryFixture.h"
 #include "zidedova/core/FrameworkHelper.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/HostScreens.h"
 #include "zidedova/platform/ui/Button.h"
@@ -23,6 +22,7 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/records/responses/PaymentChargeResponse.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 
 using namespace zidedova;
 using namespace zidedova::test;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui-kit/UIKitFixture.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/ImageView.h"
@@ -12,6 +11,7 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/ui-kit/CheckoutHeaderView.h"
 #include "zidedova/ui-kit/CustomerInputViewController.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 #include "zidedova/ui-kit/Toast.h"
 #include "zidedova/ui-kit/ViewStyling.h"
 

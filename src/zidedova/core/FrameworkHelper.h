@@ -2,7 +2,7 @@
 // The one object through which a host starts the component: the checkout and
 // card launches, the payment status check and merchant reference numbers.
 // Every member a host can reach is one of these: the steps of a launch and
-// what its screens share with it (core/LaunchChannels.h) are the component's.
+// what its screens share with it (ui-kit/LaunchChannels.h) are the component's.
 //
 // The launches run on the main queue's thread: called from another, one is
 // refused with 121 (ErrorCode::notOnMainThread) through its error callback,

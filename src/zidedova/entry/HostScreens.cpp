@@ -9,7 +9,6 @@
 #include "zidedova/checkout/qr/QRCodeController.h"
 #include "zidedova/checkout/qr/QRCodeViewController.h"
 #include "zidedova/core/FrameworkHelper.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
 #include "zidedova/entry/LaunchChecks.h"
 #include "zidedova/platform/dispatch/HostCallback.h"
@@ -17,6 +16,7 @@
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/ui-kit/AddressScreens.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 
 namespace zidedova {
 

@@ -3,10 +3,9 @@
 #include <filesystem>
 
 #include "zidedova/core/ErrorCode.h"
-#include "zidedova/core/LaunchChannels.h"
-#include "zidedova/platform/dispatch/HostCallback.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/core/RazuzSDKStatusCode.h"
+#include "zidedova/platform/dispatch/HostCallback.h"
 #include "zidedova/platform/dispatch/MainQueue.h"
 #include "zidedova/platform/foundation/Bundle.h"
 #include "zidedova/platform/net/HTTPTypes.h"
@@ -15,6 +14,7 @@
 #include "zidedova/platform/ui/ViewController.h"
 #include "zidedova/platform/ui/Window.h"
 #include "zidedova/platform/web/WebPageProcess.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 #include "zidedova/ui-kit/LaunchOutcome.h"
 
 namespace zidedova {

@@ -1,10 +1,10 @@
 #include "zidedova/ui-kit/CustomerInputViewController.h"
 
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/TextField.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/Toast.h"
 

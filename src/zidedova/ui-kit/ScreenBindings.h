@@ -7,9 +7,9 @@
 #include <string>
 
 #include "zidedova/core/FailureText.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/platform/rx/PublishSubject.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 #include "zidedova/ui-kit/Toast.h"
 
 namespace zidedova {

@@ -14,7 +14,6 @@
 #include "zidedova/checkout/cart/CartDetailsController.h"
 #include "zidedova/checkout/cart/CartDetailsViewController.h"
 #include "zidedova/checkout/cart/CartItemTableViewCell.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/foundation/SharedState.h"
@@ -22,6 +21,7 @@
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 
 using namespace zidedova;
 

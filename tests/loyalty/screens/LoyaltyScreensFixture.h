@@ -15,12 +15,12 @@
 #include "tests/support/ServerPaths.h"
 #include "tests/support/SharedStateFixture.h"
 #include "tests/support/UIDriver.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/entry/ComponentScenes.h"
 #include "zidedova/platform/foundation/Locale.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/ViewController.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 
 namespace zidedova::test {
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "zidedova/addresses/form/AddAddressViewController.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Storyboard.h"
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/services/AddressInfo.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ScreenBindings.h"

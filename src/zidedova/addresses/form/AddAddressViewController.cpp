@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/foundation/Console.h"
 #include "zidedova/platform/foundation/Text.h"
 #include "zidedova/platform/ui/Button.h"
@@ -13,6 +12,7 @@
 #include "zidedova/ui-kit/AddressScreens.h"
 #include "zidedova/ui-kit/CheckoutHeaderView.h"
 #include "zidedova/ui-kit/Helpers.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 #include "zidedova/ui-kit/Loader.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/PickerViewController.h"

@@ -5,7 +5,6 @@
 
 #include "zidedova/cards/addcard/AddCardViewController.h"
 #include "zidedova/core/FailureText.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
 #include "zidedova/platform/ui/Nib.h"
@@ -13,6 +12,7 @@
 #include "zidedova/records/launch/SDKInitializeModel.h"
 #include "zidedova/services/CardInfo.h"
 #include "zidedova/ui-kit/DeletePopUpViewController.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 #include "zidedova/ui-kit/LaunchOutcome.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ScreenBindings.h"

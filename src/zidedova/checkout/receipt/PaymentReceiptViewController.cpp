@@ -4,7 +4,6 @@
 #include <typeinfo>
 
 #include "zidedova/core/FailureText.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/PaymentConstants.h"
 #include "zidedova/platform/ui/Button.h"
 #include "zidedova/platform/ui/Label.h"
@@ -13,6 +12,7 @@
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/services/PaymentStatusAnswer.h"
 #include "zidedova/ui-kit/ChoosePaymentMethodHeader.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/Toast.h"

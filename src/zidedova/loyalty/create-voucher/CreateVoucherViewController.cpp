@@ -4,7 +4,6 @@
 
 #include "zidedova/core/AmountText.h"
 #include "zidedova/core/FailureText.h"
-#include "zidedova/core/LaunchChannels.h"
 #include "zidedova/core/RazuzError.h"
 #include "zidedova/core/RazuzSDKConfigurationManager.h"
 #include "zidedova/loyalty/LoyaltyScenes.h"
@@ -23,6 +22,7 @@
 #include "zidedova/records/loyalty/LoyaltyInfo.h"
 #include "zidedova/ui-kit/Helpers.h"
 #include "zidedova/ui-kit/IntrinsicTableView.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 #include "zidedova/ui-kit/Localized.h"
 #include "zidedova/ui-kit/ScreenBindings.h"
 #include "zidedova/ui-kit/ThemeColors.h"

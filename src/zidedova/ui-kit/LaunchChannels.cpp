@@ -1,4 +1,4 @@
-#include "zidedova/core/LaunchChannels.h"
+#include "zidedova/ui-kit/LaunchChannels.h"
 
 #include "zidedova/platform/ui/NavigationController.h"
 #include "zidedova/platform/ui/ViewController.h"
